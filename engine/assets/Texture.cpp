@@ -1,0 +1,94 @@
+#include "engine/assets/Texture.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace engine {
+
+Texture2D::Texture2D(int width, int height)
+    : width_(std::max(0, width)), height_(std::max(0, height)),
+      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0) {}
+
+Texture2D* Texture2D::Create(int width, int height) { return AssetStore::Add(std::make_unique<Texture2D>(width, height)); }
+
+Color Texture2D::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+void Texture2D::SetPixel(int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+    auto to8 = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    p[0] = to8(c.r);
+    p[1] = to8(c.g);
+    p[2] = to8(c.b);
+    p[3] = to8(c.a);
+}
+
+bool Texture2D::LoadImage(const std::vector<uint8_t>& png, std::string* error) {
+    int w = 0;
+    int h = 0;
+    std::vector<uint8_t> rgba;
+    if (!DecodePng(png, w, h, rgba, error)) return false;
+    width_ = w;
+    height_ = h;
+    pixels_ = std::move(rgba);
+    return true;
+}
+
+bool DecodePng(const std::vector<uint8_t>& png, int& width, int& height, std::vector<uint8_t>& rgba, std::string* error) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (png.empty() || !png_image_begin_read_from_memory(&image, png.data(), png.size())) {
+        if (error) *error = png.empty() ? "no image data" : image.message;
+        png_image_free(&image);
+        return false;
+    }
+    // Refuse absurd sizes from outside data before allocating.
+    constexpr png_uint_32 kMaxSide = 16384;
+    if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide) {
+        if (error) *error = "image size out of range";
+        png_image_free(&image);
+        return false;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> out(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, out.data(), 0, nullptr)) {
+        if (error) *error = image.message;
+        png_image_free(&image);
+        return false;
+    }
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    rgba = std::move(out);
+    return true;
+}
+
+bool EncodePng(int width, int height, const std::vector<uint8_t>& rgba, std::vector<uint8_t>& png) {
+    if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4) return false;
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr)) return false;
+    png.resize(size);
+    if (!png_image_write_to_memory(&image, png.data(), &size, 0, rgba.data(), 0, nullptr)) return false;
+    png.resize(size);
+    return true;
+}
+
+Sprite::Sprite(Texture2D* texture, Rect rect, Vector2 pivot) : texture_(texture), rect_(rect), pivot_(pivot) {}
+
+Sprite* Sprite::Create(Texture2D* texture, Rect rect, Vector2 pivot) {
+    return AssetStore::Add(std::make_unique<Sprite>(texture, rect, pivot));
+}
+
+}  // namespace engine

@@ -1,0 +1,227 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+
+#include "engine/core/AsyncOperation.h"
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Workers.h"
+
+namespace engine {
+
+namespace {
+std::unique_ptr<Engine>& Instance() {
+    static std::unique_ptr<Engine> instance;
+    return instance;
+}
+std::vector<std::function<void()>>& ResetHooks() {
+    static std::vector<std::function<void()>> hooks;
+    return hooks;
+}
+}  // namespace
+
+Engine& Engine::Get() {
+    auto& inst = Instance();
+    if (!inst) inst = std::make_unique<Engine>();
+    return *inst;
+}
+
+void Engine::Reset() {
+    Shutdown();
+    Get();
+}
+
+void Engine::Shutdown() {
+    auto& inst = Instance();
+    if (!inst) return;
+    for (auto& hook : ResetHooks()) hook();
+    Workers::Drain();
+    inst->Teardown();
+    inst.reset();
+}
+
+int Engine::AddResetHook(std::function<void()> hook) {
+    ResetHooks().push_back(std::move(hook));
+    return static_cast<int>(ResetHooks().size());
+}
+
+Engine::Engine()
+    : clock_(std::make_unique<ManualClock>()),
+      scheduler_(std::make_unique<Scheduler>()),
+      scenes_(nullptr) {
+    scenes_ = std::make_unique<SceneManager>();
+    SetClock(std::make_unique<ManualClock>());
+}
+
+Engine::~Engine() = default;
+
+void Engine::Teardown() {
+    // Runs while this engine is still the instance: destructors below reach it through Get().
+    // Tasks first (their frames may hold handles), then the scenes and their objects.
+    scheduler_->Clear();
+    operations_.clear();
+    scenes_.reset();
+    scheduler_->Clear();
+    destroyQueue_.clear();
+}
+
+void Engine::SetClock(std::unique_ptr<Clock> clock) {
+    clock_ = std::move(clock);
+    // Real time counts from here; the first frame's delta is the time until it runs.
+    time_.startReal = clock_->Now() - time_.realtimeSinceStartup;
+    time_.lastReal = clock_->Now();
+    time_.started = true;
+}
+
+void Engine::StepFrame(double seconds) {
+    if (auto* manual = dynamic_cast<ManualClock*>(clock_.get())) manual->Advance(seconds);
+    RunFrame();
+}
+
+void Engine::AdvanceClock() {
+    double now = clock_->Now();
+    double unscaled = std::max(0.0, now - time_.lastReal);
+    time_.lastReal = now;
+    time_.realtimeSinceStartup = now - time_.startReal;
+    time_.unscaledDeltaTime = unscaled;
+    time_.unscaledTime += unscaled;
+    double game = std::min(unscaled, time_.maximumDeltaTime) * time_.timeScale;
+    time_.deltaTime = game;
+    time_.time += game;
+    time_.fixedAccumulator += game;
+}
+
+void Engine::RegisterOperation(std::shared_ptr<AsyncOperation> op) { operations_.push_back(std::move(op)); }
+
+void Engine::PollOperations() {
+    // Operations registered while polling are polled from the next frame on.
+    auto current = std::move(operations_);
+    operations_.clear();
+    std::vector<std::shared_ptr<AsyncOperation>> keep;
+    for (auto& op : current) {
+        bool done = false;
+        try {
+            done = op->Poll();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("operation failed: ") + e.what());
+            done = true;
+        }
+        if (done) {
+            op->Complete();
+        } else {
+            keep.push_back(op);
+        }
+    }
+    keep.insert(keep.end(), std::make_move_iterator(operations_.begin()), std::make_move_iterator(operations_.end()));
+    operations_ = std::move(keep);
+}
+
+template <class Fn>
+void Engine::ForEachComponent(Fn&& fn) {
+    // Components added during the pass are appended and wait for the next pass.
+    size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (!c || c->IsDestroyPending() || !c->enabledState_) continue;
+        fn(*c);
+    }
+}
+
+void Engine::RunFrame() {
+    AdvanceClock();
+    ++time_.frameCount;
+    PollOperations();
+
+    while (time_.fixedAccumulator + 1e-9 >= time_.fixedDeltaTime) {
+        time_.fixedAccumulator -= time_.fixedDeltaTime;
+        time_.fixedTime += time_.fixedDeltaTime;
+        time_.inFixedTimeStep = true;
+        ForEachComponent([](Component& c) {
+            try {
+                c.FixedUpdate();
+            } catch (const std::exception& e) {
+                Log::Error("FixedUpdate of " + c.TypeName() + " failed: " + e.what());
+            }
+        });
+        time_.inFixedTimeStep = false;
+    }
+
+    ForEachComponent([](Component& c) {
+        if (!c.started_) c.RunStart();
+    });
+    ForEachComponent([](Component& c) {
+        if (!c.started_) return;
+        try {
+            c.Update();
+        } catch (const std::exception& e) {
+            Log::Error("Update of " + c.TypeName() + " failed: " + e.what());
+        }
+    });
+    scheduler_->Step();
+    ForEachComponent([](Component& c) {
+        if (!c.started_) return;
+        try {
+            c.LateUpdate();
+        } catch (const std::exception& e) {
+            Log::Error("LateUpdate of " + c.TypeName() + " failed: " + e.what());
+        }
+    });
+    for (size_t i = 0; i < frameHooks_.size(); ++i) {
+        auto hook = frameHooks_[i].fn;
+        if (hook) hook();
+    }
+    ProcessDestroyed();
+}
+
+int Engine::AddFrameHook(std::function<void()> hook) {
+    frameHooks_.push_back({nextHookId_, std::move(hook)});
+    return nextHookId_++;
+}
+
+void Engine::RemoveFrameHook(int id) {
+    std::erase_if(frameHooks_, [id](const Hook& h) { return h.id == id; });
+}
+
+void Engine::QueueDestroy(Object* object) { destroyQueue_.push_back(Handle<Object>(object)); }
+
+void Engine::DestroyNow(Object* object) {
+    if (object) object->ReleaseFromOwner();
+}
+
+void Engine::ProcessDestroyed() {
+    // Destruction may destroy more (OnDestroy of a component); loop until the queue is empty.
+    while (!destroyQueue_.empty()) {
+        auto queue = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (auto& h : queue)
+            if (Object* o = h.Get()) o->ReleaseFromOwner();
+    }
+    if (removedComponents_ > 64 && removedComponents_ * 2 > components_.size()) {
+        size_t out = 0;
+        for (Component* c : components_) {
+            if (!c) continue;
+            c->registryIndex_ = out;
+            components_[out++] = c;
+        }
+        components_.resize(out);
+        removedComponents_ = 0;
+    }
+}
+
+void Engine::RegisterComponent(Component* component) {
+    if (component->registryIndex_ != SIZE_MAX) return;
+    component->registryIndex_ = components_.size();
+    components_.push_back(component);
+}
+
+void Engine::UnregisterComponent(Component* component) {
+    size_t i = component->registryIndex_;
+    if (i < components_.size() && components_[i] == component) {
+        components_[i] = nullptr;
+        ++removedComponents_;
+    }
+    component->registryIndex_ = SIZE_MAX;
+}
+
+}  // namespace engine

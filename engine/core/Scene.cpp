@@ -1,0 +1,176 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+namespace {
+int nextSceneHandle = 1;
+}
+
+Scene::Scene(std::string name) : Object(std::move(name)), handle_(nextSceneHandle++) {}
+
+Scene::~Scene() { roots_.clear(); }
+
+std::vector<SceneObject*> Scene::GetRootObjects() const {
+    std::vector<SceneObject*> out;
+    for (auto& r : roots_) out.push_back(r.get());
+    return out;
+}
+
+SceneObject* Scene::FindRoot(const std::string& name) const {
+    for (auto& r : roots_)
+        if (r->GetName() == name) return r.get();
+    return nullptr;
+}
+
+void Scene::ReleaseFromOwner() { Scenes().RemoveScene(this); }
+
+void Scene::DestroyAllObjects() {
+    for (size_t i = 0; i < roots_.size(); ++i) roots_[i]->RunDestroyEvents();
+    auto roots = std::move(roots_);
+    roots_.clear();
+    for (auto& r : roots) r->scene_ = nullptr;
+    roots.clear();
+    loaded_ = false;
+}
+
+bool SceneLoadOperation::Poll() {
+    if (--framesLeft_ > 0) {
+        SetProgress(0.9f);
+        return false;
+    }
+    Scenes().FinishLoad(*this);
+    return true;
+}
+
+SceneManager::SceneManager() : survivor_(std::make_unique<Scene>("DontDestroyOnLoad")) {
+    scenes_.push_back(std::make_unique<Scene>("Untitled"));
+    active_ = scenes_.back().get();
+}
+
+SceneManager::~SceneManager() {
+    for (auto& s : scenes_) s->DestroyAllObjects();
+    survivor_->DestroyAllObjects();
+}
+
+void SceneManager::RegisterBuilder(const std::string& name, SceneBuilder builder) { builders_[name] = std::move(builder); }
+
+bool SceneManager::SetActiveScene(Scene* scene) {
+    if (!scene || !scene->IsLoaded() || scene == survivor_.get()) return false;
+    active_ = scene;
+    return true;
+}
+
+Scene* SceneManager::CreateScene(const std::string& name) {
+    if (GetSceneByName(name)) {
+        Log::Error("a scene named " + name + " is already loaded");
+        return nullptr;
+    }
+    scenes_.push_back(std::make_unique<Scene>(name));
+    Scene* s = scenes_.back().get();
+    if (!active_) active_ = s;
+    return s;
+}
+
+Scene* SceneManager::GetSceneByName(const std::string& name) const {
+    for (auto& s : scenes_)
+        if (s->GetName() == name) return s.get();
+    return nullptr;
+}
+
+std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
+    auto op = std::shared_ptr<SceneLoadOperation>(new SceneLoadOperation());
+    op->name_ = name;
+    op->mode_ = mode;
+    op->Register();
+    return op;
+}
+
+std::shared_ptr<SceneLoadOperation> SceneManager::UnloadSceneAsync(Scene* scene) {
+    if (!scene || !scene->IsLoaded() || scene == survivor_.get() || scenes_.size() < 2) return nullptr;
+    auto op = std::shared_ptr<SceneLoadOperation>(new SceneLoadOperation());
+    op->name_ = scene->GetName();
+    op->unload_ = true;
+    op->target_ = scene;
+    op->framesLeft_ = 1;
+    op->Register();
+    return op;
+}
+
+void SceneManager::RemoveScene(Scene* scene) {
+    auto it = std::find_if(scenes_.begin(), scenes_.end(), [scene](auto& p) { return p.get() == scene; });
+    if (it == scenes_.end()) return;
+    auto owned = std::move(*it);
+    scenes_.erase(it);
+    owned->DestroyAllObjects();
+    if (active_.Get() == scene || !active_) active_ = scenes_.empty() ? nullptr : scenes_.front().get();
+}
+
+void SceneManager::FinishLoad(SceneLoadOperation& op) {
+    if (op.unload_) {
+        if (Scene* s = op.target_.Get()) RemoveScene(s);
+        return;
+    }
+    if (op.mode_ == LoadSceneMode::Single) {
+        auto old = std::move(scenes_);
+        scenes_.clear();
+        active_ = nullptr;
+        for (auto& s : old) s->DestroyAllObjects();
+    }
+    scenes_.push_back(std::make_unique<Scene>(op.name_));
+    Scene* scene = scenes_.back().get();
+    if (op.mode_ == LoadSceneMode::Single || !active_) active_ = scene;
+    auto it = builders_.find(op.name_);
+    if (it != builders_.end()) {
+        // Objects are built into the new scene, which is active while it is built.
+        Handle<Scene> previous = active_;
+        active_ = scene;
+        it->second(*scene);
+        if (op.mode_ == LoadSceneMode::Additive && previous) active_ = previous;
+    }
+    for (auto& cb : sceneLoaded) cb(*scene);
+}
+
+void SceneManager::DontDestroyOnLoad(SceneObject* object) {
+    if (!object) return;
+    SceneObject* root = object->GetRoot();
+    if (root->scene_ == survivor_.get()) return;
+    auto self = root->Detach();
+    if (!self) return;
+    root->AttachTo(nullptr, survivor_.get(), std::move(self));
+}
+
+SceneObject* SceneManager::Find(const std::string& nameOrPath) const {
+    auto search = [&](const Scene& scene) -> SceneObject* {
+        if (!nameOrPath.empty() && nameOrPath[0] == '/') {
+            std::string rest = nameOrPath.substr(1);
+            size_t slash = rest.find('/');
+            SceneObject* root = scene.FindRoot(rest.substr(0, slash));
+            if (!root) return nullptr;
+            SceneObject* o = slash == std::string::npos ? root : root->Find(rest.substr(slash + 1));
+            return o && o->ActiveInHierarchy() ? o : nullptr;
+        }
+        std::function<SceneObject*(SceneObject&)> walk = [&](SceneObject& o) -> SceneObject* {
+            if (!o.ActiveSelf()) return nullptr;
+            if (o.GetName() == nameOrPath) return &o;
+            for (size_t i = 0; i < o.ChildCount(); ++i)
+                if (auto* f = walk(*o.GetChild(i))) return f;
+            return nullptr;
+        };
+        for (auto& r : scene.Roots())
+            if (auto* f = walk(*r)) return f;
+        return nullptr;
+    };
+    for (auto& s : scenes_)
+        if (auto* f = search(*s)) return f;
+    return search(*survivor_);
+}
+
+SceneManager& Scenes() { return Engine::Get().GetScenes(); }
+
+}  // namespace engine

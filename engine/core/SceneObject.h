@@ -1,0 +1,138 @@
+#pragma once
+// Scene objects: named, activatable nodes of a scene with a transform, ordered children and
+// components. A root object is owned by its scene, a child by its parent.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class Scene;
+
+// Suffix the engine appends to the name of a copied object.
+inline constexpr std::string_view CLONE_SUFFIX = "(Clone)";
+
+class SceneObject : public Object {
+public:
+    // Creates a root object in the active scene, or a child of `parent`.
+    static SceneObject* Create(std::string name, SceneObject* parent = nullptr);
+    // Creates an object attached to nothing (inactive in the hierarchy until parented).
+    static std::unique_ptr<SceneObject> CreateDetached(std::string name);
+    ~SceneObject() override;
+
+    std::string TypeName() const override { return "engine.SceneObject"; }
+
+    // Activation.
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const;
+    void SetActive(bool active);
+
+    // Hierarchy.
+    SceneObject* GetParent() const { return parent_; }
+    // Moves this object under `parent` (none: root of its scene), last among the children.
+    void SetParent(SceneObject* parent, bool worldPositionStays = true);
+    size_t ChildCount() const { return children_.size(); }
+    SceneObject* GetChild(size_t index) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    SceneObject* GetRoot();
+    Scene* GetScene() const;
+    // First direct child with this name.
+    SceneObject* FindChild(std::string_view name) const;
+    // Path of child names separated by "/", relative to this object.
+    SceneObject* Find(std::string_view path) const;
+    void ForEachChild(const std::function<void(SceneObject&)>& fn) const;
+
+    // Transform.
+    Vector3 localPosition;
+    Quaternion localRotation;
+    Vector3 localScale = Vector3::One();
+    Vector3 GetPosition() const;
+    void SetPosition(Vector3 world);
+    Quaternion GetRotation() const;
+    void SetRotation(Quaternion world);
+    Vector3 GetEulerAngles() const { return GetRotation().EulerAngles(); }
+    void SetEulerAngles(Vector3 deg) { SetRotation(Quaternion::Euler(deg)); }
+    Vector3 GetLocalEulerAngles() const { return localRotation.EulerAngles(); }
+    void SetLocalEulerAngles(Vector3 deg) { localRotation = Quaternion::Euler(deg); }
+    Vector3 GetLossyScale() const;
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+
+    // Components.
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = owned.get();
+        Attach(std::move(owned));
+        return raw;
+    }
+    Component* AddComponent(std::unique_ptr<Component> component) { return Attach(std::move(component)); }
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (auto* t = GetComponent<T>(); t && (includeInactive || ActiveInHierarchy())) return t;
+        for (auto& child : children_)
+            if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+    // Copies this object and its subtree (transform, activation, copyable components); the copy's
+    // name carries CLONE_SUFFIX. The copy goes under `parent`, or becomes a root of the active scene.
+    SceneObject* Clone(SceneObject* parent = nullptr) const;
+
+protected:
+    void ReleaseFromOwner() override;
+
+private:
+    friend class Scene;
+    friend class SceneManager;
+    friend class Component;
+    friend class Engine;
+    explicit SceneObject(std::string name);
+
+    Component* Attach(std::unique_ptr<Component> component);
+    void RemoveComponent(Component* component);
+    // Detaches this object from its parent or scene and returns ownership.
+    std::unique_ptr<SceneObject> Detach();
+    void AttachTo(SceneObject* parent, Scene* scene, std::unique_ptr<SceneObject> self);
+    // Runs the activation or deactivation events for the subtree.
+    void PropagateActive(bool active);
+    // OnDisable/OnDestroy for the whole subtree, before deletion.
+    void RunDestroyEvents();
+    std::unique_ptr<SceneObject> CloneTree(bool top) const;
+
+    bool activeSelf_ = true;
+    SceneObject* parent_ = nullptr;
+    Scene* scene_ = nullptr;  // set on roots only
+    std::vector<std::unique_ptr<SceneObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+    return owner_ ? owner_->GetComponent<T>() : nullptr;
+}
+
+}  // namespace engine
