@@ -1,0 +1,134 @@
+#include "apps/player/Player.h"
+
+#include <CLI/CLI.hpp>
+
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Folders.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Workers.h"
+#include "engine/ui/Image.h"
+#include "framework/boot/BuilderHelper.h"
+#include "framework/boot/Launcher.h"
+
+namespace fs = std::filesystem;
+
+namespace Marrowby::Player {
+
+namespace {
+std::atomic<bool> interrupted{false};
+
+std::string DefaultDataRoot() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg) return std::string(xdg) + "/marrowby";
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/.local/share/marrowby";
+}
+
+void BuildLauncherScene(engine::Scene&) {
+    auto* canvas = engine::SceneObject::Create("Canvas");
+    auto* imageObject = engine::SceneObject::Create("LauncherImage", canvas);
+    auto* image = imageObject->AddComponent<engine::Image>();
+    auto* launcherObject = engine::SceneObject::Create("Launcher");
+    auto* launcher = launcherObject->AddComponent<Launcher>();
+    launcher->launcherImg = image;
+}
+
+void BuildInitScene(const std::string& install) {
+    // BuilderHelper takes the build's values before it registers (its registration reads
+    // "appID.txt", which the values decide how to read).
+    auto* helperObject = engine::SceneObject::Create("BuilderHelper");
+    helperObject->SetActive(false);
+    auto* helper = helperObject->AddComponent<BuilderHelper>();
+    helper->LoadValuesFile(install + "/" + BuilderHelper::VALUES_FILE);
+    helperObject->SetActive(true);
+    engine::SceneObject::Create("Initializer")->AddComponent<Initializer>();
+}
+}  // namespace
+
+bool ParseCommandLine(int argc, char** argv, Options& options, int& exitCode) {
+    CLI::App app{"marrowby: runs a game from its install folder"};
+    std::string root = DefaultDataRoot();
+    options.install = root + "/install";
+    options.persistent = root + "/persistent";
+    app.add_option("--install", options.install, "install folder (read-only shipped content)")->capture_default_str();
+    app.add_option("--persistent", options.persistent, "persistent folder (downloaded content)")->capture_default_str();
+    app.add_option("--cache", options.cache, "temporary cache folder (default: beside the persistent folder)");
+    app.add_option("--data", options.data, "application data folder (default: beside the persistent folder)");
+    app.add_option("--frames", options.frames, "stop after N frames")->check(CLI::NonNegativeNumber);
+    app.add_flag("--fast", options.fast, "step 1/60 s of virtual time per frame without sleeping");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        exitCode = app.exit(e);
+        return false;
+    }
+    return true;
+}
+
+void BuildStartScenes(const Options& options) {
+    engine::Folders::SetInstall(options.install);
+    engine::Folders::SetPersistent(options.persistent);
+    fs::path base = fs::path(options.persistent).parent_path();
+    engine::Folders::SetTemporaryCache(options.cache.empty() ? (base / "cache").string() : options.cache);
+    engine::Folders::SetApplicationData(options.data.empty() ? (base / "data").string() : options.data);
+
+    auto& scenes = engine::Scenes();
+    scenes.RegisterBuilder("launcher", BuildLauncherScene);
+    std::string install = options.install;
+    scenes.RegisterBuilder("init", [install](engine::Scene&) { BuildInitScene(install); });
+    scenes.sceneLoaded.push_back([](engine::Scene& scene) { engine::Log::Info("scene loaded: " + scene.GetName()); });
+    scenes.LoadSceneAsync("launcher");
+}
+
+int Run(const Options& options) {
+    std::error_code ec;
+    if (!fs::is_directory(options.install, ec)) {
+        engine::Log::Error("install folder not found: " + options.install);
+        return 2;
+    }
+    auto& eng = engine::Engine::Get();
+    if (options.fast) {
+        eng.SetClock(std::make_unique<engine::ManualClock>());
+    } else {
+        eng.SetClock(std::make_unique<engine::SteadyClock>());
+    }
+    BuildStartScenes(options);
+
+    interrupted = false;
+    std::signal(SIGINT, [](int) { interrupted = true; });
+    std::signal(SIGTERM, [](int) { interrupted = true; });
+
+    auto nextFrame = std::chrono::steady_clock::now();
+    for (int64_t frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+        if (interrupted) break;
+        if (options.fast) {
+            // Virtual time runs far ahead of real time here, so let the workers finish their
+            // file work before each frame: a read then completes in the same number of frames
+            // on every machine.
+            engine::Workers::Drain();
+            eng.StepFrame(1.0 / 60.0);
+            continue;
+        }
+        eng.RunFrame();
+        int fps = engine::Application::TargetFrameRate();
+        nextFrame += std::chrono::microseconds(1000000 / (fps > 0 ? fps : 60));
+        auto now = std::chrono::steady_clock::now();
+        if (nextFrame > now) {
+            std::this_thread::sleep_until(nextFrame);
+        } else {
+            nextFrame = now;  // running late: do not try to catch up
+        }
+    }
+    engine::Log::Info("player stopped after " + std::to_string(engine::Time::FrameCount()) + " frames");
+    return 0;
+}
+
+}  // namespace Marrowby::Player

@@ -1,0 +1,27 @@
+#pragma once
+// The player: runs a game from an install folder the way a phone would.
+#include <cstdint>
+#include <string>
+
+namespace Marrowby::Player {
+
+struct Options {
+    std::string install;
+    std::string persistent;
+    std::string cache;  // empty: "<persistent>/../cache"
+    std::string data;   // empty: "<persistent>/../data"
+    int64_t frames = -1;  // stop after this many frames; -1: run until interrupted
+    bool fast = false;    // step 1/60 s of virtual time per frame without sleeping
+};
+
+// Parses the command line; returns false (after printing help or an error) when the player
+// should exit with `exitCode`.
+bool ParseCommandLine(int argc, char** argv, Options& options, int& exitCode);
+
+// Registers the "launcher" and "init" scene builders and loads "launcher".
+void BuildStartScenes(const Options& options);
+
+// Runs the player until the frame budget is used or it is interrupted; returns the exit code.
+int Run(const Options& options);
+
+}  // namespace Marrowby::Player

@@ -1,0 +1,32 @@
+#include "framework/boot/APPEnv.h"
+
+#include "engine/core/Log.h"
+#include "framework/resources/ResourceManager.h"
+#include "framework/resources/SRC.h"
+
+namespace Marrowby {
+
+std::function<void()> APPEnv::startScripts;
+std::function<void()> APPEnv::reloadScripts;
+
+void APPEnv::BootAPP() {
+    ResourceManager::Instance();
+    SRC::InitEnv([] {
+        if (startScripts) {
+            startScripts();
+        } else {
+            engine::Log::Info("boot finished: no script host to run require 'APP'");
+        }
+    });
+}
+
+void APPEnv::ReBootAPP(std::function<void()> endAction) {
+    ResourceManager::Instance()->Clean();
+    SRC::Clean();
+    SRC::InitEnv([endAction] {
+        if (reloadScripts) reloadScripts();
+        if (endAction) endAction();
+    });
+}
+
+}  // namespace Marrowby

@@ -1,0 +1,7 @@
+#include "framework/boot/COROUTINE.h"
+
+namespace Marrowby {
+
+engine::TaskId COROUTINE::Active(engine::Task routine) { return StartTask(std::move(routine)); }
+
+}  // namespace Marrowby

@@ -1,0 +1,42 @@
+#pragma once
+// The first scene's component: fades in "launcher.png", waits, and switches to "init".
+#include "engine/core/Component.h"
+#include "engine/ui/Image.h"
+
+namespace Marrowby {
+
+class Launcher : public engine::Component {
+public:
+    std::string TypeName() const override { return "Marrowby.Launcher"; }
+    float waitTime = 3;
+    engine::Handle<engine::Image> launcherImg;
+    // Requests "launcher.png" of the install folder and shows it when it arrives.
+    void GetLogo();
+
+protected:
+    void Start() override;
+
+private:
+    engine::Task SwitchToInit();
+};
+
+// The "init" scene's component: frame rate, no screen sleep, then the boot.
+class Initializer : public engine::Component {
+public:
+    std::string TypeName() const override { return "Marrowby.Initializer"; }
+
+protected:
+    void Start() override;
+};
+
+// Sets the engine's target frame rate each time it is enabled, then disables itself.
+class MaxFPS : public engine::Component {
+public:
+    std::string TypeName() const override { return "Marrowby.MaxFPS"; }
+    int32_t maxFPS = 60;
+
+protected:
+    void OnEnable() override;
+};
+
+}  // namespace Marrowby

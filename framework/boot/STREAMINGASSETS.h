@@ -1,0 +1,21 @@
+#pragma once
+// Reads files of the read-only install folder the way phones must: as a web request that
+// completes on a later frame. Undoes the protected form (prefixed name, zlib stream) when the
+// build uses header info, so callers always name and receive the plain file.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Marrowby {
+
+struct STREAMINGASSETS {
+    using Callback = std::function<void(const std::vector<uint8_t>&)>;
+    // Reads `fullName` (a path under QENPath::Streaming) and calls `onComplete` with its bytes,
+    // normally on a later frame; a failed read delivers no bytes.
+    static void Get(const std::string& fullName, Callback onComplete);
+    // Largest size an install file may inflate to.
+    static constexpr size_t INFLATE_LIMIT = 256u * 1024u * 1024u;
+};
+
+}  // namespace Marrowby
