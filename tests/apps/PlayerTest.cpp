@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "apps/player/Player.h"
+#include "engine/core/Folders.h"
+#include "support/EngineFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+class PlayerTest : public testsupport::EngineTest {
+protected:
+    std::string SampleInstall() const { return std::string(MARROWBY_TEST_DATA) + "/../demo/install"; }
+    size_t IndexOf(const std::string& text) const {
+        for (size_t i = 0; i < log.Lines().size(); ++i)
+            if (log.Lines()[i].text == text) return i;
+        return SIZE_MAX;
+    }
+};
+}  // namespace
+
+TEST_F(PlayerTest, BootsFromLauncherThroughInitToTheEndAction) {
+    Marrowby::Player::Options options;
+    options.install = SampleInstall();
+    options.persistent = temp / "persistent";
+    Marrowby::Player::BuildStartScenes(options);
+    ASSERT_TRUE(StepUntil([&] { return IndexOf("boot finished: no script host to run require 'APP'") != SIZE_MAX; }, 400));
+    size_t launcher = IndexOf("scene loaded: launcher");
+    size_t init = IndexOf("scene loaded: init");
+    size_t appId = IndexOf("appID: 1001");
+    ASSERT_NE(launcher, SIZE_MAX);
+    ASSERT_NE(init, SIZE_MAX);
+    ASSERT_NE(appId, SIZE_MAX);
+    EXPECT_LT(launcher, init);
+    EXPECT_LT(init, appId);
+    EXPECT_GE(engine::Time::FrameCount(), 180) << "the launcher waits three seconds";
+}
+
+TEST(PlayerBinaryTest, FastModeStopsByItselfAfterTheFrameBudget) {
+    testsupport::TempDir temp;
+    std::string install = std::string(MARROWBY_TEST_DATA) + "/../demo/install";
+    std::string command = std::string(MARROWBY_BIN_DIR) + "/marrowby --install '" + install + "' --persistent '" +
+                          (temp / "persistent") + "' --fast --frames 400 2>'" + (temp / "log.txt") + "'";
+    int rc = std::system(command.c_str());
+    ASSERT_EQ(rc, 0);
+    std::string log = testsupport::ReadFile(temp / "log.txt");
+    EXPECT_NE(log.find("[info] scene loaded: init"), std::string::npos) << log;
+    EXPECT_NE(log.find("[info] boot finished"), std::string::npos) << log;
+    EXPECT_NE(log.find("player stopped after 400 frames"), std::string::npos) << log;
+}
+
+TEST(PlayerBinaryTest, MissingInstallFolderIsAnError) {
+    testsupport::TempDir temp;
+    std::string command = std::string(MARROWBY_BIN_DIR) + "/marrowby --install '" + (temp / "nope") +
+                          "' --persistent '" + (temp / "p") + "' --fast --frames 1 2>/dev/null";
+    EXPECT_NE(std::system(command.c_str()), 0);
+}
