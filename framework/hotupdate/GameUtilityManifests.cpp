@@ -1,0 +1,157 @@
+// The manifest operations of GameUtility. Lists are indexed by name (hash maps), so a difference
+// of two large manifests costs one pass over each, never list against list.
+#include <charconv>
+#include <limits>
+#include <stdexcept>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "framework/boot/GameUtility.h"
+#include "framework/hotupdate/SRCFixer.h"
+#include "framework/hotupdate/SRCMain.h"
+
+namespace Marrowby {
+
+namespace {
+// Identity of a file for equality: name, size and MD5 text.
+struct FileKey {
+    std::string_view name;
+    int32_t size;
+    std::string_view md5;
+    bool operator==(const FileKey&) const = default;
+};
+struct FileKeyHash {
+    size_t operator()(const FileKey& k) const {
+        size_t h = std::hash<std::string_view>()(k.name);
+        h ^= std::hash<int32_t>()(k.size) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+        h ^= std::hash<std::string_view>()(k.md5) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+        return h;
+    }
+};
+using FileSet = std::unordered_set<FileKey, FileKeyHash>;
+
+FileSet IndexFiles(const std::vector<SRCEntry>& list) {
+    FileSet set;
+    set.reserve(list.size());
+    for (const auto& e : list) set.insert({e.RelativeName, e.Size, e.MD5});
+    return set;
+}
+
+bool Contains(const FileSet& set, const SRCEntry& e) { return set.count({e.RelativeName, e.Size, e.MD5}) > 0; }
+
+const std::vector<SRCEntry>& List(const std::shared_ptr<std::vector<SRCEntry>>& list) {
+    static const std::vector<SRCEntry> empty;
+    return list ? *list : empty;
+}
+
+int32_t Clamp32(int64_t sum) {
+    return sum > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max() : static_cast<int32_t>(sum);
+}
+
+void Rearm(SRCRevision& revision, SRCRevision::Item& item, const SRCEntry& entry) {
+    if (item.Over != 0) --revision.overCount;
+    item.Size = entry.Size;
+    item.Crc = entry.crc;
+    item.MD5 = entry.MD5;
+    item.Over = 0;
+}
+}  // namespace
+
+std::shared_ptr<SRCMain> GameUtility::MakeDifference(const SRCMain& current, const SRCMain& target) {
+    auto result = std::make_shared<SRCMain>();
+    result->assetType = target.assetType;
+    result->version = target.version;
+    const bool extrasPresent = SRCFixer::extraPackageDownloadedOver;
+    FileSet currentEntries = IndexFiles(List(current.entries));
+    FileSet currentExtras = IndexFiles(List(current.extras));
+    for (const auto& t : List(target.entries)) {
+        if (extrasPresent && Contains(currentExtras, t)) continue;
+        if (!Contains(currentEntries, t)) result->entries->push_back(t);
+    }
+    for (const auto& t : List(target.extras)) {
+        if (Contains(currentEntries, t)) continue;
+        if (Contains(currentExtras, t)) continue;
+        (extrasPresent ? result->entries : result->extras)->push_back(t);
+    }
+    return result;
+}
+
+std::shared_ptr<SRCRevision> GameUtility::MakeRevision(const SRCMain& patch, bool ext) {
+    auto revision = std::make_shared<SRCRevision>();
+    revision->version = ::Version(patch.version ? *patch.version : ::Version());
+    for (const auto& e : List(ext ? patch.extras : patch.entries))
+        revision->entries.push_back({e.RelativeName, e.Size, e.MD5, e.crc, 0});
+    return revision;
+}
+
+void GameUtility::CombineRevision(const SRCMain& current, SRCRevision& revision, const SRCMain& patch, bool ext) {
+    const auto& patchList = List(ext ? patch.extras : patch.entries);
+    std::unordered_map<std::string_view, const SRCEntry*> patchByName;
+    patchByName.reserve(patchList.size());
+    for (const auto& e : patchList)
+        if (!patchByName.emplace(e.RelativeName, &e).second)
+            throw std::invalid_argument("patch lists " + e.RelativeName + " twice");
+    std::unordered_set<std::string> itemNames;
+    itemNames.reserve(revision.entries.size());
+    for (const auto& item : revision.entries)
+        if (!itemNames.insert(item.Name).second) throw std::invalid_argument("revision lists " + item.Name + " twice");
+    auto indexByName = [](const std::vector<SRCEntry>& list) {
+        std::unordered_map<std::string_view, const SRCEntry*> byName;
+        byName.reserve(list.size());
+        for (const auto& e : list) byName.emplace(e.RelativeName, &e);  // first occurrence wins
+        return byName;
+    };
+    auto localEntries = indexByName(List(current.entries));
+    auto localExtras = indexByName(List(current.extras));
+
+    revision.version = ::Version(patch.version ? *patch.version : ::Version());
+    for (auto& item : revision.entries) {
+        auto p = patchByName.find(item.Name);
+        if (p != patchByName.end()) {
+            if (p->second->crc != item.Crc) Rearm(revision, item, *p->second);
+            continue;
+        }
+        // The newer patch no longer needs this file: bring back the version the local
+        // manifest describes, in case the abandoned revision already replaced it.
+        if (auto l = localEntries.find(item.Name); l != localEntries.end()) Rearm(revision, item, *l->second);
+        if (auto l = localExtras.find(item.Name); l != localExtras.end()) Rearm(revision, item, *l->second);
+    }
+    for (const auto& e : patchList)
+        if (!itemNames.count(e.RelativeName)) revision.entries.push_back({e.RelativeName, e.Size, e.MD5, e.crc, 0});
+}
+
+int32_t GameUtility::MakeSize(const SRCRevision& revision) {
+    int64_t sum = 0;
+    for (const auto& i : revision.entries)
+        if (i.Over == 0 && i.Size > 0) sum += i.Size;
+    return Clamp32(sum);
+}
+
+int32_t GameUtility::MakeAllSize(const SRCRevision& revision) {
+    int64_t sum = 0;
+    for (const auto& i : revision.entries)
+        if (i.Size > 0) sum += i.Size;
+    return Clamp32(sum);
+}
+
+std::shared_ptr<SRCMain> GameUtility::CopySRCMain(const SRCMain& target) { return std::make_shared<SRCMain>(target); }
+
+std::string GameUtility::B2Unit(int64_t count) {
+    float x = static_cast<float>(count) / 1024.0f;
+    const char* unit = " KB";
+    if (!(x < 1024.0f)) {
+        x /= 1024.0f;
+        unit = " MB";
+        if (!(x < 1024.0f)) {
+            x /= 1024.0f;
+            unit = " GB";
+        }
+    }
+    char buffer[64];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::general, 7);
+    std::string number = ec == std::errc() ? std::string(buffer, end) : std::string("0");
+    return number + unit;
+}
+
+}  // namespace Marrowby

@@ -1,0 +1,7 @@
+#include "framework/hotupdate/SRCFixer.h"
+
+namespace Marrowby {
+
+bool SRCFixer::extraPackageDownloadedOver = false;
+
+}  // namespace Marrowby

@@ -1,0 +1,77 @@
+#pragma once
+// Revision manifests: what a content copy holds ("src.json") and what an update in progress
+// still has to fetch ("revision.json", "extrevision.json").
+//
+// Stored form: one JSON object per record, members in the order of the fields below, no white
+// space, CRCs as unsigned numbers. Reading keeps the created values for missing members and
+// ignores unknown ones; a member of the wrong type makes the file malformed (an exception).
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/boot/Version.h"
+
+namespace Marrowby {
+
+struct SRCEntry {
+    std::string RelativeName;
+    int32_t Size = 0;
+    std::string MD5;
+    uint32_t crc = 0;
+
+    // The same file: equal names, sizes and MD5 texts (the CRC takes no part).
+    bool SameFile(const SRCEntry& other) const {
+        return RelativeName == other.RelativeName && Size == other.Size && MD5 == other.MD5;
+    }
+};
+
+struct SRCMain {
+    std::chrono::system_clock::time_point date = std::chrono::system_clock::now();  // never stored
+    int32_t assetType = -2;
+    std::shared_ptr<::Version> version = std::make_shared<::Version>();
+    std::string description;
+    std::string tag;
+    std::shared_ptr<std::vector<SRCEntry>> entries = std::make_shared<std::vector<SRCEntry>>();
+    std::shared_ptr<std::vector<SRCEntry>> extras = std::make_shared<std::vector<SRCEntry>>();
+
+    // Stored form and its reader (throws std::exception on malformed text).
+    std::string ToJson() const;
+    static SRCMain FromJson(const std::string& text);
+};
+
+struct SRCRevision {
+    struct Item {
+        std::string Name;
+        int32_t Size = 0;
+        std::string MD5;
+        uint32_t Crc = 0;
+        int32_t Over = 0;
+    };
+
+    ::Version version;
+    int32_t overCount = 0;
+    std::vector<Item> entries;
+
+    // Marks the item downloaded and counts it (again, when it already was).
+    void DownloadOver(Item& item);
+    bool AllDownloadOver() const { return overCount == static_cast<int64_t>(entries.size()); }
+
+    std::string ToJson() const;
+    static SRCRevision FromJson(const std::string& text);
+};
+
+// A package descriptor record; stored and copied, never interpreted.
+struct PKG {
+    int32_t type = 0;
+    std::string name;
+    std::string TDID;
+    std::string host;
+    int32_t channel = 0;
+
+    std::string ToJson() const;
+    static PKG FromJson(const std::string& text);
+};
+
+}  // namespace Marrowby
