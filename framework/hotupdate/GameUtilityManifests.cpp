@@ -1,12 +1,12 @@
 // The manifest operations of GameUtility. Lists are indexed by name (hash maps), so a difference
 // of two large manifests costs one pass over each, never list against list.
-#include <charconv>
 #include <limits>
 #include <stdexcept>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/core/Text.h"
 #include "framework/boot/GameUtility.h"
 #include "framework/hotupdate/SRCFixer.h"
 #include "framework/hotupdate/SRCMain.h"
@@ -148,10 +148,7 @@ std::string GameUtility::B2Unit(int64_t count) {
             unit = " GB";
         }
     }
-    char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::general, 7);
-    std::string number = ec == std::errc() ? std::string(buffer, end) : std::string("0");
-    return number + unit;
+    return engine::Text::FormatGeneral(x) + unit;
 }
 
 }  // namespace Marrowby

@@ -1,0 +1,115 @@
+#include "engine/core/Text.h"
+
+#include <charconv>
+
+namespace engine::Text {
+
+namespace {
+// Decodes one character at `i`; returns its byte length (1 for a malformed byte) and code point.
+size_t Decode(std::string_view s, size_t i, char32_t& cp) {
+    auto c = static_cast<unsigned char>(s[i]);
+    size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    if (len == 0 || i + len > s.size()) {
+        cp = 0xFFFD;
+        return 1;
+    }
+    cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+    for (size_t k = 1; k < len; ++k) {
+        auto cc = static_cast<unsigned char>(s[i + k]);
+        if ((cc & 0xC0) != 0x80) {
+            cp = 0xFFFD;
+            return 1;
+        }
+        cp = (cp << 6) | (cc & 0x3F);
+    }
+    return len;
+}
+
+void Append(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+template <class T>
+std::string General(T value, int digits) {
+    char buffer[64];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
+    return ec == std::errc() ? std::string(buffer, end) : std::string("0");
+}
+}  // namespace
+
+size_t Utf16Length(std::string_view utf8) {
+    size_t units = 0;
+    for (size_t i = 0; i < utf8.size();) {
+        char32_t cp;
+        i += Decode(utf8, i, cp);
+        units += cp >= 0x10000 ? 2 : 1;
+    }
+    return units;
+}
+
+size_t ByteOffsetOfUnit(std::string_view utf8, size_t unit) {
+    size_t units = 0;
+    size_t i = 0;
+    while (i < utf8.size() && units < unit) {
+        char32_t cp;
+        i += Decode(utf8, i, cp);
+        units += cp >= 0x10000 ? 2 : 1;
+    }
+    return i;
+}
+
+std::string SubstringUnits(std::string_view utf8, size_t start, size_t count) {
+    size_t from = ByteOffsetOfUnit(utf8, start);
+    if (count == std::string::npos) return std::string(utf8.substr(from));
+    size_t to = from + ByteOffsetOfUnit(utf8.substr(from), count);
+    return std::string(utf8.substr(from, to - from));
+}
+
+std::u16string ToUtf16(std::string_view utf8) {
+    std::u16string out;
+    for (size_t i = 0; i < utf8.size();) {
+        char32_t cp;
+        i += Decode(utf8, i, cp);
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out += static_cast<char16_t>(0xD800 + (cp >> 10));
+            out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(cp);
+        }
+    }
+    return out;
+}
+
+std::string FromUtf16(std::u16string_view utf16) {
+    std::string out;
+    for (size_t i = 0; i < utf16.size(); ++i) {
+        char32_t u = utf16[i];
+        if (u >= 0xD800 && u < 0xDC00 && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] < 0xE000) {
+            Append(out, 0x10000 + ((u - 0xD800) << 10) + (utf16[i + 1] - 0xDC00));
+            ++i;
+        } else {
+            Append(out, (u >= 0xD800 && u < 0xE000) ? 0xFFFD : u);
+        }
+    }
+    return out;
+}
+
+std::string FormatGeneral(float value) { return General(value, 7); }
+std::string FormatGeneral(double value) { return General(value, 15); }
+
+}  // namespace engine::Text

@@ -1,0 +1,25 @@
+#pragma once
+// Text helpers shared by every subsystem. Host text is UTF-8; where positions and lengths are
+// counted, they count 16-bit text units (a character outside the basic plane counts two).
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace engine::Text {
+
+// Number of 16-bit units of UTF-8 text (malformed bytes count one unit each).
+size_t Utf16Length(std::string_view utf8);
+// Byte offset in `utf8` of 16-bit unit `unit` (the end when past it; a unit inside a surrogate
+// pair rounds up to the next character).
+size_t ByteOffsetOfUnit(std::string_view utf8, size_t unit);
+// The text from unit `start`, `count` units long (clamped to the text).
+std::string SubstringUnits(std::string_view utf8, size_t start, size_t count = std::string::npos);
+std::u16string ToUtf16(std::string_view utf8);
+std::string FromUtf16(std::u16string_view utf16);
+
+// "General format": at most 7 (float) or 15 (double) significant digits, no trailing zeros,
+// '.' as decimal point whatever the locale.
+std::string FormatGeneral(float value);
+std::string FormatGeneral(double value);
+
+}  // namespace engine::Text
