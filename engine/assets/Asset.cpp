@@ -31,6 +31,13 @@ void Remove(Asset* asset) {
 
 size_t Count() { return Owned().size(); }
 
+std::vector<Asset*> All() {
+    std::vector<Asset*> out;
+    out.reserve(Owned().size());
+    for (auto& [raw, owned] : Owned()) out.push_back(raw);
+    return out;
+}
+
 void Clear() {
     auto all = std::move(Owned());
     Owned().clear();

@@ -40,6 +40,13 @@ bool Texture2D::LoadImage(const std::vector<uint8_t>& png, std::string* error) {
     return true;
 }
 
+void Texture2D::Resize(int width, int height, std::vector<uint8_t> rgba) {
+    if (width < 0 || height < 0 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) return;
+    width_ = width;
+    height_ = height;
+    pixels_ = std::move(rgba);
+}
+
 bool DecodePng(const std::vector<uint8_t>& png, int& width, int& height, std::vector<uint8_t>& rgba, std::string* error) {
     png_image image;
     std::memset(&image, 0, sizeof image);

@@ -15,6 +15,7 @@ public:
     // Creates a texture owned by the asset store.
     static Texture2D* Create(int width, int height);
     std::string TypeName() const override { return "engine.Texture2D"; }
+    AssetKind Kind() const override { return AssetKind::Texture; }
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -26,6 +27,9 @@ public:
     // Decodes PNG data into this texture, which takes the image's size. On failure the texture
     // is left unchanged, `error` says why, and the result is false.
     bool LoadImage(const std::vector<uint8_t>& png, std::string* error = nullptr);
+    // Takes already decoded RGBA pixels (width * height * 4 bytes; anything else leaves the
+    // texture unchanged).
+    void Resize(int width, int height, std::vector<uint8_t> rgba);
 
 private:
     int width_;
@@ -39,6 +43,10 @@ public:
     // Creates a sprite owned by the asset store.
     static Sprite* Create(Texture2D* texture, Rect rect, Vector2 pivot);
     std::string TypeName() const override { return "engine.Sprite"; }
+    AssetKind Kind() const override { return AssetKind::Sprite; }
+    void CollectReferences(std::vector<Asset*>& out) const override {
+        if (auto* t = texture_.Get()) out.push_back(t);
+    }
     Texture2D* GetTexture() const { return texture_.Get(); }
     Rect GetRect() const { return rect_; }
     Vector2 GetPivot() const { return pivot_; }

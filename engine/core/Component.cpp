@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -39,6 +40,8 @@ void Component::SetEnabled(bool enabled) {
 }
 
 bool Component::IsActiveAndEnabled() const { return enabled_ && owner_ && owner_->ActiveInHierarchy(); }
+
+std::unique_ptr<Component> Component::CloneComponent() const { return ComponentRegistry::Get().Clone(*this); }
 
 TaskId Component::StartTask(Task task) { return Tasks().Start(std::move(task), this); }
 

@@ -35,9 +35,10 @@ public:
     TaskId StartTask(Task task);
     void StopAllTasks();
 
-    // Copy for SceneObject copies; components that cannot be copied return none (the copy then
-    // lacks them and a warning is logged).
-    virtual std::unique_ptr<Component> CloneComponent() const { return nullptr; }
+    // Copy for SceneObject copies. The default copies a type registered in the ComponentRegistry
+    // field by field; components that cannot be copied return none (the copy then lacks them
+    // and a warning is logged).
+    virtual std::unique_ptr<Component> CloneComponent() const;
 
     std::string TypeName() const override { return "engine.Component"; }
 

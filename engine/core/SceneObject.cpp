@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -32,6 +33,15 @@ SceneObject* SceneObject::Create(std::string name, SceneObject* parent) {
 
 std::unique_ptr<SceneObject> SceneObject::CreateDetached(std::string name) {
     return std::unique_ptr<SceneObject>(new SceneObject(std::move(name)));
+}
+
+SceneObject* SceneObject::AttachDetached(std::unique_ptr<SceneObject> object, SceneObject* parent) {
+    if (!object || object->parent_ || object->scene_) return nullptr;
+    SceneObject* raw = object.get();
+    Scene* scene = parent ? nullptr : Scenes().GetActiveScene();
+    if (!parent && !scene) scene = Scenes().CreateScene("Untitled");
+    raw->AttachTo(parent, scene, std::move(object));
+    return raw;
 }
 
 bool SceneObject::ActiveInHierarchy() const {
@@ -269,6 +279,8 @@ std::unique_ptr<SceneObject> SceneObject::CloneTree(bool top) const {
 
 SceneObject* SceneObject::Clone(SceneObject* parent) const {
     auto copy = CloneTree(true);
+    // Object fields that pointed inside the original tree point inside the copy.
+    ComponentRegistry::Get().RemapObjectReferences(*this, *copy);
     // Register the copied components, then attach: activation runs their Awake/OnEnable.
     std::function<void(SceneObject&)> reg = [&](SceneObject& o) {
         for (auto& c : o.components_) Engine::Get().RegisterComponent(c.get());

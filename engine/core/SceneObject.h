@@ -25,6 +25,9 @@ public:
     static SceneObject* Create(std::string name, SceneObject* parent = nullptr);
     // Creates an object attached to nothing (inactive in the hierarchy until parented).
     static std::unique_ptr<SceneObject> CreateDetached(std::string name);
+    // Attaches a detached object (and its subtree) under `parent`, or as a root of the active
+    // scene; activation then runs the pending Awake/OnEnable.
+    static SceneObject* AttachDetached(std::unique_ptr<SceneObject> object, SceneObject* parent = nullptr);
     ~SceneObject() override;
 
     std::string TypeName() const override { return "engine.SceneObject"; }

@@ -1,0 +1,327 @@
+#include "engine/assets/Template.h"
+
+#include <charconv>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+namespace {
+// Shortest decimal text of a float, as a double, so that 0.1f is written 0.1.
+double FloatForJson(float f) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, f);
+    double d = 0;
+    std::from_chars(buf, r.ptr, d);
+    return d;
+}
+
+bool Floats(const json& j, size_t n, float* out) {
+    if (!j.is_array() || j.size() != n) return false;
+    for (size_t i = 0; i < n; ++i) {
+        if (!j[i].is_number()) return false;
+        double d = j[i].get<double>();
+        if (!std::isfinite(d)) return false;
+        out[i] = static_cast<float>(d);
+    }
+    return true;
+}
+
+json FloatArray(std::initializer_list<float> values) {
+    json a = json::array();
+    for (float v : values) a.push_back(FloatForJson(v));
+    return a;
+}
+
+bool ReadVector3(const json& obj, const char* key, Vector3& out, Vector3 fallback) {
+    auto it = obj.find(key);
+    if (it == obj.end()) {
+        out = fallback;
+        return true;
+    }
+    float v[3];
+    if (!Floats(*it, 3, v)) return false;
+    out = {v[0], v[1], v[2]};
+    return true;
+}
+}  // namespace
+
+bool FieldValueFromJson(const json& j, FieldType type, FieldValue& out, std::string* error) {
+    auto fail = [&](const char* what) {
+        if (error) *error = std::string("expected ") + what;
+        return false;
+    };
+    float v[4];
+    switch (type) {
+        case FieldType::Bool:
+            if (!j.is_boolean()) return fail("true or false");
+            out = j.get<bool>();
+            return true;
+        case FieldType::Int:
+            if (!j.is_number_integer()) return fail("an integer");
+            out = j.get<int64_t>();
+            return true;
+        case FieldType::Float:
+            if (!j.is_number() || !std::isfinite(j.get<double>())) return fail("a number");
+            out = j.get<double>();
+            return true;
+        case FieldType::String:
+            if (!j.is_string()) return fail("a text");
+            out = j.get<std::string>();
+            return true;
+        case FieldType::Vector2:
+            if (!Floats(j, 2, v)) return fail("[x, y]");
+            out = Vector2{v[0], v[1]};
+            return true;
+        case FieldType::Vector3:
+            if (!Floats(j, 3, v)) return fail("[x, y, z]");
+            out = Vector3{v[0], v[1], v[2]};
+            return true;
+        case FieldType::Color:
+            if (!Floats(j, 4, v)) return fail("[r, g, b, a]");
+            out = Color{v[0], v[1], v[2], v[3]};
+            return true;
+        case FieldType::Asset:
+        case FieldType::Object:
+            return fail("a plain value");
+    }
+    return fail("a known field type");
+}
+
+json FieldValueToJson(const FieldValue& value) {
+    return std::visit(
+        [](const auto& v) -> json {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, bool> || std::is_same_v<V, int64_t> || std::is_same_v<V, std::string>) {
+                return v;
+            } else if constexpr (std::is_same_v<V, double>) {
+                return v;
+            } else if constexpr (std::is_same_v<V, Vector2>) {
+                return FloatArray({v.x, v.y});
+            } else if constexpr (std::is_same_v<V, Vector3>) {
+                return FloatArray({v.x, v.y, v.z});
+            } else if constexpr (std::is_same_v<V, Color>) {
+                return FloatArray({v.r, v.g, v.b, v.a});
+            } else {
+                return nullptr;  // references are written by SerializeTemplate
+            }
+        },
+        value);
+}
+
+std::optional<TemplateData> ParseTemplate(std::span<const uint8_t> payload, std::string* error,
+                                          std::vector<std::string>* warnings) {
+    auto fail = [&](const std::string& why) -> std::optional<TemplateData> {
+        if (error) *error = "malformed template: " + why;
+        return std::nullopt;
+    };
+    auto warn = [&](const std::string& text) {
+        if (warnings) warnings->push_back(text);
+    };
+    json root = json::parse(payload.begin(), payload.end(), nullptr, false);
+    if (root.is_discarded() || !root.is_object()) return fail("not a JSON object");
+    if (root.value("format", 0) != 1) return fail("unknown format");
+    auto assets = root.find("assets");
+    auto objects = root.find("objects");
+    if (assets == root.end() || !assets->is_array()) return fail("no \"assets\" list");
+    if (objects == root.end() || !objects->is_array() || objects->empty()) return fail("no \"objects\" list");
+
+    TemplateData data;
+    for (auto& a : *assets) {
+        if (!a.is_object() || !a.contains("bundle") || !a["bundle"].is_string() || !a.contains("name") ||
+            !a["name"].is_string() || !a.contains("kind") || !a["kind"].is_string())
+            return fail("bad asset reference");
+        auto kind = ParseAssetKind(a["kind"].get<std::string>());
+        if (!kind || *kind == AssetKind::Any) return fail("bad asset kind " + a["kind"].get<std::string>());
+        data.assets.push_back({a["bundle"].get<std::string>(), a["name"].get<std::string>(), *kind});
+    }
+    const int64_t objectCount = static_cast<int64_t>(objects->size());
+    const int64_t assetCount = static_cast<int64_t>(data.assets.size());
+    auto& registry = ComponentRegistry::Get();
+    for (int64_t i = 0; i < objectCount; ++i) {
+        const json& o = (*objects)[static_cast<size_t>(i)];
+        if (!o.is_object()) return fail("object " + std::to_string(i) + " is not an object");
+        TemplateObject obj;
+        if (!o.contains("name") || !o["name"].is_string()) return fail("object " + std::to_string(i) + " has no name");
+        obj.name = o["name"].get<std::string>();
+        if (o.contains("active")) {
+            if (!o["active"].is_boolean()) return fail("bad active flag of " + obj.name);
+            obj.active = o["active"].get<bool>();
+        }
+        int64_t parent = -1;
+        if (o.contains("parent")) {
+            if (!o["parent"].is_number_integer()) return fail("bad parent of " + obj.name);
+            parent = o["parent"].get<int64_t>();
+        }
+        // The root has no parent; every other object comes after its parent.
+        if ((i == 0 && parent != -1) || (i > 0 && (parent < 0 || parent >= i)))
+            return fail("bad parent of " + obj.name);
+        obj.parent = static_cast<int32_t>(parent);
+        if (!ReadVector3(o, "position", obj.position, Vector3::Zero()) ||
+            !ReadVector3(o, "rotation", obj.rotation, Vector3::Zero()) ||
+            !ReadVector3(o, "scale", obj.scale, Vector3::One()))
+            return fail("bad transform of " + obj.name);
+        if (auto comps = o.find("components"); comps != o.end()) {
+            if (!comps->is_array()) return fail("bad components of " + obj.name);
+            for (auto& c : *comps) {
+                if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+                    return fail("component without type in " + obj.name);
+                TemplateComponent comp;
+                comp.type = c["type"].get<std::string>();
+                if (c.contains("enabled")) {
+                    if (!c["enabled"].is_boolean()) return fail("bad enabled flag in " + obj.name);
+                    comp.enabled = c["enabled"].get<bool>();
+                }
+                const ComponentType* type = registry.Find(comp.type);
+                if (!type) {
+                    warn("template object " + obj.name + ": unknown component type " + comp.type);
+                    continue;
+                }
+                if (c.contains("fields")) {
+                    if (!c["fields"].is_object()) return fail("bad fields of " + comp.type + " in " + obj.name);
+                    for (auto& [fname, fvalue] : c["fields"].items()) {
+                        const FieldInfo* info = type->FindField(fname);
+                        if (!info) {
+                            warn("template object " + obj.name + ": " + comp.type + " has no field " + fname);
+                            continue;
+                        }
+                        TemplateField field;
+                        field.name = fname;
+                        field.type = info->type;
+                        const std::string where = comp.type + "." + fname + " in " + obj.name;
+                        if (info->type == FieldType::Asset || info->type == FieldType::Object) {
+                            const char* key = info->type == FieldType::Asset ? "asset" : "object";
+                            int64_t limit = info->type == FieldType::Asset ? assetCount : objectCount;
+                            if (!fvalue.is_null()) {
+                                if (!fvalue.is_object() || !fvalue.contains(key) || !fvalue[key].is_number_integer())
+                                    return fail("bad reference " + where);
+                                int64_t idx = fvalue[key].get<int64_t>();
+                                if (idx < 0 || idx >= limit) return fail("reference out of range " + where);
+                                (info->type == FieldType::Asset ? field.assetIndex : field.objectIndex) =
+                                    static_cast<int32_t>(idx);
+                            }
+                            field.value = DefaultFieldValue(info->type);
+                        } else {
+                            std::string why;
+                            if (!FieldValueFromJson(fvalue, info->type, field.value, &why))
+                                return fail("bad value of " + where + ": " + why);
+                        }
+                        comp.fields.push_back(std::move(field));
+                    }
+                }
+                obj.components.push_back(std::move(comp));
+            }
+        }
+        data.objects.push_back(std::move(obj));
+    }
+    return data;
+}
+
+std::string SerializeTemplate(const TemplateData& data) {
+    nlohmann::ordered_json root;
+    root["format"] = 1;
+    root["assets"] = nlohmann::ordered_json::array();
+    for (auto& a : data.assets)
+        root["assets"].push_back({{"bundle", a.bundle}, {"name", a.name}, {"kind", AssetKindName(a.kind)}});
+    root["objects"] = nlohmann::ordered_json::array();
+    for (auto& o : data.objects) {
+        nlohmann::ordered_json obj;
+        obj["name"] = o.name;
+        obj["active"] = o.active;
+        obj["parent"] = o.parent;
+        obj["position"] = FloatArray({o.position.x, o.position.y, o.position.z});
+        obj["rotation"] = FloatArray({o.rotation.x, o.rotation.y, o.rotation.z});
+        obj["scale"] = FloatArray({o.scale.x, o.scale.y, o.scale.z});
+        obj["components"] = nlohmann::ordered_json::array();
+        for (auto& c : o.components) {
+            nlohmann::ordered_json comp;
+            comp["type"] = c.type;
+            comp["enabled"] = c.enabled;
+            // Fields in name order, so equal templates give equal bytes.
+            std::map<std::string, nlohmann::ordered_json> fields;
+            for (auto& f : c.fields) {
+                if (f.type == FieldType::Asset) {
+                    fields[f.name] = f.assetIndex < 0 ? nlohmann::ordered_json(nullptr)
+                                                      : nlohmann::ordered_json{{"asset", f.assetIndex}};
+                } else if (f.type == FieldType::Object) {
+                    fields[f.name] = f.objectIndex < 0 ? nlohmann::ordered_json(nullptr)
+                                                       : nlohmann::ordered_json{{"object", f.objectIndex}};
+                } else {
+                    fields[f.name] = nlohmann::ordered_json::parse(FieldValueToJson(f.value).dump());
+                }
+            }
+            comp["fields"] = nlohmann::ordered_json::object();
+            for (auto& [name, value] : fields) comp["fields"][name] = value;
+            obj["components"].push_back(std::move(comp));
+        }
+        root["objects"].push_back(std::move(obj));
+    }
+    return root.dump();
+}
+
+Template::Template(TemplateData data, std::vector<Handle<Asset>> assets)
+    : data_(std::move(data)), assets_(std::move(assets)) {
+    assets_.resize(data_.assets.size());
+}
+
+void Template::CollectReferences(std::vector<Asset*>& out) const {
+    for (auto& h : assets_)
+        if (auto* a = h.Get()) out.push_back(a);
+}
+
+const std::string& Template::RootName() const {
+    static const std::string kEmpty;
+    return data_.objects.empty() ? kEmpty : data_.objects[0].name;
+}
+
+bool Template::RootActive() const { return !data_.objects.empty() && data_.objects[0].active; }
+
+SceneObject* Template::Instantiate(SceneObject* parent) const {
+    if (data_.objects.empty()) return nullptr;
+    auto& registry = ComponentRegistry::Get();
+    auto root = SceneObject::CreateDetached(data_.objects[0].name + std::string(CLONE_SUFFIX));
+    std::vector<SceneObject*> made;
+    made.reserve(data_.objects.size());
+    for (size_t i = 0; i < data_.objects.size(); ++i) {
+        const TemplateObject& o = data_.objects[i];
+        // The tree is detached while it is built, so no life event runs yet.
+        SceneObject* obj = i == 0 ? root.get() : SceneObject::Create(o.name, made[static_cast<size_t>(o.parent)]);
+        obj->SetActive(o.active);
+        obj->localPosition = o.position;
+        obj->localRotation = Quaternion::Euler(o.rotation);
+        obj->localScale = o.scale;
+        made.push_back(obj);
+    }
+    for (size_t i = 0; i < data_.objects.size(); ++i) {
+        for (auto& c : data_.objects[i].components) {
+            const ComponentType* type = registry.Find(c.type);
+            if (!type) continue;
+            auto comp = type->create();
+            comp->SetEnabled(c.enabled);
+            Component* raw = made[i]->AddComponent(std::move(comp));
+            for (auto& f : c.fields) {
+                const FieldInfo* info = type->FindField(f.name);
+                if (!info || info->type != f.type) continue;
+                if (f.type == FieldType::Asset) {
+                    Asset* a = f.assetIndex >= 0 ? assets_[static_cast<size_t>(f.assetIndex)].Get() : nullptr;
+                    if (a && !KindMatches(info->assetKind, a->Kind())) a = nullptr;
+                    info->set(*raw, FieldValue(Handle<Asset>(a)));
+                } else if (f.type == FieldType::Object) {
+                    SceneObject* o = f.objectIndex >= 0 ? made[static_cast<size_t>(f.objectIndex)] : nullptr;
+                    info->set(*raw, FieldValue(Handle<SceneObject>(o)));
+                } else {
+                    info->set(*raw, f.value);
+                }
+            }
+        }
+    }
+    return SceneObject::AttachDetached(std::move(root), parent);
+}
+
+}  // namespace engine
