@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <thread>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Workers.h"
@@ -18,6 +19,16 @@ void AsyncOperation::OnCompleted(std::function<void(AsyncOperation&)> callback) 
         return;
     }
     completed_.push_back(std::move(callback));
+}
+
+void AsyncOperation::WaitForCompletion() {
+    while (!done_) {
+        if (Poll()) {
+            Complete();
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
 }
 
 void AsyncOperation::Register() { Engine::Get().RegisterOperation(shared_from_this()); }

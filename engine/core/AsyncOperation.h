@@ -18,6 +18,9 @@ public:
     float Progress() const { return done_ ? 1.0f : progress_; }
     // Called on the main thread when the operation completes (at once when already done).
     void OnCompleted(std::function<void(AsyncOperation&)> callback);
+    // Completes the operation now, on the main thread, waiting for its worker when needed (the
+    // synchronous path of loaders that find a load already in flight).
+    void WaitForCompletion();
 
 protected:
     // Polled once per frame until it returns true (done). Runs on the main thread.

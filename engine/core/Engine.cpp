@@ -100,6 +100,7 @@ void Engine::PollOperations() {
     operations_.clear();
     std::vector<std::shared_ptr<AsyncOperation>> keep;
     for (auto& op : current) {
+        if (op->IsDone()) continue;  // completed early through WaitForCompletion
         bool done = false;
         try {
             done = op->Poll();

@@ -133,3 +133,15 @@ TEST_F(TaskTest, TimeAdvancesFromTheClock) {
     EXPECT_NEAR(Time::GameTime(), 1.0, 1e-9) << "game delta capped at a third of a second";
     EXPECT_NEAR(Time::RealtimeSinceStartup(), 1.5, 1e-9);
 }
+
+TEST_F(TaskTest, WaitForCompletionFinishesNowAndOnce) {
+    testsupport::WriteFile(temp / "w.txt", "now");
+    auto op = FileReadOperation::Start(temp / "w.txt");
+    int completions = 0;
+    op->OnCompleted([&](AsyncOperation&) { ++completions; });
+    op->WaitForCompletion();
+    EXPECT_TRUE(op->IsDone());
+    EXPECT_EQ(std::string(op->Bytes().begin(), op->Bytes().end()), "now");
+    Step(2);
+    EXPECT_EQ(completions, 1) << "the frame loop does not complete it again";
+}
