@@ -1,11 +1,408 @@
 #include "framework/resources/ResourceManager.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "framework/boot/BuilderHelper.h"
+#include "framework/boot/COROUTINE.h"
+#include "framework/boot/DEFINE.h"
 #include "framework/resources/SRC.h"
 
 namespace Marrowby {
 
-void ResourceManager::Clean() {}
+int32_t ResourceManager::UNLOAD_DELAY_TICK_BASE = 600;
+engine::OrderedMap<ResourceManager::Entry> ResourceManager::_loadingList;
+engine::OrderedMap<ResourceManager::Entry> ResourceManager::_loadedList;
+engine::OrderedMap<ResourceManager::Entry> ResourceManager::_unloadList;
+std::vector<ResourceManager::Entry> ResourceManager::_loadedAsyncList;
+std::unordered_map<int64_t, ResourceManager::Entry> ResourceManager::_goInstanceIDList;
+std::vector<ResourceManager::Entry> ResourceManager::tempLoadeds;
 
-void ResourceManager::Update() { SRC::Update(); }
+namespace {
+std::string CutExtension(const std::string& name) {
+    size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+std::string ToBundleText(std::string text) {
+    for (char& c : text) {
+        if (c == '/') c = '_';
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+void RemoveIfSame(engine::OrderedMap<ResourceManager::Entry>& table, const ResourceManager::Entry& entry) {
+    if (auto* found = table.Find(entry->_assetName); found && *found == entry) table.Remove(entry->_assetName);
+}
+
+// Callbacks that receive any asset but must hand on only one kind.
+AssetsLoadCallback OnlyKind(engine::AssetKind kind, AssetsLoadCallback cb) {
+    AssetsLoadCallback filtered;
+    filtered.key = cb.key;
+    filtered.fn = [kind, fn = std::move(cb.fn)](const std::string& name, engine::Asset* asset) {
+        if (fn) fn(name, asset && asset->Kind() == kind ? asset : nullptr);
+    };
+    return filtered;
+}
+}  // namespace
+
+std::string ResourceManager::GetAssetName(const std::string& fullName) {
+    return fmt::format("{0}/{1}", DEFINE::ASSETSABRESOURCES, CutExtension(fullName));
+}
+
+std::string ResourceManager::GetBundleName(const std::string& assetName, bool combineBundle) {
+    if (combineBundle) {
+        size_t slash = assetName.rfind('/');
+        if (slash != std::string::npos && slash > 0) {
+            std::string folder = ToBundleText(assetName.substr(0, slash));
+            if (!folder.empty()) return folder;
+        }
+    }
+    return ToBundleText(assetName);
+}
+
+std::string ResourceManager::GetBundleNameByAssetName(const std::string& fullName, bool combineBundle) {
+    return GetBundleName(GetAssetName(fullName), combineBundle);
+}
+
+void ResourceManager::Record(const Entry& entry) {
+    engine::Asset* asset = entry->_asset.Get();
+    if (!asset) return;
+    entry->_instanceID = asset->GetInstanceID();
+    _goInstanceIDList[entry->_instanceID] = entry;
+    asset->Retain();  // handed out: kept through sweeps of unused assets until unloaded
+}
+
+void ResourceManager::ReleaseBundle(const Entry& entry) {
+    if (!entry->_external) SRC::Unload(GetBundleName(entry->_assetName, entry->_combine));
+}
+
+engine::Asset* ResourceManager::LoadSyncKind(const std::string& assetName, bool combine, engine::AssetKind kind) {
+    std::string bundleName = GetBundleName(assetName, combine);
+    engine::Asset* result = nullptr;
+    if (Entry* loaded = _loadedList.Find(assetName)) {
+        Entry entry = *loaded;
+        ++entry->_refCount;
+        result = entry->_asset.Get();
+    } else if (Entry* loading = _loadingList.Find(assetName)) {
+        Entry entry = *loading;
+        if (auto request = entry->_request) {
+            request->WaitForCompletion();
+            entry->_asset = request->GetAsset();
+            entry->_request.reset();
+        } else if (engine::AssetBundle* bundle = SRC::LoadSync(bundleName)) {
+            // The queued load holds its own bundle reference; this one is only for the load.
+            entry->_asset = bundle->LoadAsset(assetName, kind);
+            SRC::Unload(bundleName);
+        }
+        if (!entry->_asset) {
+            _loadingList.Remove(assetName);
+            ReleaseBundle(entry);
+            engine::Log::Error("AssetsLoadMgr assetObj._asset Null " + assetName);
+            return nullptr;
+        }
+        Record(entry);
+        _loadingList.Remove(assetName);
+        _loadedList.Set(assetName, entry);
+        _loadedAsyncList.push_back(entry);
+        ++entry->_refCount;
+        result = entry->_asset.Get();
+    } else {
+        engine::AssetBundle* bundle = SRC::LoadSync(bundleName);
+        if (!bundle) return nullptr;
+        engine::Asset* asset = bundle->LoadAsset(assetName, kind);
+        if (!asset) {
+            // Nothing holds the bundle for this name: give its reference back.
+            SRC::Unload(bundleName);
+            return nullptr;
+        }
+        auto entry = std::make_shared<AssetObject>();
+        entry->_assetName = assetName;
+        entry->_combine = combine;
+        entry->_kind = kind;
+        entry->_asset = asset;
+        entry->_refCount = 1;
+        Record(entry);
+        _loadedList.Set(assetName, entry);
+        result = asset;
+    }
+    if (result && !engine::KindMatches(kind, result->Kind())) return nullptr;
+    return result;
+}
+
+void ResourceManager::LoadAsyncKind(const std::string& file, bool combine, engine::AssetKind kind, AssetsLoadCallback cb) {
+    BuilderHelper* helper = BuilderHelper::Instance();
+    if (helper && helper->EditorLoadBundle) {
+        LoadAsyncExKind(fmt::format("{0}/{1}", DEFINE::ASSETSABRESOURCES, CutExtension(file)), combine, kind, std::move(cb));
+        return;
+    }
+    engine::Asset* asset = LoadSyncKind(GetAssetName(file), combine, kind);
+    if (cb.fn) cb.fn(file, asset);
+}
+
+void ResourceManager::LoadAsyncExKind(const std::string& assetName, bool combine, engine::AssetKind kind, AssetsLoadCallback cb) {
+    std::string bundleName = GetBundleName(assetName, combine);
+    if (Entry* loaded = _loadedList.Find(assetName)) {
+        (*loaded)->_callbackList.push_back(std::move(cb));
+        _loadedAsyncList.push_back(*loaded);
+        return;
+    }
+    if (Entry* loading = _loadingList.Find(assetName)) {
+        (*loading)->_callbackList.push_back(std::move(cb));
+        return;
+    }
+    auto entry = std::make_shared<AssetObject>();
+    entry->_assetName = assetName;
+    entry->_combine = combine;
+    entry->_kind = kind;
+    entry->_callbackList.push_back(std::move(cb));
+    _loadingList.Set(assetName, entry);
+    std::weak_ptr<AssetObject> weak = entry;
+    SRC::LoadAsync(bundleName, [weak, assetName, bundleName, kind](engine::AssetBundle* bundle) {
+        Entry entry = weak.lock();
+        if (!entry) return;
+        Entry* current = _loadingList.Find(assetName);
+        bool stillLoading = current && *current == entry;
+        if (!bundle) {
+            engine::Log::Error(fmt::format("LoadAsset request error ! assetName:{0}", assetName));
+            if (stillLoading) _loadingList.Remove(assetName);
+            SRC::Unload(bundleName);
+            // The failed bundle stays known to the bundle environment, so a new queued load
+            // would fail again at once: each waiting callback is told once, with none.
+            auto callbacks = std::move(entry->_callbackList);
+            entry->_callbackList.clear();
+            for (auto& cb : callbacks) {
+                if (!cb.fn) continue;
+                try {
+                    cb.fn(assetName, nullptr);
+                } catch (const std::exception& e) {
+                    engine::Log::Error(std::string("asset callback failed: ") + e.what());
+                }
+            }
+            return;
+        }
+        if (stillLoading && !entry->_request && !entry->_asset) entry->_request = bundle->LoadAssetAsync(assetName, kind);
+    });
+}
+
+void ResourceManager::DoAssetCallback(const Entry& entry) {
+    if (entry->_callbackList.empty()) return;
+    size_t count = std::min(static_cast<size_t>(std::max(entry->_lockCallbackCount, 0)), entry->_callbackList.size());
+    entry->_delivering = true;
+    for (size_t i = 0; i < count && i < entry->_callbackList.size(); ++i) {
+        AssetsLoadCallback cb = entry->_callbackList[i];  // a copy: the callback may change the list
+        if (!cb.fn) continue;
+        ++entry->_refCount;
+        try {
+            cb.fn(entry->_assetName, entry->_asset.Get());
+        } catch (const std::exception& e) {
+            engine::Log::Error(std::string("asset callback failed: ") + e.what());
+        } catch (...) {
+            engine::Log::Error("asset callback failed");
+        }
+    }
+    entry->_delivering = false;
+    count = std::min(count, entry->_callbackList.size());
+    entry->_callbackList.erase(entry->_callbackList.begin(), entry->_callbackList.begin() + static_cast<long>(count));
+}
+
+void ResourceManager::Update() {
+    UpdateLoadedAsync();
+    UpdateLoading();
+    UpdateUnload();
+    SRC::Update();
+}
+
+void ResourceManager::UpdateLoadedAsync() {
+    if (_loadedAsyncList.empty()) return;
+    size_t n = _loadedAsyncList.size();
+    std::vector<Entry> batch(_loadedAsyncList.begin(), _loadedAsyncList.begin() + static_cast<long>(n));
+    for (auto& entry : batch) entry->_lockCallbackCount = static_cast<int32_t>(entry->_callbackList.size());
+    for (auto& entry : batch) DoAssetCallback(entry);
+    _loadedAsyncList.erase(_loadedAsyncList.begin(), _loadedAsyncList.begin() + static_cast<long>(n));
+}
+
+void ResourceManager::UpdateLoading() {
+    if (_loadingList.Empty()) return;
+    tempLoadeds.clear();
+    Entry failed;
+    for (auto& [name, entry] : _loadingList) {
+        if (!entry->_request || !entry->_request->IsDone()) continue;
+        entry->_asset = entry->_request->GetAsset();
+        if (!entry->_asset) {
+            failed = entry;
+            break;
+        }
+        entry->_request.reset();
+        tempLoadeds.push_back(entry);
+    }
+    if (failed) {
+        _loadingList.Remove(failed->_assetName);
+        failed->_request.reset();
+        ReleaseBundle(failed);
+        engine::Log::Error("AssetsLoadMgr assetObj._asset Null " + failed->_assetName);
+    }
+    auto collected = std::move(tempLoadeds);
+    tempLoadeds.clear();
+    for (auto& entry : collected) {
+        Record(entry);
+        RemoveIfSame(_loadingList, entry);
+        _loadedList.Set(entry->_assetName, entry);
+        entry->_lockCallbackCount = static_cast<int32_t>(entry->_callbackList.size());
+    }
+    for (auto& entry : collected) DoAssetCallback(entry);
+}
+
+void ResourceManager::UpdateUnload() {
+    if (_unloadList.Empty()) return;
+    std::vector<Entry> entries;
+    for (auto& [name, entry] : _unloadList) entries.push_back(entry);
+    for (auto& entry : entries) {
+        if (entry->_isWeak && entry->_refCount == 0 && entry->_callbackList.empty()) {
+            if (entry->_unloadTick < 0) {
+                RemoveIfSame(_loadedList, entry);
+                DoUnload(entry);
+                RemoveIfSame(_unloadList, entry);
+            } else {
+                --entry->_unloadTick;
+            }
+        }
+        if (entry->_refCount > 0 || !entry->_isWeak) RemoveIfSame(_unloadList, entry);
+    }
+}
+
+void ResourceManager::DoUnload(const Entry& entry) {
+    ReleaseBundle(entry);
+    if (engine::Asset* asset = entry->_asset.Get()) {
+        asset->Release();
+        // Templates go with their bundle or the sweep of unreferenced assets.
+        if (asset->Kind() != engine::AssetKind::Template) engine::Assets::UnloadAsset(asset);
+    }
+    entry->_asset.Reset();
+    auto it = _goInstanceIDList.find(entry->_instanceID);
+    if (it != _goInstanceIDList.end() && it->second == entry) _goInstanceIDList.erase(it);
+}
+
+void ResourceManager::Unload(engine::Object* _obj) {
+    if (!_obj) return;
+    auto it = _goInstanceIDList.find(_obj->GetInstanceID());
+    if (it != _goInstanceIDList.end()) {
+        Entry entry = it->second;
+        --entry->_refCount;
+        if (entry->_refCount == 0 && !_unloadList.Contains(entry->_assetName)) {
+            entry->_unloadTick = UNLOAD_DELAY_TICK_BASE + static_cast<int32_t>(_unloadList.Size());
+            _unloadList.Set(entry->_assetName, entry);
+        }
+        return;
+    }
+    if (auto* object = dynamic_cast<engine::SceneObject*>(_obj)) engine::Destroy(object);
+}
+
+void ResourceManager::UnloadUnusedAssets() { engine::Assets::UnloadUnusedAssets(); }
+
+namespace {
+engine::Task EffectBatch(std::vector<std::string> names, std::function<void(float, float)> onProgress,
+                         std::function<void(const std::string&, engine::Template*)> onGetedd, std::function<void()> onOver) {
+    size_t n = names.size();
+    co_await engine::NextFrame{};
+    for (size_t i = 0; i < n; ++i) {
+        engine::Template* prefab = ResourceManager::Load<engine::Template>(names[i] + ResourceManager::PrefabFileExt, "", false);
+        if (onProgress) onProgress(static_cast<float>(i), static_cast<float>(n));
+        if (onGetedd) {
+            size_t slash = names[i].rfind('/');
+            onGetedd(slash == std::string::npos ? names[i] : names[i].substr(slash + 1), prefab);
+        }
+        co_await engine::NextFrame{};
+    }
+    if (onOver) onOver();
+}
+}  // namespace
+
+void ResourceManager::LoadEffectAsync(std::vector<std::string> fullNames, std::function<void(float, float)> onProgress,
+                                      std::function<void(const std::string&, engine::Template*)> onGetedd,
+                                      std::function<void()> onOver) {
+    COROUTINE::Instance()->Active(EffectBatch(std::move(fullNames), std::move(onProgress), std::move(onGetedd), std::move(onOver)));
+}
+
+void ResourceManager::Clean() {
+    _loadingList.Clear();
+    _loadedList.Clear();
+    _unloadList.Clear();
+    _loadedAsyncList.clear();
+    _goInstanceIDList.clear();
+    tempLoadeds.clear();
+}
+
+engine::USMAsset* ResourceManager::LoadUSM(const std::string& p) { return Load<engine::USMAsset>(p, "", false); }
+engine::BinaryAsset* ResourceManager::LoadBinary(const std::string& p) { return Load<engine::BinaryAsset>(p, "", false); }
+engine::Sprite* ResourceManager::LoadSprite(const std::string& n) { return Load<engine::Sprite>(n, "", true); }
+engine::Texture2D* ResourceManager::LoadTexture(const std::string& n) { return Load<engine::Texture2D>(n, "", true); }
+engine::Asset* ResourceManager::LoadAsset(const std::string& n) { return Load<engine::Asset>(n, "", false); }
+engine::Template* ResourceManager::LoadPrefab(const std::string& n) { return Load<engine::Template>(n, "", false); }
+
+void ResourceManager::LoadSpriteAsync(const std::string& n, AssetsLoadCallback cb) {
+    LoadAsyncKind(n, true, engine::AssetKind::Sprite, OnlyKind(engine::AssetKind::Sprite, std::move(cb)));
+}
+void ResourceManager::LoadTextureAsync(const std::string& n, AssetsLoadCallback cb) {
+    LoadAsyncKind(n, true, engine::AssetKind::Texture, OnlyKind(engine::AssetKind::Texture, std::move(cb)));
+}
+void ResourceManager::LoadPrefabAsync(const std::string& n, AssetsLoadCallback cb) {
+    LoadAsyncKind(n, false, engine::AssetKind::Template, OnlyKind(engine::AssetKind::Template, std::move(cb)));
+}
+
+void ResourceManager::RemoveCallBack(const std::string& _assetName, const AssetsLoadCallback& _callFun) {
+    if (!_callFun) return;
+    auto removeFirst = [&](const Entry& entry) {
+        auto& list = entry->_callbackList;
+        for (auto it = list.begin(); it != list.end(); ++it) {
+            if (!it->Matches(_callFun)) continue;
+            // During a delivery the slot is emptied instead, so positions stay put.
+            if (entry->_delivering) {
+                *it = AssetsLoadCallback{};
+            } else {
+                list.erase(it);
+            }
+            return;
+        }
+    };
+    if (_assetName.empty()) {
+        for (auto& [name, entry] : _loadingList) removeFirst(entry);
+        for (auto& [name, entry] : _loadedList) removeFirst(entry);
+        return;
+    }
+    Entry* found = _loadedList.Find(_assetName);
+    if (!found) found = _loadingList.Find(_assetName);
+    if (found) removeFirst(*found);
+}
+
+void ResourceManager::AddAsset(const std::string& _assetName, engine::Asset* _asset) {
+    if (!_asset || _loadedList.Contains(_assetName) || _loadingList.Contains(_assetName)) return;
+    auto entry = std::make_shared<AssetObject>();
+    entry->_assetName = _assetName;
+    entry->_asset = _asset;
+    entry->_kind = _asset->Kind();
+    entry->_refCount = 1;
+    entry->_external = true;
+    Record(entry);
+    _loadedList.Set(_assetName, entry);
+}
+
+void ResourceManager::AddAssetRef(const std::string& _assetName) {
+    if (Entry* loaded = _loadedList.Find(_assetName)) {
+        ++(*loaded)->_refCount;
+        return;
+    }
+    engine::Log::Error("AssetsLoadMgr AddAssetRef Error " + _assetName);
+}
+
+const ResourceManager::AssetObject* ResourceManager::FindLoaded(const std::string& assetName) {
+    const Entry* e = _loadedList.Find(assetName);
+    return e ? e->get() : nullptr;
+}
 
 }  // namespace Marrowby

@@ -86,9 +86,10 @@ TEST_F(BootTest, BrokenNameMapIsLoggedAndBootContinues) {
     boottest::WriteProtected(temp / "install", "abcast.json", "hdr", R"({"origin":"not a list"})");
     InitEnv();
     EXPECT_FALSE(SRC::abMap);
-    size_t errors = 0;
-    for (auto& l : log.Lines()) errors += l.level == engine::LogLevel::Error;
-    EXPECT_EQ(errors, 2u) << "the failure text, then where it happened";
+    bool failureText = false;
+    for (auto& l : log.Lines()) failureText |= l.level == engine::LogLevel::Error && l.text.rfind("abcast.json: ", 0) == 0;
+    EXPECT_TRUE(failureText);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "  at SRC.InitEnv reading the bundle-name map"));
 }
 
 TEST_F(BootTest, SecondSceneSingletonDestroysItself) {
