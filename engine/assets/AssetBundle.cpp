@@ -353,6 +353,10 @@ bool AssetBundleRequest::Poll() {
     }
     if (auto* cached = bundle->loaded_[static_cast<size_t>(index_)].Get()) {
         asset_ = cached;
+    } else if (shared_->decoded.kind == AssetKind::Any) {
+        // It was loaded when the request started and has been destroyed since: load it again.
+        asset_ = bundle->LoadIndex(index_);
+        if (!asset_) error_ = "cannot load " + bundle->archive_->Entries()[static_cast<size_t>(index_)].name;
     } else {
         asset_ = bundle->Materialize(index_, std::move(shared_->decoded));
         if (!asset_) error_ = "cannot load " + bundle->archive_->Entries()[static_cast<size_t>(index_)].name;

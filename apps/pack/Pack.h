@@ -1,0 +1,41 @@
+#pragma once
+// marrowby-pack: turns a content folder into bundles, the dependency manifest, an install
+// folder and (optionally) a content-server tree. docs/content.md describes the content folder,
+// the naming of bundles and every file written.
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace pack {
+
+struct PackOptions {
+    std::string content;   // content folder (Assets/ABResources, Assets/EmmyLua/src, install-only files)
+    std::string install;   // install folder to write
+    std::string server;    // content-server tree to write, or empty
+    std::string version;   // content version "a.b.c.d"
+    std::string headInfo;  // protected install folder when not empty
+};
+
+// Called once per bundle written: (bundles done, bundles in all, bundle name).
+using ProgressFn = std::function<void(size_t done, size_t total, const std::string& bundle)>;
+
+struct PackResult {
+    // "<file>: <message>" lines; nothing is written when there is any.
+    std::vector<std::string> errors;
+    std::vector<std::string> warnings;
+    std::vector<std::string> bundles;  // names of the bundles written, sorted
+    size_t assets = 0;
+};
+
+PackResult Pack(const PackOptions& options, const ProgressFn& progress = {});
+
+// The command line: marrowby-pack CONTENT --install DIR --version a.b.c.d [--server DIR]
+// [--head-info TEXT] [--quiet]. Returns the exit code (0 success, 1 bad content, 2 bad usage).
+int RunPack(int argc, char** argv, std::ostream& out, std::ostream& err);
+
+// The naming rule of the asset loader, as the tool applies it.
+std::string AssetNameOf(const std::string& pathBelowAssetRoot);
+std::string BundleNameOf(const std::string& assetName, bool combineBundle);
+
+}  // namespace pack
