@@ -104,6 +104,7 @@ void SRC::InitABEnv() {
         if (manifest) {
             manifest->Retain();  // kept until Clean, through sweeps of unused assets
             mainManifest = manifest;
+            engine::Log::Info(fmt::format("bundle manifest opened: {0} bundles", manifest->GetAllAssetBundles().size()));
         }
         bundle->Unload(false);
     }
@@ -157,7 +158,13 @@ engine::AssetBundle* SRC::GetBundle(const std::string& bundleRelative) {
 
 void SRC::HandleAB(const std::vector<std::string>* abNames) {
     if (!abNames) return;
-    for (const auto& name : *abNames) LoadSync(name);
+    for (const auto& name : *abNames) {
+        if (LoadSync(name)) {
+            engine::Log::Info("holding bundle " + name);
+        } else {
+            engine::Log::Warning("held bundle cannot be opened: " + name);
+        }
+    }
 }
 
 engine::AssetBundle* SRC::LoadSync(const std::string& _abName) {

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 class PlayerTest : public testsupport::EngineTest {
 protected:
-    std::string SampleInstall() const { return std::string(MARROWBY_TEST_DATA) + "/../demo/install"; }
+    std::string SampleInstall() const { return std::string(MARROWBY_BIN_DIR) + "/../sample/install"; }
     size_t IndexOf(const std::string& text) const {
         for (size_t i = 0; i < log.Lines().size(); ++i)
             if (log.Lines()[i].text == text) return i;
@@ -29,6 +29,8 @@ TEST_F(PlayerTest, BootsFromLauncherThroughInitToTheEndAction) {
     options.persistent = temp / "persistent";
     Marrowby::Player::BuildStartScenes(options);
     ASSERT_TRUE(StepUntil([&] { return IndexOf("boot finished: no script host to run require 'APP'") != SIZE_MAX; }, 400));
+    EXPECT_NE(IndexOf("bundle manifest opened: 6 bundles"), SIZE_MAX);
+    EXPECT_NE(IndexOf("holding bundle assets_abresources_ui_login"), SIZE_MAX);
     size_t launcher = IndexOf("scene loaded: launcher");
     size_t init = IndexOf("scene loaded: init");
     size_t appId = IndexOf("appID: 1001");
@@ -42,7 +44,7 @@ TEST_F(PlayerTest, BootsFromLauncherThroughInitToTheEndAction) {
 
 TEST(PlayerBinaryTest, FastModeStopsByItselfAfterTheFrameBudget) {
     testsupport::TempDir temp;
-    std::string install = std::string(MARROWBY_TEST_DATA) + "/../demo/install";
+    std::string install = std::string(MARROWBY_BIN_DIR) + "/../sample/install";
     std::string command = std::string(MARROWBY_BIN_DIR) + "/marrowby --install '" + install + "' --persistent '" +
                           (temp / "persistent") + "' --fast --frames 400 2>'" + (temp / "log.txt") + "'";
     int rc = std::system(command.c_str());
