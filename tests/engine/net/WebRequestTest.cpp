@@ -17,6 +17,7 @@ namespace {
 class HttpServer {
 public:
     HttpServer() {
+        server.set_keep_alive_timeout(1);
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
         testsupport::WaitReal([this] { return server.is_running(); });
