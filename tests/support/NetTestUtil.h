@@ -80,14 +80,14 @@ inline std::vector<uint8_t> ReceiveBytes(engine::Socket& s, size_t count, double
 
 // Wire bytes of one packet with an explicit size field: size, command, 12 zero bytes, body.
 inline std::vector<uint8_t> FrameWithSize(int32_t sizeField, int32_t cmd, const std::vector<uint8_t>& body) {
-    std::vector<uint8_t> out(20, 0);
+    std::vector<uint8_t> out(20 + body.size(), 0);
     uint32_t size = static_cast<uint32_t>(sizeField);
     uint32_t c = static_cast<uint32_t>(cmd);
     for (int i = 0; i < 4; ++i) {
         out[i] = uint8_t(size >> (24 - 8 * i));
         out[4 + i] = uint8_t(c >> (24 - 8 * i));
     }
-    out.insert(out.end(), body.begin(), body.end());
+    std::copy(body.begin(), body.end(), out.begin() + 20);
     return out;
 }
 inline std::vector<uint8_t> Frame(int32_t cmd, const std::vector<uint8_t>& body) {
