@@ -87,7 +87,7 @@ inline std::vector<uint8_t> FrameWithSize(int32_t sizeField, int32_t cmd, const 
         out[i] = uint8_t(size >> (24 - 8 * i));
         out[4 + i] = uint8_t(c >> (24 - 8 * i));
     }
-    std::copy(body.begin(), body.end(), out.begin() + 20);
+    for (size_t i = 0; i < body.size(); ++i) out[20 + i] = body[i];
     return out;
 }
 inline std::vector<uint8_t> Frame(int32_t cmd, const std::vector<uint8_t>& body) {
