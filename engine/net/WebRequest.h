@@ -1,6 +1,8 @@
 #pragma once
 // Web requests, polled by the frame loop. "file://" URIs are read on a worker thread (the way
-// phones read the install folder); other schemes go to the HTTP driver.
+// phones read the install folder); "http://" and "https://" go to the HTTP driver: one libcurl
+// multi handle shared by every request, advanced once per frame from the requests' Poll, so no
+// transfer ever blocks the frame loop. Other schemes fail with an error.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -13,26 +15,77 @@ namespace engine {
 
 class WebRequest : public AsyncOperation {
 public:
-    // Creates and sends a GET request.
-    static std::shared_ptr<WebRequest> Get(std::string uri);
+    // One part of a multipart/form-data body: a text field, or a file with a name and a type.
+    struct FormPart {
+        std::string name;
+        std::string value;               // text fields
+        std::vector<uint8_t> data;       // files
+        std::string fileName;            // non-empty: the part is a file
+        std::string contentType;         // files; empty means "application/octet-stream"
+        static FormPart Field(std::string name, std::string value);
+        static FormPart File(std::string name, std::string fileName, std::vector<uint8_t> data,
+                             std::string contentType = "application/octet-stream");
+    };
+    using Headers = std::map<std::string, std::string>;
 
+    // Creates and sends a GET request; `timeoutSeconds` <= 0 means no time-out.
+    static std::shared_ptr<WebRequest> Get(std::string uri, int timeoutSeconds = 0);
+    // POST of raw bytes with extra request header fields.
+    static std::shared_ptr<WebRequest> Post(std::string uri, std::vector<uint8_t> body, Headers headers = {},
+                                            int timeoutSeconds = 0);
+    // POST of a multipart/form-data body (RFC 7578), parts in the given order.
+    static std::shared_ptr<WebRequest> PostForm(std::string uri, std::vector<FormPart> parts, int timeoutSeconds = 0);
+    ~WebRequest() override;
+
+    const std::string& Method() const { return method_; }
     const std::string& Uri() const { return uri_; }
-    // Empty while running and after success.
+    // Empty while running and after success; a transport failure's text, or "HTTP error <code>"
+    // for a response status of 400 or above.
     const std::string& Error() const { return error_; }
+    bool IsSuccess() const { return IsDone() && error_.empty(); }
     long ResponseCode() const { return responseCode_; }
     const std::vector<uint8_t>& Data() const { return data_; }
+    std::string Text() const { return std::string(data_.begin(), data_.end()); }
     uint64_t DownloadedBytes() const { return downloadedBytes_; }
+    // The announced body length, or -1 when the server did not say.
+    int64_t ExpectedBytes() const { return expectedBytes_; }
+    // Response header fields of the final response, names in lower case.
+    const Headers& ResponseHeaders() const { return responseHeaders_; }
+    // A response header field by name (any case); empty when absent.
+    std::string GetResponseHeader(const std::string& name) const;
+    // Stops a running request; it completes on the next frame with the error "Request aborted".
+    void Abort();
 
 protected:
     bool Poll() override;
 
 private:
+    friend struct HttpDriver;
+    WebRequest() = default;
+    static std::shared_ptr<WebRequest> StartHttp(std::shared_ptr<WebRequest> req, int timeoutSeconds);
+    void Finish(int curlCode);
+    static size_t OnBody(char* ptr, size_t size, size_t count, void* user);
+    static size_t OnHeader(char* ptr, size_t size, size_t count, void* user);
+    size_t AppendBody(const uint8_t* data, size_t size);
+    void AppendHeaderLine(std::string line);
+
+    std::string method_ = "GET";
     std::string uri_;
     std::string error_;
     long responseCode_ = 0;
     std::vector<uint8_t> data_;
     uint64_t downloadedBytes_ = 0;
+    int64_t expectedBytes_ = -1;
+    Headers requestHeaders_;
+    Headers responseHeaders_;
+    std::vector<uint8_t> body_;
+    std::vector<FormPart> form_;
     std::shared_ptr<FileReadOperation> fileRead_;
+    void* easy_ = nullptr;        // CURL*
+    void* headerList_ = nullptr;  // curl_slist*
+    void* mime_ = nullptr;        // curl_mime*
+    char errorBuffer_[256] = {};
+    bool finished_ = false;
 };
 
 // "file://" URI of a path (made absolute, characters outside the unreserved set percent-encoded).

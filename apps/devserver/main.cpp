@@ -1,0 +1,39 @@
+// marrowby-devserver: local stand-ins of the outside services for development and tests.
+#include <CLI/CLI.hpp>
+
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+#include "apps/devserver/GameServer.h"
+
+namespace {
+volatile std::sig_atomic_t stopRequested = 0;
+void OnSignal(int) { stopRequested = 1; }
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"marrowby-devserver: game server stand-in speaking the packet format"};
+    devserver::GameServerOptions options;
+    options.port = 7000;
+    app.add_option("--port", options.port, "TCP port of the game server (0: any free port)");
+    app.add_option("--bind", options.bind, "address to listen on")->capture_default_str();
+    app.add_option("--key", options.key, "server key: mask bodies as the real server does (0: off)");
+    app.add_option("--key-prefix", options.keyPrefix, "the shared key prefix setting used with --key");
+    CLI11_PARSE(app, argc, argv);
+
+    devserver::GameServer server(options);
+    std::string error;
+    if (!server.Start(error)) {
+        std::fprintf(stderr, "marrowby-devserver: cannot listen on %s:%d: %s\n", options.bind.c_str(), options.port,
+                     error.c_str());
+        return 1;
+    }
+    std::printf("game server listening on %s:%d\n", options.bind.c_str(), server.Port());
+    std::fflush(stdout);
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    while (!stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    server.Stop();
+    return 0;
+}

@@ -1,0 +1,54 @@
+#include "framework/net/ServerFileManager.h"
+
+#include <cctype>
+
+namespace Marrowby {
+
+namespace {
+std::string PercentEncode(const std::string& text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+engine::Task AwaitThen(std::shared_ptr<engine::WebRequest> request, std::function<void()> then) {
+    co_await std::shared_ptr<engine::AsyncOperation>(request);
+    if (then) then();
+}
+}  // namespace
+
+void ServerFileManager::Init(const std::string& upload, const std::string& get) {
+    uploadUrl = upload;
+    getUrl = get;
+}
+
+void ServerFileManager::GetFile(const std::string& fileName,
+                                std::function<void(std::shared_ptr<engine::WebRequest>)> callback) {
+    std::string url = getUrl;
+    if (size_t at = url.find("{0}"); at != std::string::npos) url.replace(at, 3, PercentEncode(fileName));
+    auto request = engine::WebRequest::Get(url);
+    StartTask(AwaitThen(request, [request, callback] {
+        if (callback) callback(request);
+    }));
+}
+
+void ServerFileManager::UploadFile(const std::string& fileName, std::vector<uint8_t> data, int32_t time,
+                                   const std::string& token, std::function<void()> callback) {
+    std::vector<engine::WebRequest::FormPart> parts;
+    parts.push_back(engine::WebRequest::FormPart::Field("time", std::to_string(time)));
+    parts.push_back(engine::WebRequest::FormPart::Field("token", token));
+    parts.push_back(engine::WebRequest::FormPart::File("uploadFile", fileName, std::move(data)));
+    auto request = engine::WebRequest::PostForm(uploadUrl, std::move(parts));
+    StartTask(AwaitThen(request, std::move(callback)));
+}
+
+}  // namespace Marrowby
