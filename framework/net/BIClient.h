@@ -12,15 +12,14 @@
 #include <vector>
 
 #include "engine/net/Socket.h"
-#include "framework/net/NetSceneSingleton.h"
+#include "framework/boot/Singleton.h"
 
 namespace Marrowby {
 
-class BIClient : public NetSceneSingleton<BIClient> {
+class BIClient : public SceneSingleton<BIClient> {
 public:
     static constexpr size_t MAX_PENDING = 64;
-    static std::string ShortTypeName() { return "BIClient"; }
-    std::string TypeName() const override { return "Marrowby.BIClient"; }
+    static constexpr const char* FullTypeName = "Marrowby.BIClient";
 
     void Connect(const std::string& ip, int32_t port);
     void ConnectByHostName(const std::string& hostName, int32_t port);

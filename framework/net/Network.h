@@ -7,17 +7,16 @@
 #include <memory>
 #include <string>
 
-#include "framework/net/NetSceneSingleton.h"
+#include "framework/boot/Singleton.h"
 #include "framework/net/SimpleRPC.h"
 
 namespace Marrowby {
 
-class Network : public NetSceneSingleton<Network> {
+class Network : public SceneSingleton<Network> {
 public:
     using ReceiveCallback = std::function<void(int32_t, const Net::ByteArray&)>;
 
-    static std::string ShortTypeName() { return "Network"; }
-    std::string TypeName() const override { return "Marrowby.Network"; }
+    static constexpr const char* FullTypeName = "Marrowby.Network";
 
     void Connect(const std::string& ip, int32_t port, std::function<void()> onConnect = nullptr,
                  std::function<void()> onDisconnect = nullptr);

@@ -7,14 +7,13 @@
 #include <vector>
 
 #include "engine/net/WebRequest.h"
-#include "framework/net/NetSceneSingleton.h"
+#include "framework/boot/Singleton.h"
 
 namespace Marrowby {
 
-class ServerFileManager : public NetSceneSingleton<ServerFileManager> {
+class ServerFileManager : public SceneSingleton<ServerFileManager> {
 public:
-    static std::string ShortTypeName() { return "ServerFileManager"; }
-    std::string TypeName() const override { return "Marrowby.ServerFileManager"; }
+    static constexpr const char* FullTypeName = "Marrowby.ServerFileManager";
 
     void Init(const std::string& uploadUrl, const std::string& getUrl);
     // GETs getUrl; a "{0}" in it is replaced by the percent-encoded file name (without one, the
