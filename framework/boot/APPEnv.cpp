@@ -1,6 +1,8 @@
 #include "framework/boot/APPEnv.h"
 
 #include "engine/core/Log.h"
+#include "framework/boot/BuilderHelper.h"
+#include "framework/boot/DeploymentSettings.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/resources/SRC.h"
 
@@ -10,6 +12,7 @@ std::function<void()> APPEnv::startScripts;
 std::function<void()> APPEnv::reloadScripts;
 
 void APPEnv::BootAPP() {
+    if (BuilderHelper* helper = BuilderHelper::Instance()) ApplyDeploymentSettings(*helper);
     ResourceManager::Instance();
     SRC::InitEnv([] {
         if (startScripts) {

@@ -7,6 +7,8 @@
 #include "engine/ui/Image.h"
 #include "framework/boot/APPEnv.h"
 #include "framework/boot/COROUTINE.h"
+#include "framework/boot/DeploymentSettings.h"
+#include "framework/net/EncryptHelper.h"
 #include "framework/boot/Launcher.h"
 #include "framework/boot/QENPath.h"
 #include "framework/boot/TID.h"
@@ -239,4 +241,24 @@ TEST_F(BootTest, MaxFpsAndFrameRelay) {
     engine::Destroy(tid->GetSceneObject());
     Step();
     EXPECT_EQ(calls.size(), 5u);
+}
+
+TEST_F(BootTest, DeploymentSettingsReachTheNetwork) {
+    auto* object = engine::SceneObject::Create("BuilderHelper");
+    object->SetActive(false);
+    auto* helper = object->AddComponent<BuilderHelper>();
+    helper->ApplyValues(nlohmann::json::parse(R"({"strKeyPrefix":"ABCDEFGHIJKLMNOPQRST","rgbIV":"0102030405060708"})"));
+    object->SetActive(true);
+    ApplyDeploymentSettings(*helper);
+    std::vector<uint8_t> key{1, 2, 3, 4, 5, 6, 7, 8};
+    auto cipher = Net::EncryptHelper::EncryptDES({'h', 'i'}, key);
+    ASSERT_TRUE(cipher) << "the IV from the values file is in place";
+    auto plain = Net::EncryptHelper::DecryptDES(*cipher, key);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(*plain, (std::vector<uint8_t>{'h', 'i'}));
+
+    helper->ApplyValues(nlohmann::json::parse(R"({"rgbIV":"0102"})"));
+    ApplyDeploymentSettings(*helper);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "builder values: rgbIV must be 8 bytes"));
+    for (auto& l : log.Lines()) EXPECT_EQ(l.text.find("ABCDEFGHIJ"), std::string::npos) << "settings are never logged";
 }
