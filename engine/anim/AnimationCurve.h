@@ -1,6 +1,7 @@
 #pragma once
 // Time-to-value curves: keys with tangents, evaluated as cubic Hermite segments; before the
 // first key and after the last the curve holds the end values.
+#include <cstddef>
 #include <vector>
 
 namespace engine {
