@@ -320,7 +320,15 @@ void ReportCallbackError(lua_State* L, int errorIdx);
 void ReportCallbackResult(lua_State* L, int idx, const std::string& expected);
 // Prepares a call on the main thread: pushes the traceback handler and the function.
 // Returns the handler's index, or 0 when the state is gone.
-int BeginCallback(const Ref& fn, int nargs);
+int BeginCallbackSlow(const Ref& fn, int nargs);
+inline int BeginCallback(const Ref& fn, int nargs) {
+    lua_State* L = fn.MainState();
+    if (!L || !lua_checkstack(L, nargs + 4)) return BeginCallbackSlow(fn, nargs);
+    lua_pushcfunction(L, &TracebackHandler);
+    int handler = lua_gettop(L);
+    fn.Push(L);
+    return handler;
+}
 
 template <class T>
 inline void PushValue(lua_State* L, T&& v) {
@@ -341,6 +349,12 @@ R CallbackResult(lua_State* L, int idx) {
     static_assert(!std::is_reference_v<R>, "a callback cannot return a reference");
     if constexpr (std::is_same_v<R, bool>) {
         return lua_toboolean(L, idx);  // Lua truth: nil and false are false
+    } else if constexpr (std::is_floating_point_v<R>) {
+        if (lua_type(L, idx) != LUA_TNUMBER) {
+            ReportCallbackResult(L, idx, Stack<R>::Type());
+            return R{};
+        }
+        return static_cast<R>(lua_tonumber(L, idx));
     } else if constexpr (std::is_arithmetic_v<R> || std::is_enum_v<R>) {
         if (Stack<R>::Score(L, idx) == 0) {
             ReportCallbackResult(L, idx, Stack<R>::Type());

@@ -119,14 +119,6 @@ const std::shared_ptr<StateCore>& Ref::Core() const {
     return data_ ? data_->core : none;
 }
 
-bool Ref::Push(lua_State* L) const {
-    if (!data_ || !data_->core->L) {
-        lua_pushnil(L);
-        return false;
-    }
-    lua_rawgeti(L, LUA_REGISTRYINDEX, data_->ref);
-    return true;
-}
 
 // ---- State ------------------------------------------------------------------------------------
 

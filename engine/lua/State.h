@@ -3,7 +3,7 @@
 // with tracebacks, the custom `require` searcher, references to Lua values that the host keeps,
 // and the per-state registry of bound classes (which also produces the annotation file).
 //
-//   lua::State lua({.libraries = lua::Libraries::Safe});   // engine modules opened
+//   lua::State lua(lua::Options::Sandboxed());   // engine modules opened
 //   lua.SetSearcher([](std::string& name) -> std::optional<std::string> { ... });
 //   if (auto r = lua.Run("require 'APP'", "chunk"); !r) engine::Log::Error(r.error);
 #include <functional>
@@ -33,6 +33,12 @@ struct Options {
     // Chunks accepted from the searcher and Run: "t" text only, "bt" text or precompiled.
     // Empty: "t" for Safe, "bt" for All.
     std::string chunkMode;
+    // The options for downloaded scripts: safe libraries, text chunks only.
+    static Options Sandboxed() {
+        Options o;
+        o.libraries = Libraries::Safe;
+        return o;
+    }
 };
 
 // Outcome of running Lua code from the host; `error` holds the message and its traceback.
@@ -64,7 +70,14 @@ public:
     bool Valid() const { return data_ && data_->core->L; }
     explicit operator bool() const { return Valid(); }
     // Pushes the value (nil when empty); returns false when the state is gone.
-    bool Push(lua_State* L) const;
+    bool Push(lua_State* L) const {
+        if (!data_ || !data_->core->L) {
+            lua_pushnil(L);
+            return false;
+        }
+        lua_rawgeti(L, LUA_REGISTRYINDEX, data_->ref);
+        return true;
+    }
     lua_State* MainState() const { return data_ ? data_->core->L : nullptr; }
     const std::shared_ptr<StateCore>& Core() const;
     bool operator==(const Ref& o) const { return data_ == o.data_; }

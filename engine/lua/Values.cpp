@@ -130,17 +130,9 @@ nlohmann::json GetJson(lua_State* L, int idx) { return GetJsonAt(L, idx, lua_abs
 
 // ---- callbacks --------------------------------------------------------------------------------
 
-int BeginCallback(const Ref& fn, int nargs) {
-    lua_State* L = fn.MainState();
-    if (!L) return 0;
-    if (!lua_checkstack(L, nargs + 4)) {
-        Log::Error("lua callback skipped: stack overflow");
-        return 0;
-    }
-    lua_pushcfunction(L, &TracebackHandler);
-    int handler = lua_gettop(L);
-    fn.Push(L);
-    return handler;
+int BeginCallbackSlow(const Ref& fn, int) {
+    if (fn.MainState()) Log::Error("lua callback skipped: stack overflow");
+    return 0;
 }
 
 void ReportCallbackError(lua_State* L, int errorIdx) {

@@ -9,11 +9,7 @@ namespace {
 
 class SafeStateTest : public luatest::LuaTest {
 protected:
-    lua::Options Options() override {
-        lua::Options o;
-        o.libraries = lua::Libraries::Safe;
-        return o;
-    }
+    lua::Options Options() override { return lua::Options::Sandboxed(); }
 };
 
 TEST_F(SafeStateTest, OnlySafeLibrariesAreOpen) {
