@@ -1,0 +1,361 @@
+#include "engine/lua/State.h"
+
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "engine/lua/Stack.h"
+
+namespace engine::lua {
+
+namespace {
+
+StateCore*& CoreSlot(lua_State* L) { return *static_cast<StateCore**>(lua_getextraspace(L)); }
+
+int Panic(lua_State* L) {
+    const char* msg = lua_tostring(L, -1);
+    Log::Error(std::string("Lua error outside a protected call: ") + (msg ? msg : "(no message)"));
+    return 0;  // the interpreter aborts
+}
+
+// print(...) writes one info line to the engine log (values separated by tabs).
+int LogPrint(lua_State* L) {
+    int n = lua_gettop(L);
+    luaL_Buffer b;
+    luaL_buffinit(L, &b);
+    for (int i = 1; i <= n; ++i) {
+        if (i > 1) luaL_addchar(&b, '\t');
+        luaL_tolstring(L, i, nullptr);
+        luaL_addvalue(&b);
+    }
+    luaL_pushresult(&b);
+    size_t len = 0;
+    const char* s = lua_tolstring(L, -1, &len);
+    Log::Info(std::string_view(s, len));
+    return 0;
+}
+
+// load() restricted to text chunks: load(chunk [, chunkname [, mode [, env]]]).
+int SafeLoad(lua_State* L) {
+    int n = lua_gettop(L);
+    if (n >= 3 && !lua_isnil(L, 3)) {
+        const char* mode = luaL_checkstring(L, 3);
+        if (std::string_view(mode).find('b') != std::string_view::npos) {
+            lua_pushnil(L);
+            lua_pushliteral(L, "binary chunks are not allowed");
+            return 2;
+        }
+    }
+    lua_settop(L, n < 4 ? 4 : n);
+    lua_pushliteral(L, "t");
+    lua_replace(L, 3);
+    lua_pushvalue(L, lua_upvalueindex(1));  // the original load
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
+// The custom require searcher (one per state; SetSearcher replaces the host function behind it).
+int HostSearcher(lua_State* L) {
+    std::string name = luaL_checkstring(L, 1);
+    State* state = State::From(L);
+    std::optional<std::string> chunk;
+    std::string moduleName = name;
+    const std::string& mode = state->ChunkMode();
+    try {
+        chunk = state->CallSearcher(moduleName);
+    } catch (const std::exception& e) {
+        RaiseCurrentException(L, e);
+    }
+    if (!chunk) {
+        lua_pushfstring(L, "no module '%s' in the host's searcher", name.c_str());
+        return 1;
+    }
+    std::string chunkName = "@" + moduleName;
+    if (luaL_loadbufferx(L, chunk->data(), chunk->size(), chunkName.c_str(), mode.c_str()) != LUA_OK)
+        luaL_error(L, "error loading module '%s':\n\t%s", name.c_str(), lua_tostring(L, -1));
+    lua_pushlstring(L, moduleName.data(), moduleName.size());
+    return 2;
+}
+
+std::string ChunkNameOf(std::string_view name) {
+    if (!name.empty() && (name[0] == '@' || name[0] == '=')) return std::string(name);
+    return "@" + std::string(name);
+}
+
+}  // namespace
+
+void StateCore::Unref(int ref) {
+    if (ref == LUA_NOREF || ref == LUA_REFNIL) return;
+    if (std::this_thread::get_id() != thread) {
+        std::lock_guard lock(pendingMutex);
+        pendingUnrefs.push_back(ref);
+        return;
+    }
+    if (L) luaL_unref(L, LUA_REGISTRYINDEX, ref);
+}
+
+void StateCore::DrainPending() {
+    std::vector<int> refs;
+    {
+        std::lock_guard lock(pendingMutex);
+        refs.swap(pendingUnrefs);
+    }
+    if (L)
+        for (int r : refs) luaL_unref(L, LUA_REGISTRYINDEX, r);
+}
+
+// ---- Ref --------------------------------------------------------------------------------------
+
+Ref::Ref(lua_State* L, int idx) {
+    if (lua_isnoneornil(L, idx)) return;
+    State* state = State::From(L);
+    lua_pushvalue(L, idx);
+    int ref = luaL_ref(L, LUA_REGISTRYINDEX);
+    data_ = std::make_shared<Data>(state->Core(), ref);
+}
+
+const std::shared_ptr<StateCore>& Ref::Core() const {
+    static const std::shared_ptr<StateCore> none;
+    return data_ ? data_->core : none;
+}
+
+
+// ---- State ------------------------------------------------------------------------------------
+
+State::State(Options options) : core_(std::make_shared<StateCore>()) {
+    lua_State* L = luaL_newstate();
+    if (!L) throw std::runtime_error("lua: cannot create a state");
+    core_->L = L;
+    core_->owner = this;
+    CoreSlot(L) = core_.get();
+    lua_atpanic(L, &Panic);
+    if (options.libraries == Libraries::Safe) OpenSafeLibraries(L);
+    else luaL_openlibs(L);
+    lua_pushcfunction(L, &LogPrint);
+    lua_setglobal(L, "print");
+    chunkMode_ = !options.chunkMode.empty() ? options.chunkMode : options.libraries == Libraries::Safe ? "t" : "bt";
+    if (options.openModules) OpenModules(*this);
+}
+
+State::~State() {
+    lua_State* L = core_->L;
+    // References released while closing (finalisers of boxes) must not touch the state.
+    core_->L = nullptr;
+    lua_close(L);
+    core_->owner = nullptr;
+}
+
+State* State::From(lua_State* L) { return CoreSlot(L) ? CoreSlot(L)->owner : nullptr; }
+
+Result State::Load(std::string_view code, std::string_view chunkName, const Ref& env) {
+    lua_State* L = core_->L;
+    core_->DrainPending();
+    std::string name = ChunkNameOf(chunkName);
+    if (luaL_loadbufferx(L, code.data(), code.size(), name.c_str(), chunkMode_.c_str()) != LUA_OK) {
+        Result r{false, lua_tostring(L, -1) ? lua_tostring(L, -1) : "load failed"};
+        lua_pop(L, 1);
+        return r;
+    }
+    if (env.Valid()) {
+        env.Push(L);
+        if (!lua_setupvalue(L, -2, 1)) lua_pop(L, 1);
+    }
+    return {};
+}
+
+Result State::Run(std::string_view code, std::string_view chunkName, const Ref& env) {
+    if (Result r = Load(code, chunkName, env); !r) return r;
+    return PCall(0, 0);
+}
+
+Result State::PCall(int nargs, int nresults) {
+    lua_State* L = core_->L;
+    int base = lua_gettop(L) - nargs;  // the function's index
+    lua_pushcfunction(L, &TracebackHandler);
+    lua_insert(L, base);
+    int status = lua_pcall(L, nargs, nresults, base);
+    lua_remove(L, base);
+    if (status == LUA_OK) return {};
+    Result r{false, lua_tostring(L, -1) ? lua_tostring(L, -1) : "(error object is not a string)"};
+    lua_pop(L, 1);
+    return r;
+}
+
+int TracebackHandler(lua_State* L) {
+    const char* msg = lua_tostring(L, 1);
+    if (!msg) {
+        if (luaL_callmeta(L, 1, "__tostring") && lua_type(L, -1) == LUA_TSTRING) msg = lua_tostring(L, -1);
+        else msg = lua_pushfstring(L, "(error object is a %s value)", luaL_typename(L, 1));
+    }
+    luaL_traceback(L, L, msg, 1);
+    return 1;
+}
+
+std::optional<std::string> State::CallSearcher(std::string& moduleName) {
+    if (!searcher_) return std::nullopt;
+    return searcher_(moduleName);
+}
+
+void State::SetSearcher(Searcher searcher) {
+    searcher_ = std::move(searcher);
+    lua_State* L = core_->L;
+    lua_getglobal(L, "package");
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        throw std::logic_error("lua: the package library is not open");
+    }
+    lua_getfield(L, -1, "searchers");
+    int n = static_cast<int>(lua_rawlen(L, -1));
+    // Keep one host searcher: drop every copy, then add it at the end.
+    for (int i = n; i >= 1; --i) {
+        lua_rawgeti(L, -1, i);
+        bool ours = lua_tocfunction(L, -1) == &HostSearcher;
+        lua_pop(L, 1);
+        if (!ours) continue;
+        for (int k = i; k < n; ++k) {
+            lua_rawgeti(L, -1, k + 1);
+            lua_rawseti(L, -2, k);
+        }
+        lua_pushnil(L);
+        lua_rawseti(L, -2, n);
+        --n;
+    }
+    lua_pushcfunction(L, &HostSearcher);
+    lua_rawseti(L, -2, n + 1);
+    lua_pop(L, 2);
+}
+
+int State::CustomSearcherCount() {
+    lua_State* L = core_->L;
+    int count = 0;
+    lua_getglobal(L, "package");
+    if (lua_istable(L, -1) && lua_getfield(L, -1, "searchers") == LUA_TTABLE) {
+        int n = static_cast<int>(lua_rawlen(L, -1));
+        for (int i = 1; i <= n; ++i) {
+            lua_rawgeti(L, -1, i);
+            if (lua_tocfunction(L, -1) == &HostSearcher) ++count;
+            lua_pop(L, 1);
+        }
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+    return count;
+}
+
+void State::Preload(const std::string& name, lua_CFunction open) {
+    lua_State* L = core_->L;
+    luaL_getsubtable(L, LUA_REGISTRYINDEX, LUA_PRELOAD_TABLE);
+    lua_pushcfunction(L, open);
+    lua_setfield(L, -2, name.c_str());
+    lua_pop(L, 1);
+}
+
+void State::PushGlobal(std::string_view path) {
+    lua_State* L = core_->L;
+    lua_pushglobaltable(L);
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t dot = path.find('.', start);
+        std::string part(path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
+        if (!lua_istable(L, -1)) {
+            lua_pop(L, 1);
+            lua_pushnil(L);
+            return;
+        }
+        lua_getfield(L, -1, part.c_str());
+        lua_remove(L, -2);
+        if (dot == std::string_view::npos) break;
+        start = dot + 1;
+    }
+}
+
+Ref State::GetGlobal(std::string_view path) {
+    PushGlobal(path);
+    Ref r(core_->L, -1);
+    lua_pop(core_->L, 1);
+    return r;
+}
+
+void State::PushTablePath(std::string_view path) {
+    lua_State* L = core_->L;
+    lua_pushglobaltable(L);
+    size_t start = 0;
+    for (;;) {
+        size_t dot = path.find('.', start);
+        std::string part(path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
+        if (lua_getfield(L, -1, part.c_str()) != LUA_TTABLE) {
+            lua_pop(L, 1);
+            lua_newtable(L);
+            lua_pushvalue(L, -1);
+            lua_setfield(L, -3, part.c_str());
+        }
+        lua_remove(L, -2);
+        if (dot == std::string_view::npos) return;
+        start = dot + 1;
+    }
+}
+
+Ref State::NewTable() {
+    lua_newtable(core_->L);
+    Ref r(core_->L, -1);
+    lua_pop(core_->L, 1);
+    return r;
+}
+
+void State::Collect() {
+    core_->DrainPending();
+    lua_gc(core_->L, LUA_GCSTEP, 0);
+}
+
+// ---- safe libraries ---------------------------------------------------------------------------
+
+void OpenSafeLibraries(lua_State* L) {
+    static const luaL_Reg libs[] = {
+        {LUA_GNAME, luaopen_base},          {LUA_LOADLIBNAME, luaopen_package}, {LUA_COLIBNAME, luaopen_coroutine},
+        {LUA_TABLIBNAME, luaopen_table},    {LUA_STRLIBNAME, luaopen_string},   {LUA_MATHLIBNAME, luaopen_math},
+        {LUA_UTF8LIBNAME, luaopen_utf8},    {LUA_OSLIBNAME, luaopen_os},
+    };
+    for (const auto& lib : libs) {
+        luaL_requiref(L, lib.name, lib.func, 1);
+        lua_pop(L, 1);
+    }
+    // Base: no file loading; load() takes text only.
+    for (const char* name : {"dofile", "loadfile"}) {
+        lua_pushnil(L);
+        lua_setglobal(L, name);
+    }
+    lua_getglobal(L, "load");
+    lua_pushcclosure(L, &SafeLoad, 1);
+    lua_setglobal(L, "load");
+    // os: clocks and dates only.
+    lua_getglobal(L, "os");
+    for (const char* name : {"execute", "exit", "getenv", "remove", "rename", "setlocale", "tmpname"}) {
+        lua_pushnil(L);
+        lua_setfield(L, -2, name);
+    }
+    lua_pop(L, 1);
+    // package: no native libraries, no file searchers; only preload and the host's searcher.
+    lua_getglobal(L, "package");
+    lua_pushnil(L);
+    lua_setfield(L, -2, "loadlib");
+    lua_pushnil(L);
+    lua_setfield(L, -2, "searchpath");
+    lua_pushliteral(L, "");
+    lua_setfield(L, -2, "path");
+    lua_pushliteral(L, "");
+    lua_setfield(L, -2, "cpath");
+    lua_getfield(L, -1, "searchers");
+    lua_rawgeti(L, -1, 1);  // the preload searcher
+    lua_createtable(L, 1, 0);
+    lua_insert(L, -2);
+    lua_rawseti(L, -2, 1);
+    lua_setfield(L, -3, "searchers");
+    lua_pop(L, 2);
+    // string.dump would only make chunks nothing here can load; drop it all the same.
+    lua_getglobal(L, "string");
+    lua_pushnil(L);
+    lua_setfield(L, -2, "dump");
+    lua_pop(L, 1);
+}
+
+}  // namespace engine::lua

@@ -1,0 +1,215 @@
+#pragma once
+// A Lua state with the binding layer: creation (full or sandboxed libraries), running chunks
+// with tracebacks, the custom `require` searcher, references to Lua values that the host keeps,
+// and the per-state registry of bound classes (which also produces the annotation file).
+//
+//   lua::State lua(lua::Options::Sandboxed());   // engine modules opened
+//   lua.SetSearcher([](std::string& name) -> std::optional<std::string> { ... });
+//   if (auto r = lua.Run("require 'APP'", "chunk"); !r) engine::Log::Error(r.error);
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "engine/lua/Core.h"
+
+namespace engine::lua {
+
+enum class Libraries {
+    All,   // every standard library
+    Safe,  // no io, no os beyond clock/date/time/difftime, no debug, no loadfile/dofile,
+           // no package.loadlib or file/C searchers; `load` accepts text chunks only
+};
+
+struct Options {
+    Libraries libraries = Libraries::All;
+    // Runs the engine's bindings and every module added with AddModule.
+    bool openModules = true;
+    // Chunks accepted from the searcher and Run: "t" text only, "bt" text or precompiled.
+    // Empty: "t" for Safe, "bt" for All.
+    std::string chunkMode;
+    // The options for downloaded scripts: safe libraries, text chunks only.
+    static Options Sandboxed() {
+        Options o;
+        o.libraries = Libraries::Safe;
+        return o;
+    }
+};
+
+// Outcome of running Lua code from the host; `error` holds the message and its traceback.
+struct Result {
+    bool ok = true;
+    std::string error;
+    explicit operator bool() const { return ok; }
+};
+
+// The part of a state that references outlive: the interpreter pointer is cleared when the
+// state closes, after which references do nothing.
+struct StateCore {
+    lua_State* L = nullptr;
+    State* owner = nullptr;
+    std::thread::id thread = std::this_thread::get_id();
+    std::mutex pendingMutex;
+    std::vector<int> pendingUnrefs;  // references dropped on another thread
+    void Unref(int ref);
+    void DrainPending();
+};
+
+// A reference to a Lua value kept by the host (registry reference). Copies share the reference;
+// it is released when the last copy goes. After the state closed it is empty and harmless.
+class Ref {
+public:
+    Ref() = default;
+    // References the value at `idx` of `L` (nil gives an empty reference).
+    Ref(lua_State* L, int idx);
+    bool Valid() const { return data_ && data_->core->L; }
+    explicit operator bool() const { return Valid(); }
+    // Pushes the value (nil when empty); returns false when the state is gone.
+    bool Push(lua_State* L) const {
+        if (!data_ || !data_->core->L) {
+            lua_pushnil(L);
+            return false;
+        }
+        lua_rawgeti(L, LUA_REGISTRYINDEX, data_->ref);
+        return true;
+    }
+    lua_State* MainState() const { return data_ ? data_->core->L : nullptr; }
+    const std::shared_ptr<StateCore>& Core() const;
+    bool operator==(const Ref& o) const { return data_ == o.data_; }
+
+private:
+    struct Data {
+        Data(std::shared_ptr<StateCore> c, int r) : core(std::move(c)), ref(r) {}
+        Data(const Data&) = delete;
+        Data& operator=(const Data&) = delete;
+        ~Data() { core->Unref(ref); }
+        std::shared_ptr<StateCore> core;
+        int ref;
+    };
+    std::shared_ptr<Data> data_;
+};
+
+// Docs of the bound classes and namespaces, kept per state; the source of the annotation file.
+struct MemberDoc {
+    enum Kind { Function, Method, Constructor, Property, StaticProperty, Metamethod, Constant };
+    std::string name;
+    Kind kind = Function;
+    bool readOnly = false;
+    TypeNameFn type = nullptr;  // properties and constants
+    std::unique_ptr<FunctionRecord> record;  // functions: the closure's record (all overloads)
+    std::vector<std::unique_ptr<FunctionRecord>> targets;  // one per overload
+    std::unique_ptr<PropertyRecord> property;
+};
+
+struct ClassDoc {
+    std::string name;
+    const ClassInfo* cls = nullptr;  // none: a plain namespace table
+    std::vector<std::unique_ptr<MemberDoc>> members;
+    std::vector<std::pair<std::string, lua_Integer>> enumValues;  // set: this table is an enum
+    bool isEnum = false;
+    int tableRef = LUA_NOREF;         // the table at the path
+    int methodsRef = LUA_NOREF;       // instance methods
+    int gettersRef = LUA_NOREF;       // instance property records
+    int settersRef = LUA_NOREF;
+    int staticGettersRef = LUA_NOREF;
+    int staticSettersRef = LUA_NOREF;
+    int metatableRef = LUA_NOREF;     // metatable of instances
+    MemberDoc* Find(std::string_view name, MemberDoc::Kind kind);
+};
+
+class State {
+public:
+    explicit State(Options options = {});
+    ~State();
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+
+    lua_State* L() const { return core_->L; }
+    const std::shared_ptr<StateCore>& Core() const { return core_; }
+    // The State of any thread of its interpreter.
+    static State* From(lua_State* L);
+
+    // Loads a chunk (text, or precompiled when the chunk mode allows) and runs it. The chunk
+    // name appears in messages as given ("chunk:3: ..."); `env`, when valid, becomes its _ENV.
+    Result Run(std::string_view code, std::string_view chunkName, const Ref& env = {});
+    // Loads without running: on success the function is on the stack.
+    Result Load(std::string_view code, std::string_view chunkName, const Ref& env = {});
+    // Calls the function below `nargs` arguments on the stack with a traceback handler;
+    // leaves `nresults` results on success, nothing on failure.
+    Result PCall(int nargs, int nresults);
+
+    // The `require` searcher the host provides, tried after the interpreter's own (preload,
+    // and in a full state the file searchers). It gets the module name (and may rewrite it:
+    // the rewritten name becomes the chunk name) and returns the chunk, or none when the module
+    // is not there. Throwing makes the `require` fail with that message. Installing again
+    // replaces the previous searcher: there is never more than one.
+    using Searcher = std::function<std::optional<std::string>(std::string& moduleName)>;
+    void SetSearcher(Searcher searcher);
+    // Runs the host searcher (used by the searcher installed in package.searchers).
+    std::optional<std::string> CallSearcher(std::string& moduleName);
+    // Number of searchers installed by SetSearcher in package.searchers (0 or 1).
+    int CustomSearcherCount();
+    // Makes `require(name)` open a native module.
+    void Preload(const std::string& name, lua_CFunction open);
+
+    // The value at a global path ("APP.BattleReportHandler.BattlerEditor"); nil when absent.
+    void PushGlobal(std::string_view path);
+    Ref GetGlobal(std::string_view path);
+    // Creates the tables along `path` as needed and leaves the last one on the stack.
+    void PushTablePath(std::string_view path);
+
+    Ref NewTable();
+
+    // Periodic clean-up: releases references dropped elsewhere and runs an incremental
+    // collection step.
+    void Collect();
+
+    // Annotation file (Lua language server format) of everything bound in this state.
+    std::string Annotations() const;
+
+    // Registry of bound tables (used by the builders in Class.h).
+    ClassDoc& Doc(std::string_view path, const ClassInfo* cls);
+    const std::map<std::string, std::unique_ptr<ClassDoc>, std::less<>>& Docs() const { return docs_; }
+    const std::string& ChunkMode() const { return chunkMode_; }
+    // Metatable of `cls`'s instances in this state (pushes nil when not bound here).
+    void PushMetatable(const ClassInfo* cls);
+
+private:
+    std::shared_ptr<StateCore> core_;
+    std::string chunkMode_;
+    std::map<std::string, std::unique_ptr<ClassDoc>, std::less<>> docs_;
+    Searcher searcher_;
+};
+
+// Pushes a message handler that appends a traceback to errors (for lua_pcall).
+int TracebackHandler(lua_State* L);
+
+// Opens the safe standard libraries into `L` (see Libraries::Safe).
+void OpenSafeLibraries(lua_State* L);
+
+// ---- modules ----------------------------------------------------------------------------------
+// Bindings are plain functions that register classes into a state. Nothing registers itself
+// from a static initialiser (a static library would drop it): the host adds each module's
+// function at start-up, and every State created afterwards opens them, in the order added.
+//
+//   // Marrowby/net/BindNet.cpp
+//   void BindNet(lua::State& lua) { lua::Class<Packet>(lua, "Marrowby.Net.Simple.Packet")...; }
+//   // start-up, before the first State:
+//   lua::AddModule("Marrowby.Net", &BindNet);
+using ModuleFn = void (*)(State&);
+// Adds (or, for a known name, replaces) a module.
+void AddModule(const std::string& name, ModuleFn open);
+void RemoveModule(const std::string& name);
+// Opens the engine's own bindings, then every added module.
+void OpenModules(State& state);
+// The engine's own bindings (engine.*), opened by OpenModules.
+void BindEngine(State& state);
+
+}  // namespace engine::lua
+
+namespace lua = engine::lua;
