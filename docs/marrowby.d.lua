@@ -2,6 +2,550 @@
 -- Host classes as Lua scripts see them. Generated from the bindings: do not edit.
 -- Regenerate: MARROWBY_WRITE_LUA_DOCS=1 build/tests/engine_tests --gtest_filter='LuaAnnotations.*'
 
+Marrowby = Marrowby or {}
+QEN = QEN or {}
+
+---@class ACBAsset : engine.DataAsset
+ACBAsset = {}
+
+---@class ACFAsset : engine.DataAsset
+ACFAsset = {}
+
+---@class AWBAsset : engine.DataAsset
+AWBAsset = {}
+
+---@class BinaryAsset : engine.DataAsset
+BinaryAsset = {}
+
+---@class CompareValue
+---@field equal integer (read-only)
+---@field greater integer (read-only)
+---@field less integer (read-only)
+CompareValue = {}
+
+---@class LuaAsset : engine.Asset
+---@field bytes string
+LuaAsset = {}
+
+---@class Marrowby.ABMap
+---@field headInfo string
+---@field origin string[]
+---@field now string[]
+Marrowby.ABMap = {}
+
+---@class Marrowby.APPEnv
+Marrowby.APPEnv = {}
+
+function Marrowby.APPEnv.BootAPP() end
+
+---@param a1 fun()|nil
+function Marrowby.APPEnv.ReBootAPP(a1) end
+
+---@class Marrowby.BuilderHelper : engine.Component
+---@field Instance Marrowby.BuilderHelper|nil (read-only)
+---@field logoSprite engine.Sprite|nil
+---@field supportLoginBGSprite boolean
+---@field loginBGSprite engine.Sprite|nil
+---@field Index integer
+---@field appID integer
+---@field openDebug boolean
+---@field openLog boolean
+---@field SkipBattle boolean
+---@field skipPrelude boolean
+---@field skipGuider boolean
+---@field InvalidSDK boolean
+---@field version string
+---@field isLoginSDKShare boolean
+---@field sharePlatforms string
+---@field EditorLoadBundle boolean
+---@field ABHeadInfo string
+---@field OnInited fun()
+Marrowby.BuilderHelper = {}
+
+---@param a1 fun()|nil
+function Marrowby.BuilderHelper:GetLogo(a1) end
+
+---@param a1 fun()|nil
+function Marrowby.BuilderHelper:GetLoginBG(a1) end
+
+---@class Marrowby.COROUTINE : engine.Component
+Marrowby.COROUTINE = {}
+
+---@return Marrowby.COROUTINE|nil
+function Marrowby.COROUTINE.Instance() end
+
+---@param a1 any
+function Marrowby.COROUTINE.Active(a1) end
+
+---@class Marrowby.Common
+Marrowby.Common = {}
+
+---@param a1 string
+---@return engine.AnimationCurve
+function Marrowby.Common.Json2Curve(a1) end
+
+---@param a1 any
+---@return engine.AnimationCurve
+function Marrowby.Common.JsonData2Curve(a1) end
+
+---@param a1 engine.AnimationCurve
+---@return any
+function Marrowby.Common.Curve2JsonData(a1) end
+
+---@param a1 engine.AnimationCurve
+---@return string
+function Marrowby.Common.Curve2JsonString(a1) end
+
+---@param a1 engine.SceneObject|nil
+---@param a2 engine.SceneObject|nil
+---@param a3 string|nil
+---@return engine.Object|nil
+function Marrowby.Common.Copy(a1, a2, a3) end
+
+---@class Marrowby.Coroutine_Runner : engine.Component
+Marrowby.Coroutine_Runner = {}
+
+---@class Marrowby.DEFINE
+---@field ASSETBUNDLEMANIFEST string (read-only)
+---@field SRCJSON string (read-only)
+---@field VERSION string (read-only)
+---@field DOWNLOADJSON string (read-only)
+---@field REVISION string (read-only)
+---@field EXTREVISION string (read-only)
+---@field PATCH string (read-only)
+---@field EMPTY string (read-only)
+---@field CODE string (read-only)
+---@field RESOURCES string (read-only)
+---@field ASSETSEMMYLUASRC string (read-only)
+---@field ASSETSABRESOURCES string (read-only)
+---@field EXTRAFINISHMARK string (read-only)
+---@field EXNAMELUA string (read-only)
+---@field ABCAST string (read-only)
+---@field splitExts string[] (read-only)
+Marrowby.DEFINE = {}
+
+---@class Marrowby.DebugLog
+Marrowby.DebugLog = {}
+
+---@param a1 any
+function Marrowby.DebugLog.Info(a1) end
+
+---@param a1 any
+function Marrowby.DebugLog.Warn(a1) end
+
+---@param a1 any
+function Marrowby.DebugLog.Error(a1) end
+
+---@param a1 string
+---@param a2 string
+function Marrowby.DebugLog.LogColor(a1, a2) end
+
+---@class Marrowby.GameUtility
+Marrowby.GameUtility = {}
+
+---@param a1 Version
+---@param a2 Version
+---@return integer
+function Marrowby.GameUtility.Compare(a1, a2) end
+
+---@param a1 Version
+---@param a2 Version
+---@return integer
+function Marrowby.GameUtility.VersionCompare(a1, a2) end
+
+---@param a1 integer
+---@return string
+function Marrowby.GameUtility.B2Unit(a1) end
+
+---@class Marrowby.Initializer : engine.Component
+Marrowby.Initializer = {}
+
+---@class Marrowby.Injection
+---@overload fun(a1: string, a2: engine.SceneObject|nil): Marrowby.Injection
+---@field name string
+---@field value engine.SceneObject|nil
+Marrowby.Injection = {}
+
+---@class Marrowby.Launcher : engine.Component
+---@field waitTime number
+---@field launcherImg engine.Image|nil
+Marrowby.Launcher = {}
+
+function Marrowby.Launcher:GetLogo() end
+
+---@class Marrowby.LoadingProgress
+---@overload fun(): Marrowby.LoadingProgress|nil
+---@field Progress number
+---@field progress number
+Marrowby.LoadingProgress = {}
+
+---@class Marrowby.LuaBehaviour : engine.Component
+---@field luaScript LuaAsset|nil
+---@field injections Marrowby.Injection[]
+---@field scriptEnv any (read-only)
+---@field GCInterval number (read-only)
+Marrowby.LuaBehaviour = {}
+
+---@class Marrowby.LuaHost
+---@field Folder string (read-only)
+---@field runner engine.SceneObject|nil (read-only)
+Marrowby.LuaHost = {}
+
+---@param a1 string
+function Marrowby.LuaHost.Locate(a1) end
+
+function Marrowby.LuaHost.ReloadBundle() end
+
+---@class Marrowby.MaxFPS : engine.Component
+---@field maxFPS integer
+Marrowby.MaxFPS = {}
+
+---@class Marrowby.PathExt
+Marrowby.PathExt = {}
+
+---@param a1 string
+---@return string
+function Marrowby.PathExt.Format(a1) end
+
+---@param a1 string|nil
+---@return string|nil
+function Marrowby.PathExt.RelativeToAbsolute(a1) end
+
+---@class Marrowby.PrefabManager
+---@field SuffixLengthClone integer (read-only)
+Marrowby.PrefabManager = {}
+
+---@param a1 string
+---@param a2 engine.SceneObject|nil
+---@param a3 boolean|nil
+---@return engine.SceneObject|nil
+function Marrowby.PrefabManager.Load(a1, a2, a3) end
+
+---@param a1 string
+---@param a2 fun(a1: engine.SceneObject|nil)
+function Marrowby.PrefabManager.LoadAsync(a1, a2) end
+
+---@param a1 string
+---@return engine.Template|nil
+function Marrowby.PrefabManager.GetPrefab(a1) end
+
+---@param a1 engine.Template|nil
+---@param a2 engine.SceneObject|nil
+---@return engine.SceneObject|nil
+function Marrowby.PrefabManager.GetInstance(a1, a2) end
+
+---@class Marrowby.QENDebug
+---@field words string[]
+---@field onChange fun(a1: string)
+Marrowby.QENDebug = {}
+
+---@param a1 string
+function Marrowby.QENDebug.Log(a1) end
+
+function Marrowby.QENDebug.Clean() end
+
+---@class Marrowby.QENFolder
+Marrowby.QENFolder = {}
+
+---@param a1 string
+---@param a2 string
+function Marrowby.QENFolder.Move(a1, a2) end
+
+---@param a1 string
+---@param a2 string
+---@param a3 string[]
+function Marrowby.QENFolder.Copy(a1, a2, a3) end
+
+---@param a1 string
+---@param a2 boolean
+function Marrowby.QENFolder.Delete(a1, a2) end
+
+---@class Marrowby.QENIOSync
+Marrowby.QENIOSync = {}
+
+---@param a1 string
+---@param a2 fun()|nil
+---@return boolean
+function Marrowby.QENIOSync.Delete(a1, a2) end
+
+---@param a1 string
+---@param a2 string
+function Marrowby.QENIOSync.Write(a1, a2) end
+
+---@param a1 string
+---@return string
+function Marrowby.QENIOSync.Read(a1) end
+
+---@param a1 string
+---@return string
+function Marrowby.QENIOSync.ReadBytes(a1) end
+
+---@param a1 string
+---@return string
+function Marrowby.QENIOSync.Decode(a1) end
+
+---@class Marrowby.QENPath
+---@field Streaming string (read-only)
+---@field Persistent string (read-only)
+---@field Src string (read-only)
+---@field Resources string (read-only)
+---@field Code string (read-only)
+---@field Download string (read-only)
+---@field Cache string (read-only)
+---@field LocalLua string (read-only)
+Marrowby.QENPath = {}
+
+---@param a1 string
+---@return string
+function Marrowby.QENPath.Format(a1) end
+
+---@class Marrowby.QENScenes
+Marrowby.QENScenes = {}
+
+function Marrowby.QENScenes.Online() end
+
+---@param a1 string
+function Marrowby.QENScenes.Active(a1) end
+
+---@param a1 string
+function Marrowby.QENScenes.Delete(a1) end
+
+---@class Marrowby.ResourceManager : engine.Component
+---@field UNLOAD_DELAY_TICK_BASE integer
+---@field PrefabFileExt string (read-only)
+---@field Dot string (read-only)
+---@field EditorResPath string (read-only)
+Marrowby.ResourceManager = {}
+
+---@return Marrowby.ResourceManager|nil
+function Marrowby.ResourceManager.Instance() end
+
+---@return Marrowby.ResourceManager|nil
+function Marrowby.ResourceManager.Ins() end
+
+---@return Marrowby.ResourceManager|nil
+function Marrowby.ResourceManager.GetInstance() end
+
+---@param a1 string
+---@return string
+function Marrowby.ResourceManager.GetAssetName(a1) end
+
+---@param a1 string
+---@param a2 boolean
+---@return string
+function Marrowby.ResourceManager.GetBundleName(a1, a2) end
+
+---@param a1 string
+---@param a2 boolean
+---@return string
+function Marrowby.ResourceManager.GetBundleNameByAssetName(a1, a2) end
+
+---@param a1 string
+---@param a2 string|nil
+---@param a3 boolean
+---@param a4 integer|nil
+---@return engine.Asset|nil
+function Marrowby.ResourceManager.Load(a1, a2, a3, a4) end
+
+---@param a1 string
+---@param a2 boolean
+---@param a3 integer|nil
+---@return engine.Asset|nil
+function Marrowby.ResourceManager.LoadSync(a1, a2, a3) end
+
+---@param a1 string
+---@param a2 boolean
+---@param a3 fun(name: string, asset: engine.Asset)
+---@param a4 integer|nil
+function Marrowby.ResourceManager.LoadAsync(a1, a2, a3, a4) end
+
+---@param a1 string
+---@param a2 boolean
+---@param a3 fun(name: string, asset: engine.Asset)
+---@param a4 integer|nil
+function Marrowby.ResourceManager.LoadAsyncEx(a1, a2, a3, a4) end
+
+---@param a1 engine.Object|nil
+function Marrowby.ResourceManager.Unload(a1) end
+
+function Marrowby.ResourceManager.UnloadUnusedAssets() end
+
+---@param a1 string[]
+---@param a2 fun(a1: number, a2: number)
+---@param a3 fun(a1: string, a2: engine.Template|nil)
+---@param a4 fun()
+function Marrowby.ResourceManager.LoadEffectAsync(a1, a2, a3, a4) end
+
+function Marrowby.ResourceManager.Clean() end
+
+---@param a1 string
+---@return USMAsset|nil
+function Marrowby.ResourceManager.LoadUSM(a1) end
+
+---@param a1 string
+---@return BinaryAsset|nil
+function Marrowby.ResourceManager.LoadBinary(a1) end
+
+---@param a1 string
+---@return engine.Sprite|nil
+function Marrowby.ResourceManager.LoadSprite(a1) end
+
+---@param a1 string
+---@return engine.Texture2D|nil
+function Marrowby.ResourceManager.LoadTexture(a1) end
+
+---@param a1 string
+---@return engine.Asset|nil
+function Marrowby.ResourceManager.LoadAsset(a1) end
+
+---@param a1 string
+---@return engine.Template|nil
+function Marrowby.ResourceManager.LoadPrefab(a1) end
+
+---@param a1 string
+---@param a2 fun(name: string, asset: engine.Asset)
+function Marrowby.ResourceManager.LoadSpriteAsync(a1, a2) end
+
+---@param a1 string
+---@param a2 fun(name: string, asset: engine.Asset)
+function Marrowby.ResourceManager.LoadTextureAsync(a1, a2) end
+
+---@param a1 string
+---@param a2 fun(name: string, asset: engine.Asset)
+function Marrowby.ResourceManager.LoadPrefabAsync(a1, a2) end
+
+---@param a1 string
+---@param a2 fun(name: string, asset: engine.Asset)
+function Marrowby.ResourceManager:RemoveCallBack(a1, a2) end
+
+---@param a1 string
+---@param a2 engine.Asset|nil
+function Marrowby.ResourceManager:AddAsset(a1, a2) end
+
+---@param a1 string
+function Marrowby.ResourceManager:AddAssetRef(a1) end
+
+---@class Marrowby.SRC
+---@field Source Marrowby.SRCEnv (read-only)
+---@field Local Marrowby.SRCEnv (read-only)
+---@field abMap Marrowby.ABMap|nil (read-only)
+---@field abStartIndex integer (read-only)
+---@field mainManifest engine.AssetBundleManifest|nil (read-only)
+---@field MAX_LOADING_COUNT integer (read-only)
+Marrowby.SRC = {}
+
+---@param a1 fun()|nil
+function Marrowby.SRC.InitEnv(a1) end
+
+---@param a1 string
+---@return engine.AssetBundle|nil
+function Marrowby.SRC.GetBundle(a1) end
+
+---@param a1 string[]|nil
+function Marrowby.SRC.HandleAB(a1) end
+
+---@param a1 string
+---@return engine.AssetBundle|nil
+function Marrowby.SRC.LoadSync(a1) end
+
+---@param a1 string
+---@param a2 fun(a1: engine.AssetBundle|nil)
+function Marrowby.SRC.LoadAsync(a1, a2) end
+
+---@param a1 string
+function Marrowby.SRC.Unload(a1) end
+
+function Marrowby.SRC.Update() end
+
+function Marrowby.SRC.Clean() end
+
+---@class Marrowby.SRC.HoldAB
+---@field names string[]
+Marrowby.SRC.HoldAB = {}
+
+---@class Marrowby.SRCEnv
+---@field folder string
+---@field version Version
+---@field srcTxt string
+Marrowby.SRCEnv = {}
+
+---@class Marrowby.STREAMINGASSETS
+Marrowby.STREAMINGASSETS = {}
+
+---@param a1 string
+---@param a2 fun(a1: string)
+function Marrowby.STREAMINGASSETS.Get(a1, a2) end
+
+---@class Marrowby.SceneLoader : Marrowby.LoadingProgress
+---@overload fun(a1: engine.AsyncOperation|nil): Marrowby.SceneLoader|nil
+---@field Progress number
+---@field IsDone boolean (read-only)
+Marrowby.SceneLoader = {}
+
+---@param a1 engine.AsyncOperation|nil
+function Marrowby.SceneLoader:SetAsyncOperation(a1) end
+
+---@class Marrowby.TestBattle : engine.Component
+---@field IsMirror boolean
+Marrowby.TestBattle = {}
+
+---@class Marrowby.TestBattleUnit
+---@overload fun(a1: integer|nil, a2: integer|nil, a3: integer|nil): Marrowby.TestBattleUnit
+---@field id integer
+---@field level integer
+---@field startRage integer
+Marrowby.TestBattleUnit = {}
+
+---@class Marrowby.Version
+Marrowby.Version = {}
+
+---@param a1 string|nil
+---@return integer
+function Marrowby.Version.ToInt(a1) end
+
+---@class Marrowby.WaitForResourceLoad
+---@overload fun(a1: engine.Asset|nil): Marrowby.WaitForResourceLoad|nil
+---@field Obj engine.Asset|nil (read-only)
+---@field IsDone boolean (read-only)
+---@field keepWaiting boolean (read-only)
+Marrowby.WaitForResourceLoad = {}
+
+---@param a1 engine.Asset|nil
+function Marrowby.WaitForResourceLoad:SetObject(a1) end
+
+---@class QEN.TID : engine.Component
+---@field onUpdate fun()
+---@field onLateUpdate fun()
+---@field onFixedUpdate fun()
+QEN.TID = {}
+
+---@class ResultOfCompare
+---@field equal integer (read-only)
+---@field greater integer (read-only)
+---@field less integer (read-only)
+ResultOfCompare = {}
+
+---@class USMAsset : engine.DataAsset
+USMAsset = {}
+
+---@class Version
+---@overload fun(a1: string): Version
+---@overload fun(a1: integer, a2: integer, a3: integer, a4: integer): Version
+---@overload fun(a1: integer[]): Version
+---@field Series integer[] (read-only)
+---@field Name string (read-only)
+Version = {}
+
+---@return string
+function Version:ToString() end
+
+---@param a1 Version
+---@return boolean
+function Version:Larger(a1) end
+
+---@param a1 Version|nil
+---@return boolean
+function Version:Same(a1) end
 
 ---@class engine
 engine = {}
@@ -26,6 +570,35 @@ function engine.StartTask(a1, a2) end
 ---@param a1 integer
 function engine.StopTask(a1) end
 
+---@class engine.AnimationCurve
+---@overload fun(a1: engine.Keyframe[]|nil): engine.AnimationCurve
+---@field keys engine.Keyframe[] (read-only)
+---@field length integer (read-only)
+engine.AnimationCurve = {}
+
+---@param a1 number
+---@param a2 number
+---@return integer
+function engine.AnimationCurve:AddKey(a1, a2) end
+
+---@param a1 number
+---@return number
+function engine.AnimationCurve:Evaluate(a1) end
+
+---@param a1 number
+---@param a2 number
+---@param a3 number
+---@param a4 number
+---@return engine.AnimationCurve
+function engine.AnimationCurve.Linear(a1, a2, a3, a4) end
+
+---@param a1 number
+---@param a2 number
+---@param a3 number
+---@param a4 number
+---@return engine.AnimationCurve
+function engine.AnimationCurve.EaseInOut(a1, a2, a3, a4) end
+
 ---@class engine.Application
 ---@field targetFrameRate integer
 ---@field neverSleep boolean
@@ -33,6 +606,85 @@ engine.Application = {}
 
 ---@class engine.Asset : engine.Object
 engine.Asset = {}
+
+---@class engine.AssetBundle : engine.Object
+---@field bundleName string (read-only)
+engine.AssetBundle = {}
+
+---@param a1 string
+---@param a2 integer|nil
+---@return engine.AssetBundle|nil
+function engine.AssetBundle.LoadFromFile(a1, a2) end
+
+---@param a1 string
+---@param a2 integer|nil
+---@return engine.AssetBundleCreateRequest|nil
+function engine.AssetBundle.LoadFromFileAsync(a1, a2) end
+
+---@param a1 boolean
+function engine.AssetBundle.UnloadAllAssetBundles(a1) end
+
+---@return (engine.AssetBundle|nil)[]
+function engine.AssetBundle.GetAllLoadedAssetBundles() end
+
+---@param a1 string
+---@return boolean
+function engine.AssetBundle:Contains(a1) end
+
+---@return string[]
+function engine.AssetBundle:GetAllAssetNames() end
+
+---@param a1 string
+---@param a2 integer|nil
+---@return engine.Asset|nil
+function engine.AssetBundle:LoadAsset(a1, a2) end
+
+---@param a1 string
+---@param a2 integer|nil
+---@return engine.AssetBundleRequest|nil
+function engine.AssetBundle:LoadAssetAsync(a1, a2) end
+
+---@param a1 boolean
+function engine.AssetBundle:Unload(a1) end
+
+---@class engine.AssetBundleCreateRequest : engine.AsyncOperation
+---@field assetBundle engine.AssetBundle|nil (read-only)
+engine.AssetBundleCreateRequest = {}
+
+---@class engine.AssetBundleManifest : engine.Asset
+engine.AssetBundleManifest = {}
+
+---@param a1 string
+---@return string[]
+function engine.AssetBundleManifest:GetAllDependencies(a1) end
+
+---@return string[]
+function engine.AssetBundleManifest:GetAllAssetBundles() end
+
+---@class engine.AssetBundleRequest : engine.AsyncOperation
+---@field asset engine.Asset|nil (read-only)
+engine.AssetBundleRequest = {}
+
+---@class engine.AssetKind
+---@field Any integer (read-only)
+---@field Text integer (read-only)
+---@field Lua integer (read-only)
+---@field Binary integer (read-only)
+---@field ACB integer (read-only)
+---@field ACF integer (read-only)
+---@field AWB integer (read-only)
+---@field USM integer (read-only)
+---@field Texture integer (read-only)
+---@field Sprite integer (read-only)
+---@field Template integer (read-only)
+---@field Manifest integer (read-only)
+engine.AssetKind = {}
+
+---@class engine.Assets
+engine.Assets = {}
+
+---@return integer
+function engine.Assets.UnloadUnusedAssets() end
 
 ---@class engine.AsyncOperation
 ---@field isDone boolean (read-only)
@@ -75,6 +727,11 @@ function engine.Component:GetComponent(a1) end
 
 function engine.Component:StopAllTasks() end
 
+---@class engine.DataAsset : engine.Asset
+---@field datas string
+---@field num integer
+engine.DataAsset = {}
+
 ---@class engine.Folders
 ---@field install string (read-only)
 ---@field persistent string (read-only)
@@ -93,6 +750,14 @@ engine.Image = {}
 ---@param a2 number
 ---@param a3 boolean
 function engine.Image:CrossFadeAlpha(a1, a2, a3) end
+
+---@class engine.Keyframe
+---@overload fun(a1: number|nil, a2: number|nil, a3: number|nil, a4: number|nil): engine.Keyframe
+---@field time number
+---@field value number
+---@field inTangent number
+---@field outTangent number
+engine.Keyframe = {}
 
 ---@enum engine.LoadSceneMode
 engine.LoadSceneMode = {
@@ -273,6 +938,10 @@ function engine.SceneObject:GetComponent(a1) end
 ---@return (engine.Component|nil)[]
 function engine.SceneObject:GetComponents(a1) end
 
+---@param a1 string
+---@return engine.Component|nil
+function engine.SceneObject:AddComponent(a1) end
+
 ---@param a1 engine.SceneObject|nil
 ---@return engine.SceneObject|nil
 function engine.SceneObject:Clone(a1) end
@@ -298,6 +967,19 @@ engine.Sprite = {}
 ---@param a3 engine.Vector2|nil
 ---@return engine.Sprite|nil
 function engine.Sprite.Create(a1, a2, a3) end
+
+---@class engine.Template : engine.Asset
+---@field rootName string (read-only)
+engine.Template = {}
+
+---@param a1 engine.SceneObject|nil
+---@return engine.SceneObject|nil
+function engine.Template:Instantiate(a1) end
+
+---@class engine.TextAsset : engine.Asset
+---@field text string (read-only)
+---@field bytes string (read-only)
+engine.TextAsset = {}
 
 ---@class engine.Texture2D : engine.Asset
 ---@overload fun(a1: integer, a2: integer): engine.Texture2D|nil

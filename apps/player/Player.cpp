@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "framework/boot/BuilderHelper.h"
 #include "framework/boot/Launcher.h"
+#include "framework/Startup.h"
 
 namespace fs = std::filesystem;
 
@@ -74,6 +75,7 @@ bool ParseCommandLine(int argc, char** argv, Options& options, int& exitCode) {
 }
 
 void BuildStartScenes(const Options& options) {
+    InitializeFramework();
     engine::Folders::SetInstall(options.install);
     engine::Folders::SetPersistent(options.persistent);
     fs::path base = fs::path(options.persistent).parent_path();

@@ -3,6 +3,7 @@
 
 #include "engine/assets/Texture.h"
 #include "engine/core/AsyncOperation.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
@@ -232,6 +233,20 @@ void BindObjects(State& lua) {
             return nullptr;
         })
         .Method("GetComponents", components)
+        // Adds a component of a type registered in the component registry (full or short name).
+        .Method("AddComponent", [](SceneObject& o, std::string_view type) -> Component* {
+            const ComponentType* t = ComponentRegistry::Get().Find(type);
+            if (!t)
+                for (const auto& name : ComponentRegistry::Get().TypeNames()) {
+                    auto dot = name.rfind('.');
+                    if (dot != std::string::npos && std::string_view(name).substr(dot + 1) == type) {
+                        t = ComponentRegistry::Get().Find(name);
+                        break;
+                    }
+                }
+            if (!t || !t->create) throw std::runtime_error("no component type " + std::string(type));
+            return o.AddComponent(t->create());
+        })
         .Method("Clone", [](const SceneObject& o, SceneObject* parent) { return o.Clone(parent); })
         .Method("DontDestroyOnLoad", [](SceneObject& o) { Scenes().DontDestroyOnLoad(&o); })
         // Transform.
@@ -343,12 +358,15 @@ void BindImages(State& lua) {
 
 }  // namespace
 
+void BindAssets(State& lua);  // BindAssets.cpp
+
 void BindEngine(State& lua) {
     BindMath(lua);
     BindObjects(lua);
     BindOperations(lua);
     BindServices(lua);
     BindImages(lua);
+    BindAssets(lua);
     BindTasks(lua);
 }
 

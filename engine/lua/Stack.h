@@ -451,6 +451,7 @@ struct Stack<std::function<R(A...)>> {
             s += (i > 1 ? ", a" : "a") + std::to_string(i) + ": " + type;
         };
         (one(Stack<std::remove_cvref_t<A>>::Type()), ...);
+        (void)one;  // unused for parameterless callbacks
         s += ")";
         if constexpr (!std::is_void_v<R>) s += ": " + Stack<std::remove_cvref_t<R>>::Type();
         return s;

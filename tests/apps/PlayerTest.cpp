@@ -28,7 +28,7 @@ TEST_F(PlayerTest, BootsFromLauncherThroughInitToTheEndAction) {
     options.install = SampleInstall();
     options.persistent = temp / "persistent";
     Marrowby::Player::BuildStartScenes(options);
-    ASSERT_TRUE(StepUntil([&] { return IndexOf("boot finished: no script host to run require 'APP'") != SIZE_MAX; }, 400));
+    ASSERT_TRUE(StepUntil([&] { return IndexOf("marrowby demo: APP loaded") != SIZE_MAX; }, 400));
     EXPECT_NE(IndexOf("bundle manifest opened: 6 bundles"), SIZE_MAX);
     EXPECT_NE(IndexOf("holding bundle assets_abresources_ui_login"), SIZE_MAX);
     size_t launcher = IndexOf("scene loaded: launcher");
@@ -51,7 +51,7 @@ TEST(PlayerBinaryTest, FastModeStopsByItselfAfterTheFrameBudget) {
     ASSERT_EQ(rc, 0);
     std::string log = testsupport::ReadFile(temp / "log.txt");
     EXPECT_NE(log.find("[info] scene loaded: init"), std::string::npos) << log;
-    EXPECT_NE(log.find("[info] boot finished"), std::string::npos) << log;
+    EXPECT_NE(log.find("[info] marrowby demo: APP loaded"), std::string::npos) << log;
     EXPECT_NE(log.find("player stopped after 400 frames"), std::string::npos) << log;
 }
 

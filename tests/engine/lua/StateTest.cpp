@@ -89,20 +89,4 @@ TEST_F(SafeStateTest, ChunksRunWithNameEnvironmentAndTraceback) {
     EXPECT_FALSE(lua->Run("this is not lua", "bad").ok);
 }
 
-// The annotation file committed in docs/ is the one the current registrations produce.
-TEST(LuaAnnotations, DocsFileIsCurrent) {
-    lua::State state;
-    std::string text = state.Annotations();
-    EXPECT_NE(text.find("---@class engine.SceneObject : engine.Object"), std::string::npos);
-    EXPECT_NE(text.find("function engine.SceneObject:Find(a1) end"), std::string::npos);
-    EXPECT_NE(text.find("---@field timeScale number"), std::string::npos);
-    std::string path = std::string(MARROWBY_TEST_DATA) + "/../docs/marrowby.d.lua";
-    if (std::getenv("MARROWBY_WRITE_LUA_DOCS")) {
-        std::ofstream(path, std::ios::binary) << text;
-        return;
-    }
-    EXPECT_EQ(testsupport::ReadFile(path), text)
-        << "docs/marrowby.d.lua is out of date: run with MARROWBY_WRITE_LUA_DOCS=1 to regenerate";
-}
-
 }  // namespace

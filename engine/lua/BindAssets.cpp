@@ -1,0 +1,85 @@
+// Bundles, asset kinds and curves as scripts see them (engine.*). See docs/lua-api.md.
+#include "engine/anim/AnimationCurve.h"
+#include "engine/assets/AssetBundle.h"
+#include "engine/core/SceneObject.h"
+#include "engine/lua/Class.h"
+
+namespace engine::lua {
+
+void BindAssets(State& lua) {
+    Namespace(lua, "engine.AssetKind")
+        .Constant("Any", static_cast<int>(AssetKind::Any))
+        .Constant("Text", static_cast<int>(AssetKind::Text))
+        .Constant("Lua", static_cast<int>(AssetKind::Lua))
+        .Constant("Binary", static_cast<int>(AssetKind::Binary))
+        .Constant("ACB", static_cast<int>(AssetKind::ACB))
+        .Constant("ACF", static_cast<int>(AssetKind::ACF))
+        .Constant("AWB", static_cast<int>(AssetKind::AWB))
+        .Constant("USM", static_cast<int>(AssetKind::USM))
+        .Constant("Texture", static_cast<int>(AssetKind::Texture))
+        .Constant("Sprite", static_cast<int>(AssetKind::Sprite))
+        .Constant("Template", static_cast<int>(AssetKind::Template))
+        .Constant("Manifest", static_cast<int>(AssetKind::Manifest));
+
+    Class<TextAsset, Asset>(lua, "engine.TextAsset")
+        .Property("text", &TextAsset::Text)
+        .Property("bytes", [](const TextAsset& t) { return std::vector<uint8_t>(t.Bytes().begin(), t.Bytes().end()); });
+    Class<LuaAsset, Asset>(lua, "LuaAsset").Field("bytes", &LuaAsset::bytes);
+    Class<DataAsset, Asset>(lua, "engine.DataAsset").Field("datas", &DataAsset::datas).Field("num", &DataAsset::num);
+    Class<BinaryAsset, DataAsset>(lua, "BinaryAsset");
+    Class<ACBAsset, DataAsset>(lua, "ACBAsset");
+    Class<ACFAsset, DataAsset>(lua, "ACFAsset");
+    Class<AWBAsset, DataAsset>(lua, "AWBAsset");
+    Class<USMAsset, DataAsset>(lua, "USMAsset");
+    Class<Template, Asset>(lua, "engine.Template")
+        .Property("rootName", &Template::RootName)
+        .Method("Instantiate", [](const Template& t, SceneObject* parent) { return t.Instantiate(parent); });
+    Class<AssetBundleManifest, Asset>(lua, "engine.AssetBundleManifest")
+        .Method("GetAllDependencies", &AssetBundleManifest::GetAllDependencies)
+        .Method("GetAllAssetBundles", &AssetBundleManifest::GetAllAssetBundles);
+
+    Class<AssetBundle, Object>(lua, "engine.AssetBundle")
+        .Function("LoadFromFile", [](const std::string& path, std::optional<uint64_t> offset) {
+            return AssetBundle::LoadFromFile(path, offset.value_or(0));
+        })
+        .Function("LoadFromFileAsync", [](const std::string& path, std::optional<uint64_t> offset) {
+            return AssetBundle::LoadFromFileAsync(path, offset.value_or(0));
+        })
+        .Function("UnloadAllAssetBundles", &AssetBundle::UnloadAllAssetBundles)
+        .Function("GetAllLoadedAssetBundles", &AssetBundle::GetAllLoadedAssetBundles)
+        .Property("bundleName", &AssetBundle::BundleName)
+        .Method("Contains", [](const AssetBundle& b, const std::string& name) { return b.Contains(name); })
+        .Method("GetAllAssetNames", &AssetBundle::GetAllAssetNames)
+        .Method("LoadAsset", [](AssetBundle& b, const std::string& name, std::optional<int> kind) {
+            return b.LoadAsset(name, static_cast<AssetKind>(kind.value_or(0)));
+        })
+        .Method("LoadAssetAsync", [](AssetBundle& b, const std::string& name, std::optional<int> kind) {
+            return b.LoadAssetAsync(name, static_cast<AssetKind>(kind.value_or(0)));
+        })
+        .Method("Unload", &AssetBundle::Unload);
+    Class<AssetBundleCreateRequest, AsyncOperation>(lua, "engine.AssetBundleCreateRequest")
+        .Property("assetBundle", &AssetBundleCreateRequest::GetAssetBundle);
+    Class<AssetBundleRequest, AsyncOperation>(lua, "engine.AssetBundleRequest")
+        .Property("asset", [](const AssetBundleRequest& r) { return r.GetAsset(); });
+    Namespace(lua, "engine.Assets").Function("UnloadUnusedAssets", [] { return static_cast<int64_t>(Assets::UnloadUnusedAssets()); });
+
+    Class<Keyframe>(lua, "engine.Keyframe")
+        .ByValue()
+        .Constructor([](std::optional<float> t, std::optional<float> v, std::optional<float> in, std::optional<float> out) {
+            return Keyframe{t.value_or(0), v.value_or(0), in.value_or(0), out.value_or(0)};
+        })
+        .Field("time", &Keyframe::time)
+        .Field("value", &Keyframe::value)
+        .Field("inTangent", &Keyframe::inTangent)
+        .Field("outTangent", &Keyframe::outTangent);
+    Class<AnimationCurve>(lua, "engine.AnimationCurve")
+        .Constructor([](std::optional<std::vector<Keyframe>> keys) { return AnimationCurve(keys.value_or(std::vector<Keyframe>{})); })
+        .Property("keys", &AnimationCurve::Keys)
+        .Property("length", [](const AnimationCurve& c) { return static_cast<int64_t>(c.Length()); })
+        .Method("AddKey", [](AnimationCurve& c, float time, float value) { return c.AddKey(time, value); })
+        .Method("Evaluate", &AnimationCurve::Evaluate)
+        .Function("Linear", &AnimationCurve::Linear)
+        .Function("EaseInOut", &AnimationCurve::EaseInOut);
+}
+
+}  // namespace engine::lua

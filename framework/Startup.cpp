@@ -1,0 +1,80 @@
+#include "framework/Startup.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Folders.h"
+#include "engine/lua/State.h"
+#include "engine/ui/Image.h"
+#include "framework/boot/APPEnv.h"
+#include "framework/boot/BindBoot.h"
+#include "framework/boot/COROUTINE.h"
+#include "framework/boot/Launcher.h"
+#include "framework/boot/TID.h"
+#include "framework/luahost/BindLuaHost.h"
+#include "framework/luahost/LuaBehaviour.h"
+#include "framework/luahost/LuaHost.h"
+#include "framework/luahost/TestBattle.h"
+#include "framework/resources/BindResources.h"
+
+namespace Marrowby {
+
+namespace {
+void RegisterScriptModules() {
+    engine::lua::AddModule("Marrowby.Boot", &BindBoot);
+    engine::lua::AddModule("Marrowby.Resources", &BindResources);
+    engine::lua::AddModule("Marrowby.LuaHost", &BindLuaHost);
+}
+
+void RegisterComponentTypes() {
+    auto& registry = engine::ComponentRegistry::Get();
+    registry.Register<Launcher>("Marrowby.Launcher")
+        .Field("waitTime", &Launcher::waitTime)
+        .Field(
+            "launcherImg", engine::FieldType::Object,
+            [](const Launcher& l) {
+                engine::Image* img = l.launcherImg.Get();
+                return engine::FieldValue(engine::Handle<engine::SceneObject>(img ? img->GetSceneObject() : nullptr));
+            },
+            [](Launcher& l, const engine::FieldValue& v) {
+                auto* object = std::get_if<engine::Handle<engine::SceneObject>>(&v);
+                l.launcherImg = object && *object ? (*object)->GetComponent<engine::Image>() : nullptr;
+            });
+    registry.Register<Initializer>("Marrowby.Initializer");
+    registry.Register<MaxFPS>("Marrowby.MaxFPS").Field("maxFPS", &MaxFPS::maxFPS);
+    registry.Register<QEN::TID>("QEN.TID");
+    registry.Register<Coroutine_Runner>("Marrowby.Coroutine_Runner");
+    registry.Register<TestBattle>("Marrowby.TestBattle").Field("IsMirror", &TestBattle::IsMirror);
+    registry.Register<LuaBehaviour>("Marrowby.LuaBehaviour")
+        .Field(
+            "luaScript", engine::FieldType::Asset,
+            [](const LuaBehaviour& b) { return engine::FieldValue(engine::Handle<engine::Asset>(b.luaScript.Get())); },
+            [](LuaBehaviour& b, const engine::FieldValue& v) {
+                auto* asset = std::get_if<engine::Handle<engine::Asset>>(&v);
+                b.luaScript = asset ? dynamic_cast<engine::LuaAsset*>(asset->Get()) : nullptr;
+            },
+            engine::AssetKind::Lua);
+}
+
+// The boot's end action starts the scripts; the restart's end action reopens their bundle.
+void ConnectScriptHost() {
+    APPEnv::startScripts = [] {
+        LuaHost& host = LuaHost::Instance();
+        host.Locate(engine::Folders::ApplicationData() + "/EmmyLua/src");
+        host.Run("require 'APP'", "chunk");
+    };
+    APPEnv::reloadScripts = [] { LuaHost::Instance().ReloadBundle(); };
+    // A fresh engine (tests) starts with a fresh script environment too.
+    engine::Engine::AddResetHook([] { LuaHost::Instance().Shutdown(); });
+}
+}  // namespace
+
+void InitializeFramework() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    RegisterScriptModules();
+    RegisterComponentTypes();
+    ConnectScriptHost();
+}
+
+}  // namespace Marrowby

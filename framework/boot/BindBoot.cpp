@@ -1,0 +1,207 @@
+#include "framework/boot/BindBoot.h"
+
+#include "engine/core/Text.h"
+#include "engine/lua/Lua.h"
+#include "engine/lua/LuaTask.h"
+#include "framework/boot/APPEnv.h"
+#include "framework/boot/BuilderHelper.h"
+#include "framework/boot/COROUTINE.h"
+#include "framework/boot/DEFINE.h"
+#include "framework/boot/DebugLog.h"
+#include "framework/boot/GameUtility.h"
+#include "framework/boot/Launcher.h"
+#include "framework/boot/PathExt.h"
+#include "framework/boot/QENDebug.h"
+#include "framework/boot/QENFolder.h"
+#include "framework/boot/QENIOSync.h"
+#include "framework/boot/QENPath.h"
+#include "framework/boot/SRCEnv.h"
+#include "framework/boot/STREAMINGASSETS.h"
+#include "framework/boot/TID.h"
+#include "framework/boot/Version.h"
+
+namespace Marrowby {
+
+namespace {
+std::string AnyType() { return "any"; }
+
+// DebugLog.Info(format, ...): the arguments fill "{0}", "{1}" ... as text.
+template <void (*Write)(std::string_view, const std::vector<std::string>&)>
+int DebugLogWrite(lua_State* L) {
+    size_t len = 0;
+    const char* format = luaL_checklstring(L, 1, &len);
+    std::vector<std::string> args;
+    for (int i = 2; i <= lua_gettop(L); ++i) {
+        // Numbers in general format ("4", not "4.0"), the rest as tostring gives them.
+        if (lua_type(L, i) == LUA_TNUMBER && !lua_isinteger(L, i)) {
+            args.push_back(engine::Text::FormatGeneral(static_cast<double>(lua_tonumber(L, i))));
+            continue;
+        }
+        size_t n = 0;
+        const char* s = luaL_tolstring(L, i, &n);
+        args.emplace_back(s, n);
+        lua_pop(L, 1);
+    }
+    Write(std::string_view(format, len), args);
+    return 0;
+}
+
+// COROUTINE.Active(routine): a Lua function or coroutine run as a task on the runner object.
+int CoroutineActive(lua_State* L) {
+    luaL_checkany(L, 1);
+    COROUTINE* runner = COROUTINE::Instance();
+    engine::TaskId id = engine::lua::StartLuaTask(L, 1, runner);
+    lua_pushinteger(L, static_cast<lua_Integer>(id));
+    return 1;
+}
+}  // namespace
+
+void BindBoot(engine::lua::State& lua) {
+    using engine::lua::Class;
+    using engine::lua::Namespace;
+
+    Namespace(lua, "Marrowby.QENPath")
+        .StaticProperty("Streaming", &QENPath::Streaming)
+        .StaticProperty("Persistent", &QENPath::Persistent)
+        .StaticProperty("Src", &QENPath::Src)
+        .StaticProperty("Resources", &QENPath::Resources)
+        .StaticProperty("Code", &QENPath::Code)
+        .StaticProperty("Download", &QENPath::Download)
+        .StaticProperty("Cache", &QENPath::Cache)
+        .StaticProperty("LocalLua", &QENPath::LocalLua)
+        .Function("Format", &QENPath::Format);
+
+    Namespace(lua, "Marrowby.DEFINE")
+        .Constant("ASSETBUNDLEMANIFEST", DEFINE::ASSETBUNDLEMANIFEST)
+        .Constant("SRCJSON", DEFINE::SRCJSON)
+        .Constant("VERSION", DEFINE::VERSION)
+        .Constant("DOWNLOADJSON", DEFINE::DOWNLOADJSON)
+        .Constant("REVISION", DEFINE::REVISION)
+        .Constant("EXTREVISION", DEFINE::EXTREVISION)
+        .Constant("PATCH", DEFINE::PATCH)
+        .Constant("EMPTY", DEFINE::EMPTY)
+        .Constant("CODE", DEFINE::CODE)
+        .Constant("RESOURCES", DEFINE::RESOURCES)
+        .Constant("ASSETSEMMYLUASRC", DEFINE::ASSETSEMMYLUASRC)
+        .Constant("ASSETSABRESOURCES", DEFINE::ASSETSABRESOURCES)
+        .Constant("EXTRAFINISHMARK", DEFINE::EXTRAFINISHMARK)
+        .Constant("EXNAMELUA", DEFINE::EXNAMELUA)
+        .Constant("ABCAST", DEFINE::ABCAST)
+        .Constant("splitExts", DEFINE::splitExts);
+
+    Namespace(lua, "Marrowby.QENIOSync")
+        .Function("Delete", [](const std::string& path, std::optional<std::function<void()>> onComplete) {
+            if (onComplete) {
+                QENIOSync::Delete(path, *onComplete);
+                return true;
+            }
+            return QENIOSync::Delete(path);
+        })
+        .Function("Write", [](const std::string& fileName, const std::string& data) { QENIOSync::Write(fileName, data); })
+        .Function("Read", [](const std::string& fileName) { return QENIOSync::Read(fileName); })
+        .Function("ReadBytes", [](const std::string& fileName) {
+            std::vector<uint8_t> buffer;
+            QENIOSync::Read(fileName, buffer);
+            return buffer;
+        })
+        .Function("Decode", &QENIOSync::Decode);
+
+    Namespace(lua, "Marrowby.QENFolder")
+        .Function("Move", &QENFolder::Move)
+        .Function("Copy", &QENFolder::Copy)
+        .Function("Delete", &QENFolder::Delete);
+
+    Namespace(lua, "Marrowby.STREAMINGASSETS")
+        .Function("Get", [](const std::string& fullName, std::function<void(std::vector<uint8_t>)> onComplete) {
+            STREAMINGASSETS::Get(fullName, [onComplete](const std::vector<uint8_t>& bytes) {
+                if (onComplete) onComplete(bytes);
+            });
+        });
+
+    Namespace(lua, "Marrowby.QENDebug")
+        .StaticField("words", &QENDebug::words)
+        .StaticField("onChange", &QENDebug::onChange)
+        .Function("Log", &QENDebug::Log)
+        .Function("Clean", &QENDebug::Clean);
+
+    Namespace(lua, "Marrowby.DebugLog")
+        .Raw("Info", &DebugLogWrite<&DebugLog::Info>, {&AnyType})
+        .Raw("Warn", &DebugLogWrite<&DebugLog::Warn>, {&AnyType})
+        .Raw("Error", &DebugLogWrite<&DebugLog::Error>, {&AnyType})
+        .Function("LogColor", [](const std::string& color, const std::string& message) { DebugLog::LogColor(color, message); });
+
+    Namespace(lua, "Marrowby.PathExt")
+        .Function("Format", &PathExt::Format)
+        .Function("RelativeToAbsolute", &PathExt::RelativeToAbsolute);
+
+    Class<COROUTINE, engine::Component>(lua, "Marrowby.COROUTINE")
+        .Function("Instance", [] { return COROUTINE::Instance(); })
+        .Raw("Active", &CoroutineActive, {&AnyType});
+    Class<Coroutine_Runner, engine::Component>(lua, "Marrowby.Coroutine_Runner");
+
+    // Versions: the value type is the global `Version`; Marrowby.Version holds ToInt.
+    Class<::Version>(lua, "Version")
+        .Constructor([](const std::string& text) { return ::Version(text); })
+        .Constructor([](int32_t a, int32_t b, int32_t c, int32_t d) { return ::Version(a, b, c, d); })
+        .Constructor([](const std::vector<int32_t>& data) { return ::Version(data); })
+        .Property("Series", [](const ::Version& v) { return std::vector<int32_t>(v.m_Series.begin(), v.m_Series.end()); })
+        .Property("Name", &::Version::Name)
+        .Method("ToString", &::Version::ToString)
+        .Method("Larger", &::Version::Larger)
+        .Method("Same", [](const ::Version& v, const ::Version* other) { return v.Same(other); })
+        .Meta("__tostring", [](const ::Version& v) { return v.Name(); });
+    for (const char* name : {"CompareValue", "ResultOfCompare"})
+        Namespace(lua, name).Constant("equal", 0).Constant("greater", 1).Constant("less", -1);
+    Namespace(lua, "Marrowby.Version").Function("ToInt", &Marrowby::Version::ToInt);
+    Namespace(lua, "Marrowby.GameUtility")
+        .Function("Compare", [](const ::Version& c, const ::Version& t) { return static_cast<int>(GameUtility::Compare(c, t)); })
+        .Function("VersionCompare",
+                  [](const ::Version& c, const ::Version& t) { return static_cast<int>(GameUtility::VersionCompare(c, t)); })
+        .Function("B2Unit", &GameUtility::B2Unit);
+
+    Class<SRCEnv>(lua, "Marrowby.SRCEnv")
+        .Field("folder", &SRCEnv::folder)
+        .Field("version", &SRCEnv::version)
+        .Field("srcTxt", &SRCEnv::srcTxt);
+
+    Namespace(lua, "Marrowby.APPEnv")
+        .Function("BootAPP", &APPEnv::BootAPP)
+        .Function("ReBootAPP", [](std::optional<std::function<void()>> endAction) {
+            APPEnv::ReBootAPP(endAction.value_or(nullptr));
+        });
+
+    Class<BuilderHelper, engine::Component>(lua, "Marrowby.BuilderHelper")
+        .StaticProperty("Instance", [] { return BuilderHelper::Instance(); })
+        .Field("logoSprite", &BuilderHelper::logoSprite)
+        .Field("supportLoginBGSprite", &BuilderHelper::supportLoginBGSprite)
+        .Field("loginBGSprite", &BuilderHelper::loginBGSprite)
+        .Field("Index", &BuilderHelper::Index)
+        .Field("appID", &BuilderHelper::appID)
+        .Field("openDebug", &BuilderHelper::openDebug)
+        .Field("openLog", &BuilderHelper::openLog)
+        .Field("SkipBattle", &BuilderHelper::SkipBattle)
+        .Field("skipPrelude", &BuilderHelper::skipPrelude)
+        .Field("skipGuider", &BuilderHelper::skipGuider)
+        .Field("InvalidSDK", &BuilderHelper::InvalidSDK)
+        .Field("version", &BuilderHelper::version)
+        .Field("isLoginSDKShare", &BuilderHelper::isLoginSDKShare)
+        .Field("sharePlatforms", &BuilderHelper::sharePlatforms)
+        .Field("EditorLoadBundle", &BuilderHelper::EditorLoadBundle)
+        .Field("ABHeadInfo", &BuilderHelper::ABHeadInfo)
+        .Field("OnInited", &BuilderHelper::OnInited)
+        .Method("GetLogo", [](BuilderHelper& h, std::optional<std::function<void()>> cb) { h.GetLogo(cb.value_or(nullptr)); })
+        .Method("GetLoginBG", [](BuilderHelper& h, std::optional<std::function<void()>> cb) { h.GetLoginBG(cb.value_or(nullptr)); });
+
+    Class<Launcher, engine::Component>(lua, "Marrowby.Launcher")
+        .Field("waitTime", &Launcher::waitTime)
+        .Field("launcherImg", &Launcher::launcherImg)
+        .Method("GetLogo", &Launcher::GetLogo);
+    Class<Initializer, engine::Component>(lua, "Marrowby.Initializer");
+    Class<MaxFPS, engine::Component>(lua, "Marrowby.MaxFPS").Field("maxFPS", &MaxFPS::maxFPS);
+    Class<QEN::TID, engine::Component>(lua, "QEN.TID")
+        .Field("onUpdate", &QEN::TID::onUpdate)
+        .Field("onLateUpdate", &QEN::TID::onLateUpdate)
+        .Field("onFixedUpdate", &QEN::TID::onFixedUpdate);
+}
+
+}  // namespace Marrowby

@@ -1,0 +1,9 @@
+#pragma once
+// Script bindings of the boot classes (paths, file access, versions, boot configuration).
+namespace engine::lua {
+class State;
+}
+
+namespace Marrowby {
+void BindBoot(engine::lua::State& lua);
+}

@@ -1,0 +1,59 @@
+#include "framework/luahost/BindLuaHost.h"
+
+#include "engine/lua/Lua.h"
+#include "framework/luahost/Common.h"
+#include "framework/luahost/LuaBehaviour.h"
+#include "framework/luahost/LuaHost.h"
+#include "framework/luahost/TestBattle.h"
+
+namespace Marrowby {
+
+void BindLuaHost(engine::lua::State& lua) {
+    using engine::lua::Class;
+    using engine::lua::Namespace;
+
+    Namespace(lua, "Marrowby.LuaHost")
+        .StaticProperty("Folder", [] { return LuaHost::Instance().Folder; })
+        .Function("Locate", [](const std::string& folder) { LuaHost::Instance().Locate(folder); })
+        .Function("ReloadBundle", [] { LuaHost::Instance().ReloadBundle(); })
+        .StaticProperty("runner", [] { return LuaHost::Instance().runner.Get(); });
+
+    Namespace(lua, "Marrowby.Common")
+        .Function("Json2Curve", &Common::Json2Curve)
+        .Function("JsonData2Curve", &Common::JsonData2Curve)
+        .Function("Curve2JsonData", &Common::Curve2JsonData)
+        .Function("Curve2JsonString", &Common::Curve2JsonString)
+        // Copy(obj, parent [, typeName]): the copy, or its component of that type.
+        .Function("Copy", [](const engine::SceneObject* original, engine::SceneObject* parent,
+                             std::optional<std::string> typeName) -> engine::Object* {
+            engine::SceneObject* copy = Common::Copy(original, parent);
+            if (!copy || !typeName) return copy;
+            for (const auto& c : copy->Components()) {
+                std::string full = c->TypeName();
+                auto dot = full.rfind('.');
+                if (full == *typeName || (dot != std::string::npos && full.substr(dot + 1) == *typeName)) return c.get();
+            }
+            return nullptr;
+        });
+
+    Class<Injection>(lua, "Marrowby.Injection")
+        .Constructor([](std::string name, engine::SceneObject* value) { return Injection{std::move(name), value}; })
+        .Field("name", &Injection::name)
+        .Field("value", &Injection::value);
+    Class<LuaBehaviour, engine::Component>(lua, "Marrowby.LuaBehaviour")
+        .Field("luaScript", &LuaBehaviour::luaScript)
+        .Field("injections", &LuaBehaviour::injections)
+        .Property("scriptEnv", [](const LuaBehaviour& b) { return b.scriptEnv; })
+        .StaticProperty("GCInterval", [] { return LuaBehaviour::GCInterval; });
+
+    Class<TestBattleUnit>(lua, "Marrowby.TestBattleUnit")
+        .Constructor([](std::optional<int32_t> id, std::optional<int32_t> level, std::optional<int32_t> rage) {
+            return TestBattleUnit{id.value_or(0), level.value_or(1), rage.value_or(0)};
+        })
+        .Field("id", &TestBattleUnit::id)
+        .Field("level", &TestBattleUnit::level)
+        .Field("startRage", &TestBattleUnit::startRage);
+    Class<TestBattle, engine::Component>(lua, "Marrowby.TestBattle").Field("IsMirror", &TestBattle::IsMirror);
+}
+
+}  // namespace Marrowby

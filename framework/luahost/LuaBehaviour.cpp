@@ -1,0 +1,98 @@
+#include "framework/luahost/LuaBehaviour.h"
+
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/lua/Lua.h"
+#include "framework/luahost/LuaHost.h"
+
+namespace Marrowby {
+
+double LuaBehaviour::lastGCTime = 0;
+int64_t LuaBehaviour::cleanUpCount = 0;
+
+namespace {
+engine::lua::Ref Field(lua_State* L, const engine::lua::Ref& table, const char* name) {
+    table.Push(L);
+    lua_getfield(L, -1, name);
+    engine::lua::Ref fn = lua_isfunction(L, -1) ? engine::lua::Ref(L, -1) : engine::lua::Ref();
+    lua_pop(L, 2);
+    return fn;
+}
+}  // namespace
+
+void LuaBehaviour::Awake() {
+    engine::lua::State* lua = LuaHost::Instance().Lua.get();
+    if (!lua) throw std::runtime_error("LuaBehaviour needs the Lua environment");
+    lua_State* L = lua->L();
+    // The private table reads globals through its metatable; its own definitions stay private.
+    lua_newtable(L);
+    lua_newtable(L);
+    lua_pushglobaltable(L);
+    lua_setfield(L, -2, "__index");
+    lua_setmetatable(L, -2);
+    engine::lua::Stack<LuaBehaviour*>::Push(L, this);
+    lua_setfield(L, -2, "self");
+    for (const auto& injection : injections) {
+        engine::lua::Stack<engine::SceneObject*>::Push(L, injection.value.Get());
+        lua_setfield(L, -2, injection.name.c_str());
+    }
+    scriptEnv = engine::lua::Ref(L, -1);
+    lua_pop(L, 1);
+
+    engine::LuaAsset* script = luaScript.Get();
+    std::string code = script ? std::string(script->bytes.begin(), script->bytes.end()) : std::string();
+    engine::lua::Result r = lua->Run(code, "LuaBehaviour", scriptEnv);
+    if (!r.ok) throw std::runtime_error(r.error);  // reported as a failure of the creation step
+
+    engine::lua::Ref awake = Field(L, scriptEnv, "awake");
+    luaStart = Field(L, scriptEnv, "start");
+    luaUpdate = Field(L, scriptEnv, "update");
+    luaOnDestroy = Field(L, scriptEnv, "ondestroy");
+    luaOnEnable = Field(L, scriptEnv, "onenable");
+    Call(awake, "awake");
+}
+
+void LuaBehaviour::Call(const engine::lua::Ref& fn, const char* event) {
+    if (!fn) return;
+    lua_State* L = fn.MainState();
+    engine::lua::State* lua = engine::lua::State::From(L);
+    fn.Push(L);
+    engine::lua::Result r = lua->PCall(0, 0);
+    if (!r.ok) engine::Log::Error(std::string("LuaBehaviour ") + event + " failed: " + r.error);
+}
+
+void LuaBehaviour::OnEnable() { Call(luaOnEnable, "onenable"); }
+
+void LuaBehaviour::Start() { Call(luaStart, "start"); }
+
+void LuaBehaviour::Update() {
+    Call(luaUpdate, "update");
+    // One clean-up step per second across every instance: lastGCTime is shared.
+    double now = engine::Time::GameTime();
+    if (now - lastGCTime > GCInterval) {
+        if (auto* lua = LuaHost::Instance().Lua.get()) lua->Collect();
+        lastGCTime = now;
+        ++cleanUpCount;
+    }
+}
+
+void LuaBehaviour::OnDestroy() {
+    Call(luaOnDestroy, "ondestroy");
+    luaUpdate = {};
+    luaOnDestroy = {};
+    luaStart = {};
+    luaOnEnable = {};
+    scriptEnv = {};
+    injections.clear();
+}
+
+std::unique_ptr<engine::Component> LuaBehaviour::CloneComponent() const {
+    auto copy = std::make_unique<LuaBehaviour>();
+    copy->luaScript = luaScript;
+    copy->injections = injections;
+    return copy;
+}
+
+}  // namespace Marrowby

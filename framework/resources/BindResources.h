@@ -1,0 +1,9 @@
+#pragma once
+// Script bindings of the resource classes (bundle environment, asset loader, templates, scenes).
+namespace engine::lua {
+class State;
+}
+
+namespace Marrowby {
+void BindResources(engine::lua::State& lua);
+}

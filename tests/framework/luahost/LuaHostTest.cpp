@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include "../resources/ResourceTestSupport.h"
+#include "engine/assets/ByteAssets.h"
+#include "engine/lua/Lua.h"
+#include "framework/Startup.h"
+#include "framework/boot/APPEnv.h"
+#include "framework/luahost/Common.h"
+#include "framework/luahost/LuaBehaviour.h"
+#include "framework/luahost/LuaHost.h"
+
+using namespace Marrowby;
+
+namespace {
+class LuaHostTest : public restest::ResourceTest {
+protected:
+    void SetUp() override {
+        ResourceTest::SetUp();
+        InitializeFramework();
+        LuaBehaviour::lastGCTime = 0;
+    }
+    void TearDown() override {
+        LuaHost::Instance().Shutdown();
+        ResourceTest::TearDown();
+    }
+    // The bundle "code" with the given modules (slash names below Assets/EmmyLua/src).
+    void WriteCode(const std::map<std::string, std::string>& modules) {
+        engine::BundleWriter w("code");
+        for (const auto& [name, source] : modules) w.Add("Assets/EmmyLua/src/" + name, engine::AssetKind::Lua, source);
+        WriteBundle(w, "code");
+    }
+    void Boot() {
+        WriteManifest({});
+        InitEnv();
+        LuaHost::Instance().Locate("scripts");
+    }
+    engine::lua::Result Run(const std::string& code) { return LuaHost::Instance().Run(code, "chunk"); }
+    bool Logged(const std::string& text) const {
+        for (auto& l : log.Lines())
+            if (l.text.find(text) != std::string::npos) return true;
+        return false;
+    }
+};
+}  // namespace
+
+TEST_F(LuaHostTest, RequireServesModulesFromTheCodeBundle) {
+    WriteCode({{"APP", "APP = {a = require 'ui.login', b = require 'ui/login'} print('app up')"},
+               {"ui/login", "loads = (loads or 0) + 1 return {name = 'login'}"},
+               {"bad/module", "local x = nil\nreturn x.field"}});
+    Boot();
+    ASSERT_TRUE(Run("require 'APP'").ok);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "app up"));
+    EXPECT_TRUE(Run("assert(APP.a.name == 'login' and APP.b.name == 'login' and loads == 2)").ok)
+        << "dotted and slashed names load the same asset (each name is its own entry of package.loaded)";
+    auto missing = Run("require 'no.such'");
+    EXPECT_FALSE(missing.ok);
+    EXPECT_NE(missing.error.find("module 'no/such' is not in the code bundle"), std::string::npos) << missing.error;
+    auto failing = Run("require 'bad.module'");
+    ASSERT_FALSE(failing.ok);
+    EXPECT_NE(failing.error.find("bad/module:2:"), std::string::npos) << "the chunk carries the slash name: " << failing.error;
+    EXPECT_NE(failing.error.find("stack traceback"), std::string::npos);
+}
+
+TEST_F(LuaHostTest, LocateTwiceKeepsOneLoaderAndOneRunner) {
+    WriteCode({{"APP", "return 1"}});
+    Boot();
+    LuaHost::Instance().Locate("again");
+    EXPECT_EQ(LuaHost::Instance().Lua->CustomSearcherCount(), 1);
+    EXPECT_EQ(LuaHost::Instance().Folder, "again");
+    int runners = 0;
+    for (auto* root : engine::Scenes().SurvivorScene()->GetRootObjects()) runners += root->GetName() == "Coroutine_Runner";
+    EXPECT_EQ(runners, 1);
+    EXPECT_TRUE(Run("assert(require('pbc').encode)").ok) << "the built-in protocol-buffer module";
+}
+
+TEST_F(LuaHostTest, ReloadBundleOnlyReopensAnOpenBundle) {
+    WriteCode({{"APP", "return 'v1'"}, {"later", "return 'v1'"}});
+    Boot();
+    LuaHost::Instance().ReloadBundle();
+    EXPECT_FALSE(LuaHost::Instance().codeAB) << "nothing opened before the first require";
+    ASSERT_TRUE(Run("assert(require('APP') == 'v1')").ok);
+    ASSERT_TRUE(LuaHost::Instance().codeAB);
+    // New content arrives; the restart reopens the code bundle and later requires see it.
+    WriteCode({{"APP", "return 'v2'"}, {"later", "return 'v2'"}});
+    bool rebooted = false;
+    APPEnv::ReBootAPP([&] { rebooted = true; });
+    ASSERT_TRUE(StepUntil([&] { return rebooted; }, 30));
+    EXPECT_TRUE(Run("assert(require('later') == 'v2')").ok);
+    EXPECT_TRUE(Run("assert(require('APP') == 'v1')").ok) << "loaded modules stay loaded";
+}
+
+TEST_F(LuaHostTest, DownloadedScriptsCannotReachTheMachine) {
+    WriteCode({{"APP", "return 1"}});
+    Boot();
+    for (const char* code : {"assert(io == nil)", "assert(os.execute == nil and os.remove == nil)",
+                             "assert(package.loadlib == nil)", "assert(loadfile == nil and dofile == nil)",
+                             "assert(load(string.dump and '' or '\\27Lua') == nil)", "assert(debug == nil)"})
+        EXPECT_TRUE(Run(code).ok) << code;
+}
+
+TEST_F(LuaHostTest, ScriptsLoadAssetsRunTasksAndLog) {
+    WriteManifest({});
+    engine::BundleWriter images("assets_abresources_ui_login");
+    bundletest::AddImage(images, "Assets/ABResources/UI/Login/bg", 4, 2);
+    WriteBundle(images, "assets_abresources_ui_login");
+    engine::BundleWriter panel("assets_abresources_ui_panel_main");
+    panel.Add("Assets/ABResources/UI/Panel/Main", engine::AssetKind::Template, TemplateJson("Main"));
+    WriteBundle(panel, "assets_abresources_ui_panel_main");
+    WriteCode({{"APP", R"(
+        local RM = Marrowby.ResourceManager
+        local sprite = RM.LoadSprite("UI/Login/bg.png")
+        assert(sprite and sprite.rect.width == 4, "sprite loaded")
+        local copy = Marrowby.PrefabManager.Load("UI/Panel/Main", nil, true)
+        assert(copy.name == "Main")
+        frames = 0
+        engine.StartTask(function()
+            while true do frames = frames + 1; coroutine.yield() end
+        end)
+        Marrowby.DebugLog.Info("APP ready: {0} {1}", sprite.rect.width, copy.name)
+    )"}});
+    InitEnv();
+    LuaHost::Instance().Locate("scripts");
+    ASSERT_TRUE(Run("require 'APP'").ok);
+    Step(3);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "APP ready: 4 Main"));
+    EXPECT_TRUE(Run("assert(frames == 4, frames)").ok);
+}
+
+TEST_F(LuaHostTest, BehavioursRunInPrivateTables) {
+    Boot();
+    ASSERT_TRUE(Run("shared = 'global value'").ok);
+    auto script = [](const std::string& code) {
+        auto* asset = engine::AssetStore::Add(std::make_unique<engine::LuaAsset>());
+        asset->bytes.assign(code.begin(), code.end());
+        return asset;
+    };
+    auto add = [&](engine::LuaAsset* asset, const std::string& name) {
+        auto* object = engine::SceneObject::Create(name);
+        object->SetActive(false);
+        auto* b = object->AddComponent<LuaBehaviour>();
+        b->luaScript = asset;
+        object->SetActive(true);
+        return b;
+    };
+    engine::LuaAsset* counter = script(R"(
+        count = 0
+        seen = shared
+        function update() count = count + 1; self.gameObject.name = "n" .. count end
+    )");
+    LuaBehaviour* a = add(counter, "a");
+    LuaBehaviour* b = add(counter, "b");
+    Step(2);
+    EXPECT_EQ(a->GetSceneObject()->GetName(), "n2");
+    EXPECT_TRUE(Run("assert(count == nil and update == nil, 'definitions stay private')").ok);
+    lua_State* L = LuaHost::Instance().Lua->L();
+    a->scriptEnv.Push(L);
+    lua_getfield(L, -1, "seen");
+    EXPECT_STREQ(lua_tostring(L, -1), "global value") << "globals read through the table";
+    lua_pop(L, 2);
+    EXPECT_NE(a->scriptEnv, b->scriptEnv);
+
+    std::vector<std::string> events;
+    engine::LuaAsset* lifecycle = script(R"(
+        function awake() record("awake") end
+        function onenable() record("onenable") end
+        function start() record("start") end
+        function ondestroy() record("ondestroy") end
+    )");
+    std::function<void(std::string)> recorder = [&](std::string e) { events.push_back(std::move(e)); };
+    engine::lua::Stack<std::function<void(std::string)>>::Push(L, recorder);
+    lua_setglobal(L, "record");
+    LuaBehaviour* c = add(lifecycle, "c");
+    Step();
+    engine::Destroy(c->GetSceneObject());
+    Step();
+    EXPECT_EQ(events, (std::vector<std::string>{"awake", "onenable", "start", "ondestroy"}));
+
+    add(script("this is not lua"), "broken");
+    EXPECT_TRUE(Logged("Awake of Marrowby.LuaBehaviour failed")) << "a chunk that fails raises out of creation";
+}
+
+TEST_F(LuaHostTest, TwentyBehavioursShareOneCleanUpPerSecond) {
+    Boot();
+    auto* asset = engine::AssetStore::Add(std::make_unique<engine::LuaAsset>());
+    std::string code = "function update() end";
+    asset->bytes.assign(code.begin(), code.end());
+    for (int i = 0; i < 20; ++i) {
+        auto* object = engine::SceneObject::Create("b" + std::to_string(i));
+        object->SetActive(false);
+        object->AddComponent<LuaBehaviour>()->luaScript = asset;
+        object->SetActive(true);
+    }
+    int64_t before = LuaBehaviour::cleanUpCount;
+    Step(180, 1.0 / 60.0);  // three seconds
+    int64_t runs = LuaBehaviour::cleanUpCount - before;
+    EXPECT_GE(runs, 2);
+    EXPECT_LE(runs, 3);
+}
+
+TEST(CommonTest, CurvesToAndFromJson) {
+    engine::AnimationCurve curve({{0, 0, 0, 1}, {0.5f, 1, 1, 1}, {1, 0.25f, -1, 0}});
+    nlohmann::json data = Common::Curve2JsonData(curve);
+    ASSERT_EQ(data.size(), 3u);
+    EXPECT_EQ(data[1].size(), 4u);
+    EXPECT_EQ(Common::Curve2JsonString(engine::AnimationCurve({{1, 2, 0, 0}})), "[[1.0,2.0,0.0,0.0]]");
+    engine::AnimationCurve back = Common::JsonData2Curve(data);
+    EXPECT_EQ(back.Keys(), curve.Keys());
+    engine::AnimationCurve dup = Common::Json2Curve("[[0,1,0,0],[0,5,0,0],[1,2,0,0],\"x\",[2]]");
+    ASSERT_EQ(dup.Length(), 2u) << "a repeated time keeps the first key; malformed elements are skipped";
+    EXPECT_EQ(dup.Keys()[0].value, 1);
+    EXPECT_THROW(Common::Json2Curve("[[0,"), std::runtime_error);
+}
