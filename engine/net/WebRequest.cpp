@@ -12,9 +12,6 @@
 namespace engine {
 
 namespace {
-bool Unreserved(unsigned char c) {
-    return std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~' || c == '/';
-}
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -23,14 +20,11 @@ int HexValue(char c) {
 }
 }  // namespace
 
-std::string FileUri(const std::string& path) {
-    std::error_code ec;
-    std::filesystem::path abs = std::filesystem::absolute(path, ec);
-    std::string p = ec ? path : abs.lexically_normal().string();
-    std::string out = "file://";
+std::string PercentEncode(const std::string& text, bool keepSlashes) {
     static const char* hex = "0123456789ABCDEF";
-    for (unsigned char c : p) {
-        if (Unreserved(c)) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~' || (keepSlashes && c == '/')) {
             out += static_cast<char>(c);
         } else {
             out += '%';
@@ -39,6 +33,12 @@ std::string FileUri(const std::string& path) {
         }
     }
     return out;
+}
+
+std::string FileUri(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::path abs = std::filesystem::absolute(path, ec);
+    return "file://" + PercentEncode(ec ? path : abs.lexically_normal().string(), true);
 }
 
 std::string PathOfFileUri(const std::string& uri) {

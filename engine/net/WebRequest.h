@@ -88,6 +88,9 @@ private:
     bool finished_ = false;
 };
 
+// Percent-encodes every byte outside the unreserved set (letters, digits, "-", "_", ".", "~"),
+// and "/" too unless `keepSlashes`.
+std::string PercentEncode(const std::string& text, bool keepSlashes = false);
 // "file://" URI of a path (made absolute, characters outside the unreserved set percent-encoded).
 std::string FileUri(const std::string& path);
 // Path of a "file://" URI; empty when `uri` is not one.

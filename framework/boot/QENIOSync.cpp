@@ -12,6 +12,7 @@
 
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/Log.h"
+#include "engine/core/Text.h"
 
 namespace fs = std::filesystem;
 
@@ -20,42 +21,12 @@ namespace Marrowby {
 namespace {
 std::atomic<unsigned> tempCounter{0};
 
-void AppendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
+// UTF-16 bytes (after their byte-order mark) as UTF-8 text.
 std::string FromUtf16(const uint8_t* p, size_t size, bool bigEndian) {
-    std::string out;
-    auto unit = [&](size_t i) -> uint32_t {
-        return bigEndian ? (p[i] << 8 | p[i + 1]) : (p[i + 1] << 8 | p[i]);
-    };
-    for (size_t i = 0; i + 1 < size; i += 2) {
-        uint32_t u = unit(i);
-        if (u >= 0xD800 && u < 0xDC00 && i + 3 < size) {
-            uint32_t lo = unit(i + 2);
-            if (lo >= 0xDC00 && lo < 0xE000) {
-                AppendUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00));
-                i += 2;
-                continue;
-            }
-        }
-        AppendUtf8(out, (u >= 0xD800 && u < 0xE000) ? 0xFFFD : u);
-    }
-    return out;
+    std::u16string units;
+    for (size_t i = 0; i + 1 < size; i += 2)
+        units += static_cast<char16_t>(bigEndian ? (p[i] << 8 | p[i + 1]) : (p[i + 1] << 8 | p[i]));
+    return engine::Text::FromUtf16(units);
 }
 
 // Writes all bytes to a new file and flushes them to disk.

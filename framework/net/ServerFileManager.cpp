@@ -5,21 +5,6 @@
 namespace Marrowby {
 
 namespace {
-std::string PercentEncode(const std::string& text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
 engine::Task AwaitThen(std::shared_ptr<engine::WebRequest> request, std::function<void()> then) {
     co_await std::shared_ptr<engine::AsyncOperation>(request);
     if (then) then();
@@ -34,7 +19,7 @@ void ServerFileManager::Init(const std::string& upload, const std::string& get) 
 void ServerFileManager::GetFile(const std::string& fileName,
                                 std::function<void(std::shared_ptr<engine::WebRequest>)> callback) {
     std::string url = getUrl;
-    if (size_t at = url.find("{0}"); at != std::string::npos) url.replace(at, 3, PercentEncode(fileName));
+    if (size_t at = url.find("{0}"); at != std::string::npos) url.replace(at, 3, engine::PercentEncode(fileName));
     auto request = engine::WebRequest::Get(url);
     StartTask(AwaitThen(request, [request, callback] {
         if (callback) callback(request);

@@ -10,6 +10,7 @@
 #include "framework/net/Network.h"
 #include "framework/net/ServerFileManager.h"
 #include "support/EngineFixture.h"
+#include "support/HttpTestServer.h"
 #include "support/NetTestUtil.h"
 
 using namespace Marrowby;
@@ -17,23 +18,7 @@ using testsupport::StepUntilReal;
 
 namespace {
 
-class HttpServer {
-public:
-    HttpServer() {
-        server.set_keep_alive_timeout(1);
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        testsupport::WaitReal([this] { return server.is_running(); });
-    }
-    ~HttpServer() {
-        server.stop();
-        thread.join();
-    }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
-    httplib::Server server;
-    int port = 0;
-    std::thread thread;
-};
+using testsupport::HttpServer;
 
 class NetworkTest : public testsupport::EngineTest {
 protected:
