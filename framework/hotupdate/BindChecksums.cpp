@@ -1,0 +1,42 @@
+#include "framework/hotupdate/BindChecksums.h"
+
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "engine/lua/Lua.h"
+#include "framework/hotupdate/Crc32Helper.h"
+#include "framework/hotupdate/QENMD5.h"
+
+namespace Marrowby {
+
+namespace {
+
+std::span<const uint8_t> BytesOf(std::string_view s) {
+    return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
+
+}  // namespace
+
+void BindChecksums(lua::State& lua) {
+    // Lua strings are byte arrays and texts at once, so the byte and text flavours of GetCRC32
+    // are one function. The character-array flavour only derives the packet masking key and is
+    // not offered.
+    lua::Namespace(lua, "Marrowby.Crc32Helper")
+        .Function("GetCRC32", [](std::string_view bytes) { return Crc32Helper::GetCRC32(bytes); })
+        .Function("FileCRC32", [](std::string_view bytes) { return Crc32Helper::FileCRC32(BytesOf(bytes)); })
+        .Function("FileCRC32", [](std::string_view bytes, int64_t offset, int64_t count) {
+            if (offset < 0 || count < 0)
+                throw std::invalid_argument("Marrowby.Crc32Helper.FileCRC32: negative offset or count");
+            return Crc32Helper::FileCRC32(BytesOf(bytes), static_cast<size_t>(offset), static_cast<size_t>(count));
+        });
+
+    // Streams have no script form; scripts hash the bytes they hold.
+    lua::Namespace(lua, "Marrowby.QENMD5").Function("From", [](std::string_view datas, std::string_view type) {
+        return QENMD5::From(BytesOf(datas), type);
+    });
+}
+
+}  // namespace Marrowby
