@@ -384,6 +384,9 @@ void BindFacade(lua::State& lua) {
 }  // namespace
 
 void BindNet(lua::State& lua) {
+    // Both namespace tables are registered so the annotation file declares them in path order.
+    lua::Namespace(lua, "Marrowby.Net");
+    lua::Namespace(lua, "Marrowby.Net.Simple");
     BindCodec(lua);
     BindRpc(lua);
     BindFacade(lua);
