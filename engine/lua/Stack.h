@@ -446,7 +446,7 @@ struct Stack<std::function<R(A...)>> {
     static std::string Type() {
         std::string s = "fun(";
         int i = 0;
-        [[maybe_unused]] auto one = [&](const std::string& type) {
+        auto one = [&](const std::string& type) {
             ++i;
             s += (i > 1 ? ", a" : "a") + std::to_string(i) + ": " + type;
         };

@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <algorithm>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/lua/LuaTestSupport.h"
 #include "framework/net/BindNet.h"
 #include "framework/net/EncryptHelper.h"
+#include "support/HttpTestServer.h"
 #include "support/NetTestUtil.h"
 
 using testsupport::StepUntilReal;
@@ -21,25 +20,6 @@ std::vector<uint8_t> Concat(std::vector<uint8_t> a, const std::vector<uint8_t>& 
     return a;
 }
 std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
-
-// A cpp-httplib server on a loopback port, running on its own thread while in scope.
-class HttpServer {
-public:
-    HttpServer() { server.set_keep_alive_timeout(1); }
-    ~HttpServer() {
-        server.stop();
-        if (thread.joinable()) thread.join();
-    }
-    bool Start() {
-        port = server.bind_to_any_port("127.0.0.1");
-        thread = std::thread([this] { server.listen_after_bind(); });
-        return testsupport::WaitReal([this] { return server.is_running(); });
-    }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port); }
-    httplib::Server server;
-    int port = 0;
-    std::thread thread;
-};
 
 // A sandboxed script state that opens the networking module the way the framework start-up does.
 class BindNetTest : public luatest::LuaTest {
@@ -208,7 +188,7 @@ TEST_F(BindNetTest, ScriptOwnedRpcClientPumpedByATask) {
 TEST_F(BindNetTest, HttpPostsAndFileTransfersFromLua) {
     std::mutex mutex;
     std::vector<std::string> requests;
-    HttpServer http;  // stops before what its handlers use goes away
+    testsupport::HttpServer http;  // stops before what its handlers use goes away
     auto& server = http.server;
     auto record = [&](std::string line) {
         std::lock_guard<std::mutex> lock(mutex);
@@ -227,7 +207,7 @@ TEST_F(BindNetTest, HttpPostsAndFileTransfersFromLua) {
                file.filename + " " + file.content);
         res.set_content("stored", "text/plain");
     });
-    ASSERT_TRUE(http.Start());
+    ASSERT_TRUE(http.server.is_running());
 
     RunWithPort(R"(
         local net = Marrowby.Network.Instance()
@@ -240,7 +220,7 @@ TEST_F(BindNetTest, HttpPostsAndFileTransfersFromLua) {
         files:GetFile("missing.amr", function(req) missing = {req.isSuccess, req.responseCode, req.error} end)
         local item = Marrowby.UpLoadingData("a.amr", 1700000000, "tok", "AMR", function(name) uploaded = name end)
         files:UploadFile(item.ClipName, item.Bytes, item.time, item.token, function() item.CallBack(item.ClipName) end)
-    )", http.port, http.Url());
+    )", http.port, http.Url(""));
     ASSERT_TRUE(StepUntilReal([&] {
         std::lock_guard<std::mutex> lock(mutex);
         return requests.size() == 2;
