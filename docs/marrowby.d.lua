@@ -41,6 +41,35 @@ function Marrowby.APPEnv.BootAPP() end
 ---@param a1 fun()|nil
 function Marrowby.APPEnv.ReBootAPP(a1) end
 
+---@class Marrowby.BIClient : engine.Component
+---@field _sendBuffer string (read-only)
+Marrowby.BIClient = {}
+
+---@return Marrowby.BIClient|nil
+function Marrowby.BIClient.Instance() end
+
+---@return Marrowby.BIClient|nil
+function Marrowby.BIClient.Ins() end
+
+---@return Marrowby.BIClient|nil
+function Marrowby.BIClient.GetInstance() end
+
+---@param a1 string
+---@param a2 integer
+function Marrowby.BIClient:Connect(a1, a2) end
+
+---@param a1 string
+---@param a2 integer
+function Marrowby.BIClient:ConnectByHostName(a1, a2) end
+
+---@param a1 string
+function Marrowby.BIClient:SendBIData(a1) end
+
+---@param a1 string
+function Marrowby.BIClient:Send(a1) end
+
+function Marrowby.BIClient:Close() end
+
 ---@class Marrowby.BuilderHelper : engine.Component
 ---@field Instance Marrowby.BuilderHelper|nil (read-only)
 ---@field logoSprite engine.Sprite|nil
@@ -104,6 +133,18 @@ function Marrowby.Common.Copy(a1, a2, a3) end
 
 ---@class Marrowby.Coroutine_Runner : engine.Component
 Marrowby.Coroutine_Runner = {}
+
+---@class Marrowby.Crc32Helper
+Marrowby.Crc32Helper = {}
+
+---@param a1 string
+---@return integer
+function Marrowby.Crc32Helper.GetCRC32(a1) end
+
+---@param a1 string
+---@return integer
+---@overload fun(a1: string, a2: integer, a3: integer): integer
+function Marrowby.Crc32Helper.FileCRC32(a1) end
 
 ---@class Marrowby.DEFINE
 ---@field ASSETBUNDLEMANIFEST string (read-only)
@@ -200,6 +241,300 @@ function Marrowby.LuaHost.ReloadBundle() end
 ---@field maxFPS integer
 Marrowby.MaxFPS = {}
 
+---@class Marrowby.Net
+Marrowby.Net = {}
+
+---@enum Marrowby.Net.AddressFamily
+Marrowby.Net.AddressFamily = {
+    InterNetwork = 2,
+    InterNetworkV6 = 23,
+}
+
+---@class Marrowby.Net.BigEndianHelper
+Marrowby.Net.BigEndianHelper = {}
+
+---@param a1 boolean
+---@return string
+---@overload fun(a1: integer): string
+---@overload fun(a1: number): string
+function Marrowby.Net.BigEndianHelper.GetBytes(a1) end
+
+---@param a1 boolean
+---@return string
+function Marrowby.Net.BigEndianHelper.GetBytesBoolean(a1) end
+
+---@param a1 integer
+---@return string
+function Marrowby.Net.BigEndianHelper.GetBytesChar(a1) end
+
+---@param a1 integer
+---@return string
+function Marrowby.Net.BigEndianHelper.GetBytesInt16(a1) end
+
+---@param a1 integer
+---@return string
+function Marrowby.Net.BigEndianHelper.GetBytesUInt16(a1) end
+
+---@param a1 integer
+---@return string
+function Marrowby.Net.BigEndianHelper.GetBytesInt32(a1) end
+
+---@param a1 integer
+---@return string
+function Marrowby.Net.BigEndianHelper.GetBytesUInt32(a1) end
+
+---@param a1 number
+---@return string
+function Marrowby.Net.BigEndianHelper.GetBytesSingle(a1) end
+
+---@param a1 integer
+---@return string
+function Marrowby.Net.BigEndianHelper.GetBytesInt64(a1) end
+
+---@param a1 integer
+---@return string
+function Marrowby.Net.BigEndianHelper.GetBytesUInt64(a1) end
+
+---@param a1 number
+---@return string
+function Marrowby.Net.BigEndianHelper.GetBytesDouble(a1) end
+
+---@param a1 string
+---@param a2 integer
+---@return boolean
+function Marrowby.Net.BigEndianHelper.ToBoolean(a1, a2) end
+
+---@param a1 string
+---@param a2 integer
+---@return integer
+function Marrowby.Net.BigEndianHelper.ToChar(a1, a2) end
+
+---@param a1 string
+---@param a2 integer
+---@return integer
+function Marrowby.Net.BigEndianHelper.ToInt16(a1, a2) end
+
+---@param a1 string
+---@param a2 integer
+---@return integer
+function Marrowby.Net.BigEndianHelper.ToUInt16(a1, a2) end
+
+---@param a1 string
+---@param a2 integer
+---@return integer
+function Marrowby.Net.BigEndianHelper.ToInt32(a1, a2) end
+
+---@param a1 string
+---@param a2 integer
+---@return integer
+function Marrowby.Net.BigEndianHelper.ToUInt32(a1, a2) end
+
+---@param a1 string
+---@param a2 integer
+---@return number
+function Marrowby.Net.BigEndianHelper.ToSingle(a1, a2) end
+
+---@param a1 string
+---@param a2 integer
+---@return integer
+function Marrowby.Net.BigEndianHelper.ToInt64(a1, a2) end
+
+---@param a1 string
+---@param a2 integer
+---@return integer
+function Marrowby.Net.BigEndianHelper.ToUInt64(a1, a2) end
+
+---@param a1 string
+---@param a2 integer
+---@return number
+function Marrowby.Net.BigEndianHelper.ToDouble(a1, a2) end
+
+---@enum Marrowby.Net.ESocketState
+Marrowby.Net.ESocketState = {
+    Connecting = 0,
+    Reconnecting = 1,
+    Connected = 2,
+    Disconnecting = 3,
+    Disconnected = 4,
+}
+
+---@class Marrowby.Net.EncryptHelper
+Marrowby.Net.EncryptHelper = {}
+
+---@param a1 integer
+function Marrowby.Net.EncryptHelper.SetKey(a1) end
+
+---@return boolean
+function Marrowby.Net.EncryptHelper.NeedEncodeMsg() end
+
+---@param a1 string
+---@return string
+function Marrowby.Net.EncryptHelper.EncodeMsgContent(a1) end
+
+---@param a1 string
+---@param a2 string
+---@return string|nil
+function Marrowby.Net.EncryptHelper.EncryptDES(a1, a2) end
+
+---@param a1 string
+---@param a2 string
+---@return string|nil
+---@overload fun(a1: string, a2: integer, a3: integer, a4: string): string|nil
+function Marrowby.Net.EncryptHelper.DecryptDES(a1, a2) end
+
+---@class Marrowby.Net.IPv6SupportMidleware
+Marrowby.Net.IPv6SupportMidleware = {}
+
+---@param a1 string
+---@param a2 string
+---@return string
+---@return integer
+function Marrowby.Net.IPv6SupportMidleware.GetIPType(a1, a2) end
+
+---@param a1 string
+---@param a2 string
+---@return string
+function Marrowby.Net.IPv6SupportMidleware.GetIPv6(a1, a2) end
+
+---@class Marrowby.Net.Simple
+Marrowby.Net.Simple = {}
+
+---@class Marrowby.Net.Simple.NetUserInfo
+---@overload fun(): Marrowby.Net.Simple.NetUserInfo
+---@overload fun(a1: integer, a2: integer): Marrowby.Net.Simple.NetUserInfo
+---@field Uid integer
+---@field Sid integer
+Marrowby.Net.Simple.NetUserInfo = {}
+
+---@class Marrowby.Net.Simple.Packet
+---@field HEAD_SIZE integer (read-only)
+---@overload fun(a1: Marrowby.Net.Simple.NetUserInfo|nil, a2: integer, a3: string|nil): Marrowby.Net.Simple.Packet|nil
+---@overload fun(a1: string, a2: string|nil): Marrowby.Net.Simple.Packet|nil
+---@field Cmd integer
+---@field TotalSize integer (read-only)
+---@field HeadSize integer (read-only)
+---@field BodySize integer (read-only)
+---@field HeadBuffer string (read-only)
+---@field BodyBuffer string|nil (read-only)
+Marrowby.Net.Simple.Packet = {}
+
+---@class Marrowby.Net.Simple.Request
+---@overload fun(a1: integer, a2: integer, a3: Marrowby.Net.Simple.Packet|nil): Marrowby.Net.Simple.Request
+---@field SeqID integer (read-only)
+---@field Opcode integer (read-only)
+---@field Pack Marrowby.Net.Simple.Packet|nil (read-only)
+Marrowby.Net.Simple.Request = {}
+
+---@class Marrowby.Net.Simple.SimpleRPC
+---@overload fun(a1: string): Marrowby.Net.Simple.SimpleRPC
+---@field HEAD_SIZE integer (read-only)
+---@field HEART_BEAT_INTERVAL number (read-only)
+---@field RECV_BUFF_SIZE integer (read-only)
+---@field SEND_BUFF_SIZE integer (read-only)
+---@field CONNECTION_TIMEOUT number (read-only)
+---@field Name string (read-only)
+---@field IP string (read-only)
+---@field Port integer (read-only)
+---@field DelayTime number (read-only)
+---@field IsConnected boolean (read-only)
+---@field IsConnecting boolean (read-only)
+---@field State integer (read-only)
+---@field IsHeartBeatOpen boolean
+---@field OnConnectEvent fun()
+---@field OnReconnectEvent fun()
+---@field OnDisconnectEvent fun()
+---@field OnRecievedMsg fun(a1: integer, a2: string|nil)
+---@field netUserInfo Marrowby.Net.Simple.NetUserInfo
+---@field LastPacket Marrowby.Net.Simple.Packet|nil
+Marrowby.Net.Simple.SimpleRPC = {}
+
+---@param a1 integer
+function Marrowby.Net.Simple.SimpleRPC.SetBufferSize(a1) end
+
+---@param a1 number
+function Marrowby.Net.Simple.SimpleRPC.SetTimeOut(a1) end
+
+---@param a1 string|nil
+function Marrowby.Net.Simple.SimpleRPC:Init(a1) end
+
+---@param a1 integer
+---@param a2 integer
+function Marrowby.Net.Simple.SimpleRPC:SetPacketHeadInfo(a1, a2) end
+
+---@param a1 string
+---@param a2 integer
+function Marrowby.Net.Simple.SimpleRPC:Connect(a1, a2) end
+
+---@param a1 boolean
+function Marrowby.Net.Simple.SimpleRPC:Reconnect(a1) end
+
+---@param a1 fun()
+---@param a2 fun()
+function Marrowby.Net.Simple.SimpleRPC:SetConnectAction(a1, a2) end
+
+---@param a1 string
+---@param a2 integer
+---@param a3 fun()
+---@param a4 fun()
+function Marrowby.Net.Simple.SimpleRPC:TryConnectCall(a1, a2, a3, a4) end
+
+---@param a1 boolean
+function Marrowby.Net.Simple.SimpleRPC:Disconnect(a1) end
+
+---@param a1 integer
+---@param a2 string|nil
+function Marrowby.Net.Simple.SimpleRPC:Send(a1, a2) end
+
+---@param a1 Marrowby.Net.Simple.Packet|nil
+function Marrowby.Net.Simple.SimpleRPC:SendPacket(a1) end
+
+function Marrowby.Net.Simple.SimpleRPC:Update() end
+
+function Marrowby.Net.Simple.SimpleRPC:HeartBeatCallBack() end
+
+function Marrowby.Net.Simple.SimpleRPC:HeartBeatReset() end
+
+---@class Marrowby.Network : engine.Component
+---@field OnRecievedMsg fun(a1: integer, a2: string|nil)
+---@field rpc Marrowby.Net.Simple.SimpleRPC|nil (read-only)
+Marrowby.Network = {}
+
+---@return Marrowby.Network|nil
+function Marrowby.Network.Instance() end
+
+---@return Marrowby.Network|nil
+function Marrowby.Network.Ins() end
+
+---@return Marrowby.Network|nil
+function Marrowby.Network.GetInstance() end
+
+---@param a1 integer
+function Marrowby.Network.SetBufferSize(a1) end
+
+---@param a1 number
+function Marrowby.Network.SetTimeOut(a1) end
+
+---@param a1 string
+---@param a2 integer
+---@param a3 fun()
+---@param a4 fun()
+function Marrowby.Network:Connect(a1, a2, a3, a4) end
+
+---@param a1 fun(a1: integer, a2: string|nil)
+function Marrowby.Network:RegistOnRecievedMsg(a1) end
+
+---@param a1 integer
+---@param a2 string|nil
+function Marrowby.Network:SendMsg(a1, a2) end
+
+---@param a1 boolean
+function Marrowby.Network:ShutDown(a1) end
+
+---@param a1 string
+---@param a2 string
+---@param a3 table<string, string>|nil
+function Marrowby.Network:SendPost(a1, a2, a3) end
+
 ---@class Marrowby.PathExt
 Marrowby.PathExt = {}
 
@@ -233,6 +568,19 @@ function Marrowby.PrefabManager.GetPrefab(a1) end
 ---@param a2 engine.SceneObject|nil
 ---@return engine.SceneObject|nil
 function Marrowby.PrefabManager.GetInstance(a1, a2) end
+
+---@class Marrowby.ProtoHelper
+Marrowby.ProtoHelper = {}
+
+---@param a1 string|nil
+---@param a2 integer
+---@return string|nil
+function Marrowby.ProtoHelper.AppendMsgByID(a1, a2) end
+
+---@param a1 string|nil
+---@return string|nil
+---@return integer
+function Marrowby.ProtoHelper.GetMsgCtxAndID(a1) end
 
 ---@class Marrowby.QENDebug
 ---@field words string[]
@@ -283,6 +631,14 @@ function Marrowby.QENIOSync.ReadBytes(a1) end
 ---@param a1 string
 ---@return string
 function Marrowby.QENIOSync.Decode(a1) end
+
+---@class Marrowby.QENMD5
+Marrowby.QENMD5 = {}
+
+---@param a1 string
+---@param a2 string
+---@return string
+function Marrowby.QENMD5.From(a1, a2) end
 
 ---@class Marrowby.QENPath
 ---@field Streaming string (read-only)
@@ -485,6 +841,35 @@ Marrowby.SceneLoader = {}
 ---@param a1 engine.AsyncOperation|nil
 function Marrowby.SceneLoader:SetAsyncOperation(a1) end
 
+---@class Marrowby.ServerFileManager : engine.Component
+---@field getUrl string
+---@field uploadUrl string
+Marrowby.ServerFileManager = {}
+
+---@return Marrowby.ServerFileManager|nil
+function Marrowby.ServerFileManager.Instance() end
+
+---@return Marrowby.ServerFileManager|nil
+function Marrowby.ServerFileManager.Ins() end
+
+---@return Marrowby.ServerFileManager|nil
+function Marrowby.ServerFileManager.GetInstance() end
+
+---@param a1 string
+---@param a2 string
+function Marrowby.ServerFileManager:Init(a1, a2) end
+
+---@param a1 string
+---@param a2 fun(a1: engine.WebRequest|nil)
+function Marrowby.ServerFileManager:GetFile(a1, a2) end
+
+---@param a1 string
+---@param a2 string
+---@param a3 integer
+---@param a4 string
+---@param a5 fun()
+function Marrowby.ServerFileManager:UploadFile(a1, a2, a3, a4, a5) end
+
 ---@class Marrowby.TestBattle : engine.Component
 ---@field IsMirror boolean
 Marrowby.TestBattle = {}
@@ -495,6 +880,15 @@ Marrowby.TestBattle = {}
 ---@field level integer
 ---@field startRage integer
 Marrowby.TestBattleUnit = {}
+
+---@class Marrowby.UpLoadingData
+---@overload fun(a1: string, a2: integer, a3: string, a4: string, a5: fun(a1: string)): Marrowby.UpLoadingData
+---@field ClipName string
+---@field time integer
+---@field token string
+---@field Bytes string
+---@field CallBack fun(a1: string)
+Marrowby.UpLoadingData = {}
 
 ---@class Marrowby.Version
 Marrowby.Version = {}
@@ -1090,4 +1484,27 @@ engine.WaitForSecondsRealtime = {}
 
 ---@class engine.WaitPredicate
 engine.WaitPredicate = {}
+
+---@class engine.WebRequest : engine.AsyncOperation
+---@field method string (read-only)
+---@field uri string (read-only)
+---@field error string (read-only)
+---@field isSuccess boolean (read-only)
+---@field responseCode integer (read-only)
+---@field data string (read-only)
+---@field text string (read-only)
+---@field downloadedBytes integer (read-only)
+---@field expectedBytes integer (read-only)
+engine.WebRequest = {}
+
+---@param a1 string
+---@param a2 integer|nil
+---@return engine.WebRequest|nil
+function engine.WebRequest.Get(a1, a2) end
+
+---@param a1 string
+---@return string
+function engine.WebRequest:GetResponseHeader(a1) end
+
+function engine.WebRequest:Abort() end
 

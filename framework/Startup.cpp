@@ -10,6 +10,8 @@
 #include "framework/boot/COROUTINE.h"
 #include "framework/boot/Launcher.h"
 #include "framework/boot/TID.h"
+#include "framework/hotupdate/BindChecksums.h"
+#include "framework/net/BindNet.h"
 #include "framework/luahost/BindLuaHost.h"
 #include "framework/luahost/LuaBehaviour.h"
 #include "framework/luahost/LuaHost.h"
@@ -23,6 +25,8 @@ void RegisterScriptModules() {
     engine::lua::AddModule("Marrowby.Boot", &BindBoot);
     engine::lua::AddModule("Marrowby.Resources", &BindResources);
     engine::lua::AddModule("Marrowby.LuaHost", &BindLuaHost);
+    engine::lua::AddModule("Marrowby.Net", &BindNet);
+    engine::lua::AddModule("Marrowby.Checksums", &BindChecksums);
 }
 
 void RegisterComponentTypes() {

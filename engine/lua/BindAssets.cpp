@@ -1,8 +1,9 @@
-// Bundles, asset kinds and curves as scripts see them (engine.*). See docs/lua-api.md.
+// Bundles, asset kinds, web requests and curves as scripts see them (engine.*). See docs/lua-api.md.
 #include "engine/anim/AnimationCurve.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/core/SceneObject.h"
 #include "engine/lua/Class.h"
+#include "engine/net/WebRequest.h"
 
 namespace engine::lua {
 
@@ -62,6 +63,21 @@ void BindAssets(State& lua) {
     Class<AssetBundleRequest, AsyncOperation>(lua, "engine.AssetBundleRequest")
         .Property("asset", [](const AssetBundleRequest& r) { return r.GetAsset(); });
     Namespace(lua, "engine.Assets").Function("UnloadUnusedAssets", [] { return static_cast<int64_t>(Assets::UnloadUnusedAssets()); });
+
+    using W = WebRequest;
+    Class<W, AsyncOperation>(lua, "engine.WebRequest")
+        .Function("Get", [](std::string uri, std::optional<int> timeout) { return W::Get(std::move(uri), timeout.value_or(0)); })
+        .Property("method", &W::Method)
+        .Property("uri", &W::Uri)
+        .Property("error", &W::Error)
+        .Property("isSuccess", &W::IsSuccess)
+        .Property("responseCode", &W::ResponseCode)
+        .Property("data", &W::Data)
+        .Property("text", &W::Text)
+        .Property("downloadedBytes", &W::DownloadedBytes)
+        .Property("expectedBytes", &W::ExpectedBytes)
+        .Method("GetResponseHeader", &W::GetResponseHeader)
+        .Method("Abort", &W::Abort);
 
     Class<Keyframe>(lua, "engine.Keyframe")
         .ByValue()

@@ -305,25 +305,6 @@ void BindRpc(lua::State& lua) {
             [](RpcRef& r, std::shared_ptr<Packet> pack) { r.Get().SetLastPacket(std::move(pack)); });
 }
 
-// engine.WebRequest: the finished request a download callback receives. Bound here while the
-// engine's own bindings do not offer it.
-void BindWebRequest(lua::State& lua) {
-    if (lua.Docs().count("engine.WebRequest")) return;
-    using W = engine::WebRequest;
-    lua::Class<W, engine::AsyncOperation>(lua, "engine.WebRequest")
-        .Property("method", &W::Method)
-        .Property("uri", &W::Uri)
-        .Property("error", &W::Error)
-        .Property("isSuccess", &W::IsSuccess)
-        .Property("responseCode", &W::ResponseCode)
-        .Property("data", &W::Data)
-        .Property("text", &W::Text)
-        .Property("downloadedBytes", &W::DownloadedBytes)
-        .Property("expectedBytes", &W::ExpectedBytes)
-        .Method("GetResponseHeader", &W::GetResponseHeader)
-        .Method("Abort", &W::Abort);
-}
-
 void BindFacade(lua::State& lua) {
     lua::Class<Network, engine::Component>(lua, "Marrowby.Network")
         .Function("Instance", &Network::Instance)
@@ -350,7 +331,6 @@ void BindFacade(lua::State& lua) {
             return RpcRef(&n);
         });
 
-    BindWebRequest(lua);
     lua::Class<ServerFileManager, engine::Component>(lua, "Marrowby.ServerFileManager")
         .Function("Instance", &ServerFileManager::Instance)
         .Function("Ins", &ServerFileManager::Ins)
