@@ -47,7 +47,7 @@ ContentServer::~ContentServer() { Stop(); }
 bool ContentServer::Start(const std::string& bind, int port, std::string& error) {
     bind_ = bind;
     server_ = std::make_unique<httplib::Server>();
-    server_->set_keep_alive_timeout(2);
+    server_->set_keep_alive_timeout(1);
     server_->Get(R"(/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
         std::string rel = req.matches[1];
         Record("/" + rel, QueryText(req));

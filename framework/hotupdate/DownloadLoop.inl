@@ -17,8 +17,10 @@ void DownloadLoop::Step(const std::string& versionCode, Deal&& deal) {
         WebDownloader& slot = *downloaders[n];
         try {
             if (!slot._request && slot.refused.empty()) continue;
-            if (!slot.Finished() || slot.job) downloading += static_cast<int64_t>(slot.ReceivedBytes());
             Visit(slot, n, versionCode, deal);
+            // Bytes of transfers still under way (running, or being finished on a worker).
+            if (n < downloaders.size() && downloaders[n].get() == &slot && (slot.job || !slot.Finished()))
+                downloading += static_cast<int64_t>(slot.ReceivedBytes());
         } catch (const std::exception& e) {
             QENDebug::Log(std::string("DownloadFiles") + e.what());
         }

@@ -131,19 +131,17 @@ std::shared_ptr<SRCMain> ParseManifest(const std::string& text, const std::strin
     }
 }
 
-// Fetches the server manifest of `versionNumber` (and, for signed content, verifies it).
-// Returns true with `text` set, or false with `text` the error.
+// Fetches the server manifest of `versionNumber` and, for signed content, its signature, which
+// must verify. `out` ends with ok and the text, or not ok and the error.
 engine::Task FetchManifest(std::string versionNumber, std::string publicKey, std::shared_ptr<TextResult> out) {
-    std::string url = fmt::format("{0}/{1}?version={2}", SRCFixer::Host, DEFINE::SRCJSON, versionNumber);
-    auto manifest = FetchText(url);
-    co_await engine::WaitUntil{[manifest] { return manifest->done; }};
+    auto manifest = FetchText(fmt::format("{0}/{1}?version={2}", SRCFixer::Host, DEFINE::SRCJSON, versionNumber));
+    while (!manifest->done) co_await engine::NextFrame{};
     if (!manifest->ok || publicKey.empty()) {
         *out = *manifest;
         co_return;
     }
     auto signature = FetchText(fmt::format("{0}/{1}?version={2}", SRCFixer::Host, ContentSecurity::SIGNATURE_FILE, versionNumber));
-    co_await engine::WaitUntil{[signature] { return signature->done; }};
-    out->done = true;
+    while (!signature->done) co_await engine::NextFrame{};
     if (!signature->ok) {
         out->text = "signature not available: " + signature->text;
     } else if (!ContentSecurity::VerifySignature(publicKey, manifest->text, signature->text)) {
@@ -152,6 +150,7 @@ engine::Task FetchManifest(std::string versionNumber, std::string publicKey, std
         out->ok = true;
         out->text = manifest->text;
     }
+    out->done = true;
 }
 
 // The content check: local manifest, server manifest, difference, revision.
@@ -159,12 +158,12 @@ engine::Task ContentCheck(uint64_t generation, std::string versionNumber, std::f
                           std::function<void()> needNot, std::function<void()> onFail, std::string publicKey) {
     // 1. Local manifest, else the install copy.
     auto local = ReadLocal(LocalFile(DEFINE::SRCJSON));
-    co_await engine::WaitUntil{[local] { return local->done; }};
+    while (!(local->done)) co_await engine::NextFrame{};
     std::string localText = local->text;
     std::shared_ptr<SRCMain> localSrc = localText.empty() ? nullptr : ParseManifest(localText, "local src.json");
     if (!localSrc) {
         auto install = ReadInstall(DEFINE::SRCJSON);
-        co_await engine::WaitUntil{[install] { return install->done; }};
+        while (!(install->done)) co_await engine::NextFrame{};
         localSrc = ParseManifest(QENIOSync::Decode(install->bytes), "install src.json");
     }
     if (!localSrc) localSrc = std::make_shared<SRCMain>();
@@ -176,7 +175,8 @@ engine::Task ContentCheck(uint64_t generation, std::string versionNumber, std::f
     std::string remoteText;
     for (int failures = 0;;) {
         auto result = std::make_shared<TextResult>();
-        co_await FetchManifest(versionNumber, publicKey, result);
+        engine::StartTask(FetchManifest(versionNumber, publicKey, result));
+        while (!result->done) co_await engine::NextFrame{};
         if (generation != checkGeneration) co_return;
         if (result->ok) {
             remoteSrc = ParseManifest(result->text, "server src.json");
@@ -204,7 +204,7 @@ engine::Task ContentCheck(uint64_t generation, std::string versionNumber, std::f
     // 5. The revision in progress, if any.
     auto revisionText = ReadLocal(LocalFile(DEFINE::REVISION));
     auto extText = ReadLocal(LocalFile(DEFINE::EXTREVISION));
-    co_await engine::WaitUntil{[revisionText, extText] { return revisionText->done && extText->done; }};
+    while (!(revisionText->done && extText->done)) co_await engine::NextFrame{};
     SRCFixer::Revision.reset();
     if (!revisionText->text.empty()) {
         try {
@@ -258,10 +258,10 @@ engine::Task Check(uint64_t generation, std::function<void(int32_t)> onNeed, std
                                                fmt::format("{0}/{1}", SRC::Source.folder, DEFINE::EXTRAFINISHMARK), ec);
     if (GameUtility::Compare(SRC::Local.version, SRC::Source.version) == CompareValue::greater) {
         auto src = ReadInstall(DEFINE::SRCJSON);
-        co_await engine::WaitUntil{[src] { return src->done; }};
+        while (!(src->done)) co_await engine::NextFrame{};
         ManifestDisk::Write(LocalFile(DEFINE::SRCJSON), QENIOSync::Decode(src->bytes));
         auto version = ReadInstall(DEFINE::VERSION);
-        co_await engine::WaitUntil{[version] { return version->done; }};
+        while (!(version->done)) co_await engine::NextFrame{};
         ManifestDisk::Write(LocalFile(DEFINE::VERSION), QENIOSync::Decode(version->bytes));
         SRC::Local.version = SRC::Source.version;
     }
@@ -270,7 +270,7 @@ engine::Task Check(uint64_t generation, std::function<void(int32_t)> onNeed, std
     std::string serverText;
     for (int failures = 0;;) {
         auto result = FetchText(fmt::format("{0}/{1}", SRCFixer::Host, DEFINE::VERSION));
-        co_await engine::WaitUntil{[result] { return result->done; }};
+        while (!(result->done)) co_await engine::NextFrame{};
         if (generation != checkGeneration) co_return;
         if (result->ok) {
             serverText = result->text;
@@ -309,7 +309,8 @@ engine::Task Check(uint64_t generation, std::function<void(int32_t)> onNeed, std
         co_return;
     }
     QENDebug::Log(Banner(position == 2 ? "大版本修订" : "小版本修订"));
-    co_await ContentCheck(generation, server.Name(), std::move(onNeed), std::move(onNeedNot), std::move(onFail), publicKey);
+    COROUTINE::Instance()->Active(
+        ContentCheck(generation, server.Name(), std::move(onNeed), std::move(onNeedNot), std::move(onFail), publicKey));
 }
 
 engine::Task Run(uint64_t generation) {
