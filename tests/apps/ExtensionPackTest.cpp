@@ -65,7 +65,9 @@ TEST_F(ExtensionPackTest, PauseAndResumeKeepFinishedFilesThenInstallAndMark) {
     EXPECT_EQ(SRCFixerExt::GetCurOffset(), total);
     EXPECT_FALSE(SRCFixerExt::downloadErrorHappen);
     for (auto& f : ServedWithExtras()) {
-        if (f.extra) EXPECT_EQ(LocalBundle(f.name), f.plain);
+        if (f.extra) {
+            EXPECT_EQ(LocalBundle(f.name), f.plain);
+        }
     }
     EXPECT_EQ(testsupport::ReadFile(Local("extra.txt")), "ext_downloaded");
     EXPECT_FALSE(LocalExists("extrevision.json"));
