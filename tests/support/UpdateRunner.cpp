@@ -61,5 +61,6 @@ int main(int argc, char** argv) {
     while (ManifestDisk::Busy()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     engine::Workers::Drain();
     std::printf("update-runner: %d\n", result);
+    engine::Engine::Shutdown();
     return result;
 }
