@@ -2,9 +2,12 @@
 #include <CLI/CLI.hpp>
 
 #include <csignal>
+#include <memory>
+#include <string>
 #include <cstdio>
 #include <thread>
 
+#include "apps/devserver/ContentServer.h"
 #include "apps/devserver/GameServer.h"
 
 namespace {
@@ -20,7 +23,23 @@ int main(int argc, char** argv) {
     app.add_option("--bind", options.bind, "address to listen on")->capture_default_str();
     app.add_option("--key", options.key, "server key: mask bodies as the real server does (0: off)");
     app.add_option("--key-prefix", options.keyPrefix, "the shared key prefix setting used with --key");
+    std::string contentDir;
+    int httpPort = 8080;
+    app.add_option("--content", contentDir, "content-server tree to serve over HTTP (marrowby-pack --server)");
+    app.add_option("--http-port", httpPort, "HTTP port of the content server (0: any free port)")->capture_default_str();
     CLI11_PARSE(app, argc, argv);
+
+    std::unique_ptr<devserver::ContentServer> content;
+    if (!contentDir.empty()) {
+        content = std::make_unique<devserver::ContentServer>(contentDir);
+        std::string error;
+        if (!content->Start(options.bind, httpPort, error)) {
+            std::fprintf(stderr, "marrowby-devserver: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("content server on %s serving %s\n", content->Url().c_str(), contentDir.c_str());
+        std::fflush(stdout);
+    }
 
     devserver::GameServer server(options);
     std::string error;
@@ -35,5 +54,6 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
     while (!stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     server.Stop();
+    if (content) content->Stop();
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "apps/pack/Pack.h"
 
 #include <openssl/evp.h>
+#include <openssl/pem.h>
 #include <zlib.h>
 
 #include <CLI/CLI.hpp>
@@ -372,6 +373,100 @@ std::string BundleNameOf(const std::string& assetName, bool combineBundle) {
     return Lower(Replace(assetName, '/', '_'));
 }
 
+namespace {
+struct PKeyFree {
+    void operator()(EVP_PKEY* k) const { EVP_PKEY_free(k); }
+};
+using PKey = std::unique_ptr<EVP_PKEY, PKeyFree>;
+
+std::string Hex(const unsigned char* data, size_t size) {
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (size_t i = 0; i < size; ++i) {
+        out += digits[data[i] >> 4];
+        out += digits[data[i] & 15];
+    }
+    return out;
+}
+
+std::string Sha256Hex(const Bytes& data) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(data.data(), data.size(), digest, &length, EVP_sha256(), nullptr);
+    return Hex(digest, length);
+}
+
+PKey LoadSigningKey(const std::string& path, std::string& error) {
+    std::unique_ptr<FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!file) {
+        error = path + ": cannot open the signing key";
+        return nullptr;
+    }
+    PKey key(PEM_read_PrivateKey(file.get(), nullptr, nullptr, nullptr));
+    if (!key || EVP_PKEY_id(key.get()) != EVP_PKEY_ED25519) {
+        error = path + ": not an Ed25519 private key in PEM form";
+        return nullptr;
+    }
+    return key;
+}
+
+// Hex of the Ed25519 signature of `message`; empty on failure.
+std::string SignHex(EVP_PKEY* key, const Bytes& message) {
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    unsigned char signature[64];
+    size_t length = sizeof signature;
+    if (!ctx || EVP_DigestSignInit(ctx.get(), nullptr, nullptr, nullptr, key) != 1 ||
+        EVP_DigestSign(ctx.get(), signature, &length, message.data(), message.size()) != 1)
+        return {};
+    return Hex(signature, length);
+}
+}  // namespace
+
+bool SignManifest(const std::string& keyFile, const std::string& message, std::string& signatureHex, std::string& error) {
+    PKey key = LoadSigningKey(keyFile, error);
+    if (!key) return false;
+    signatureHex = SignHex(key.get(), Bytes(message.begin(), message.end()));
+    if (signatureHex.empty()) error = keyFile + ": signing failed";
+    return !signatureHex.empty();
+}
+
+bool GenerateSigningKey(const std::string& dir, std::string& publicHex, std::string& error) {
+    PKey key;
+    {
+        std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> ctx(EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr),
+                                                                        EVP_PKEY_CTX_free);
+        EVP_PKEY* raw = nullptr;
+        if (!ctx || EVP_PKEY_keygen_init(ctx.get()) != 1 || EVP_PKEY_keygen(ctx.get(), &raw) != 1) {
+            error = "cannot generate an Ed25519 key";
+            return false;
+        }
+        key.reset(raw);
+    }
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    const std::string privatePath = (fs::path(dir) / "content-private.pem").string();
+    const std::string publicPath = (fs::path(dir) / "content-public.pem").string();
+    auto write = [&](const std::string& path, bool secret) {
+        std::unique_ptr<FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "wb"), std::fclose);
+        if (!file) return false;
+        if (secret) fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, ec);
+        return secret ? PEM_write_PrivateKey(file.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr) == 1
+                      : PEM_write_PUBKEY(file.get(), key.get()) == 1;
+    };
+    if (!write(privatePath, true) || !write(publicPath, false)) {
+        error = "cannot write the key files in " + dir;
+        return false;
+    }
+    unsigned char raw[32];
+    size_t length = sizeof raw;
+    if (EVP_PKEY_get_raw_public_key(key.get(), raw, &length) != 1) {
+        error = "cannot read the public key";
+        return false;
+    }
+    publicHex = Hex(raw, length);
+    return true;
+}
+
 PackResult Pack(const PackOptions& options, const ProgressFn& progress) {
     PackResult result;
     auto& errors = result.errors;
@@ -382,6 +477,12 @@ PackResult Pack(const PackOptions& options, const ProgressFn& progress) {
     std::error_code ec;
     if (!fs::is_directory(contentRoot, ec)) errors.push_back(options.content + ": content folder not found");
     if (options.install.empty()) errors.push_back("--install: no install folder given");
+    PKey signKey;
+    if (!options.signKey.empty()) {
+        std::string why;
+        signKey = LoadSigningKey(options.signKey, why);
+        if (!signKey) errors.push_back(why);
+    }
     if (!errors.empty()) return result;
 
     Content content;
@@ -560,16 +661,26 @@ PackResult Pack(const PackOptions& options, const ProgressFn& progress) {
             errors.push_back("bundle " + name + ": cannot compress");
             return result;
         }
-        src["entries"].push_back({{"RelativeName", "resources/" + name},
-                                  {"Size", static_cast<int32_t>(z.size())},
-                                  {"MD5", Md5Hex(z)},
-                                  {"crc", Crc32(z)}});
+        nlohmann::ordered_json entry = {{"RelativeName", "resources/" + name},
+                                        {"Size", static_cast<int32_t>(z.size())},
+                                        {"MD5", Md5Hex(z)},
+                                        {"crc", Crc32(z)}};
+        if (signKey) entry["sha256"] = Sha256Hex(z);
+        src["entries"].push_back(std::move(entry));
         served[name] = std::move(z);
         result.bundles.push_back(name);
     }
     src["extras"] = nlohmann::ordered_json::array();
     const Bytes srcJson = ToBytes(src.dump());
     const Bytes versionTxt = ToBytes(options.version);
+    std::string signature;
+    if (signKey) {
+        signature = SignHex(signKey.get(), srcJson);
+        if (signature.empty()) {
+            errors.push_back(options.signKey + ": signing failed");
+            return result;
+        }
+    }
 
     // Removes bundle files of an earlier run that this run does not write.
     auto clearStale = [&](const fs::path& folder, const std::set<std::string>& keep) {
@@ -630,6 +741,11 @@ PackResult Pack(const PackOptions& options, const ProgressFn& progress) {
         }
         WriteAtomic(server / "version.txt", versionTxt, errors);
         WriteAtomic(server / "src.json", srcJson, errors);
+        if (signKey) {
+            WriteAtomic(server / "src.json.sig", ToBytes(signature), errors);
+        } else {
+            fs::remove(server / "src.json.sig", ec);  // a stale signature would refuse the new manifest
+        }
         clearStale(server / "resources", serverNames);
     }
     return result;
@@ -639,9 +755,12 @@ int RunPack(int argc, char** argv, std::ostream& out, std::ostream& err) {
     CLI::App app{"marrowby-pack: packs a content folder into bundles, an install folder and a content-server tree"};
     PackOptions options;
     bool quiet = false;
-    app.add_option("content", options.content, "content folder")->required();
-    app.add_option("--install", options.install, "install folder to write")->required();
-    app.add_option("--version", options.version, "content version a.b.c.d")->required();
+    std::string genKey;
+    app.add_option("content", options.content, "content folder");
+    app.add_option("--install", options.install, "install folder to write");
+    app.add_option("--version", options.version, "content version a.b.c.d");
+    app.add_option("--sign-key", options.signKey, "Ed25519 private key (PEM) that signs the server manifest");
+    app.add_option("--gen-key", genKey, "write a new signing key pair into this folder and exit");
     app.add_option("--server", options.server, "content-server tree to write");
     app.add_option("--head-info", options.headInfo, "header text of a protected install folder");
     app.add_flag("--quiet", quiet, "no progress lines");
@@ -650,6 +769,21 @@ int RunPack(int argc, char** argv, std::ostream& out, std::ostream& err) {
     } catch (const CLI::ParseError& e) {
         int code = app.exit(e, out, err);
         return code == 0 ? 0 : 2;
+    }
+    if (!genKey.empty()) {
+        std::string publicHex, error;
+        if (!GenerateSigningKey(genKey, publicHex, error)) {
+            err << "error: " << error << "\n";
+            return 1;
+        }
+        out << "wrote " << (fs::path(genKey) / "content-private.pem").string() << " and "
+            << (fs::path(genKey) / "content-public.pem").string() << "\n"
+            << "builder.json: \"contentPublicKey\": \"" << publicHex << "\"\n";
+        return 0;
+    }
+    if (options.content.empty() || options.install.empty() || options.version.empty()) {
+        err << "error: CONTENT, --install and --version are required\n" << app.help();
+        return 2;
     }
     PackResult r = Pack(options, [&](size_t done, size_t total, const std::string& bundle) {
         if (!quiet) out << "[" << done << "/" << total << "] " << bundle << "\n";

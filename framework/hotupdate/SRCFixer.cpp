@@ -1,7 +1,417 @@
 #include "framework/hotupdate/SRCFixer.h"
 
+#include <fmt/format.h>
+
+#include <filesystem>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Task.h"
+#include "framework/boot/COROUTINE.h"
+#include "framework/boot/DEFINE.h"
+#include "framework/boot/GameUtility.h"
+#include "framework/boot/QENDebug.h"
+#include "framework/boot/QENIOSync.h"
+#include "framework/boot/STREAMINGASSETS.h"
+#include "framework/hotupdate/ContentSecurity.h"
+#include "framework/hotupdate/DownloadLoop.h"
+#include "framework/hotupdate/HotUpdateIO.h"
+#include "framework/hotupdate/SRCFixerExt.h"
+#include "framework/hotupdate/WWW2Files.h"
+#include "framework/resources/SRC.h"
+
 namespace Marrowby {
 
+using detail::Banner;
+using detail::Banner28;
+
+std::string SRCFixer::Host;
+std::string SRCFixer::Folder;
+int32_t SRCFixer::Max = 4;
+int32_t SRCFixer::Size = 0;
+int32_t SRCFixer::downloadedOffset = 0;
+int32_t SRCFixer::downloadingSize = 0;
+int32_t SRCFixer::allSize = 0;
+std::shared_ptr<SRCEnv> SRCFixer::Remote;
+std::shared_ptr<SRCRevision> SRCFixer::Revision;
+std::shared_ptr<SRCRevision> SRCFixer::ExtRevision;
+std::function<void()> SRCFixer::onComplete;
+std::function<void()> SRCFixer::onSuccess;
+std::function<void(const std::string&)> SRCFixer::onError;
+bool SRCFixer::isComplete = false;
+bool SRCFixer::downloadErrorHappen = false;
 bool SRCFixer::extraPackageDownloadedOver = false;
+int32_t SRCFixer::SavePerCount = 15;
+std::vector<std::unique_ptr<WebDownloader>> SRCFixer::downloaders;
+std::deque<SRCRevision::Item*> SRCFixer::needDownLoadList;
+
+namespace {
+// Which run is current: a run whose number is no longer current ends at its next frame.
+uint64_t runGeneration = 0;
+uint64_t checkGeneration = 0;
+
+detail::DownloadLoop& Loop() {
+    static detail::DownloadLoop loop{SRCFixer::Max, SRCFixer::downloadedOffset, SRCFixer::downloadingSize,
+                                     SRCFixer::allSize, SRCFixer::downloadErrorHappen, SRCFixer::downloaders,
+                                     SRCFixer::needDownLoadList, SRCFixer::Revision, SRCFixer::SavePerCount,
+                                     DEFINE::REVISION, {}, 0, {}};
+    return loop;
+}
+
+const bool resetHookRegistered = [] {
+    engine::Engine::AddResetHook([] { SRCFixer::Reset(); });
+    return true;
+}();
+
+std::string LocalFile(const std::string& name) { return fmt::format("{0}/{1}", SRC::Local.folder, name); }
+
+// A text download through the shared callbacks of WWW2Files, awaited by the check.
+struct TextResult {
+    bool done = false;
+    bool ok = false;
+    std::string text;
+};
+std::shared_ptr<TextResult> FetchText(const std::string& url) {
+    auto result = std::make_shared<TextResult>();
+    WWW2Files* files = WWW2Files::Instance();
+    files->OnSuccess = [result](const std::string& text) {
+        result->done = result->ok = true;
+        result->text = text;
+    };
+    files->OnFailed = [result](const std::string& error) {
+        result->done = true;
+        result->text = error;
+    };
+    files->StartDownLoadText(url, WebDownloader::TIMEOUT_SECONDS);
+    return result;
+}
+
+struct BytesResult {
+    bool done = false;
+    std::vector<uint8_t> bytes;
+};
+std::shared_ptr<BytesResult> ReadInstall(const std::string& name) {
+    auto result = std::make_shared<BytesResult>();
+    STREAMINGASSETS::Get(fmt::format("{0}/{1}", SRC::Source.folder, name), [result](const std::vector<uint8_t>& bytes) {
+        result->bytes = bytes;
+        result->done = true;
+    });
+    return result;
+}
+
+struct DiskText {
+    bool done = false;
+    std::string text;
+};
+std::shared_ptr<DiskText> ReadLocal(const std::string& path) {
+    auto result = std::make_shared<DiskText>();
+    ManifestDisk::Read(path, [result](const std::string& text) {
+        result->text = text;
+        result->done = true;
+    });
+    return result;
+}
+
+void AddDigests(detail::DownloadLoop& loop, const std::shared_ptr<SRCMain>& manifest) {
+    if (!manifest) return;
+    for (const auto* list : {manifest->entries.get(), manifest->extras.get()}) {
+        if (!list) continue;
+        for (const auto& e : *list)
+            if (!e.sha256.empty()) loop.digests[e.RelativeName].push_back(e);
+    }
+}
+
+// Parses a manifest text; none (logged) when it is not one.
+std::shared_ptr<SRCMain> ParseManifest(const std::string& text, const std::string& what) {
+    try {
+        return std::make_shared<SRCMain>(SRCMain::FromJson(text));
+    } catch (const std::exception& e) {
+        engine::Log::Error(what + " is not a manifest: " + e.what());
+        return nullptr;
+    }
+}
+
+// Fetches the server manifest of `versionNumber` and, for signed content, its signature, which
+// must verify. `out` ends with ok and the text, or not ok and the error.
+engine::Task FetchManifest(std::string versionNumber, std::string publicKey, std::shared_ptr<TextResult> out) {
+    auto manifest = FetchText(fmt::format("{0}/{1}?version={2}", SRCFixer::Host, DEFINE::SRCJSON, versionNumber));
+    while (!manifest->done) co_await engine::NextFrame{};
+    if (!manifest->ok || publicKey.empty()) {
+        *out = *manifest;
+        co_return;
+    }
+    auto signature = FetchText(fmt::format("{0}/{1}?version={2}", SRCFixer::Host, ContentSecurity::SIGNATURE_FILE, versionNumber));
+    while (!signature->done) co_await engine::NextFrame{};
+    if (!signature->ok) {
+        out->text = "signature not available: " + signature->text;
+    } else if (!ContentSecurity::VerifySignature(publicKey, manifest->text, signature->text)) {
+        out->text = "signature does not verify";
+    } else {
+        out->ok = true;
+        out->text = manifest->text;
+    }
+    out->done = true;
+}
+
+// The content check: local manifest, server manifest, difference, revision.
+engine::Task ContentCheck(uint64_t generation, std::string versionNumber, std::function<void(int32_t)> callback,
+                          std::function<void()> needNot, std::function<void()> onFail, std::string publicKey) {
+    // 1. Local manifest, else the install copy.
+    auto local = ReadLocal(LocalFile(DEFINE::SRCJSON));
+    while (!(local->done)) co_await engine::NextFrame{};
+    std::string localText = local->text;
+    std::shared_ptr<SRCMain> localSrc = localText.empty() ? nullptr : ParseManifest(localText, "local src.json");
+    if (!localSrc) {
+        auto install = ReadInstall(DEFINE::SRCJSON);
+        while (!(install->done)) co_await engine::NextFrame{};
+        localSrc = ParseManifest(QENIOSync::Decode(install->bytes), "install src.json");
+    }
+    if (!localSrc) localSrc = std::make_shared<SRCMain>();
+    SRC::Local.src = localSrc;
+
+    // 2-3. Server manifest, four attempts.
+    std::string url = fmt::format("{0}/{1}?version={2}", SRCFixer::Host, DEFINE::SRCJSON, versionNumber);
+    std::shared_ptr<SRCMain> remoteSrc;
+    std::string remoteText;
+    for (int failures = 0;;) {
+        auto result = std::make_shared<TextResult>();
+        engine::StartTask(FetchManifest(versionNumber, publicKey, result));
+        while (!result->done) co_await engine::NextFrame{};
+        if (generation != checkGeneration) co_return;
+        if (result->ok) {
+            remoteSrc = ParseManifest(result->text, "server src.json");
+            if (remoteSrc) {
+                remoteText = result->text;
+                break;
+            }
+            result->text = "server src.json is not a manifest";
+        }
+        QENDebug::Log(fmt::format("hotupdate_check___download_src_error : {0} ", result->text));
+        if (++failures >= 4 && onFail) {
+            onFail();
+            co_return;
+        }
+    }
+    QENDebug::Log(Banner(fmt::format("create remote from: {0}", url)));
+    SRCFixer::Remote = std::make_shared<SRCEnv>();
+    SRCFixer::Remote->srcTxt = remoteText;
+    SRCFixer::Remote->src = remoteSrc;
+    if (remoteSrc->version) SRCFixer::Remote->version = *remoteSrc->version;
+
+    // 4. What the server has and the local copy lacks.
+    auto patch = GameUtility::MakeDifference(*SRC::Local.src, *remoteSrc);
+
+    // 5. The revision in progress, if any.
+    auto revisionText = ReadLocal(LocalFile(DEFINE::REVISION));
+    auto extText = ReadLocal(LocalFile(DEFINE::EXTREVISION));
+    while (!(revisionText->done && extText->done)) co_await engine::NextFrame{};
+    SRCFixer::Revision.reset();
+    if (!revisionText->text.empty()) {
+        try {
+            SRCFixer::Revision = std::make_shared<SRCRevision>(SRCRevision::FromJson(revisionText->text));
+        } catch (const std::exception& e) {
+            engine::Log::Error(std::string("revision.json is not a revision: ") + e.what());
+            ManifestDisk::Delete(LocalFile(DEFINE::REVISION));
+        }
+    }
+
+    // 6. The extension driver's own revision.
+    SRCFixerExt::CheckExtStatus(*patch, extText->text);
+
+    // 7. Resume, combine or start the revision.
+    if (SRCFixer::Revision) {
+        if (GameUtility::Compare(SRCFixer::Revision->version, *patch->version) == CompareValue::greater) {
+            try {
+                GameUtility::CombineRevision(*SRC::Local.src, *SRCFixer::Revision, *patch, false);
+            } catch (const std::exception& e) {
+                engine::Log::Error(std::string("revision.json cannot be combined, starting afresh: ") + e.what());
+                SRCFixer::Revision = GameUtility::MakeRevision(*patch, false);
+            }
+        } else if (SRCFixer::Revision->AllDownloadOver()) {
+            if (needNot) needNot();
+            SRCFixer::SaveSrc();
+            co_return;
+        }
+    } else {
+        SRCFixer::Revision = GameUtility::MakeRevision(*patch, false);
+    }
+
+    // 8. What is left to fetch.
+    SRCFixer::Size = GameUtility::MakeSize(*SRCFixer::Revision);
+    if (SRCFixer::Size != 0) {
+        if (callback) callback(SRCFixer::Size);
+    } else if (needNot) {
+        needNot();
+    }
+}
+
+engine::Task Check(uint64_t generation, std::function<void(int32_t)> onNeed, std::function<void()> onNeedNot,
+                   std::function<void()> onFail) {
+    std::string publicKey = ContentSecurity::PublicKey();
+    if (publicKey.empty())
+        engine::Log::Warning("content is not signed: no contentPublicKey is configured, server files are not authenticated");
+
+    // Local set-up.
+    std::error_code ec;
+    SRCFixer::extraPackageDownloadedOver = std::filesystem::exists(LocalFile(DEFINE::EXTRAFINISHMARK), ec) ||
+                                           std::filesystem::is_regular_file(
+                                               fmt::format("{0}/{1}", SRC::Source.folder, DEFINE::EXTRAFINISHMARK), ec);
+    if (GameUtility::Compare(SRC::Local.version, SRC::Source.version) == CompareValue::greater) {
+        auto src = ReadInstall(DEFINE::SRCJSON);
+        while (!(src->done)) co_await engine::NextFrame{};
+        ManifestDisk::Write(LocalFile(DEFINE::SRCJSON), QENIOSync::Decode(src->bytes));
+        auto version = ReadInstall(DEFINE::VERSION);
+        while (!(version->done)) co_await engine::NextFrame{};
+        ManifestDisk::Write(LocalFile(DEFINE::VERSION), QENIOSync::Decode(version->bytes));
+        SRC::Local.version = SRC::Source.version;
+    }
+
+    // Version check, four attempts.
+    std::string serverText;
+    for (int failures = 0;;) {
+        auto result = FetchText(fmt::format("{0}/{1}", SRCFixer::Host, DEFINE::VERSION));
+        while (!(result->done)) co_await engine::NextFrame{};
+        if (generation != checkGeneration) co_return;
+        if (result->ok) {
+            serverText = result->text;
+            break;
+        }
+        QENDebug::Log(fmt::format("hotupdate_check___download_version_failed : {0} ", result->text));
+        if (++failures >= 4 && onFail) {
+            onFail();
+            co_return;
+        }
+    }
+    QENDebug::Log(fmt::format("hotupdate_check___download_version_success : {0} ", serverText));
+    ::Version server(serverText);
+    const ::Version& local = SRC::Local.version;
+    int position = -1;
+    for (int k = 0; k < 4; ++k) {
+        if (server.m_Series[k] != local.m_Series[k]) {
+            position = k;
+            break;
+        }
+    }
+    if (position < 0) {
+        QENDebug::Log(Banner("版本已同步"));
+        if (onNeedNot) onNeedNot();
+        co_return;
+    }
+    if (server.m_Series[position] < local.m_Series[position]) {
+        QENDebug::Log(Banner("远程版本过期"));
+        if (onNeedNot) onNeedNot();
+        co_return;
+    }
+    QENDebug::Log(Banner("远程版最新"));
+    if (position < 2) {
+        QENDebug::Log(Banner("游戏主体需要更新，跳转下载页面"));
+        if (onNeed) onNeed(-1);
+        co_return;
+    }
+    QENDebug::Log(Banner(position == 2 ? "大版本修订" : "小版本修订"));
+    COROUTINE::Instance()->Active(
+        ContentCheck(generation, server.Name(), std::move(onNeed), std::move(onNeedNot), std::move(onFail), publicKey));
+}
+
+engine::Task Run(uint64_t generation) {
+    detail::DownloadLoop& loop = Loop();
+    loop.publicKey = ContentSecurity::PublicKey();
+    loop.inflateLimit = ContentSecurity::InflateLimit();
+    loop.digests.clear();
+    if (SRCFixer::Remote) AddDigests(loop, SRCFixer::Remote->src);
+    AddDigests(loop, SRC::Local.src);
+
+    SRCFixer::downloadErrorHappen = false;
+    const std::string versionCode = SRCFixer::Revision->version.Name();
+    loop.Start(versionCode);
+    for (;;) {
+        if (generation != runGeneration) co_return;
+        if (loop.Idle()) {
+            loop.SaveRevision();
+            if (!SRCFixer::downloadErrorHappen) {
+                SRCFixer::SaveSrc();
+                if (SRCFixer::Remote) {
+                    SRCFixer::Remote->srcTxt.clear();
+                    SRCFixer::Remote->src.reset();
+                }
+            }
+            SRCFixer::isComplete = true;
+            if (SRCFixer::onComplete) SRCFixer::onComplete();
+            co_return;
+        }
+        loop.Step(versionCode, SRCFixer::DealItem);
+        co_await engine::NextFrame{};
+    }
+}
+}  // namespace
+
+void SRCFixer::NeedRevise(std::function<void(int32_t)> onNeed, std::function<void()> onNeedNot, std::function<void()> onFail) {
+    uint64_t generation = ++checkGeneration;
+    COROUTINE::Instance()->Active(Check(generation, std::move(onNeed), std::move(onNeedNot), std::move(onFail)));
+}
+
+void SRCFixer::Revise() {
+    isComplete = false;
+    if (!Revision) {
+        QENDebug::Log(Banner("没有可修订的补丁"));
+        isComplete = true;
+        if (onComplete) onComplete();
+        return;
+    }
+    QENDebug::Log(Banner("初始化缓冲大小"));
+    if (Host.empty()) {
+        QENDebug::Log(Banner("host not setup"));
+        return;
+    }
+    if (Folder.empty()) Folder = SRC::Local.folder;
+    downloadedOffset = 0;
+    COROUTINE::Instance()->Active(Run(++runGeneration));
+}
+
+void SRCFixer::Repair() { ManifestDisk::Delete(LocalFile(DEFINE::REVISION)); }
+
+void SRCFixer::DealItem(WebDownloader& _downloader, bool downloaded, bool finish, const std::string& versionCode, size_t i) {
+    Loop().DealItem(_downloader, downloaded, finish, versionCode, i);
+}
+
+void SRCFixer::SaveSrc() {
+    QENDebug::Log(Banner28("保存补丁配置"));
+    if (!Remote || !Remote->src) {
+        engine::Log::Error("SaveSrc: no server manifest of a check");
+        return;
+    }
+    if (SRCFixerExt::NeedDownloadingInPlay()) {
+        auto copy = GameUtility::CopySRCMain(SRC::Local.src ? *SRC::Local.src : SRCMain());
+        copy->entries = Remote->src->entries;
+        ManifestDisk::Write(LocalFile(DEFINE::SRCJSON), copy->ToJson());
+    } else {
+        ManifestDisk::Write(LocalFile(DEFINE::SRCJSON), Remote->srcTxt);
+        QENDebug::Log(Banner28("保存版本配置"));
+        ManifestDisk::Write(LocalFile(DEFINE::VERSION), Remote->src->version ? Remote->src->version->Name() : ::Version().Name());
+    }
+    QENDebug::Log(Banner28("移除任务配置"));
+    ManifestDisk::Delete(LocalFile(DEFINE::REVISION));
+}
+
+void SRCFixer::Reset() {
+    ++runGeneration;
+    ++checkGeneration;
+    downloaders.clear();
+    needDownLoadList.clear();
+    Host.clear();
+    Folder.clear();
+    Max = 4;
+    Size = downloadedOffset = downloadingSize = allSize = 0;
+    Remote.reset();
+    Revision.reset();
+    ExtRevision.reset();
+    onComplete = nullptr;
+    onSuccess = nullptr;
+    onError = nullptr;
+    isComplete = false;
+    downloadErrorHappen = false;
+    extraPackageDownloadedOver = false;
+    SRCFixerExt::Reset();
+}
 
 }  // namespace Marrowby

@@ -39,8 +39,11 @@ ordered VersionJson(const ::Version& v) {
 
 ordered EntriesJson(const std::vector<SRCEntry>& list) {
     ordered out = ordered::array();
-    for (const auto& e : list)
-        out.push_back(ordered{{"RelativeName", e.RelativeName}, {"Size", e.Size}, {"MD5", e.MD5}, {"crc", e.crc}});
+    for (const auto& e : list) {
+        ordered entry{{"RelativeName", e.RelativeName}, {"Size", e.Size}, {"MD5", e.MD5}, {"crc", e.crc}};
+        if (!e.sha256.empty()) entry["sha256"] = e.sha256;
+        out.push_back(std::move(entry));
+    }
     return out;
 }
 
@@ -56,6 +59,7 @@ std::vector<SRCEntry> ReadEntries(const nlohmann::json& j, const char* name) {
         Read(e, "Size", entry.Size);
         Read(e, "MD5", entry.MD5);
         Read(e, "crc", entry.crc);
+        Read(e, "sha256", entry.sha256);
         out.push_back(std::move(entry));
     }
     return out;

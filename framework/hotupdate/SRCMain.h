@@ -16,10 +16,17 @@
 namespace Marrowby {
 
 struct SRCEntry {
+    SRCEntry() = default;
+    SRCEntry(std::string relativeName, int32_t size, std::string md5, uint32_t crc_, std::string sha256_ = {})
+        : RelativeName(std::move(relativeName)), Size(size), MD5(std::move(md5)), crc(crc_), sha256(std::move(sha256_)) {}
+
     std::string RelativeName;
     int32_t Size = 0;
     std::string MD5;
     uint32_t crc = 0;
+    // SHA-256 (lower-case hex) of the file as served, written by signing content tools. Stored
+    // as the member "sha256" only when not empty, so unsigned manifests keep their exact form.
+    std::string sha256;
 
     // The same file: equal names, sizes and MD5 texts (the CRC takes no part).
     bool SameFile(const SRCEntry& other) const {

@@ -76,6 +76,10 @@ public:
     static void Update();
     // Closes everything.
     static void Clean();
+    // Fetches the bundle of asset `fullName` from the content server when neither content copy
+    // has it (framework/hotupdate/DownloadABIfNoExist.cpp).
+    static void DownloadABIfNoExist(const std::string& fullName, std::function<void()> onSuccess,
+                                    std::function<void()> onFail);
 
     // Read access for tools and tests.
     static const Table& ReadyTable() { return _readyABList; }

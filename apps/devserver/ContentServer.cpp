@@ -1,0 +1,155 @@
+#include "apps/devserver/ContentServer.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace devserver {
+
+namespace {
+// A request path as a file below the root: plain segments only.
+bool SafeRelative(const std::string& path) {
+    if (path.empty() || path.find('\\') != std::string::npos || path.find('\0') != std::string::npos) return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        std::string seg = path.substr(start, end - start);
+        if (seg.empty() || seg == "." || seg == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+bool ReadAll(const fs::path& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+std::string QueryText(const httplib::Request& req) {
+    std::string out;
+    for (const auto& [k, v] : req.params) out += (out.empty() ? "" : "&") + k + "=" + v;
+    return out;
+}
+}  // namespace
+
+ContentServer::ContentServer(std::string root) : root_(std::move(root)) {}
+
+ContentServer::~ContentServer() { Stop(); }
+
+bool ContentServer::Start(const std::string& bind, int port, std::string& error) {
+    bind_ = bind;
+    server_ = std::make_unique<httplib::Server>();
+    server_->set_keep_alive_timeout(1);
+    server_->Get(R"(/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
+        std::string rel = req.matches[1];
+        Record("/" + rel, QueryText(req));
+        Fault fault = TakeFault("/" + rel);
+        std::string body;
+        if (fault == Fault::NotFound || !SafeRelative(rel) || !fs::is_regular_file(fs::path(root_) / rel) ||
+            !ReadAll(fs::path(root_) / rel, body)) {
+            res.status = 404;
+            res.set_content("not found", "text/plain");
+            return;
+        }
+        if (fault == Fault::Corrupt && !body.empty()) body[body.size() / 2] = static_cast<char>(body[body.size() / 2] ^ 0x5A);
+        if (fault == Fault::None || fault == Fault::Corrupt) {
+            res.set_content(body, "application/octet-stream");
+            return;
+        }
+        auto shared = std::make_shared<std::string>(std::move(body));
+        size_t total = shared->size();
+        res.set_content_provider(total, "application/octet-stream",
+                                 [this, shared, fault](size_t offset, size_t, httplib::DataSink& sink) {
+                                     if (fault == Fault::Drop) {
+                                         if (offset == 0) sink.write(shared->data(), shared->size() / 2);
+                                         return false;  // close after the first half
+                                     }
+                                     // Stall: a few bytes, then silence until released.
+                                     if (offset == 0) {
+                                         sink.write(shared->data(), std::min<size_t>(16, shared->size()));
+                                         return true;
+                                     }
+                                     WaitWhileStalled();
+                                     return false;
+                                 });
+    });
+    port_ = port == 0 ? server_->bind_to_any_port(bind) : (server_->bind_to_port(bind, port) ? port : -1);
+    if (port_ <= 0) {
+        error = "cannot listen on " + bind + ":" + std::to_string(port);
+        server_.reset();
+        return false;
+    }
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    for (int i = 0; i < 2000 && !server_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return true;
+}
+
+void ContentServer::Stop() {
+    ReleaseStalls();
+    if (server_) server_->stop();
+    if (thread_.joinable()) thread_.join();
+    server_.reset();
+}
+
+std::string ContentServer::Url() const { return "http://" + bind_ + ":" + std::to_string(port_); }
+
+void ContentServer::SetFault(const std::string& path, Fault fault, int count) {
+    std::lock_guard lock(mutex_);
+    faults_[path] = Rule{fault, count};
+    if (fault == Fault::Stall) stallsReleased_ = false;
+}
+
+void ContentServer::ClearFaults() {
+    std::lock_guard lock(mutex_);
+    faults_.clear();
+}
+
+void ContentServer::ReleaseStalls() {
+    {
+        std::lock_guard lock(mutex_);
+        stallsReleased_ = true;
+    }
+    released_.notify_all();
+}
+
+int ContentServer::Requests(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    auto it = requests_.find(path);
+    return it == requests_.end() ? 0 : it->second;
+}
+
+std::string ContentServer::LastQuery(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    auto it = queries_.find(path);
+    return it == queries_.end() ? std::string() : it->second;
+}
+
+ContentServer::Fault ContentServer::TakeFault(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    auto it = faults_.find(path);
+    if (it == faults_.end() || it->second.count == 0) return Fault::None;
+    if (it->second.count > 0) --it->second.count;
+    return it->second.fault;
+}
+
+void ContentServer::Record(const std::string& path, const std::string& query) {
+    std::lock_guard lock(mutex_);
+    ++requests_[path];
+    queries_[path] = query;
+}
+
+bool ContentServer::WaitWhileStalled() {
+    std::unique_lock lock(mutex_);
+    // Bounded, so a forgotten stall cannot hang a test run.
+    return released_.wait_for(lock, std::chrono::seconds(60), [this] { return stallsReleased_; });
+}
+
+}  // namespace devserver

@@ -1,0 +1,70 @@
+#pragma once
+// A content server: serves a content-server tree (as marrowby-pack --server writes it) over HTTP
+// with cpp-httplib, on a thread pool of its own. Tests and the development server share it;
+// tests inject faults per path to exercise the update driver's failure handling:
+//   NotFound  answers 404
+//   Corrupt   serves the file with one byte changed (a checksum mismatch)
+//   Drop      sends half of the file and closes the connection
+//   Stall     sends a few bytes, then nothing until ReleaseStalls() or Stop()
+// Query strings ("?version=...") are recorded and otherwise ignored.
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace httplib {
+class Server;
+}
+
+namespace devserver {
+
+class ContentServer {
+public:
+    enum class Fault { None, NotFound, Corrupt, Drop, Stall };
+
+    explicit ContentServer(std::string root);
+    ~ContentServer();
+    ContentServer(const ContentServer&) = delete;
+    ContentServer& operator=(const ContentServer&) = delete;
+
+    // Listens on `bind`:`port` (0: any free port) and serves on a thread of its own.
+    bool Start(const std::string& bind, int port, std::string& error);
+    void Stop();
+    int Port() const { return port_; }
+    // "http://<bind>:<port>".
+    std::string Url() const;
+
+    // The next `count` requests of `path` ("/resources/a.ab"; -1: all) get `fault`.
+    void SetFault(const std::string& path, Fault fault, int count = -1);
+    void ClearFaults();
+    // Lets every stalled transfer end (the connection is closed without the rest).
+    void ReleaseStalls();
+    // Requests seen for `path`, and the query text of the last one.
+    int Requests(const std::string& path) const;
+    std::string LastQuery(const std::string& path) const;
+
+private:
+    struct Rule {
+        Fault fault = Fault::None;
+        int count = -1;
+    };
+    Fault TakeFault(const std::string& path);
+    void Record(const std::string& path, const std::string& query);
+    bool WaitWhileStalled();
+
+    std::string root_;
+    std::string bind_ = "127.0.0.1";
+    int port_ = 0;
+    std::unique_ptr<httplib::Server> server_;
+    std::thread thread_;
+    mutable std::mutex mutex_;
+    std::condition_variable released_;
+    bool stallsReleased_ = false;
+    std::map<std::string, Rule> faults_;
+    std::map<std::string, int> requests_;
+    std::map<std::string, std::string> queries_;
+};
+
+}  // namespace devserver

@@ -1,0 +1,156 @@
+#include "framework/hotupdate/ContentSecurity.h"
+
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+
+#include <cctype>
+#include <memory>
+#include <mutex>
+
+#include "framework/boot/BuilderHelper.h"
+
+namespace Marrowby {
+
+namespace {
+std::mutex settingsMutex;
+std::optional<std::string> keyOverride;
+std::optional<size_t> limitOverride;
+
+int Hex(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::string Trim(const std::string& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+    return s.substr(b, e - b);
+}
+
+std::optional<std::vector<uint8_t>> FromHex(const std::string& text) {
+    if (text.size() % 2) return std::nullopt;
+    std::vector<uint8_t> out(text.size() / 2);
+    for (size_t i = 0; i < out.size(); ++i) {
+        int hi = Hex(text[2 * i]), lo = Hex(text[2 * i + 1]);
+        if (hi < 0 || lo < 0) return std::nullopt;
+        out[i] = static_cast<uint8_t>(hi * 16 + lo);
+    }
+    return out;
+}
+
+struct KeyFree {
+    void operator()(EVP_PKEY* k) const { EVP_PKEY_free(k); }
+};
+using KeyPtr = std::unique_ptr<EVP_PKEY, KeyFree>;
+
+KeyPtr LoadPublicKey(const std::string& text) {
+    std::string t = Trim(text);
+    if (t.rfind("-----BEGIN", 0) == 0) {
+        std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(t.data(), static_cast<int>(t.size())), BIO_free);
+        if (!bio) return nullptr;
+        KeyPtr key(PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr));
+        if (key && EVP_PKEY_id(key.get()) != EVP_PKEY_ED25519) return nullptr;
+        return key;
+    }
+    auto raw = FromHex(t);
+    if (!raw || raw->size() != 32) return nullptr;
+    return KeyPtr(EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, raw->data(), raw->size()));
+}
+}  // namespace
+
+std::optional<std::string> ContentSecurity::RefuseName(const std::string& name) {
+    if (name.empty()) return "empty name";
+    if (name.find('\0') != std::string::npos) return "NUL in name";
+    if (name.find('\\') != std::string::npos) return "back-slash in name";
+    if (name.front() == '/') return "absolute name";
+    if (name.size() >= 2 && name[1] == ':') return "absolute name";
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        std::string segment = name.substr(start, end - start);
+        if (segment.empty()) return "empty segment in name";
+        if (segment == "." || segment == "..") return "relative segment in name";
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+std::string ContentSecurity::UrlEncodePath(const std::string& path) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(path.size());
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~' || c == '/') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string ContentSecurity::Sha256Hex(const uint8_t* data, size_t size) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(data, size, digest, &length, EVP_sha256(), nullptr);
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (unsigned i = 0; i < length; ++i) {
+        out += hex[digest[i] >> 4];
+        out += hex[digest[i] & 15];
+    }
+    return out;
+}
+
+bool ContentSecurity::VerifySignature(const std::string& publicKey, const std::string& message,
+                                      const std::string& signatureHex) {
+    KeyPtr key = LoadPublicKey(publicKey);
+    auto signature = FromHex(Trim(signatureHex));
+    if (!key || !signature || signature->size() != 64) return false;
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    if (!ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1) return false;
+    return EVP_DigestVerify(ctx.get(), signature->data(), signature->size(),
+                            reinterpret_cast<const unsigned char*>(message.data()), message.size()) == 1;
+}
+
+std::string ContentSecurity::PublicKey() {
+    {
+        std::lock_guard lock(settingsMutex);
+        if (keyOverride) return *keyOverride;
+    }
+    if (BuilderHelper* helper = BuilderHelper::Instance()) {
+        auto value = helper->Setting("contentPublicKey");
+        if (value && value->is_string()) return Trim(value->get<std::string>());
+    }
+    return {};
+}
+
+void ContentSecurity::SetContentPublicKey(std::optional<std::string> key) {
+    std::lock_guard lock(settingsMutex);
+    keyOverride = std::move(key);
+}
+
+size_t ContentSecurity::InflateLimit() {
+    {
+        std::lock_guard lock(settingsMutex);
+        if (limitOverride) return *limitOverride;
+    }
+    if (BuilderHelper* helper = BuilderHelper::Instance()) {
+        auto value = helper->Setting("contentInflateLimit");
+        if (value && value->is_number_unsigned() && value->get<uint64_t>() > 0) return static_cast<size_t>(value->get<uint64_t>());
+    }
+    return DEFAULT_INFLATE_LIMIT;
+}
+
+void ContentSecurity::SetInflateLimit(std::optional<size_t> limit) {
+    std::lock_guard lock(settingsMutex);
+    limitOverride = limit;
+}
+
+}  // namespace Marrowby

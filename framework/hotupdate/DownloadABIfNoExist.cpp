@@ -1,0 +1,98 @@
+// SRC::DownloadABIfNoExist: the on-demand fetch of one missing bundle (declared with the bundle
+// environment in framework/resources/SRC.h).
+#include <fmt/format.h>
+
+#include "engine/core/Compression.h"
+#include "engine/core/Log.h"
+#include "framework/boot/DEFINE.h"
+#include "framework/hotupdate/ContentSecurity.h"
+#include "framework/hotupdate/Crc32Helper.h"
+#include "framework/hotupdate/HotUpdateIO.h"
+#include "framework/hotupdate/SRCFixer.h"
+#include "framework/hotupdate/WWW2Files.h"
+#include "framework/resources/ResourceManager.h"
+#include "framework/resources/SRC.h"
+
+namespace Marrowby {
+
+namespace {
+// The local manifest's entry of a file, when it lists one.
+const SRCEntry* LocalEntry(const std::string& relativeName) {
+    if (!SRC::Local.src) return nullptr;
+    for (const auto* list : {SRC::Local.src->entries.get(), SRC::Local.src->extras.get()}) {
+        if (!list) continue;
+        for (const auto& e : *list)
+            if (e.RelativeName == relativeName) return &e;
+    }
+    return nullptr;
+}
+}  // namespace
+
+void SRC::DownloadABIfNoExist(const std::string& fullName, std::function<void()> onSuccess, std::function<void()> onFail) {
+    engine::Log::Info("DownloadABIfNoExist Start");
+    std::string name = ResourceManager::GetBundleNameByAssetName(fullName, false);
+    engine::Log::Info("DownloadABIfNoExist BundleName -> " + name);
+    engine::AssetBundle* bundle = GetBundle(name);
+    engine::Log::Info("DownloadABIfNoExist GetBundle Safe");
+    if (bundle) {
+        bundle->Unload(true);
+        if (onSuccess) onSuccess();
+        return;
+    }
+    if (auto why = ContentSecurity::RefuseName(name)) {
+        engine::Log::Error("DownloadABIfNoExist refused bundle name " + name + ": " + *why);
+        if (onFail) onFail();
+        return;
+    }
+    std::string url = fmt::format("{0}/resources/{1}.ab?version={2}", SRCFixer::Host, ContentSecurity::UrlEncodePath(name),
+                                  Local.version.Name());
+    engine::Log::Info("DownloadABIfNoExist Download Url -> " + url);
+    std::string savePath = fmt::format("{0}.ab", fmt::format("{0}/resources/{1}", Local.folder, name));
+    engine::Log::Info("DownloadABIfNoExist Download _savePath -> " + savePath);
+
+    // What the fetched bytes must match: the local manifest's checksum when it lists the bundle,
+    // and its digest when content is signed.
+    const SRCEntry* entry = LocalEntry(DEFINE::RESOURCES + "/" + name);
+    uint32_t crc = entry ? entry->crc : 0;
+    std::string publicKey = ContentSecurity::PublicKey();
+    std::string sha256 = entry ? entry->sha256 : std::string();
+    size_t limit = ContentSecurity::InflateLimit();
+
+    WWW2FilesEx::Instance()->StartDownLoadBinary(
+        url,
+        [=](const std::vector<uint8_t>& received) {
+            auto bytes = std::make_shared<std::vector<uint8_t>>(received);
+            auto error = std::make_shared<std::string>();
+            RunOnWorker(
+                [=] {
+                    if (crc != 0 && Crc32Helper::FileCRC32(*bytes) != crc) {
+                        *error = "the downloaded file's crc not match!";
+                        return;
+                    }
+                    if (!publicKey.empty() && (sha256.empty() || ContentSecurity::Sha256Hex(*bytes) != sha256)) {
+                        *error = "the downloaded file's sha256 not match!";
+                        return;
+                    }
+                    std::vector<uint8_t> plain;
+                    if (!engine::Compression::Inflate(*bytes, plain, limit, error.get())) {
+                        if (error->empty()) *error = "inflate failed";
+                        return;
+                    }
+                    WriteFileAtomic(savePath, plain.data(), plain.size(), *error);
+                },
+                [=] {
+                    if (!error->empty()) {
+                        engine::Log::Error("DownloadABIfNoExist " + url + ": " + *error);
+                        if (onFail) onFail();
+                        return;
+                    }
+                    if (onSuccess) onSuccess();
+                });
+        },
+        [onFail](const std::string&) {
+            if (onFail) onFail();
+        },
+        WebDownloader::TIMEOUT_SECONDS);
+}
+
+}  // namespace Marrowby

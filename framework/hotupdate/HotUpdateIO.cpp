@@ -1,0 +1,220 @@
+#include "framework/hotupdate/HotUpdateIO.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <mutex>
+
+#include "engine/core/Compression.h"
+#include "engine/core/AsyncOperation.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Task.h"
+#include "engine/core/Workers.h"
+#include "engine/net/WebRequest.h"
+#include "framework/boot/QENIOSync.h"
+#include "framework/hotupdate/ContentSecurity.h"
+#include "framework/hotupdate/Crc32Helper.h"
+
+namespace fs = std::filesystem;
+
+namespace Marrowby {
+
+namespace {
+std::atomic<unsigned> tempCounter{0};
+
+struct Queue {
+    std::mutex mutex;
+    std::deque<std::function<void()>> steps;
+    bool pumping = false;
+    std::atomic<size_t> outstanding{0};
+    // Serialises the pump with Flush.
+    std::mutex runMutex;
+};
+Queue& TheQueue() {
+    static Queue* q = new Queue();
+    return *q;
+}
+
+// Runs queued steps until none is left.
+void Pump() {
+    Queue& q = TheQueue();
+    std::lock_guard run(q.runMutex);
+    for (;;) {
+        std::function<void()> step;
+        {
+            std::lock_guard lock(q.mutex);
+            if (q.steps.empty()) {
+                q.pumping = false;
+                return;
+            }
+            step = std::move(q.steps.front());
+            q.steps.pop_front();
+        }
+        step();
+        --q.outstanding;
+    }
+}
+
+void Enqueue(std::function<void()> step) {
+    Queue& q = TheQueue();
+    bool start = false;
+    {
+        std::lock_guard lock(q.mutex);
+        q.steps.push_back(std::move(step));
+        ++q.outstanding;
+        if (!q.pumping) start = q.pumping = true;
+    }
+    if (start) engine::Workers::Run(Pump);
+}
+
+void LogWriteError(const std::string& error) { engine::Log::Error("QENIO.Write() error: " + error); }
+}  // namespace
+
+bool WriteFileAtomic(const std::string& path, const uint8_t* data, size_t size, std::string& error) {
+    std::error_code ec;
+    fs::path target(path);
+    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+    std::string temp = path + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(tempCounter++);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = "cannot create " + temp + ": " + std::strerror(errno);
+        return false;
+    }
+    size_t off = 0;
+    while (off < size) {
+        ssize_t n = ::write(fd, data + off, size - off);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = "cannot write " + temp + ": " + std::strerror(errno);
+            ::close(fd);
+            ::unlink(temp.c_str());
+            return false;
+        }
+        off += static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        error = "cannot flush " + temp + ": " + std::strerror(errno);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    fs::rename(temp, target, ec);
+    if (ec) {
+        error = "cannot rename " + temp + ": " + ec.message();
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+void ManifestDisk::Write(std::string path, std::string text) {
+    Enqueue([path = std::move(path), text = std::move(text)] {
+        std::string error;
+        if (!WriteFileAtomic(path, reinterpret_cast<const uint8_t*>(text.data()), text.size(), error)) LogWriteError(error);
+    });
+}
+
+void ManifestDisk::Delete(std::string path) {
+    Enqueue([path = std::move(path)] {
+        std::error_code ec;
+        fs::remove(path, ec);
+    });
+}
+
+namespace {
+// Hands a worker's result to the main thread: completes on the first frame after it is set.
+class ReadResult : public engine::AsyncOperation {
+public:
+    static std::shared_ptr<ReadResult> Make() {
+        auto r = std::shared_ptr<ReadResult>(new ReadResult());
+        r->Register();
+        return r;
+    }
+    std::atomic<bool> ready{false};
+    std::string text;
+
+protected:
+    bool Poll() override { return ready.load(std::memory_order_acquire); }
+};
+}  // namespace
+
+namespace {
+class WorkerOperation : public engine::AsyncOperation {
+public:
+    static std::shared_ptr<WorkerOperation> Make() {
+        auto r = std::shared_ptr<WorkerOperation>(new WorkerOperation());
+        r->Register();
+        return r;
+    }
+    std::atomic<bool> ready{false};
+
+protected:
+    bool Poll() override { return ready.load(std::memory_order_acquire); }
+};
+}  // namespace
+
+void RunOnWorker(std::function<void()> work, std::function<void()> then) {
+    auto op = WorkerOperation::Make();
+    op->OnCompleted([then = std::move(then)](engine::AsyncOperation&) {
+        if (then) then();
+    });
+    engine::Workers::Run([op, work = std::move(work)] {
+        if (work) work();
+        op->ready.store(true, std::memory_order_release);
+    });
+}
+
+void ManifestDisk::Read(std::string path, std::function<void(const std::string&)> onRead) {
+    auto result = ReadResult::Make();
+    result->OnCompleted([result, onRead = std::move(onRead)](engine::AsyncOperation&) {
+        if (onRead) onRead(result->text);
+    });
+    Enqueue([path = std::move(path), result] {
+        result->text = QENIOSync::Read(path);
+        result->ready.store(true, std::memory_order_release);
+    });
+}
+
+bool ManifestDisk::Busy() { return TheQueue().outstanding.load() > 0; }
+
+void ManifestDisk::Flush() { Pump(); }
+
+void FileJob::Start(const std::shared_ptr<FileJob>& job) {
+    engine::Workers::Run([job] {
+        job->Run();
+        job->done.store(true, std::memory_order_release);
+    });
+}
+
+void FileJob::Run() {
+    const std::vector<uint8_t>& bytes = request->Data();
+    if (crc != 0 && Crc32Helper::FileCRC32(bytes) != crc) {
+        outcome = Outcome::CrcMismatch;
+        return;
+    }
+    if (checkDigest && (sha256.empty() || ContentSecurity::Sha256Hex(bytes) != sha256)) {
+        outcome = Outcome::DigestMismatch;
+        error = sha256.empty() ? "no sha256 for this file in the signed manifest" : "sha256 mismatch";
+        return;
+    }
+    std::vector<uint8_t> plain;
+    if (!engine::Compression::Inflate(bytes, plain, inflateLimit, &error)) {
+        outcome = Outcome::InflateFailed;
+        return;
+    }
+    if (cancelled.load()) {
+        outcome = Outcome::Cancelled;
+        return;
+    }
+    if (!WriteFileAtomic(savePath, plain.data(), plain.size(), error)) {
+        outcome = Outcome::WriteFailed;
+        return;
+    }
+    outcome = Outcome::Written;
+}
+
+}  // namespace Marrowby

@@ -1,0 +1,69 @@
+#pragma once
+// Disk work of the content update, kept off the main thread.
+//
+// - ManifestDisk: one ordered queue of small file writes, deletes and reads (revision records,
+//   manifests, version texts) run on a worker one after another, so a later step never lands
+//   before an earlier one (a revision record is never written back after the record was
+//   deleted) and the frame loop never waits for a flush.
+// - FileJob: the finish of one downloaded file on a worker: checksum, digest, inflation, and an
+//   atomic write (a temporary file beside the target, flushed, renamed into place).
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class WebRequest;
+}
+
+namespace Marrowby {
+
+struct ManifestDisk {
+    // Replaces the file's content (atomically; missing folders are created).
+    static void Write(std::string path, std::string text);
+    // Deletes the file when it exists.
+    static void Delete(std::string path);
+    // Reads the file's text on the worker, after every step queued before it; `onRead` is called
+    // on the main thread at a later frame with the text (empty when missing).
+    static void Read(std::string path, std::function<void(const std::string&)> onRead);
+    // True while queued steps remain (tests and the update runner wait for it before exiting).
+    static bool Busy();
+    // Runs every queued step now on the calling thread.
+    static void Flush();
+};
+
+// Runs `work` on a worker and then `then` on the main thread, on the first frame after `work`
+// has finished.
+void RunOnWorker(std::function<void()> work, std::function<void()> then);
+
+// Writes `data` to `path` through a temporary file beside it that is flushed and renamed; no
+// partial file ever carries the real name. False with `error` set on failure.
+bool WriteFileAtomic(const std::string& path, const uint8_t* data, size_t size, std::string& error);
+
+struct FileJob {
+    enum class Outcome { Pending, Written, CrcMismatch, DigestMismatch, InflateFailed, WriteFailed, Cancelled };
+
+    // Inputs, fixed before Start.
+    std::shared_ptr<engine::WebRequest> request;  // finished; its bytes are read on the worker
+    uint32_t crc = 0;                             // 0: not checked
+    bool checkDigest = false;                     // signed content: `sha256` must match
+    std::string sha256;
+    size_t inflateLimit = 0;
+    std::string savePath;
+
+    // Set by the worker before `done`.
+    Outcome outcome = Outcome::Pending;
+    std::string error;
+    std::atomic<bool> done{false};
+    // Set by the main thread when nobody waits for the result any more: the file is not renamed
+    // into place.
+    std::atomic<bool> cancelled{false};
+
+    static void Start(const std::shared_ptr<FileJob>& job);
+    // The whole job on the calling thread (the worker body).
+    void Run();
+};
+
+}  // namespace Marrowby

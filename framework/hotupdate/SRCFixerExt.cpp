@@ -1,0 +1,181 @@
+#include "framework/hotupdate/SRCFixerExt.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Task.h"
+#include "framework/boot/COROUTINE.h"
+#include "framework/boot/DEFINE.h"
+#include "framework/boot/GameUtility.h"
+#include "framework/boot/QENDebug.h"
+#include "framework/boot/QENIOSync.h"
+#include "framework/hotupdate/ContentSecurity.h"
+#include "framework/hotupdate/DownloadLoop.h"
+#include "framework/hotupdate/HotUpdateIO.h"
+#include "framework/hotupdate/SRCFixer.h"
+#include "framework/resources/SRC.h"
+
+namespace Marrowby {
+
+std::shared_ptr<SRCRevision> SRCFixerExt::ExtRevision;
+int32_t SRCFixerExt::Max = 4;
+int32_t SRCFixerExt::Size = 0;
+int32_t SRCFixerExt::downloadedOffset = 0;
+int32_t SRCFixerExt::downloadingSize = 0;
+int32_t SRCFixerExt::allSize = 0;
+bool SRCFixerExt::isComplete = false;
+bool SRCFixerExt::downloadErrorHappen = false;
+int32_t SRCFixerExt::SavePerCount = 15;
+std::vector<std::unique_ptr<WebDownloader>> SRCFixerExt::downloaders;
+std::deque<SRCRevision::Item*> SRCFixerExt::needDownLoadList;
+bool SRCFixerExt::pause = true;
+
+namespace {
+uint64_t runGeneration = 0;
+bool runStarted = false;
+
+detail::DownloadLoop& Loop() {
+    static detail::DownloadLoop loop{SRCFixerExt::Max, SRCFixerExt::downloadedOffset, SRCFixerExt::downloadingSize,
+                                     SRCFixerExt::allSize, SRCFixerExt::downloadErrorHappen, SRCFixerExt::downloaders,
+                                     SRCFixerExt::needDownLoadList, SRCFixerExt::ExtRevision, SRCFixerExt::SavePerCount,
+                                     DEFINE::EXTREVISION, {}, 0, {}};
+    return loop;
+}
+
+std::string LocalFile(const std::string& name) { return fmt::format("{0}/{1}", SRC::Local.folder, name); }
+
+void AddDigests(detail::DownloadLoop& loop, const std::shared_ptr<SRCMain>& manifest) {
+    if (!manifest) return;
+    for (const auto* list : {manifest->entries.get(), manifest->extras.get()}) {
+        if (!list) continue;
+        for (const auto& e : *list)
+            if (!e.sha256.empty()) loop.digests[e.RelativeName].push_back(e);
+    }
+}
+
+engine::Task Run(uint64_t generation) {
+    detail::DownloadLoop& loop = Loop();
+    loop.publicKey = ContentSecurity::PublicKey();
+    loop.inflateLimit = ContentSecurity::InflateLimit();
+    loop.digests.clear();
+    if (SRCFixer::Remote) AddDigests(loop, SRCFixer::Remote->src);
+    AddDigests(loop, SRC::Local.src);
+
+    const std::string versionCode = SRCFixerExt::ExtRevision->version.Name();
+    loop.Start(versionCode);
+    for (;;) {
+        if (generation != runGeneration) co_return;
+        if (loop.Idle()) {
+            loop.SaveRevision();
+            if (!SRCFixerExt::IsPause()) {
+                SRCFixerExt::SaveSrc(!SRCFixerExt::downloadErrorHappen);
+                ManifestDisk::Write(LocalFile(DEFINE::EXTRAFINISHMARK), "ext_downloaded");
+                ManifestDisk::Delete(LocalFile(DEFINE::EXTREVISION));
+                SRCFixerExt::isComplete = true;
+            }
+            co_return;
+        }
+        loop.Step(versionCode, SRCFixerExt::DealItem);
+        co_await engine::NextFrame{};
+    }
+}
+}  // namespace
+
+void SRCFixerExt::CheckExtStatus(const SRCMain& Patch) { CheckExtStatus(Patch, QENIOSync::Read(LocalFile(DEFINE::EXTREVISION))); }
+
+void SRCFixerExt::CheckExtStatus(const SRCMain& Patch, const std::string& extRevisionText) {
+    downloadErrorHappen = false;
+    ExtRevision.reset();
+    if (!extRevisionText.empty()) {
+        try {
+            ExtRevision = std::make_shared<SRCRevision>(SRCRevision::FromJson(extRevisionText));
+        } catch (const std::exception& e) {
+            engine::Log::Error(std::string("extrevision.json is not a revision: ") + e.what());
+            ManifestDisk::Delete(LocalFile(DEFINE::EXTREVISION));
+        }
+    }
+    if (!ExtRevision) {
+        ExtRevision = GameUtility::MakeRevision(Patch, true);
+    } else if (GameUtility::Compare(ExtRevision->version, *Patch.version) == CompareValue::greater) {
+        try {
+            GameUtility::CombineRevision(SRC::Local.src ? *SRC::Local.src : SRCMain(), *ExtRevision, Patch, true);
+        } catch (const std::exception& e) {
+            engine::Log::Error(std::string("extrevision.json cannot be combined, starting afresh: ") + e.what());
+            ExtRevision = GameUtility::MakeRevision(Patch, true);
+        }
+    }
+    if (NeedDownloadingInPlay()) {
+        Size = GameUtility::MakeAllSize(*ExtRevision);
+        downloadedOffset = detail::Clamp32(static_cast<int64_t>(Size) - GameUtility::MakeSize(*ExtRevision));
+    }
+}
+
+bool SRCFixerExt::NeedDownloadingInPlay() { return ExtRevision && !ExtRevision->entries.empty(); }
+
+void SRCFixerExt::SetPause(bool p) {
+    pause = p;
+    if (!pause) {
+        Revise();
+        return;
+    }
+    if (!runStarted) return;
+    Loop().SaveRevision();
+    Loop().Forget();
+}
+
+void SRCFixerExt::Revise() {
+    isComplete = false;
+    if (!ExtRevision) {
+        QENDebug::Log(detail::Banner("没有可修订的补丁"));
+        isComplete = true;
+        return;
+    }
+    runStarted = true;
+    COROUTINE::Instance()->Active(Run(++runGeneration));
+}
+
+void SRCFixerExt::DealItem(WebDownloader& _downloader, bool downloaded, bool finish, const std::string& versionCode, size_t i) {
+    Loop().DealItem(_downloader, downloaded, finish, versionCode, i);
+}
+
+void SRCFixerExt::SaveSrc(bool copyVersionNum) {
+    if (!SRC::Local.src) {
+        engine::Log::Error("SRCFixerExt.SaveSrc: no local manifest of a check");
+        return;
+    }
+    SRCMain& local = *SRC::Local.src;
+    if (!local.extras) local.extras = std::make_shared<std::vector<SRCEntry>>();
+    for (const auto& item : ExtRevision->entries) {
+        if (item.Over != 1) continue;
+        SRCEntry entry;
+        entry.RelativeName = item.Name;
+        entry.MD5 = item.MD5;
+        entry.Size = item.Size;
+        entry.crc = item.Crc;
+        local.extras->push_back(std::move(entry));
+    }
+    if (copyVersionNum) {
+        if (SRCFixer::Remote && SRCFixer::Remote->src && SRCFixer::Remote->src->version) {
+            local.version = std::make_shared<::Version>(*SRCFixer::Remote->src->version);
+        } else {
+            engine::Log::Error("SRCFixerExt.SaveSrc: no server manifest of a check, the version stays");
+        }
+    }
+    ManifestDisk::Write(LocalFile(DEFINE::SRCJSON), local.ToJson());
+    ManifestDisk::Write(LocalFile(DEFINE::VERSION), local.version ? local.version->Name() : ::Version().Name());
+}
+
+void SRCFixerExt::Reset() {
+    ++runGeneration;
+    runStarted = false;
+    downloaders.clear();
+    needDownLoadList.clear();
+    ExtRevision.reset();
+    Max = 4;
+    Size = downloadedOffset = downloadingSize = allSize = 0;
+    isComplete = false;
+    downloadErrorHappen = false;
+    pause = true;
+}
+
+}  // namespace Marrowby

@@ -1,0 +1,125 @@
+// The extension driver: download while playing, pause and resume, install and marker.
+#include <filesystem>
+
+#include "HotUpdateTestSupport.h"
+
+using namespace hottest;
+using devserver::ContentServer;
+using Marrowby::SRCRevision;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<ContentFile> ServedWithExtras(const std::string& e1 = "extra one") {
+    std::vector<ContentFile> files = {{"resources/a", "main a"}};
+    files.push_back({"resources/e1", e1, true});
+    for (int i = 2; i <= 6; ++i) files.push_back({"resources/e" + std::to_string(i), std::string(2000 * i, char('0' + i)), true});
+    return files;
+}
+
+class ExtensionPackTest : public HotUpdateTest {
+protected:
+    void SetUp() override {
+        HotUpdateTest::SetUp();
+        Install("1.0.0.1", {{"resources/a", "main a"}});
+        Serve("1.0.0.2", ServedWithExtras());
+        StartServer();
+        BootEnv();
+    }
+    int DoneItems() const {
+        int n = 0;
+        for (auto& i : SRCFixerExt::ExtRevision->entries) n += i.Over;
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST_F(ExtensionPackTest, PauseAndResumeKeepFinishedFilesThenInstallAndMark) {
+    // Only extension files differ: nothing for the main update, six files for in-play download.
+    EXPECT_TRUE(Check().needNot);
+    ASSERT_TRUE(SRCFixerExt::NeedDownloadingInPlay());
+    EXPECT_EQ(SRCFixerExt::ExtRevision->entries.size(), 6u);
+    EXPECT_EQ(SRCFixerExt::downloadedOffset, 0);
+    EXPECT_TRUE(SRCFixerExt::IsPause());
+    const int32_t total = SRCFixerExt::Size;
+
+    server->SetFault("/resources/e6.ab", ContentServer::Fault::Stall);
+    SRCFixerExt::SetPause(false);
+    ASSERT_TRUE(RunUntil([&] { return DoneItems() == 5; }));
+    SRCFixerExt::SetPause(true);
+    RunFrames(5);
+    Marrowby::ManifestDisk::Flush();
+    EXPECT_FALSE(SRCFixerExt::isComplete);
+    auto saved = SRCRevision::FromJson(testsupport::ReadFile(Local("extrevision.json")));
+    EXPECT_EQ(saved.overCount, 5);
+    EXPECT_FALSE(LocalExists("extra.txt"));
+
+    server->ClearFaults();
+    server->ReleaseStalls();
+    SRCFixerExt::SetPause(false);
+    EXPECT_EQ(SRCFixerExt::downloaders.size(), 1u);  // only the pending file
+    ASSERT_TRUE(RunUntil([] { return SRCFixerExt::isComplete; }));
+    Marrowby::ManifestDisk::Flush();
+    for (int i = 1; i <= 5; ++i) EXPECT_EQ(server->Requests("/resources/e" + std::to_string(i) + ".ab"), 1);
+    EXPECT_EQ(SRCFixerExt::GetCurOffset(), total);
+    EXPECT_FALSE(SRCFixerExt::downloadErrorHappen);
+    for (auto& f : ServedWithExtras()) {
+        if (f.extra) {
+            EXPECT_EQ(LocalBundle(f.name), f.plain);
+        }
+    }
+    EXPECT_EQ(testsupport::ReadFile(Local("extra.txt")), "ext_downloaded");
+    EXPECT_FALSE(LocalExists("extrevision.json"));
+    EXPECT_EQ(testsupport::ReadFile(Local("version.txt")), "1.0.0.2");
+    SRCMain local = SRCMain::FromJson(testsupport::ReadFile(Local("src.json")));
+    EXPECT_EQ(local.extras->size(), 6u);
+    EXPECT_EQ(local.version->Name(), "1.0.0.2");
+
+    // With the marker, a changed extension file is part of the main update.
+    Serve("1.0.0.3", ServedWithExtras("extra one, changed"));
+    Marrowby::SRC::Local.version = ::Version("1.0.0.2");
+    CheckOutcome out = Check();
+    EXPECT_TRUE(SRCFixer::extraPackageDownloadedOver);
+    ASSERT_TRUE(out.need);
+    ASSERT_EQ(SRCFixer::Revision->entries.size(), 1u);
+    EXPECT_EQ(SRCFixer::Revision->entries[0].Name, "resources/e1");
+    EXPECT_FALSE(SRCFixerExt::NeedDownloadingInPlay());
+    EXPECT_EQ(Update(), 1);
+    EXPECT_EQ(LocalBundle("resources/e1"), "extra one, changed");
+}
+
+TEST_F(ExtensionPackTest, FailedFileStillMarksButKeepsTheVersion) {
+    EXPECT_TRUE(Check().needNot);
+    server->SetFault("/resources/e3.ab", ContentServer::Fault::NotFound);
+    SRCFixerExt::SetPause(false);
+    ASSERT_TRUE(RunUntil([] { return SRCFixerExt::isComplete; }));
+    Marrowby::ManifestDisk::Flush();
+    EXPECT_TRUE(SRCFixerExt::downloadErrorHappen);
+    EXPECT_EQ(server->Requests("/resources/e3.ab"), 4);
+    EXPECT_EQ(testsupport::ReadFile(Local("extra.txt")), "ext_downloaded");
+    EXPECT_EQ(testsupport::ReadFile(Local("version.txt")), "1.0.0.1");
+    SRCMain local = SRCMain::FromJson(testsupport::ReadFile(Local("src.json")));
+    EXPECT_EQ(local.extras->size(), 5u);
+}
+
+TEST_F(ExtensionPackTest, RevisionAlreadyCompleteFinishesOnTheFirstFrame) {
+    EXPECT_TRUE(Check().needNot);
+    for (auto& item : SRCFixerExt::ExtRevision->entries) SRCFixerExt::ExtRevision->DownloadOver(item);
+    SRCFixerExt::SetPause(false);
+    EXPECT_TRUE(SRCFixerExt::isComplete);
+    EXPECT_TRUE(SRCFixerExt::downloaders.empty());
+}
+
+TEST_F(ExtensionPackTest, NoExtensionFilesMeansNothingInPlay) {
+    Serve("1.0.0.2", {{"resources/a", "main a, changed"}});
+    ASSERT_TRUE(Check().need);
+    EXPECT_FALSE(SRCFixerExt::NeedDownloadingInPlay());
+    EXPECT_EQ(Update(), 1);
+    // The server manifest text is installed unchanged.
+    EXPECT_EQ(testsupport::ReadFile(Local("src.json")), testsupport::ReadFile(serverDir + "/src.json"));
+    SRCFixerExt::ExtRevision.reset();
+    SRCFixerExt::SetPause(false);
+    EXPECT_TRUE(Logged(" ----------------------------- 没有可修订的补丁 ---------------------------- "));
+    EXPECT_TRUE(SRCFixerExt::isComplete);
+}

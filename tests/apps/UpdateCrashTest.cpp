@@ -1,0 +1,135 @@
+// Crash and resume: update-runner is killed (SIGKILL) at many points of an update, restarted,
+// and finally left to finish; the local content must then equal the server's byte for byte.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
+#include <thread>
+
+#include "HotUpdateTestSupport.h"
+#include "apps/pack/Pack.h"
+
+using namespace hottest;
+namespace fs = std::filesystem;
+
+extern char** environ;
+
+namespace {
+
+class UpdateCrashTest : public HotUpdateTest {
+protected:
+    void SetUp() override {
+        HotUpdateTest::SetUp();
+        fs::copy(std::string(MARROWBY_TEST_DATA) + "/../demo/content", temp / "content", fs::copy_options::recursive);
+        PackTo("1.0.0.1", temp / "install", "");
+        std::mt19937 rng(7);
+        for (int i = 0; i < 40; ++i) {
+            std::string text(20000 + rng() % 40000, ' ');
+            for (auto& ch : text) ch = static_cast<char>('a' + rng() % 26);
+            testsupport::WriteFile(temp / ("content/Assets/ABResources/Text/page" + std::to_string(i) + ".txt"), text);
+        }
+        testsupport::WriteFile(temp / "content/Assets/ABResources/Text/welcome.txt", "changed welcome");
+        PackTo("1.0.0.2", temp / "install2", serverDir);
+        StartServer();
+    }
+    void PackTo(const std::string& version, const std::string& install, const std::string& server) {
+        pack::PackOptions o;
+        o.content = temp / "content";
+        o.install = install;
+        o.server = server;
+        o.version = version;
+        auto r = pack::Pack(o);
+        ASSERT_TRUE(r.errors.empty()) << r.errors[0];
+    }
+    // Runs update-runner; `dieAfterFrames` >= 0 makes it SIGKILL itself then, `killAfterMs` >= 0
+    // kills it from here. Returns the wait status.
+    int RunRunner(const std::string& persistent, long dieAfterFrames, int killAfterMs = -1) {
+        std::string exe = std::string(MARROWBY_BIN_DIR) + "/update-runner";
+        std::string install = temp / "install", url = server->Url(), frames = std::to_string(dieAfterFrames);
+        std::vector<char*> args = {exe.data(), install.data(), const_cast<char*>(persistent.c_str()), url.data()};
+        std::string flag = "--die-after-frames";
+        if (dieAfterFrames >= 0) {
+            args.push_back(flag.data());
+            args.push_back(frames.data());
+        }
+        args.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        EXPECT_EQ(posix_spawn(&pid, exe.c_str(), &actions, nullptr, args.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        if (killAfterMs >= 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs));
+            kill(pid, SIGKILL);
+        }
+        int status = 0;
+        // Bounded: a runner that hangs is killed and fails the test.
+        for (int i = 0; i < 60000; ++i) {
+            if (waitpid(pid, &status, WNOHANG) == pid) return status;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        ADD_FAILURE() << "update-runner did not finish";
+        return status;
+    }
+    // The effective local content (downloaded copy over the install copy) equals the server's.
+    void ExpectServerContent(const std::string& persistent) {
+        const std::string src = persistent + "/src";
+        SRCMain served = SRCMain::FromJson(testsupport::ReadFile(serverDir + "/src.json"));
+        for (const auto& e : *served.entries) {
+            std::string z = testsupport::ReadFile(serverDir + "/" + e.RelativeName + ".ab");
+            std::vector<uint8_t> plain;
+            ASSERT_TRUE(engine::Compression::Inflate(reinterpret_cast<const uint8_t*>(z.data()), z.size(), plain, 1 << 26));
+            std::string local = src + "/" + e.RelativeName + ".ab";
+            std::string have = fs::exists(local) ? testsupport::ReadFile(local)
+                                                 : testsupport::ReadFile(temp / ("install/" + e.RelativeName + ".ab"));
+            EXPECT_EQ(have, std::string(plain.begin(), plain.end())) << e.RelativeName;
+        }
+        EXPECT_EQ(testsupport::ReadFile(src + "/src.json"), testsupport::ReadFile(serverDir + "/src.json"));
+        EXPECT_EQ(testsupport::ReadFile(src + "/version.txt"), "1.0.0.2");
+        EXPECT_FALSE(fs::exists(src + "/revision.json"));
+    }
+};
+
+}  // namespace
+
+TEST_F(UpdateCrashTest, KilledAtManyPointsTheUpdateStillEndsAtTheServerRevision) {
+    // Each scenario starts without local content and is killed at each of its frame counts in
+    // turn (the update resumes from what the previous run left), then runs to the end.
+    const std::vector<std::vector<long>> scenarios = {
+        {0}, {1}, {2}, {3}, {4, 4}, {6}, {8, 2, 2}, {10}, {13}, {16, 1}, {20}, {25, 25},
+        {30}, {40}, {50, 5, 5}, {60}, {80}, {100, 3}, {130}, {160}, {200}, {7, 7, 7, 7, 7, 7},
+    };
+    int killPoints = 0;
+    for (size_t s = 0; s < scenarios.size(); ++s) {
+        SCOPED_TRACE("scenario " + std::to_string(s));
+        std::string persistent = temp / ("p" + std::to_string(s));
+        for (long frames : scenarios[s]) {
+            int status = RunRunner(persistent, frames);
+            if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) ++killPoints;
+        }
+        int status = RunRunner(persistent, -1);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        ExpectServerContent(persistent);
+    }
+    // Kills from outside at real-time points, which also land inside workers' writes.
+    for (int ms : {5, 15, 30, 60, 100, 150}) {
+        SCOPED_TRACE("external kill after " + std::to_string(ms) + " ms");
+        std::string persistent = temp / ("k" + std::to_string(ms));
+        int status = RunRunner(persistent, -1, ms);
+        if (WIFSIGNALED(status)) ++killPoints;
+        status = RunRunner(persistent, -1);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        ExpectServerContent(persistent);
+    }
+    std::printf("[ crash ] %d kill points ran\n", killPoints);
+    EXPECT_GE(killPoints, 30);
+}
