@@ -198,6 +198,34 @@ function Marrowby.GameUtility.VersionCompare(a1, a2) end
 ---@return string
 function Marrowby.GameUtility.B2Unit(a1) end
 
+---@param a1 Marrowby.SRCMain
+---@param a2 Marrowby.SRCMain
+---@return Marrowby.SRCMain|nil
+function Marrowby.GameUtility.MakeDifference(a1, a2) end
+
+---@param a1 Marrowby.SRCMain
+---@param a2 boolean
+---@return Marrowby.SRCRevision|nil
+function Marrowby.GameUtility.MakeRevision(a1, a2) end
+
+---@param a1 Marrowby.SRCMain
+---@param a2 Marrowby.SRCRevision|nil
+---@param a3 Marrowby.SRCMain
+---@param a4 boolean
+function Marrowby.GameUtility.CombineRevision(a1, a2, a3, a4) end
+
+---@param a1 Marrowby.SRCRevision
+---@return integer
+function Marrowby.GameUtility.MakeSize(a1) end
+
+---@param a1 Marrowby.SRCRevision
+---@return integer
+function Marrowby.GameUtility.MakeAllSize(a1) end
+
+---@param a1 Marrowby.SRCMain
+---@return Marrowby.SRCMain|nil
+function Marrowby.GameUtility.CopySRCMain(a1) end
+
 ---@class Marrowby.Initializer : engine.Component
 Marrowby.Initializer = {}
 
@@ -535,6 +563,15 @@ function Marrowby.Network:ShutDown(a1) end
 ---@param a3 table<string, string>|nil
 function Marrowby.Network:SendPost(a1, a2, a3) end
 
+---@class Marrowby.PKG
+---@overload fun(): Marrowby.PKG
+---@field type integer
+---@field name string
+---@field TDID string
+---@field host string
+---@field channel integer
+Marrowby.PKG = {}
+
 ---@class Marrowby.PathExt
 Marrowby.PathExt = {}
 
@@ -815,15 +852,141 @@ function Marrowby.SRC.Update() end
 
 function Marrowby.SRC.Clean() end
 
+---@param a1 string
+---@param a2 fun()|nil
+---@param a3 fun()|nil
+function Marrowby.SRC.DownloadABIfNoExist(a1, a2, a3) end
+
 ---@class Marrowby.SRC.HoldAB
 ---@field names string[]
 Marrowby.SRC.HoldAB = {}
+
+---@class Marrowby.SRCEntry
+---@overload fun(): Marrowby.SRCEntry
+---@field RelativeName string
+---@field Size integer
+---@field MD5 string
+---@field crc integer
+---@field sha256 string
+Marrowby.SRCEntry = {}
 
 ---@class Marrowby.SRCEnv
 ---@field folder string
 ---@field version Version
 ---@field srcTxt string
 Marrowby.SRCEnv = {}
+
+---@class Marrowby.SRCFixer
+---@field Host string
+---@field Folder string
+---@field Max integer
+---@field Size integer (read-only)
+---@field downloadedOffset integer (read-only)
+---@field downloadingSize integer (read-only)
+---@field allSize integer (read-only)
+---@field Revision Marrowby.SRCRevision|nil (read-only)
+---@field onComplete fun()
+---@field onSuccess fun()
+---@field onError fun(a1: string)
+---@field isComplete boolean (read-only)
+---@field downloadErrorHappen boolean (read-only)
+---@field extraPackageDownloadedOver boolean (read-only)
+---@field SavePerCount integer
+Marrowby.SRCFixer = {}
+
+---@param a1 string
+function Marrowby.SRCFixer.SetURL(a1) end
+
+---@param a1 fun(a1: integer)
+---@param a2 fun()|nil
+---@param a3 fun()|nil
+function Marrowby.SRCFixer.NeedRevise(a1, a2, a3) end
+
+function Marrowby.SRCFixer.Revise() end
+
+---@return integer
+function Marrowby.SRCFixer.GetCurOffset() end
+
+function Marrowby.SRCFixer.Repair() end
+
+function Marrowby.SRCFixer.SaveSrc() end
+
+---@class Marrowby.SRCFixerExt
+---@field ExtRevision Marrowby.SRCRevision|nil (read-only)
+---@field Max integer
+---@field Size integer (read-only)
+---@field downloadedOffset integer (read-only)
+---@field downloadingSize integer (read-only)
+---@field allSize integer (read-only)
+---@field isComplete boolean (read-only)
+---@field downloadErrorHappen boolean (read-only)
+---@field SavePerCount integer
+Marrowby.SRCFixerExt = {}
+
+---@param a1 Marrowby.SRCMain
+function Marrowby.SRCFixerExt.CheckExtStatus(a1) end
+
+---@return boolean
+function Marrowby.SRCFixerExt.NeedDownloadingInPlay() end
+
+---@param a1 boolean
+function Marrowby.SRCFixerExt.SetPause(a1) end
+
+---@return boolean
+function Marrowby.SRCFixerExt.IsPause() end
+
+function Marrowby.SRCFixerExt.Revise() end
+
+---@return integer
+function Marrowby.SRCFixerExt.GetCurOffset() end
+
+---@param a1 boolean
+function Marrowby.SRCFixerExt.SaveSrc(a1) end
+
+---@class Marrowby.SRCMain
+---@overload fun(): Marrowby.SRCMain|nil
+---@field assetType integer
+---@field version Version
+---@field description string
+---@field tag string
+---@field entries Marrowby.SRCEntry[]
+---@field extras Marrowby.SRCEntry[]
+Marrowby.SRCMain = {}
+
+---@return string
+function Marrowby.SRCMain:ToJson() end
+
+---@param a1 string
+---@return Marrowby.SRCMain|nil
+function Marrowby.SRCMain.FromJson(a1) end
+
+---@class Marrowby.SRCRevision
+---@overload fun(): Marrowby.SRCRevision|nil
+---@field version Version
+---@field overCount integer
+---@field entries Marrowby.SRCRevision.Item[]
+Marrowby.SRCRevision = {}
+
+---@return boolean
+function Marrowby.SRCRevision:AllDownloadOver() end
+
+---@param a1 integer
+function Marrowby.SRCRevision:DownloadOver(a1) end
+
+---@return string
+function Marrowby.SRCRevision:ToJson() end
+
+---@param a1 string
+---@return Marrowby.SRCRevision|nil
+function Marrowby.SRCRevision.FromJson(a1) end
+
+---@class Marrowby.SRCRevision.Item
+---@field Name string
+---@field Size integer
+---@field MD5 string
+---@field Crc integer
+---@field Over integer
+Marrowby.SRCRevision.Item = {}
 
 ---@class Marrowby.STREAMINGASSETS
 Marrowby.STREAMINGASSETS = {}
@@ -897,6 +1060,49 @@ Marrowby.Version = {}
 ---@return integer
 function Marrowby.Version.ToInt(a1) end
 
+---@class Marrowby.WWW2Files : engine.Component
+---@field OnSuccess fun(a1: string)
+---@field OnFailed fun(a1: string)
+---@field OnSaveSuccess fun(a1: integer)
+---@field OnSaveFailed fun(a1: Marrowby.SRCRevision.Item)
+Marrowby.WWW2Files = {}
+
+---@return Marrowby.WWW2Files|nil
+function Marrowby.WWW2Files.Instance() end
+
+---@param a1 string
+---@param a2 integer
+function Marrowby.WWW2Files:StartDownLoadText(a1, a2) end
+
+---@param a1 Marrowby.SRCRevision.Item
+---@param a2 string
+---@param a3 integer
+function Marrowby.WWW2Files:StartDownLoadAndSave(a1, a2, a3) end
+
+---@return integer
+function Marrowby.WWW2Files:DownloadingCnt() end
+
+---@return integer
+function Marrowby.WWW2Files:GetDownloadingOffset() end
+
+---@class Marrowby.WWW2FilesEx : engine.Component
+Marrowby.WWW2FilesEx = {}
+
+---@return Marrowby.WWW2FilesEx|nil
+function Marrowby.WWW2FilesEx.Instance() end
+
+---@param a1 string
+---@param a2 fun(a1: string)
+---@param a3 fun(a1: string)
+---@param a4 integer
+function Marrowby.WWW2FilesEx:StartDownLoadText(a1, a2, a3, a4) end
+
+---@param a1 string
+---@param a2 fun(a1: string)
+---@param a3 fun(a1: string)
+---@param a4 integer
+function Marrowby.WWW2FilesEx:StartDownLoadBinary(a1, a2, a3, a4) end
+
 ---@class Marrowby.WaitForResourceLoad
 ---@overload fun(a1: engine.Asset|nil): Marrowby.WaitForResourceLoad|nil
 ---@field Obj engine.Asset|nil (read-only)
@@ -906,6 +1112,15 @@ Marrowby.WaitForResourceLoad = {}
 
 ---@param a1 engine.Asset|nil
 function Marrowby.WaitForResourceLoad:SetObject(a1) end
+
+---@class Marrowby.ZERO
+Marrowby.ZERO = {}
+
+---@param a1 string
+---@param a2 fun(a1: string)
+---@param a3 fun(a1: string)
+---@param a4 integer
+function Marrowby.ZERO.Search(a1, a2, a3, a4) end
 
 ---@class QEN.TID : engine.Component
 ---@field onUpdate fun()

@@ -11,12 +11,15 @@
 #include "framework/boot/Launcher.h"
 #include "framework/boot/TID.h"
 #include "framework/hotupdate/BindChecksums.h"
+#include "framework/hotupdate/BindHotUpdate.h"
 #include "framework/net/BindNet.h"
 #include "framework/luahost/BindLuaHost.h"
 #include "framework/luahost/LuaBehaviour.h"
 #include "framework/luahost/LuaHost.h"
 #include "framework/luahost/TestBattle.h"
 #include "framework/resources/BindResources.h"
+#include "framework/resources/ResourceManager.h"
+#include "framework/resources/SRC.h"
 
 namespace Marrowby {
 
@@ -27,6 +30,7 @@ void RegisterScriptModules() {
     engine::lua::AddModule("Marrowby.LuaHost", &BindLuaHost);
     engine::lua::AddModule("Marrowby.Net", &BindNet);
     engine::lua::AddModule("Marrowby.Checksums", &BindChecksums);
+    engine::lua::AddModule("Marrowby.HotUpdate", &BindHotUpdate);
 }
 
 void RegisterComponentTypes() {
@@ -67,8 +71,12 @@ void ConnectScriptHost() {
         host.Run("require 'APP'", "chunk");
     };
     APPEnv::reloadScripts = [] { LuaHost::Instance().ReloadBundle(); };
-    // A fresh engine (tests) starts with a fresh script environment too.
-    engine::Engine::AddResetHook([] { LuaHost::Instance().Shutdown(); });
+    // A fresh engine (tests) starts with a fresh script environment and empty loader tables.
+    engine::Engine::AddResetHook([] {
+        LuaHost::Instance().Shutdown();
+        ResourceManager::Clean();
+        SRC::Clean();
+    });
 }
 }  // namespace
 

@@ -116,6 +116,8 @@ int Run(const Options& options) {
             // file work before each frame: a read then completes in the same number of frames
             // on every machine.
             engine::Workers::Drain();
+            // Network transfers cannot be drained; give them a moment of real time per frame.
+            if (eng.PendingOperationCount() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
             eng.StepFrame(1.0 / 60.0);
             continue;
         }

@@ -80,9 +80,10 @@ TEST_F(PackTest, DemoContentGivesInstallFolderServerTreeAndManifest) {
     fs::path install = temp.Path() / "install", server = temp.Path() / "server";
     ASSERT_EQ(Run({kDemo.string(), "--install", install.string(), "--server", server.string(), "--version", "1.0.2.7"}), 0)
         << err.str();
-    EXPECT_NE(out.str().find("[6/6] resources"), std::string::npos) << "progress per bundle";
+    EXPECT_NE(out.str().find("[7/7] resources"), std::string::npos) << "progress per bundle";
 
-    const std::vector<std::string> bundles = {"assets_abresources_jsondata_holdab", "assets_abresources_text_welcome",
+    const std::vector<std::string> bundles = {"assets_abresources_config_server", "assets_abresources_jsondata_holdab",
+                                              "assets_abresources_text_welcome",
                                               "assets_abresources_ui_login", "assets_abresources_ui_login_loginpanel",
                                               "code", "resources"};
     for (auto& b : bundles) EXPECT_TRUE(fs::exists(install / "resources" / (b + ".ab"))) << b;
@@ -94,7 +95,7 @@ TEST_F(PackTest, DemoContentGivesInstallFolderServerTreeAndManifest) {
     // src.json: stored form, one entry per bundle describing the served (compressed) file.
     std::string srcText = testsupport::ReadFile((install / "src.json").string());
     EXPECT_EQ(srcText, testsupport::ReadFile((server / "src.json").string()));
-    EXPECT_TRUE(srcText.starts_with(R"({"assetType":-2,"version":{"m_Series":[1,0,2,7]},"description":"","tag":"","entries":[{"RelativeName":"resources/assets_abresources_jsondata_holdab","Size":)"));
+    EXPECT_TRUE(srcText.starts_with(R"({"assetType":-2,"version":{"m_Series":[1,0,2,7]},"description":"","tag":"","entries":[{"RelativeName":"resources/assets_abresources_config_server","Size":)"));
     EXPECT_TRUE(srcText.ends_with(R"(],"extras":[]})"));
     EXPECT_EQ(srcText.find(' '), std::string::npos);
     auto src = nlohmann::json::parse(srcText);

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <string>
 
+#include "apps/devserver/ContentServer.h"
 #include "apps/player/Player.h"
+#include "support/NetTestUtil.h"
 #include "engine/core/Folders.h"
 #include "support/EngineFixture.h"
 
@@ -29,7 +31,7 @@ TEST_F(PlayerTest, BootsFromLauncherThroughInitToTheEndAction) {
     options.persistent = temp / "persistent";
     Marrowby::Player::BuildStartScenes(options);
     ASSERT_TRUE(StepUntil([&] { return IndexOf("marrowby demo: APP loaded") != SIZE_MAX; }, 400));
-    EXPECT_NE(IndexOf("bundle manifest opened: 6 bundles"), SIZE_MAX);
+    EXPECT_NE(IndexOf("bundle manifest opened: 7 bundles"), SIZE_MAX);
     EXPECT_NE(IndexOf("holding bundle assets_abresources_ui_login"), SIZE_MAX);
     size_t launcher = IndexOf("scene loaded: launcher");
     size_t init = IndexOf("scene loaded: init");
@@ -60,4 +62,29 @@ TEST(PlayerBinaryTest, MissingInstallFolderIsAnError) {
     std::string command = std::string(MARROWBY_BIN_DIR) + "/marrowby --install '" + (temp / "nope") +
                           "' --persistent '" + (temp / "p") + "' --fast --frames 1 2>/dev/null";
     EXPECT_NE(std::system(command.c_str()), 0);
+}
+
+TEST_F(PlayerTest, SampleGameUpdatesRestartsAndRunsNewCode) {
+    // The sample's scripts look for their content server at 127.0.0.1:8765.
+    devserver::ContentServer server(std::string(MARROWBY_BIN_DIR) + "/../sample/server");
+    std::string error;
+    if (!server.Start("127.0.0.1", 8765, error)) GTEST_SKIP() << "port 8765 is taken: " << error;
+    Marrowby::Player::Options options;
+    options.install = SampleInstall();
+    options.persistent = temp / "persistent";
+    Marrowby::Player::BuildStartScenes(options);
+    ASSERT_TRUE(testsupport::StepUntilReal(
+        [&] { return IndexOf("demo: new code runs; background now 32x18; Welcome to marrowby 1.0.0.2: the content was updated.") != SIZE_MAX; },
+        30))
+        << [&] {
+               std::string all;
+               for (auto& l : log.Lines()) all += l.text + "\n";
+               return all;
+           }();
+    EXPECT_LT(IndexOf("demo: update downloaded, restarting the content"),
+              IndexOf("demo: new code runs; background now 32x18; Welcome to marrowby 1.0.0.2: the content was updated."));
+    DrainWorkers();  // manifest and version writes run on a worker
+    EXPECT_EQ(testsupport::ReadFile(temp / "persistent/src/version.txt"), "1.0.0.2");
+    EXPECT_FALSE(std::filesystem::exists(temp / "persistent/src/revision.json"));
+    server.Stop();
 }

@@ -11,4 +11,47 @@ engine.StartTask(function()
     Marrowby.DebugLog.Info("demo: {0} frames later the login panel is {1}", 30, APP.login.name)
 end)
 
+-- The update: bring the content to the server's revision, restart the content, run new code.
+local RM = Marrowby.ResourceManager
+local Fixer = Marrowby.SRCFixer
+local host = RM.LoadAsset("Config/server.txt").text:gsub("%s", "")
+
+local function RunNews()
+    local ok = pcall(require, "UI.News")
+    if not ok then print("demo: this content has no news module") end
+end
+
+local function Download(size)
+    print("demo: update of " .. Marrowby.GameUtility.B2Unit(size) .. " to download")
+    Fixer.onComplete = function()
+        if Fixer.downloadErrorHappen then
+            print("demo: the update failed")
+            return
+        end
+        print("demo: update downloaded, restarting the content")
+        Marrowby.APPEnv.ReBootAPP(RunNews)
+    end
+    engine.StartTask(function()
+        while not Fixer.isComplete do
+            coroutine.yield(engine.WaitForSeconds(0.25))
+            print("demo: downloaded " .. Marrowby.GameUtility.B2Unit(Fixer.GetCurOffset()))
+        end
+    end)
+    Fixer.Revise()
+end
+
+Fixer.SetURL(host)
+Fixer.NeedRevise(function(size)
+    if size > 0 then
+        Download(size)
+    else
+        print("demo: the application itself must be updated")
+    end
+end, function()
+    print("demo: content is current")
+    RunNews()
+end, function()
+    print("demo: content server " .. host .. " is unreachable")
+end)
+
 return APP

@@ -7,7 +7,7 @@ function Login.Open()
     local panel = Marrowby.PrefabManager.Load("UI/Login/LoginPanel", nil, true)
     local welcome = RM.LoadAsset("Text/welcome.txt")
     Marrowby.DebugLog.Info("demo: panel {0} with a {1}x{2} background; {3}",
-        panel.name, bg.rect.width, bg.rect.height, welcome.text)
+        panel.name, bg.rect.width, bg.rect.height, (welcome.text:gsub("%s+$", "")))
     return panel
 end
 

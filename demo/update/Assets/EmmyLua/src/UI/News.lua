@@ -1,0 +1,6 @@
+-- Only in content 1.0.0.2: reached after the update and the restart of the content.
+local News = {}
+local bg = Marrowby.ResourceManager.LoadSprite("UI/Login/bg.png")
+local welcome = Marrowby.ResourceManager.LoadAsset("Text/welcome.txt")
+Marrowby.DebugLog.Info("demo: new code runs; background now {0}x{1}; {2}", bg.rect.width, bg.rect.height, (welcome.text:gsub("%s+$", "")))
+return News

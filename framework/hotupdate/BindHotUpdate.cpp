@@ -1,0 +1,154 @@
+#include "framework/hotupdate/BindHotUpdate.h"
+
+#include "engine/lua/Lua.h"
+#include "framework/boot/GameUtility.h"
+#include "framework/hotupdate/SRCFixer.h"
+#include "framework/hotupdate/SRCFixerExt.h"
+#include "framework/hotupdate/SRCMain.h"
+#include "framework/hotupdate/WWW2Files.h"
+#include "framework/resources/SRC.h"
+
+namespace Marrowby {
+
+namespace {
+// Static fields of the drivers as read/write properties of their tables.
+template <class V>
+auto Get(V* field) {
+    return [field] { return *field; };
+}
+template <class V>
+auto Set(V* field) {
+    return [field](V value) { *field = std::move(value); };
+}
+}  // namespace
+
+void BindHotUpdate(engine::lua::State& lua) {
+    using engine::lua::Class;
+    using engine::lua::Namespace;
+
+    Class<SRCEntry>(lua, "Marrowby.SRCEntry")
+        .Constructor([] { return SRCEntry(); })
+        .Field("RelativeName", &SRCEntry::RelativeName)
+        .Field("Size", &SRCEntry::Size)
+        .Field("MD5", &SRCEntry::MD5)
+        .Field("crc", &SRCEntry::crc)
+        .Field("sha256", &SRCEntry::sha256);
+    Class<SRCMain>(lua, "Marrowby.SRCMain")
+        .Constructor([] { return std::make_shared<SRCMain>(); })
+        .Field("assetType", &SRCMain::assetType)
+        .Property("version", [](const SRCMain& m) { return m.version ? *m.version : ::Version(); },
+                  [](SRCMain& m, const ::Version& v) { m.version = std::make_shared<::Version>(v); })
+        .Field("description", &SRCMain::description)
+        .Field("tag", &SRCMain::tag)
+        .Property("entries", [](const SRCMain& m) { return m.entries ? *m.entries : std::vector<SRCEntry>{}; },
+                  [](SRCMain& m, std::vector<SRCEntry> e) { m.entries = std::make_shared<std::vector<SRCEntry>>(std::move(e)); })
+        .Property("extras", [](const SRCMain& m) { return m.extras ? *m.extras : std::vector<SRCEntry>{}; },
+                  [](SRCMain& m, std::vector<SRCEntry> e) { m.extras = std::make_shared<std::vector<SRCEntry>>(std::move(e)); })
+        .Method("ToJson", &SRCMain::ToJson)
+        .Function("FromJson", [](const std::string& text) { return std::make_shared<SRCMain>(SRCMain::FromJson(text)); });
+    Class<SRCRevision::Item>(lua, "Marrowby.SRCRevision.Item")
+        .Field("Name", &SRCRevision::Item::Name)
+        .Field("Size", &SRCRevision::Item::Size)
+        .Field("MD5", &SRCRevision::Item::MD5)
+        .Field("Crc", &SRCRevision::Item::Crc)
+        .Field("Over", &SRCRevision::Item::Over);
+    Class<SRCRevision>(lua, "Marrowby.SRCRevision")
+        .Constructor([] { return std::make_shared<SRCRevision>(); })
+        .Field("version", &SRCRevision::version)
+        .Field("overCount", &SRCRevision::overCount)
+        .Field("entries", &SRCRevision::entries)
+        .Method("AllDownloadOver", &SRCRevision::AllDownloadOver)
+        .Method("DownloadOver", [](SRCRevision& r, int64_t index) {
+            if (index < 0 || index >= static_cast<int64_t>(r.entries.size())) throw std::out_of_range("no item " + std::to_string(index));
+            r.DownloadOver(r.entries[static_cast<size_t>(index)]);
+        })
+        .Method("ToJson", &SRCRevision::ToJson)
+        .Function("FromJson", [](const std::string& text) { return std::make_shared<SRCRevision>(SRCRevision::FromJson(text)); });
+    Class<PKG>(lua, "Marrowby.PKG")
+        .Constructor([] { return PKG(); })
+        .Field("type", &PKG::type)
+        .Field("name", &PKG::name)
+        .Field("TDID", &PKG::TDID)
+        .Field("host", &PKG::host)
+        .Field("channel", &PKG::channel);
+
+    Namespace(lua, "Marrowby.GameUtility")
+        .Function("MakeDifference", [](const SRCMain& c, const SRCMain& t) { return GameUtility::MakeDifference(c, t); })
+        .Function("MakeRevision", [](const SRCMain& p, bool ext) { return GameUtility::MakeRevision(p, ext); })
+        .Function("CombineRevision", [](const SRCMain& c, std::shared_ptr<SRCRevision> r, const SRCMain& p, bool ext) {
+            if (r) GameUtility::CombineRevision(c, *r, p, ext);
+        })
+        .Function("MakeSize", [](const SRCRevision& r) { return GameUtility::MakeSize(r); })
+        .Function("MakeAllSize", [](const SRCRevision& r) { return GameUtility::MakeAllSize(r); })
+        .Function("CopySRCMain", [](const SRCMain& t) { return GameUtility::CopySRCMain(t); });
+
+    Namespace(lua, "Marrowby.SRCFixer")
+        .StaticProperty("Host", Get(&SRCFixer::Host), Set(&SRCFixer::Host))
+        .StaticProperty("Folder", Get(&SRCFixer::Folder), Set(&SRCFixer::Folder))
+        .StaticProperty("Max", Get(&SRCFixer::Max), Set(&SRCFixer::Max))
+        .StaticProperty("Size", Get(&SRCFixer::Size))
+        .StaticProperty("downloadedOffset", Get(&SRCFixer::downloadedOffset))
+        .StaticProperty("downloadingSize", Get(&SRCFixer::downloadingSize))
+        .StaticProperty("allSize", Get(&SRCFixer::allSize))
+        .StaticProperty("Revision", Get(&SRCFixer::Revision))
+        .StaticProperty("onComplete", Get(&SRCFixer::onComplete), Set(&SRCFixer::onComplete))
+        .StaticProperty("onSuccess", Get(&SRCFixer::onSuccess), Set(&SRCFixer::onSuccess))
+        .StaticProperty("onError", Get(&SRCFixer::onError), Set(&SRCFixer::onError))
+        .StaticProperty("isComplete", Get(&SRCFixer::isComplete))
+        .StaticProperty("downloadErrorHappen", Get(&SRCFixer::downloadErrorHappen))
+        .StaticProperty("extraPackageDownloadedOver", Get(&SRCFixer::extraPackageDownloadedOver))
+        .StaticProperty("SavePerCount", Get(&SRCFixer::SavePerCount), Set(&SRCFixer::SavePerCount))
+        .Function("SetURL", &SRCFixer::SetURL)
+        .Function("NeedRevise", [](std::function<void(int32_t)> onNeed, std::optional<std::function<void()>> onNeedNot,
+                                   std::optional<std::function<void()>> onFail) {
+            SRCFixer::NeedRevise(std::move(onNeed), onNeedNot.value_or(nullptr), onFail.value_or(nullptr));
+        })
+        .Function("Revise", &SRCFixer::Revise)
+        .Function("GetCurOffset", &SRCFixer::GetCurOffset)
+        .Function("Repair", &SRCFixer::Repair)
+        .Function("SaveSrc", &SRCFixer::SaveSrc);
+
+    Namespace(lua, "Marrowby.SRCFixerExt")
+        .StaticProperty("ExtRevision", Get(&SRCFixerExt::ExtRevision))
+        .StaticProperty("Max", Get(&SRCFixerExt::Max), Set(&SRCFixerExt::Max))
+        .StaticProperty("Size", Get(&SRCFixerExt::Size))
+        .StaticProperty("downloadedOffset", Get(&SRCFixerExt::downloadedOffset))
+        .StaticProperty("downloadingSize", Get(&SRCFixerExt::downloadingSize))
+        .StaticProperty("allSize", Get(&SRCFixerExt::allSize))
+        .StaticProperty("isComplete", Get(&SRCFixerExt::isComplete))
+        .StaticProperty("downloadErrorHappen", Get(&SRCFixerExt::downloadErrorHappen))
+        .StaticProperty("SavePerCount", Get(&SRCFixerExt::SavePerCount), Set(&SRCFixerExt::SavePerCount))
+        .Function("CheckExtStatus", [](const SRCMain& patch) { SRCFixerExt::CheckExtStatus(patch); })
+        .Function("NeedDownloadingInPlay", &SRCFixerExt::NeedDownloadingInPlay)
+        .Function("SetPause", &SRCFixerExt::SetPause)
+        .Function("IsPause", &SRCFixerExt::IsPause)
+        .Function("Revise", &SRCFixerExt::Revise)
+        .Function("GetCurOffset", &SRCFixerExt::GetCurOffset)
+        .Function("SaveSrc", &SRCFixerExt::SaveSrc);
+
+    Class<WWW2Files, engine::Component>(lua, "Marrowby.WWW2Files")
+        .Function("Instance", [] { return WWW2Files::Instance(); })
+        .Field("OnSuccess", &WWW2Files::OnSuccess)
+        .Field("OnFailed", &WWW2Files::OnFailed)
+        .Field("OnSaveSuccess", &WWW2Files::OnSaveSuccess)
+        .Field("OnSaveFailed", &WWW2Files::OnSaveFailed)
+        .Method("StartDownLoadText", &WWW2Files::StartDownLoadText)
+        .Method("StartDownLoadAndSave", &WWW2Files::StartDownLoadAndSave)
+        .Method("DownloadingCnt", &WWW2Files::DownloadingCnt)
+        .Method("GetDownloadingOffset", &WWW2Files::GetDownloadingOffset);
+    Class<WWW2FilesEx, engine::Component>(lua, "Marrowby.WWW2FilesEx")
+        .Function("Instance", [] { return WWW2FilesEx::Instance(); })
+        .Method("StartDownLoadText", &WWW2FilesEx::StartDownLoadText)
+        .Method("StartDownLoadBinary", [](WWW2FilesEx& w, const std::string& url, std::function<void(std::vector<uint8_t>)> ok,
+                                          std::function<void(const std::string&)> failed, int timeout) {
+            w.StartDownLoadBinary(url, [ok](const std::vector<uint8_t>& bytes) { if (ok) ok(bytes); }, std::move(failed), timeout);
+        });
+    Namespace(lua, "Marrowby.ZERO").Function("Search", &ZERO::Search);
+    Namespace(lua, "Marrowby.SRC")
+        .Function("DownloadABIfNoExist", [](const std::string& fullName, std::optional<std::function<void()>> ok,
+                                            std::optional<std::function<void()>> fail) {
+            SRC::DownloadABIfNoExist(fullName, ok.value_or(nullptr), fail.value_or(nullptr));
+        });
+}
+
+}  // namespace Marrowby
