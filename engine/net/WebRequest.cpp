@@ -112,6 +112,8 @@ size_t WebRequest::OnHeader(char* ptr, size_t size, size_t count, void* user) {
 }
 
 size_t WebRequest::AppendBody(const uint8_t* data, size_t size) {
+    // The announced length sizes the buffer once (bounded, since it comes from the server).
+    if (data_.empty() && expectedBytes_ > 0) data_.reserve(static_cast<size_t>(std::min<int64_t>(expectedBytes_, 64 << 20)));
     data_.insert(data_.end(), data, data + size);
     downloadedBytes_ += size;
     if (expectedBytes_ > 0) SetProgress(std::min(1.0f, static_cast<float>(downloadedBytes_) / expectedBytes_));
