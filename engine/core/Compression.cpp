@@ -1,5 +1,6 @@
 #include "engine/core/Compression.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -7,49 +8,40 @@
 namespace engine::Compression {
 
 bool Inflate(const uint8_t* data, size_t size, std::vector<uint8_t>& out, size_t limit, std::string* error) {
+    // libdeflate decompresses whole buffers (several times faster than zlib's streaming
+    // inflate); the output buffer grows until the stream fits or the limit is reached.
+    struct Decompressor {
+        libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+        ~Decompressor() { libdeflate_free_decompressor(d); }
+    };
+    thread_local Decompressor decompressor;
     out.clear();
-    z_stream zs{};
-    if (inflateInit(&zs) != Z_OK) {
-        if (error) *error = "inflateInit failed";
+    if (!decompressor.d) {
+        if (error) *error = "cannot allocate a decompressor";
         return false;
     }
-    zs.next_in = const_cast<Bytef*>(data);
-    uint8_t chunk[64 * 1024];
-    int rc = Z_OK;
-    size_t remaining = size;
-    while (rc != Z_STREAM_END) {
-        // Feed input in pieces that fit zlib's 32-bit counters.
-        if (zs.avail_in == 0 && remaining > 0) {
-            uInt piece = static_cast<uInt>(std::min<size_t>(remaining, 1u << 30));
-            zs.avail_in = piece;
-            remaining -= piece;
+    size_t capacity = std::min(limit, std::max<size_t>(size * 4, 64 * 1024));
+    for (;;) {
+        out.resize(capacity);
+        size_t used = 0;
+        size_t produced = 0;
+        libdeflate_result r = libdeflate_zlib_decompress_ex(decompressor.d, data, size, out.data(), capacity, &used, &produced);
+        if (r == LIBDEFLATE_SUCCESS) {
+            out.resize(produced);
+            return true;
         }
-        zs.next_out = chunk;
-        zs.avail_out = sizeof chunk;
-        rc = inflate(&zs, Z_NO_FLUSH);
-        if (rc != Z_OK && rc != Z_STREAM_END) {
-            if (error) *error = rc == Z_BUF_ERROR ? "truncated zlib stream" : (zs.msg ? zs.msg : "malformed zlib stream");
-            break;
+        if (r == LIBDEFLATE_INSUFFICIENT_SPACE && capacity < limit) {
+            capacity = capacity > limit / 2 ? limit : capacity * 2;
+            continue;
         }
-        size_t produced = sizeof chunk - zs.avail_out;
-        if (out.size() + produced > limit) {
-            if (error) *error = "inflated size exceeds the limit of " + std::to_string(limit) + " bytes";
-            rc = Z_MEM_ERROR;
-            break;
-        }
-        out.insert(out.end(), chunk, chunk + produced);
-        if (rc == Z_OK && produced == 0 && zs.avail_in == 0 && remaining == 0) {
-            if (error) *error = "truncated zlib stream";
-            rc = Z_BUF_ERROR;
-            break;
-        }
-    }
-    inflateEnd(&zs);
-    if (rc != Z_STREAM_END) {
         out.clear();
+        out.shrink_to_fit();
+        if (error) {
+            *error = r == LIBDEFLATE_INSUFFICIENT_SPACE ? "inflated size exceeds the limit of " + std::to_string(limit) + " bytes"
+                                                        : "malformed or truncated zlib stream";
+        }
         return false;
     }
-    return true;
 }
 
 std::vector<uint8_t> Deflate(const uint8_t* data, size_t size, int level) {

@@ -1,6 +1,6 @@
 #include "framework/hotupdate/Crc32Helper.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <climits>
@@ -73,13 +73,8 @@ uint32_t Crc32Helper::GetCRC32(std::u16string_view chars) {
 uint32_t Crc32Helper::FileCRC32Update(uint32_t crc, std::span<const uint8_t> bytes) {
     const uint8_t* p = bytes.data();
     size_t n = bytes.size();
-    while (n > 0) {
-        uInt chunk = static_cast<uInt>(std::min<size_t>(n, UINT_MAX));
-        crc = static_cast<uint32_t>(::crc32(crc, p, chunk));
-        p += chunk;
-        n -= chunk;
-    }
-    return crc;
+    // The CRC-32 of zlib, computed by libdeflate (several times faster on the same bytes).
+    return n == 0 ? crc : libdeflate_crc32(crc, p, n);
 }
 
 uint32_t Crc32Helper::FileCRC32(std::span<const uint8_t> bytes, size_t offset, size_t count) {
