@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 
+#include "engine/net/WebRequest.h"
 #include "framework/boot/BuilderHelper.h"
 
 namespace Marrowby {
@@ -79,21 +80,7 @@ std::optional<std::string> ContentSecurity::RefuseName(const std::string& name) 
     return std::nullopt;
 }
 
-std::string ContentSecurity::UrlEncodePath(const std::string& path) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(path.size());
-    for (unsigned char c : path) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~' || c == '/') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
+std::string ContentSecurity::UrlEncodePath(const std::string& path) { return engine::PercentEncode(path, true); }
 
 std::string ContentSecurity::Sha256Hex(const uint8_t* data, size_t size) {
     unsigned char digest[EVP_MAX_MD_SIZE];
