@@ -180,7 +180,7 @@ TEST_F(AssetLoaderTest, QueuedFailures) {
     }));
     ASSERT_TRUE(StepUntil([&] { return calls > 0; }, 10));
     Step(5);
-    EXPECT_EQ(calls, 1) << "told once, no endless re-issue";
+    EXPECT_EQ(calls, 1) << "told once, no endless retries";
     EXPECT_EQ(got, nullptr);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "LoadAsset request error ! assetName:Assets/ABResources/Nowhere/x"));
 
