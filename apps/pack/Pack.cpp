@@ -23,6 +23,7 @@
 #include "engine/assets/Template.h"
 #include "engine/assets/Texture.h"
 #include "engine/core/ComponentRegistry.h"
+#include "framework/hotupdate/ContentSecurity.h"
 
 namespace pack {
 
@@ -389,13 +390,6 @@ std::string Hex(const unsigned char* data, size_t size) {
     return out;
 }
 
-std::string Sha256Hex(const Bytes& data) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(data.data(), data.size(), digest, &length, EVP_sha256(), nullptr);
-    return Hex(digest, length);
-}
-
 PKey LoadSigningKey(const std::string& path, std::string& error) {
     std::unique_ptr<FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "rb"), std::fclose);
     if (!file) {
@@ -665,7 +659,7 @@ PackResult Pack(const PackOptions& options, const ProgressFn& progress) {
                                         {"Size", static_cast<int32_t>(z.size())},
                                         {"MD5", Md5Hex(z)},
                                         {"crc", Crc32(z)}};
-        if (signKey) entry["sha256"] = Sha256Hex(z);
+        if (signKey) entry["sha256"] = Marrowby::ContentSecurity::Sha256Hex(z);
         src["entries"].push_back(std::move(entry));
         served[name] = std::move(z);
         result.bundles.push_back(name);

@@ -41,6 +41,11 @@ public:
         index_.erase(it);
         return true;
     }
+    // Removes `key` only while it still maps to `value` (a newer value under the key stays).
+    bool RemoveIf(const std::string& key, const V& value) {
+        const V* found = Find(key);
+        return found && *found == value && Remove(key);
+    }
     void Clear() {
         items_.clear();
         index_.clear();

@@ -36,76 +36,62 @@ public:
     static T& Ins() { return Instance(); }
 };
 
+namespace detail {
+// The part both component singletons share: the duplicate rule, Initialize/Terminate and the
+// record `inst`. A self-recording component records itself when created; otherwise only the
+// accessor records it, right after adding the component (so its Initialize runs first).
+template <class T, bool SelfRecording>
+class SingletonComponent : public engine::Component {
+public:
+    std::string TypeName() const override { return T::FullTypeName; }
+
+    virtual void Initialize() {}
+    virtual void Terminate() {}
+
+protected:
+    void Awake() override {
+        if (inst && inst.Get() != this) {
+            ReportDuplicate(T::FullTypeName);
+            engine::Destroy(this);
+            return;
+        }
+        if constexpr (SelfRecording) inst = static_cast<T*>(this);
+        Initialize();
+    }
+    void OnDestroy() override {
+        Terminate();
+        if (inst.Get() == this) inst.Reset();
+    }
+
+    static inline engine::Handle<T> inst;
+};
+}  // namespace detail
+
 // A scene component created on first access on a persistent object named after T.
 template <class T>
-class SceneSingleton : public engine::Component {
+class SceneSingleton : public detail::SingletonComponent<T, false> {
+    using Base = detail::SingletonComponent<T, false>;
+
 public:
     static T* Instance() {
-        if (!inst) {
+        if (!Base::inst) {
             auto* object = engine::SceneObject::Create(detail::ShortTypeName(T::FullTypeName));
             engine::Scenes().DontDestroyOnLoad(object);
-            T* component = object->template AddComponent<T>();
-            inst = component;
+            Base::inst = object->template AddComponent<T>();
         }
-        return inst.Get();
+        return Base::inst.Get();
     }
     static T* Ins() { return Instance(); }
     static T* GetInstance() { return Instance(); }
     // The recorded instance without creating one.
-    static T* Existing() { return inst.Get(); }
-
-    std::string TypeName() const override { return T::FullTypeName; }
-
-    virtual void Initialize() {}
-    virtual void Terminate() {}
-
-protected:
-    void Awake() override {
-        if (inst && inst.Get() != this) {
-            detail::ReportDuplicate(T::FullTypeName);
-            engine::Destroy(this);
-            return;
-        }
-        // Only the accessor records the instance, right after adding the component.
-        Initialize();
-    }
-    void OnDestroy() override {
-        Terminate();
-        if (inst.Get() == this) inst.Reset();
-    }
-
-private:
-    static inline engine::Handle<T> inst;
+    static T* Existing() { return Base::inst.Get(); }
 };
 
 // A scene component placed in a scene that records itself when created; never created on access.
 template <class T>
-class ExistedSceneSinglton : public engine::Component {
+class ExistedSceneSinglton : public detail::SingletonComponent<T, true> {
 public:
-    static T* Instance() { return inst.Get(); }
-
-    std::string TypeName() const override { return T::FullTypeName; }
-
-    virtual void Initialize() {}
-    virtual void Terminate() {}
-
-protected:
-    void Awake() override {
-        if (inst && inst.Get() != this) {
-            detail::ReportDuplicate(T::FullTypeName);
-            engine::Destroy(this);
-            return;
-        }
-        inst = static_cast<T*>(this);
-        Initialize();
-    }
-    void OnDestroy() override {
-        Terminate();
-        if (inst.Get() == this) inst.Reset();
-    }
-
-private:
-    static inline engine::Handle<T> inst;
+    static T* Instance() { return detail::SingletonComponent<T, true>::inst.Get(); }
 };
 
 }  // namespace Marrowby

@@ -5,12 +5,30 @@
 #include <algorithm>
 #include <limits>
 
+#include "framework/hotupdate/ContentSecurity.h"
+#include "framework/hotupdate/SRCFixer.h"
 #include "framework/resources/SRC.h"
 
 namespace Marrowby::detail {
 
 std::string Banner(const std::string& text) { return " ----------------------------- " + text + " ---------------------------- "; }
 std::string Banner28(const std::string& text) { return " ---------------------------- " + text + " ---------------------------- "; }
+
+void DownloadLoop::BeginRun() {
+    publicKey = ContentSecurity::PublicKey();
+    inflateLimit = ContentSecurity::InflateLimit();
+    digests.clear();
+    auto add = [this](const std::shared_ptr<SRCMain>& manifest) {
+        if (!manifest) return;
+        for (const auto* list : {manifest->entries.get(), manifest->extras.get()}) {
+            if (!list) continue;
+            for (const auto& e : *list)
+                if (!e.sha256.empty()) digests[e.RelativeName].push_back(e);
+        }
+    };
+    if (SRCFixer::Remote) add(SRCFixer::Remote->src);
+    add(SRC::Local.src);
+}
 
 int32_t Clamp32(int64_t v) {
     return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));

@@ -38,6 +38,9 @@ struct DownloadLoop {
     size_t inflateLimit = 0;
     std::unordered_map<std::string, std::vector<SRCEntry>> digests;
 
+    // Fixes the signing key, the inflate limit and the trusted digests (server manifest of the
+    // check, local manifest) for the run about to start.
+    void BeginRun();
     // First frame: slots for the first pending items, revision saved.
     void Start(const std::string& versionCode);
     // Every frame: visits the slots; `deal` is the driver's DealItem.

@@ -8,6 +8,7 @@
 
 #include "engine/core/Text.h"
 #include "framework/boot/GameUtility.h"
+#include "framework/hotupdate/DownloadLoop.h"
 #include "framework/hotupdate/SRCFixer.h"
 #include "framework/hotupdate/SRCMain.h"
 
@@ -43,10 +44,6 @@ bool Contains(const FileSet& set, const SRCEntry& e) { return set.count({e.Relat
 const std::vector<SRCEntry>& List(const std::shared_ptr<std::vector<SRCEntry>>& list) {
     static const std::vector<SRCEntry> empty;
     return list ? *list : empty;
-}
-
-int32_t Clamp32(int64_t sum) {
-    return sum > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max() : static_cast<int32_t>(sum);
 }
 
 void Rearm(SRCRevision& revision, SRCRevision::Item& item, const SRCEntry& entry) {
@@ -125,14 +122,14 @@ int32_t GameUtility::MakeSize(const SRCRevision& revision) {
     int64_t sum = 0;
     for (const auto& i : revision.entries)
         if (i.Over == 0 && i.Size > 0) sum += i.Size;
-    return Clamp32(sum);
+    return detail::Clamp32(sum);
 }
 
 int32_t GameUtility::MakeAllSize(const SRCRevision& revision) {
     int64_t sum = 0;
     for (const auto& i : revision.entries)
         if (i.Size > 0) sum += i.Size;
-    return Clamp32(sum);
+    return detail::Clamp32(sum);
 }
 
 std::shared_ptr<SRCMain> GameUtility::CopySRCMain(const SRCMain& target) { return std::make_shared<SRCMain>(target); }

@@ -112,15 +112,6 @@ std::shared_ptr<DiskText> ReadLocal(const std::string& path) {
     return result;
 }
 
-void AddDigests(detail::DownloadLoop& loop, const std::shared_ptr<SRCMain>& manifest) {
-    if (!manifest) return;
-    for (const auto* list : {manifest->entries.get(), manifest->extras.get()}) {
-        if (!list) continue;
-        for (const auto& e : *list)
-            if (!e.sha256.empty()) loop.digests[e.RelativeName].push_back(e);
-    }
-}
-
 // Parses a manifest text; none (logged) when it is not one.
 std::shared_ptr<SRCMain> ParseManifest(const std::string& text, const std::string& what) {
     try {
@@ -315,11 +306,7 @@ engine::Task Check(uint64_t generation, std::function<void(int32_t)> onNeed, std
 
 engine::Task Run(uint64_t generation) {
     detail::DownloadLoop& loop = Loop();
-    loop.publicKey = ContentSecurity::PublicKey();
-    loop.inflateLimit = ContentSecurity::InflateLimit();
-    loop.digests.clear();
-    if (SRCFixer::Remote) AddDigests(loop, SRCFixer::Remote->src);
-    AddDigests(loop, SRC::Local.src);
+    loop.BeginRun();
 
     SRCFixer::downloadErrorHappen = false;
     const std::string versionCode = SRCFixer::Revision->version.Name();

@@ -44,22 +44,9 @@ detail::DownloadLoop& Loop() {
 
 std::string LocalFile(const std::string& name) { return fmt::format("{0}/{1}", SRC::Local.folder, name); }
 
-void AddDigests(detail::DownloadLoop& loop, const std::shared_ptr<SRCMain>& manifest) {
-    if (!manifest) return;
-    for (const auto* list : {manifest->entries.get(), manifest->extras.get()}) {
-        if (!list) continue;
-        for (const auto& e : *list)
-            if (!e.sha256.empty()) loop.digests[e.RelativeName].push_back(e);
-    }
-}
-
 engine::Task Run(uint64_t generation) {
     detail::DownloadLoop& loop = Loop();
-    loop.publicKey = ContentSecurity::PublicKey();
-    loop.inflateLimit = ContentSecurity::InflateLimit();
-    loop.digests.clear();
-    if (SRCFixer::Remote) AddDigests(loop, SRCFixer::Remote->src);
-    AddDigests(loop, SRC::Local.src);
+    loop.BeginRun();
 
     const std::string versionCode = SRCFixerExt::ExtRevision->version.Name();
     loop.Start(versionCode);

@@ -36,9 +36,6 @@ std::string ToBundleText(std::string text) {
     return text;
 }
 
-void RemoveIfSame(engine::OrderedMap<ResourceManager::Entry>& table, const ResourceManager::Entry& entry) {
-    if (auto* found = table.Find(entry->_assetName); found && *found == entry) table.Remove(entry->_assetName);
-}
 
 // Callbacks that receive any asset but must hand on only one kind.
 AssetsLoadCallback OnlyKind(engine::AssetKind kind, AssetsLoadCallback cb) {
@@ -251,7 +248,7 @@ void ResourceManager::UpdateLoading() {
     tempLoadeds.clear();
     for (auto& entry : collected) {
         Record(entry);
-        RemoveIfSame(_loadingList, entry);
+        _loadingList.RemoveIf(entry->_assetName, entry);
         _loadedList.Set(entry->_assetName, entry);
         entry->_lockCallbackCount = static_cast<int32_t>(entry->_callbackList.size());
     }
@@ -265,14 +262,14 @@ void ResourceManager::UpdateUnload() {
     for (auto& entry : entries) {
         if (entry->_isWeak && entry->_refCount == 0 && entry->_callbackList.empty()) {
             if (entry->_unloadTick < 0) {
-                RemoveIfSame(_loadedList, entry);
+                _loadedList.RemoveIf(entry->_assetName, entry);
                 DoUnload(entry);
-                RemoveIfSame(_unloadList, entry);
+                _unloadList.RemoveIf(entry->_assetName, entry);
             } else {
                 --entry->_unloadTick;
             }
         }
-        if (entry->_refCount > 0 || !entry->_isWeak) RemoveIfSame(_unloadList, entry);
+        if (entry->_refCount > 0 || !entry->_isWeak) _unloadList.RemoveIf(entry->_assetName, entry);
     }
 }
 

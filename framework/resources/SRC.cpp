@@ -59,10 +59,6 @@ void ReadNameMap(std::function<void()> then) {
     });
 }
 
-// Removes `key` from `table` only when it maps to `entry` (a newer entry of the name stays).
-void RemoveIfSame(SRC::Table& table, const SRC::Entry& entry) {
-    if (auto* found = table.Find(entry->_abName); found && *found == entry) table.Remove(entry->_abName);
-}
 }  // namespace
 
 void SRC::InitEnv(std::function<void()> endAction) {
@@ -314,7 +310,7 @@ void SRC::DoLoadedCallFun(const Entry& entry) {
         request->WaitForCompletion();
         entry->_ab = request->GetAssetBundle();
         entry->_request.reset();
-        RemoveIfSame(_loadingABList, entry);
+        _loadingABList.RemoveIf(entry->_abName, entry);
         _loadedABList.Set(entry->_abName, entry);
     }
     // Callbacks may come back into the environment: work on the taken list.
@@ -368,7 +364,7 @@ void SRC::UpdateReady() {
         taken.push_back(entry);
         if (static_cast<int>(_loadingABList.Size() + taken.size()) >= MAX_LOADING_COUNT) break;
     }
-    for (auto& entry : taken) RemoveIfSame(_readyABList, entry);
+    for (auto& entry : taken) _readyABList.RemoveIf(entry->_abName, entry);
     for (auto& entry : taken) StartOrFail(entry);
 }
 
@@ -380,10 +376,10 @@ void SRC::UpdateUnLoad() {
         if (entry->_refCount == 0 && entry->_ab) {
             entry->_ab->Unload(false);
             entry->_ab.Reset();
-            RemoveIfSame(_loadedABList, entry);
-            RemoveIfSame(_unloadABList, entry);
+            _loadedABList.RemoveIf(entry->_abName, entry);
+            _unloadABList.RemoveIf(entry->_abName, entry);
         } else if (entry->_refCount > 0) {
-            RemoveIfSame(_unloadABList, entry);
+            _unloadABList.RemoveIf(entry->_abName, entry);
         }
         // Count 0 without a bundle (pending, waiting for a slot, or failed): stays.
     }
