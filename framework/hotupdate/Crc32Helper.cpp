@@ -11,16 +11,18 @@ namespace {
 constexpr uint32_t POLY = 0x04C11DB7u;
 
 // Slice k, entry i: the CRC register contribution of byte i followed by k zero bytes. Slice 0 is
-// crcTable; eight slices let the byte flavour consume eight bytes per step.
+// crcTable; sixteen slices let the byte flavour consume sixteen bytes per step (the lookups of one
+// step are independent, so they overlap in the processor's pipeline).
+constexpr int SLICES = 16;
 struct SlicedTables {
-    uint32_t t[8][256];
+    uint32_t t[SLICES][256];
     SlicedTables() {
         for (uint32_t i = 0; i < 256; ++i) {
             uint32_t r = i << 24;
             for (int b = 0; b < 8; ++b) r = (r & 0x80000000u) ? (r << 1) ^ POLY : (r << 1);
             t[0][i] = r;
         }
-        for (int k = 1; k < 8; ++k)
+        for (int k = 1; k < SLICES; ++k)
             for (uint32_t i = 0; i < 256; ++i) t[k][i] = (t[k - 1][i] << 8) ^ t[0][t[k - 1][i] >> 24];
     }
 };
@@ -33,12 +35,13 @@ const SlicedTables& Tables() {
 uint32_t Mpeg2(const uint8_t* p, size_t n) {
     const auto& T = Tables().t;
     uint32_t crc = 0xFFFFFFFFu;
-    while (n >= 8) {
+    while (n >= 16) {
         uint32_t x = crc ^ (uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]);
-        crc = T[7][x >> 24] ^ T[6][(x >> 16) & 0xFF] ^ T[5][(x >> 8) & 0xFF] ^ T[4][x & 0xFF] ^ T[3][p[4]] ^
-              T[2][p[5]] ^ T[1][p[6]] ^ T[0][p[7]];
-        p += 8;
-        n -= 8;
+        crc = T[15][x >> 24] ^ T[14][(x >> 16) & 0xFF] ^ T[13][(x >> 8) & 0xFF] ^ T[12][x & 0xFF] ^
+              T[11][p[4]] ^ T[10][p[5]] ^ T[9][p[6]] ^ T[8][p[7]] ^ T[7][p[8]] ^ T[6][p[9]] ^ T[5][p[10]] ^
+              T[4][p[11]] ^ T[3][p[12]] ^ T[2][p[13]] ^ T[1][p[14]] ^ T[0][p[15]];
+        p += 16;
+        n -= 16;
     }
     while (n--) crc = T[0][(crc >> 24) ^ *p++] ^ (crc << 8);
     return crc;

@@ -50,7 +50,7 @@ TEST(Crc32HelperTest, WideUnitsSpillIntoNeighbouringBytes) {
 
 TEST(Crc32HelperTest, SlicedMpeg2MatchesTheBytewiseDefinition) {
     std::mt19937 rng(7);
-    for (size_t len : {1u, 7u, 8u, 9u, 63u, 64u, 1000u, 4099u}) {
+    for (size_t len : {1u, 7u, 8u, 9u, 15u, 16u, 17u, 31u, 63u, 64u, 1000u, 4099u}) {
         std::vector<uint8_t> data(len);
         for (auto& b : data) b = static_cast<uint8_t>(rng());
         EXPECT_EQ(Crc32Helper::GetCRC32(data), BytewiseMpeg2(data)) << len;
