@@ -1,4 +1,4 @@
-// Packet codec: framing (+ masking) of received frames against plain memcpy of the same bytes.
+// Packet codec: framing (+ masking) of received frames against copying the same bytes in and out.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -48,15 +48,20 @@ void Codec(benchmark::State& state, bool masked) {
 void BM_CutFrames(benchmark::State& s) { Codec(s, false); }
 void BM_CutFramesMasked(benchmark::State& s) { Codec(s, true); }
 
-// Baseline: copying the same bytes into the receive buffer and out into per-frame bodies.
+// Baseline: the least any framing must do with the same bytes: copy them into the same kind of receive
+// buffer, then copy every body out into a destination of its own. The destinations are allocated and
+// touched once before timing, so the baseline measures copying only, warm.
 void BM_Memcpy(benchmark::State& state) {
     size_t body = static_cast<size_t>(state.range(0));
     auto stream = Stream(body, 65536);
-    std::vector<uint8_t> buffer(65536), sink(65536);
+    std::vector<uint8_t> buffer(65536);
+    size_t frames = stream.size() / (20 + body);
+    std::vector<std::vector<uint8_t>> bodies(frames, std::vector<uint8_t>(body, 1));
     for (auto _ : state) {
         std::memcpy(buffer.data(), stream.data(), stream.size());
-        std::memcpy(sink.data(), buffer.data(), stream.size());
-        benchmark::DoNotOptimize(sink.data());
+        for (size_t f = 0; f < frames; ++f) std::memcpy(bodies[f].data(), buffer.data() + f * (20 + body) + 20, body);
+        benchmark::DoNotOptimize(bodies.data());
+        benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stream.size()));
 }

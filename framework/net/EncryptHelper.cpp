@@ -97,24 +97,63 @@ void EncryptHelper::SetKey(int64_t rand_key) {
 bool EncryptHelper::NeedEncodeMsg() { return S().key != 0; }
 uint64_t EncryptHelper::KeyGeneration() { return S().generation; }
 
-void EncryptHelper::Mask(uint8_t* data, size_t length, const KeyBytes& k) {
+namespace {
+// dst = src XOR the key repeated, over the complete 4-byte groups; a shorter tail is copied as it is.
+// dst may equal src. Written over 32-byte blocks so the compiler emits wide vector operations; the
+// AVX2 copy is chosen at run time where the processor has it (the default build targets plain x86-64).
+template <int Width>
+inline void MaskCopyBlocks(uint8_t* dst, const uint8_t* src, size_t length, uint32_t k32) {
+    typedef uint32_t Block __attribute__((vector_size(32)));
     size_t full = length & ~size_t(3);
-    uint32_t k32;
-    std::memcpy(&k32, k.data(), 4);
-    uint64_t k64 = uint64_t(k32) | uint64_t(k32) << 32;
+    Block kb;
+    for (int i = 0; i < 8; ++i) kb[i] = k32;
     size_t i = 0;
-    for (; i + 8 <= full; i += 8) {
-        uint64_t w;
-        std::memcpy(&w, data + i, 8);
-        w ^= k64;
-        std::memcpy(data + i, &w, 8);
+    for (; i + 32 <= full; i += 32) {
+        Block w;
+        std::memcpy(&w, src + i, 32);
+        w ^= kb;
+        std::memcpy(dst + i, &w, 32);
     }
     for (; i < full; i += 4) {
         uint32_t w;
-        std::memcpy(&w, data + i, 4);
+        std::memcpy(&w, src + i, 4);
         w ^= k32;
-        std::memcpy(data + i, &w, 4);
+        std::memcpy(dst + i, &w, 4);
     }
+    if (dst != src && full < length) std::memcpy(dst + full, src + full, length - full);
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+__attribute__((target("avx2"))) void MaskWordsAvx2(uint8_t* dst, const uint8_t* src, size_t n, uint32_t k) {
+    MaskCopyBlocks<32>(dst, src, n, k);
+}
+void MaskWordsPlain(uint8_t* dst, const uint8_t* src, size_t n, uint32_t k) { MaskCopyBlocks<16>(dst, src, n, k); }
+const bool HAS_AVX2 = __builtin_cpu_supports("avx2");
+void MaskWords(uint8_t* dst, const uint8_t* src, size_t n, uint32_t k) {
+    HAS_AVX2 ? MaskWordsAvx2(dst, src, n, k) : MaskWordsPlain(dst, src, n, k);
+}
+#else
+void MaskWords(uint8_t* dst, const uint8_t* src, size_t n, uint32_t k) { MaskCopyBlocks<16>(dst, src, n, k); }
+#endif
+
+uint32_t KeyWord(const EncryptHelper::KeyBytes& k) {
+    uint32_t k32;
+    std::memcpy(&k32, k.data(), 4);
+    return k32;
+}
+}  // namespace
+
+void EncryptHelper::Mask(uint8_t* data, size_t length, const KeyBytes& k) { MaskWords(data, data, length, KeyWord(k)); }
+
+void EncryptHelper::MaskCopy(uint8_t* dst, const uint8_t* src, size_t length, const KeyBytes& k) {
+    MaskWords(dst, src, length, KeyWord(k));
+}
+
+bool EncryptHelper::MaskInto(std::vector<uint8_t>& dst, const uint8_t* src, size_t length) {
+    if (!NeedEncodeMsg()) return false;
+    dst.resize(length);
+    MaskCopy(dst.data(), src, length, S().keyBytes);
+    return true;
 }
 
 void EncryptHelper::EncodeMsgContent(uint8_t* data, size_t length) { Mask(data, length, S().keyBytes); }

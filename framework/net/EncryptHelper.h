@@ -36,6 +36,11 @@ public:
     // followed by the prefix, least significant byte first. Used by SetKey and the dev server.
     static KeyBytes DeriveKeyBytes(int64_t key, std::string_view prefix);
     static void Mask(uint8_t* data, size_t length, const KeyBytes& keyBytes);
+    // The same transform while copying src to dst (one pass instead of a copy and a mask).
+    static void MaskCopy(uint8_t* dst, const uint8_t* src, size_t length, const KeyBytes& keyBytes);
+    // With a key in force: dst becomes the masked copy of src and the result is true; without one
+    // dst is left alone and the result is false.
+    static bool MaskInto(std::vector<uint8_t>& dst, const uint8_t* src, size_t length);
 
     // DES-CBC with PKCS#7 padding, IV rgbIV; none on any failure (an 8-byte key is required).
     static ByteArray EncryptDES(const std::vector<uint8_t>& encryptBuffer, const std::vector<uint8_t>& rgbKey);

@@ -70,8 +70,9 @@ std::shared_ptr<Packet> PacketCodec::DecodeFrame(const uint8_t* frame, int32_t s
     std::memcpy(head.data(), frame, HEAD_SIZE);
     ByteArray body;
     if (size > HEAD_SIZE) {
-        body = std::make_shared<std::vector<uint8_t>>(frame + HEAD_SIZE, frame + size);
-        if (EncryptHelper::NeedEncodeMsg()) EncryptHelper::EncodeMsgContent(*body);
+        body = std::make_shared<std::vector<uint8_t>>();
+        if (!EncryptHelper::MaskInto(*body, frame + HEAD_SIZE, static_cast<size_t>(size - HEAD_SIZE)))
+            body->assign(frame + HEAD_SIZE, frame + size);
         int32_t cmd = BigEndianHelper::ReadInt32(head.data() + 4);
         if (cmd >= COMPRESS_FLAG) {
             BigEndianHelper::WriteInt32(head.data() + 4, cmd - COMPRESS_FLAG);

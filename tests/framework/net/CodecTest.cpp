@@ -53,13 +53,17 @@ TEST_F(CodecTest, MaskingCoversWholeGroupsOfFourAndLeavesTheTail) {
     EncryptHelper::SetKey(123456789);
     auto key = EncryptHelper::DeriveKeyBytes(123456789, TEST_PREFIX);
     ASSERT_NE(key, (EncryptHelper::KeyBytes{0, 0, 0, 0}));
-    for (size_t len : {1u, 2u, 3u, 4u, 7u, 8u, 13u}) {
+    // Lengths around the 32-byte blocks of the wide path as well as short ones.
+    for (size_t len : {1u, 2u, 3u, 4u, 7u, 8u, 13u, 31u, 32u, 33u, 35u, 64u, 99u, 16384u}) {
         auto plain = Seq(len);
         auto masked = plain;
         EncryptHelper::EncodeMsgContent(masked);
+        std::vector<uint8_t> copied;
+        ASSERT_TRUE(EncryptHelper::MaskInto(copied, plain.data(), plain.size()));
+        EXPECT_EQ(copied, masked) << "masked copy equals masking in place, length " << len;
         for (size_t i = 0; i < len; ++i) {
             uint8_t want = i < (len & ~size_t(3)) ? uint8_t(plain[i] ^ key[i % 4]) : plain[i];
-            EXPECT_EQ(masked[i], want) << "length " << len << " byte " << i;
+            ASSERT_EQ(masked[i], want) << "length " << len << " byte " << i;
         }
         EncryptHelper::EncodeMsgContent(masked);
         EXPECT_EQ(masked, plain) << "masking twice restores, length " << len;
