@@ -33,6 +33,8 @@ bool SRCFixerExt::pause = true;
 namespace {
 uint64_t runGeneration = 0;
 bool runStarted = false;
+// A run is under way: its slots and pending list point into ExtRevision's items.
+bool runActive = false;
 
 detail::DownloadLoop& Loop() {
     static detail::DownloadLoop loop{SRCFixerExt::Max, SRCFixerExt::downloadedOffset, SRCFixerExt::downloadingSize,
@@ -45,6 +47,7 @@ detail::DownloadLoop& Loop() {
 std::string LocalFile(const std::string& name) { return fmt::format("{0}/{1}", SRC::Local.folder, name); }
 
 engine::Task Run(uint64_t generation) {
+    if (generation != runGeneration) co_return;
     detail::DownloadLoop& loop = Loop();
     loop.BeginRun();
 
@@ -53,6 +56,7 @@ engine::Task Run(uint64_t generation) {
     for (;;) {
         if (generation != runGeneration) co_return;
         if (loop.Idle()) {
+            runActive = false;
             loop.SaveRevision();
             if (!SRCFixerExt::IsPause()) {
                 SRCFixerExt::SaveSrc(!SRCFixerExt::downloadErrorHappen);
@@ -71,6 +75,7 @@ engine::Task Run(uint64_t generation) {
 void SRCFixerExt::CheckExtStatus(const SRCMain& Patch) { CheckExtStatus(Patch, QENIOSync::Read(LocalFile(DEFINE::EXTREVISION))); }
 
 void SRCFixerExt::CheckExtStatus(const SRCMain& Patch, const std::string& extRevisionText) {
+    EndRun();  // the running transfers point into the revision replaced below
     downloadErrorHappen = false;
     ExtRevision.reset();
     if (!extRevisionText.empty()) {
@@ -106,6 +111,16 @@ void SRCFixerExt::SetPause(bool p) {
         return;
     }
     if (!runStarted) return;
+    runActive = false;
+    Loop().SaveRevision();
+    Loop().Forget();
+}
+
+void SRCFixerExt::EndRun() {
+    if (!runActive) return;
+    runActive = false;
+    ++runGeneration;
+    pause = true;
     Loop().SaveRevision();
     Loop().Forget();
 }
@@ -118,6 +133,7 @@ void SRCFixerExt::Revise() {
         return;
     }
     runStarted = true;
+    runActive = true;
     COROUTINE::Instance()->Active(Run(++runGeneration));
 }
 
@@ -155,6 +171,7 @@ void SRCFixerExt::SaveSrc(bool copyVersionNum) {
 void SRCFixerExt::Reset() {
     ++runGeneration;
     runStarted = false;
+    runActive = false;
     downloaders.clear();
     needDownLoadList.clear();
     ExtRevision.reset();

@@ -1,6 +1,7 @@
 // The update driver against the content server on loopback: the version check, the content
 // check, the download run with its retries, stall detection and resume, and refused entries.
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "HotUpdateTestSupport.h"
 #include "engine/core/Time.h"
@@ -153,11 +154,11 @@ TEST_F(UpdateDriverTest, StalledTransferIsRestartedAfterTenSecondsOfGameTime) {
     ASSERT_TRUE(Check().need);
     auto calls = std::make_shared<int>(0);
     SRCFixer::onComplete = [calls] { ++*calls; };
+    // Stopped game time: frames pass, no stall is seen.
+    engine::Time::SetTimeScale(0);
     SRCFixer::Revise();
     // Wait until the stalled transfer has its first bytes and the others are done.
     ASSERT_TRUE(RunUntil([&] { return SRCFixer::downloaders.size() == 1 && SRCFixer::downloadingSize > 0; }));
-    // Stopped game time: frames pass, no stall is seen.
-    engine::Time::SetTimeScale(0);
     RunFrames(120, 1.0);
     EXPECT_FALSE(Logged("_downloader.stopTime Over :"));
     EXPECT_EQ(*calls, 0);
@@ -170,6 +171,99 @@ TEST_F(UpdateDriverTest, StalledTransferIsRestartedAfterTenSecondsOfGameTime) {
     EXPECT_FALSE(SRCFixer::downloadErrorHappen);
     EXPECT_EQ(LocalBundle("resources/b"), kServed[1].plain);
     EXPECT_EQ(server->Requests("/resources/b.ab"), 2);
+}
+
+TEST_F(UpdateDriverTest, TrickleOfBytesDoesNotHideAStall) {
+    // A file that does not compress, so the trickle has a long way to go.
+    std::string noise;
+    for (uint32_t x = 12345; noise.size() < 6000;) noise += static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+    Install("1.0.0.1", kInstalled);
+    Serve("1.0.0.2", {kServed[0], {"resources/b", noise}});
+    StartServer();
+    BootEnv();
+    server->SetFault("/resources/b.ab", ContentServer::Fault::Trickle, 1);
+    ASSERT_TRUE(Check().need);
+    auto calls = std::make_shared<int>(0);
+    SRCFixer::onComplete = [calls] { ++*calls; };
+    engine::Time::SetTimeScale(0);
+    SRCFixer::Revise();
+    ASSERT_TRUE(RunUntil([&] { return SRCFixer::downloaders.size() == 1 && SRCFixer::downloadingSize > 0; }));
+    // One byte every five seconds of game time: each byte arrives, yet the transfer is dead.
+    for (int k = 0; k < 4 && !Logged("_downloader.stopTime Over :"); ++k) {
+        uint64_t before = SRCFixer::downloaders[0]->ReceivedBytes();
+        engine::Time::SetTimeScale(0);
+        server->TrickleByte();
+        ASSERT_TRUE(RunUntil([&] { return SRCFixer::downloaders[0]->ReceivedBytes() > before; }));
+        engine::Time::SetTimeScale(1);
+        RunFrames(15, 1.0 / 3.0);
+    }
+    EXPECT_TRUE(Logged("_downloader.stopTime Over :resources/b"));
+    server->ReleaseStalls();
+    ASSERT_TRUE(RunUntil([&] { return *calls > 0; }));
+    EXPECT_FALSE(SRCFixer::downloadErrorHappen);
+    EXPECT_EQ(LocalBundle("resources/b"), noise);
+}
+
+TEST_F(UpdateDriverTest, CheckDuringARunEndsTheRunAndKeepsItsProgress) {
+    Standard();
+    server->SetFault("/resources/b.ab", ContentServer::Fault::Stall, 1);
+    ASSERT_TRUE(Check().need);
+    auto calls = std::make_shared<int>(0);
+    SRCFixer::onComplete = [calls] { ++*calls; };
+    SRCFixer::Revise();
+    ASSERT_TRUE(RunUntil([&] { return SRCFixer::downloaders.size() == 1 && SRCFixer::downloadingSize > 0; }));
+
+    // c is done, b stalls; a second check replaces the revision the run works on.
+    CheckOutcome again = Check();
+    EXPECT_TRUE(Logged("download run ended by a new check"));
+    EXPECT_EQ(again.need, ServedSize(kServed[1].plain));  // c's progress was kept
+    EXPECT_TRUE(SRCFixer::downloaders.empty());
+    EXPECT_TRUE(SRCFixer::needDownLoadList.empty());
+
+    // The stalled transfer now ends; the abandoned run must not touch anything.
+    server->ReleaseStalls();
+    RunFrames(30);
+    Marrowby::ManifestDisk::Flush();
+    EXPECT_EQ(*calls, 0);
+    EXPECT_FALSE(SRCFixer::isComplete);
+
+    EXPECT_EQ(Update(), 1);
+    EXPECT_FALSE(SRCFixer::downloadErrorHappen);
+    EXPECT_EQ(LocalBundle("resources/b"), kServed[1].plain);
+    EXPECT_EQ(LocalBundle("resources/c"), kServed[2].plain);
+    EXPECT_EQ(server->Requests("/resources/c.ab"), 1);
+    EXPECT_EQ(testsupport::ReadFile(Local("version.txt")), "1.0.0.2");
+}
+
+TEST_F(UpdateDriverTest, ServerManifestMustStateTheAnnouncedVersion) {
+    struct Case {
+        const char* what;
+        std::string manifest;
+        std::string error;
+    };
+    nlohmann::json unversioned = nlohmann::json::parse(ManifestOf("1.0.0.2", kServed).ToJson());
+    unversioned.erase("version");
+    nlohmann::json nullVersion = unversioned;
+    nullVersion["version"] = nullptr;
+    const Case cases[] = {
+        {"no version", unversioned.dump(), "server src.json has no version"},
+        {"null version", nullVersion.dump(), "server src.json has no version"},
+        {"another version", ManifestOf("1.0.0.3", kServed).ToJson(),
+         "server src.json is version 1.0.0.3, the server announced 1.0.0.2"},
+        {"not a manifest", "[1,2]", "server src.json is not a manifest"},
+    };
+    Standard();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::WriteFile(serverDir + "/src.json", c.manifest);
+        log.Clear();
+        CheckOutcome out = Check();
+        EXPECT_TRUE(out.fail);
+        EXPECT_EQ(LoggedCount("hotupdate_check___download_src_error : " + c.error + " "), 4u);
+        Marrowby::ManifestDisk::Flush();
+        EXPECT_FALSE(LocalExists("version.txt"));
+        EXPECT_FALSE(LocalExists("revision.json"));
+    }
 }
 
 TEST_F(UpdateDriverTest, UnreachableServerFailsTheCheckAfterFourAttempts) {
