@@ -5,6 +5,7 @@
 
 #include "HotUpdateTestSupport.h"
 #include "engine/core/Time.h"
+#include "framework/hotupdate/DownloadLimits.h"
 #include "support/NetTestUtil.h"
 
 using namespace hottest;
@@ -117,6 +118,8 @@ TEST_F(UpdateDriverTest, FailedTransfersAreRetriedThreeTimes) {
         {"corrupt three times", ContentServer::Fault::Corrupt, 3, false, "the downloaded file's crc not match!"},
         {"corrupt always", ContentServer::Fault::Corrupt, -1, true, "the downloaded file's crc not match!"},
         {"404 always", ContentServer::Fault::NotFound, -1, true, "Error:HTTP error 404"},
+        {"endless body once", ContentServer::Fault::Endless, 1, false, "Error:response body exceeds the limit of "},
+        {"endless body always", ContentServer::Fault::Endless, -1, true, "Error:response body exceeds the limit of "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -263,6 +266,38 @@ TEST_F(UpdateDriverTest, ServerManifestMustStateTheAnnouncedVersion) {
         Marrowby::ManifestDisk::Flush();
         EXPECT_FALSE(LocalExists("version.txt"));
         EXPECT_FALSE(LocalExists("revision.json"));
+    }
+}
+
+TEST_F(UpdateDriverTest, EndlessOrUnansweredTextsFailTheCheckAfterFourAttempts) {
+    struct Case {
+        const char* what;
+        const char* path;
+        ContentServer::Fault fault;
+        std::string logLine;
+    };
+    const std::string versionFailed = "hotupdate_check___download_version_failed : ";
+    const std::string srcFailed = "hotupdate_check___download_src_error : ";
+    const Case cases[] = {
+        {"endless version", "/version.txt", ContentServer::Fault::Endless,
+         versionFailed + "response body exceeds the limit of 1048576 bytes "},
+        {"endless manifest", "/src.json", ContentServer::Fault::Endless,
+         srcFailed + "response body exceeds the limit of 1048576 bytes "},
+        {"version never answered", "/version.txt", ContentServer::Fault::Hang, versionFailed + "Operation timed out"},
+        {"manifest never answered", "/src.json", ContentServer::Fault::Hang, srcFailed + "Operation timed out"},
+    };
+    Marrowby::DownloadLimits::textDownloadLimit = 1 << 20;
+    Marrowby::DownloadLimits::textDownloadTimeout = 0.3;
+    Standard();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server->ClearFaults();
+        server->SetFault(c.path, c.fault);
+        log.Clear();
+        CheckOutcome out = Check();
+        server->ReleaseStalls();
+        EXPECT_TRUE(out.fail);
+        EXPECT_EQ(LoggedCount(c.logLine), 4u);
     }
 }
 
