@@ -40,7 +40,7 @@ void DownloadLoop::Visit(WebDownloader& slot, size_t i, const std::string& versi
         switch (job->outcome) {
             case FileJob::Outcome::Written:
                 downloadedOffset = Clamp32(static_cast<int64_t>(downloadedOffset) + slot.size);
-                revision->DownloadOver(*slot.item);
+                MarkDownloaded(*slot.item);
                 if (SavePerCount > 0 && revision->overCount % SavePerCount == 0) SaveRevision();
                 deal(slot, true, true, versionCode, i);
                 return;

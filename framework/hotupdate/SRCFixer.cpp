@@ -55,7 +55,7 @@ detail::DownloadLoop& Loop() {
     static detail::DownloadLoop loop{SRCFixer::Max, SRCFixer::downloadedOffset, SRCFixer::downloadingSize,
                                      SRCFixer::allSize, SRCFixer::downloadErrorHappen, SRCFixer::downloaders,
                                      SRCFixer::needDownLoadList, SRCFixer::Revision, SRCFixer::SavePerCount,
-                                     DEFINE::REVISION, {}, 0, {}};
+                                     DEFINE::REVISION, {}, 0, {}, {}};
     return loop;
 }
 

@@ -40,7 +40,7 @@ detail::DownloadLoop& Loop() {
     static detail::DownloadLoop loop{SRCFixerExt::Max, SRCFixerExt::downloadedOffset, SRCFixerExt::downloadingSize,
                                      SRCFixerExt::allSize, SRCFixerExt::downloadErrorHappen, SRCFixerExt::downloaders,
                                      SRCFixerExt::needDownLoadList, SRCFixerExt::ExtRevision, SRCFixerExt::SavePerCount,
-                                     DEFINE::EXTREVISION, {}, 0, {}};
+                                     DEFINE::EXTREVISION, {}, 0, {}, {}};
     return loop;
 }
 

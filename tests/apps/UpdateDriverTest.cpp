@@ -5,7 +5,9 @@
 
 #include "HotUpdateTestSupport.h"
 #include "engine/core/Time.h"
+#include "framework/Startup.h"
 #include "framework/hotupdate/DownloadLimits.h"
+#include "framework/luahost/LuaHost.h"
 #include "support/NetTestUtil.h"
 
 using namespace hottest;
@@ -235,6 +237,32 @@ TEST_F(UpdateDriverTest, CheckDuringARunEndsTheRunAndKeepsItsProgress) {
     EXPECT_EQ(LocalBundle("resources/b"), kServed[1].plain);
     EXPECT_EQ(LocalBundle("resources/c"), kServed[2].plain);
     EXPECT_EQ(server->Requests("/resources/c.ab"), 1);
+    EXPECT_EQ(testsupport::ReadFile(Local("version.txt")), "1.0.0.2");
+}
+
+TEST_F(UpdateDriverTest, RevisionItemsReplacedDuringARunLeaveTheRunSound) {
+    Standard();
+    server->SetFault("/resources/b.ab", ContentServer::Fault::Stall, 1);
+    ASSERT_TRUE(Check().need);
+    auto calls = std::make_shared<int>(0);
+    SRCFixer::onComplete = [calls] { ++*calls; };
+    SRCFixer::Revise();
+    ASSERT_TRUE(RunUntil([&] { return SRCFixer::downloaders.size() == 1 && SRCFixer::downloadingSize > 0; }));
+
+    // What a script can do to the revision it reads: give it new items (new storage), or combine
+    // it with a patch (which appends).
+    Marrowby::InitializeFramework();
+    Marrowby::LuaHost::Instance().Locate("scripts");
+    auto ran = Marrowby::LuaHost::Instance().Run(
+        "local r = Marrowby.SRCFixer.Revision; local items = r.entries; r.entries = items", "chunk");
+    Marrowby::LuaHost::Instance().Shutdown();
+    ASSERT_TRUE(ran.ok) << ran.error;
+    SRCFixer::Revision->entries.reserve(SRCFixer::Revision->entries.capacity() + 8);
+    server->ReleaseStalls();
+    ASSERT_TRUE(RunUntil([&] { return *calls > 0; }));
+    Marrowby::ManifestDisk::Flush();
+    EXPECT_FALSE(SRCFixer::downloadErrorHappen);
+    EXPECT_EQ(LocalBundle("resources/b"), kServed[1].plain);
     EXPECT_EQ(testsupport::ReadFile(Local("version.txt")), "1.0.0.2");
 }
 
