@@ -123,6 +123,7 @@ void SRCFixerExt::EndRun() {
     pause = true;
     Loop().SaveRevision();
     Loop().Forget();
+    QENDebug::Log("extension download run ended by a new check");
 }
 
 void SRCFixerExt::Revise() {

@@ -97,6 +97,7 @@ TEST_F(ExtensionPackTest, CheckDuringARunEndsTheRunAndKeepsItsProgress) {
 
     // The check replaces the extension revision the run works on.
     EXPECT_TRUE(Check().needNot);
+    EXPECT_TRUE(Logged("extension download run ended by a new check"));
     EXPECT_TRUE(SRCFixerExt::downloaders.empty());
     EXPECT_TRUE(SRCFixerExt::IsPause());
     EXPECT_EQ(DoneItems(), 5);  // read back from the record the ended run saved
