@@ -59,6 +59,18 @@ bool ContentServer::Start(const std::string& bind, int port, std::string& error)
             res.set_content("not found", "text/plain");
             return;
         }
+        if (fault == Fault::Hang) {
+            WaitWhileStalled();
+            res.status = 503;
+            return;
+        }
+        if (fault == Fault::Endless) {
+            res.set_chunked_content_provider("application/octet-stream", [](size_t, httplib::DataSink& sink) {
+                static const std::string chunk(64 * 1024, 'x');
+                return sink.write(chunk.data(), chunk.size());  // false once the client is gone
+            });
+            return;
+        }
         if (fault == Fault::Corrupt && !body.empty()) body[body.size() / 2] = static_cast<char>(body[body.size() / 2] ^ 0x5A);
         if (fault == Fault::None || fault == Fault::Corrupt) {
             res.set_content(body, "application/octet-stream");
@@ -72,12 +84,18 @@ bool ContentServer::Start(const std::string& bind, int port, std::string& error)
                                          if (offset == 0) sink.write(shared->data(), shared->size() / 2);
                                          return false;  // close after the first half
                                      }
-                                     // Stall: a few bytes, then silence until released.
+                                     // Stall and trickle: a few bytes, then silence (or a
+                                     // byte per pulse) until released.
                                      if (offset == 0) {
                                          sink.write(shared->data(), std::min<size_t>(16, shared->size()));
                                          return true;
                                      }
-                                     WaitWhileStalled();
+                                     if (fault == Fault::Trickle && offset < shared->size() &&
+                                         WaitForTrickle(offset - std::min<size_t>(16, shared->size()))) {
+                                         sink.write(shared->data() + offset, 1);
+                                         return true;
+                                     }
+                                     if (fault == Fault::Stall) WaitWhileStalled();
                                      return false;
                                  });
     });
@@ -104,7 +122,8 @@ std::string ContentServer::Url() const { return "http://" + bind_ + ":" + std::t
 void ContentServer::SetFault(const std::string& path, Fault fault, int count) {
     std::lock_guard lock(mutex_);
     faults_[path] = Rule{fault, count};
-    if (fault == Fault::Stall) stallsReleased_ = false;
+    if (fault == Fault::Stall || fault == Fault::Hang || fault == Fault::Trickle) stallsReleased_ = false;
+    if (fault == Fault::Trickle) trickleBytes_ = 0;
 }
 
 void ContentServer::ClearFaults() {
@@ -118,6 +137,20 @@ void ContentServer::ReleaseStalls() {
         stallsReleased_ = true;
     }
     released_.notify_all();
+}
+
+void ContentServer::TrickleByte() {
+    {
+        std::lock_guard lock(mutex_);
+        ++trickleBytes_;
+    }
+    released_.notify_all();
+}
+
+bool ContentServer::WaitForTrickle(uint64_t sent) {
+    std::unique_lock lock(mutex_);
+    released_.wait_for(lock, std::chrono::seconds(60), [&] { return stallsReleased_ || trickleBytes_ > sent; });
+    return !stallsReleased_ && trickleBytes_ > sent;
 }
 
 int ContentServer::Requests(const std::string& path) const {

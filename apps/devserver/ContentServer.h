@@ -6,6 +6,10 @@
 //   Corrupt   serves the file with one byte changed (a checksum mismatch)
 //   Drop      sends half of the file and closes the connection
 //   Stall     sends a few bytes, then nothing until ReleaseStalls() or Stop()
+//   Hang      sends nothing at all (not even the status line) until ReleaseStalls() or Stop()
+//   Endless   a body without end (chunked, no length), until the client goes away
+//   Trickle   sends a few bytes, then one more byte per TrickleByte() call, until
+//             ReleaseStalls() or Stop()
 // Query strings ("?version=...") are recorded and otherwise ignored.
 #include <condition_variable>
 #include <map>
@@ -22,7 +26,7 @@ namespace devserver {
 
 class ContentServer {
 public:
-    enum class Fault { None, NotFound, Corrupt, Drop, Stall };
+    enum class Fault { None, NotFound, Corrupt, Drop, Stall, Hang, Endless, Trickle };
 
     explicit ContentServer(std::string root);
     ~ContentServer();
@@ -41,6 +45,8 @@ public:
     void ClearFaults();
     // Lets every stalled transfer end (the connection is closed without the rest).
     void ReleaseStalls();
+    // Lets every trickling transfer send one more byte.
+    void TrickleByte();
     // Requests seen for `path`, and the query text of the last one.
     int Requests(const std::string& path) const;
     std::string LastQuery(const std::string& path) const;
@@ -53,6 +59,8 @@ private:
     Fault TakeFault(const std::string& path);
     void Record(const std::string& path, const std::string& query);
     bool WaitWhileStalled();
+    // Waits for the trickle byte number `sent` + 1; false when the stalls were released.
+    bool WaitForTrickle(uint64_t sent);
 
     std::string root_;
     std::string bind_ = "127.0.0.1";
@@ -62,6 +70,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable released_;
     bool stallsReleased_ = false;
+    uint64_t trickleBytes_ = 0;  // TrickleByte() calls so far
     std::map<std::string, Rule> faults_;
     std::map<std::string, int> requests_;
     std::map<std::string, std::string> queries_;

@@ -3,7 +3,9 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <mutex>
 
@@ -107,12 +109,26 @@ size_t WebRequest::OnBody(char* ptr, size_t size, size_t count, void* user) {
 }
 
 size_t WebRequest::OnHeader(char* ptr, size_t size, size_t count, void* user) {
-    static_cast<WebRequest*>(user)->AppendHeaderLine(std::string(ptr, size * count));
-    return size * count;
+    auto* req = static_cast<WebRequest*>(user);
+    req->AppendHeaderLine(std::string(ptr, size * count));
+    // A final answer that announces a body beyond the limit ends before any of it arrives.
+    return req->bodyTooLarge_ ? 0 : size * count;
 }
 
+namespace {
+std::atomic<uint64_t> defaultBodyLimit{WebRequest::DEFAULT_BODY_LIMIT};
+}
+
+void WebRequest::SetDefaultBodyLimit(uint64_t bytes) { defaultBodyLimit.store(bytes); }
+uint64_t WebRequest::DefaultBodyLimit() { return defaultBodyLimit.load(); }
+
 size_t WebRequest::AppendBody(const uint8_t* data, size_t size) {
-    // The announced length sizes the buffer once (bounded, since it comes from the server).
+    if (size > maxBodyBytes_ || downloadedBytes_ > maxBodyBytes_ - size) {
+        // Returning less than given makes libcurl end the transfer with a write error.
+        bodyTooLarge_ = true;
+        return 0;
+    }
+    // The announced length sizes the buffer once (it is within the body limit).
     if (data_.empty() && expectedBytes_ > 0) data_.reserve(static_cast<size_t>(std::min<int64_t>(expectedBytes_, 64 << 20)));
     data_.insert(data_.end(), data, data + size);
     downloadedBytes_ += size;
@@ -126,6 +142,8 @@ void WebRequest::AppendHeaderLine(std::string line) {
         // A new response (after a redirect or an interim answer): forget the previous fields.
         responseHeaders_.clear();
         expectedBytes_ = -1;
+        size_t sp = line.find(' ');
+        statusOfHeaders_ = sp == std::string::npos ? 0 : std::strtol(line.c_str() + sp + 1, nullptr, 10);
         return;
     }
     size_t colon = line.find(':');
@@ -136,7 +154,12 @@ void WebRequest::AppendHeaderLine(std::string line) {
     if (name == "content-length") {
         char* end = nullptr;
         long long n = std::strtoll(value.c_str(), &end, 10);
-        if (end != value.c_str() && n >= 0) expectedBytes_ = n;
+        if (end != value.c_str() && n >= 0) {
+            expectedBytes_ = n;
+            // Interim answers and redirects carry no body that is kept.
+            bool bodyKept = statusOfHeaders_ >= 200 && !(statusOfHeaders_ >= 300 && statusOfHeaders_ < 400);
+            if (bodyKept && static_cast<uint64_t>(n) > maxBodyBytes_) bodyTooLarge_ = true;
+        }
     }
     responseHeaders_[name] = value;
 }
@@ -159,15 +182,26 @@ WebRequest::FormPart WebRequest::FormPart::File(std::string name, std::string fi
 }
 
 std::shared_ptr<WebRequest> WebRequest::Get(std::string uri, int timeoutSeconds) {
+    return Get(std::move(uri), WithTimeout(timeoutSeconds));
+}
+
+std::shared_ptr<WebRequest> WebRequest::Get(std::string uri, const Options& options) {
     auto req = std::shared_ptr<WebRequest>(new WebRequest());
     req->uri_ = std::move(uri);
     std::string path = PathOfFileUri(req->uri_);
     if (!path.empty()) {
+        // Local files (the install folder) are read whole; the limits apply to HTTP transfers.
         req->fileRead_ = FileReadOperation::Start(path);
         req->Register();
         return req;
     }
-    return StartHttp(req, timeoutSeconds);
+    return StartHttp(req, options);
+}
+
+WebRequest::Options WebRequest::WithTimeout(int timeoutSeconds) {
+    Options options;
+    options.timeoutSeconds = timeoutSeconds;
+    return options;
 }
 
 std::shared_ptr<WebRequest> WebRequest::Post(std::string uri, std::vector<uint8_t> body, Headers headers,
@@ -177,7 +211,7 @@ std::shared_ptr<WebRequest> WebRequest::Post(std::string uri, std::vector<uint8_
     req->uri_ = std::move(uri);
     req->body_ = std::move(body);
     req->requestHeaders_ = std::move(headers);
-    return StartHttp(req, timeoutSeconds);
+    return StartHttp(req, WithTimeout(timeoutSeconds));
 }
 
 std::shared_ptr<WebRequest> WebRequest::PostForm(std::string uri, std::vector<FormPart> parts, int timeoutSeconds) {
@@ -185,11 +219,12 @@ std::shared_ptr<WebRequest> WebRequest::PostForm(std::string uri, std::vector<Fo
     req->method_ = "POST";
     req->uri_ = std::move(uri);
     req->form_ = std::move(parts);
-    return StartHttp(req, timeoutSeconds);
+    return StartHttp(req, WithTimeout(timeoutSeconds));
 }
 
-std::shared_ptr<WebRequest> WebRequest::StartHttp(std::shared_ptr<WebRequest> req, int timeoutSeconds) {
+std::shared_ptr<WebRequest> WebRequest::StartHttp(std::shared_ptr<WebRequest> req, const Options& options) {
     req->Register();
+    req->maxBodyBytes_ = options.maxBodyBytes.value_or(DefaultBodyLimit());
     if (!IsHttpUri(req->uri_)) {
         req->error_ = "unsupported URI scheme: " + req->uri_;
         req->finished_ = true;
@@ -210,7 +245,14 @@ std::shared_ptr<WebRequest> WebRequest::StartHttp(std::shared_ptr<WebRequest> re
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, req.get());
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, req.get());
-    if (timeoutSeconds > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(timeoutSeconds));
+    if (options.timeoutSeconds > 0 && std::isfinite(options.timeoutSeconds)) {
+        double ms = std::ceil(std::min(options.timeoutSeconds * 1000.0, 1e12));
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(ms)));
+    }
+    if (options.lowSpeedBytesPerSecond > 0 && options.lowSpeedSeconds > 0) {
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(options.lowSpeedBytesPerSecond));
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.lowSpeedSeconds));
+    }
 
     curl_slist* list = nullptr;
     for (auto& [name, value] : req->requestHeaders_) list = curl_slist_append(list, (name + ": " + value).c_str());
@@ -247,7 +289,11 @@ void WebRequest::Finish(int curlCode) {
     auto* easy = static_cast<CURL*>(easy_);
     if (!easy) return;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &responseCode_);
-    if (curlCode != CURLE_OK) {
+    if (bodyTooLarge_) {
+        error_ = "response body exceeds the limit of " + std::to_string(maxBodyBytes_) + " bytes";
+        data_.clear();
+        data_.shrink_to_fit();
+    } else if (curlCode != CURLE_OK) {
         error_ = errorBuffer_[0] ? std::string(errorBuffer_) : std::string(curl_easy_strerror(static_cast<CURLcode>(curlCode)));
     } else if (responseCode_ >= 400) {
         error_ = "HTTP error " + std::to_string(responseCode_);

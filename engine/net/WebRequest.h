@@ -3,9 +3,14 @@
 // phones read the install folder); "http://" and "https://" go to the HTTP driver: one libcurl
 // multi handle shared by every request, advanced once per frame from the requests' Poll, so no
 // transfer ever blocks the frame loop. Other schemes fail with an error.
+//
+// Every HTTP response body is bounded: by the request's own limit, else by the process-wide
+// default (SetDefaultBodyLimit). A body that passes its limit (or announces a length beyond
+// it) ends the transfer at once with an error and keeps no bytes.
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,8 +33,20 @@ public:
     };
     using Headers = std::map<std::string, std::string>;
 
+    // Limits of one HTTP transfer.
+    struct Options {
+        double timeoutSeconds = 0;             // whole transfer; <= 0: none
+        std::optional<uint64_t> maxBodyBytes;  // none: DefaultBodyLimit()
+        // The transfer fails when it moves fewer than `lowSpeedBytesPerSecond` bytes per second
+        // on average over `lowSpeedSeconds` seconds (either 0: no such limit).
+        uint32_t lowSpeedBytesPerSecond = 0;
+        uint32_t lowSpeedSeconds = 0;
+    };
+    static constexpr uint64_t DEFAULT_BODY_LIMIT = 256ull * 1024 * 1024;
+
     // Creates and sends a GET request; `timeoutSeconds` <= 0 means no time-out.
     static std::shared_ptr<WebRequest> Get(std::string uri, int timeoutSeconds = 0);
+    static std::shared_ptr<WebRequest> Get(std::string uri, const Options& options);
     // POST of raw bytes with extra request header fields.
     static std::shared_ptr<WebRequest> Post(std::string uri, std::vector<uint8_t> body, Headers headers = {},
                                             int timeoutSeconds = 0);
@@ -56,13 +73,18 @@ public:
     // Stops a running request; it completes on the next frame with the error "Request aborted".
     void Abort();
 
+    // Body limit of requests that set none (DEFAULT_BODY_LIMIT until set).
+    static void SetDefaultBodyLimit(uint64_t bytes);
+    static uint64_t DefaultBodyLimit();
+
 protected:
     bool Poll() override;
 
 private:
     friend struct HttpDriver;
     WebRequest() = default;
-    static std::shared_ptr<WebRequest> StartHttp(std::shared_ptr<WebRequest> req, int timeoutSeconds);
+    static std::shared_ptr<WebRequest> StartHttp(std::shared_ptr<WebRequest> req, const Options& options);
+    static Options WithTimeout(int timeoutSeconds);
     void Finish(int curlCode);
     static size_t OnBody(char* ptr, size_t size, size_t count, void* user);
     static size_t OnHeader(char* ptr, size_t size, size_t count, void* user);
@@ -76,6 +98,9 @@ private:
     std::vector<uint8_t> data_;
     uint64_t downloadedBytes_ = 0;
     int64_t expectedBytes_ = -1;
+    uint64_t maxBodyBytes_ = DEFAULT_BODY_LIMIT;
+    bool bodyTooLarge_ = false;
+    long statusOfHeaders_ = 0;  // status line of the response whose header fields are arriving
     Headers requestHeaders_;
     Headers responseHeaders_;
     std::vector<uint8_t> body_;

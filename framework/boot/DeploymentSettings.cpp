@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "framework/boot/BuilderHelper.h"
+#include "framework/hotupdate/DownloadLimits.h"
 #include "framework/net/EncryptHelper.h"
 #include "framework/net/SimpleRPC.h"
 
@@ -55,6 +56,7 @@ void ApplyDeploymentSettings(const BuilderHelper& helper) {
             engine::Log::Warning("builder values: packetInflateLimit must be a positive number");
         }
     }
+    DownloadLimits::Apply(helper);
 }
 
 }  // namespace Marrowby

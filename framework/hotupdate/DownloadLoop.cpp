@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 #include "framework/hotupdate/ContentSecurity.h"
@@ -39,7 +40,8 @@ void DownloadLoop::Start(const std::string& versionCode) {
     downloaders.clear();
     QENDebug::Log(fmt::format(" Thread  Start--> {0}", Max));
     needDownLoadList.clear();
-    for (auto& item : revision->entries)
+    pinned = std::make_shared<SRCRevision>(*revision);
+    for (auto& item : pinned->entries)
         if (item.Over == 0) needDownLoadList.push_back(&item);
     size_t count = std::min<size_t>(static_cast<size_t>(Max), needDownLoadList.size());
     for (size_t k = 0; k < count; ++k) {
@@ -55,6 +57,25 @@ void DownloadLoop::Start(const std::string& versionCode) {
 void DownloadLoop::Forget() {
     downloaders.clear();
     needDownLoadList.clear();
+    pinned.reset();
+}
+
+void DownloadLoop::MarkDownloaded(const SRCRevision::Item& item) {
+    if (!revision) return;
+    auto& entries = revision->entries;
+    // Usually the item sits where it sat when the run started.
+    size_t index = entries.size();
+    if (pinned && !pinned->entries.empty()) {
+        const SRCRevision::Item* first = pinned->entries.data();
+        const SRCRevision::Item* end = first + pinned->entries.size();
+        if (!std::less<>()(&item, first) && std::less<>()(&item, end)) index = static_cast<size_t>(&item - first);
+    }
+    if (index < entries.size() && entries[index].Name == item.Name) {
+        revision->DownloadOver(entries[index]);
+        return;
+    }
+    auto it = std::find_if(entries.begin(), entries.end(), [&](const SRCRevision::Item& e) { return e.Name == item.Name; });
+    if (it != entries.end()) revision->DownloadOver(*it);
 }
 
 void DownloadLoop::SaveRevision() const {

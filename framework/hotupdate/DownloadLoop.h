@@ -38,6 +38,11 @@ struct DownloadLoop {
     size_t inflateLimit = 0;
     std::unordered_map<std::string, std::vector<SRCEntry>> digests;
 
+    // The run's own copy of the revision's items: the slots and the pending list point into it,
+    // so nothing a script does to the revision (assigning its entries, combining it) can leave
+    // them dangling. Finished files are marked in the revision itself, found by name.
+    std::shared_ptr<SRCRevision> pinned;
+
     // Fixes the signing key, the inflate limit and the trusted digests (server manifest of the
     // check, local manifest) for the run about to start.
     void BeginRun();
@@ -47,7 +52,7 @@ struct DownloadLoop {
     template <class Deal>
     void Step(const std::string& versionCode, Deal&& deal);
     bool Idle() const { return needDownLoadList.empty() && downloaders.empty(); }
-    // Drops every slot and pending item (their transfers are abandoned).
+    // Drops every slot and pending item (their transfers are abandoned) and the run's copy.
     void Forget();
     void SaveRevision() const;
     void DealItem(WebDownloader& slot, bool downloaded, bool finish, const std::string& versionCode, size_t i);
@@ -57,6 +62,8 @@ private:
     template <class Deal>
     void Visit(WebDownloader& slot, size_t i, const std::string& versionCode, Deal& deal);
     void StartFinish(WebDownloader& slot);
+    // Marks the revision's item of the run's `item` downloaded (none when it is gone).
+    void MarkDownloaded(const SRCRevision::Item& item);
     std::string ExpectedDigest(const SRCRevision::Item& item) const;
 };
 

@@ -1,9 +1,11 @@
 // Template parts of DownloadLoop (included by DownloadLoop.h).
+#include <algorithm>
 #include <exception>
 
 #include "engine/core/Time.h"
 #include "engine/net/WebRequest.h"
 #include "framework/boot/QENDebug.h"
+#include "framework/hotupdate/DownloadLimits.h"
 #include "framework/hotupdate/HotUpdateIO.h"
 
 namespace Marrowby::detail {
@@ -38,7 +40,7 @@ void DownloadLoop::Visit(WebDownloader& slot, size_t i, const std::string& versi
         switch (job->outcome) {
             case FileJob::Outcome::Written:
                 downloadedOffset = Clamp32(static_cast<int64_t>(downloadedOffset) + slot.size);
-                revision->DownloadOver(*slot.item);
+                MarkDownloaded(*slot.item);
                 if (SavePerCount > 0 && revision->overCount % SavePerCount == 0) SaveRevision();
                 deal(slot, true, true, versionCode, i);
                 return;
@@ -65,8 +67,12 @@ void DownloadLoop::Visit(WebDownloader& slot, size_t i, const std::string& versi
         deal(slot, false, false, versionCode, i);
         return;
     }
+    // Progress is measured against the last mark, not "any new byte": a server trickling a byte
+    // now and then must not keep a dead transfer alive.
     int32_t received = Clamp32(static_cast<int64_t>(slot.ReceivedBytes()));
-    if (received != slot.downloadedSize) {
+    int64_t left = std::max<int64_t>(1, static_cast<int64_t>(slot.size) - slot.downloadedSize);
+    int64_t needed = std::min<int64_t>(std::max<uint32_t>(1, DownloadLimits::downloadStallMinBytes), left);
+    if (static_cast<int64_t>(received) - slot.downloadedSize >= needed) {
         slot.downloadedSize = received;
         slot.stopTime = 0;
         return;

@@ -49,12 +49,13 @@ namespace {
 // Which run is current: a run whose number is no longer current ends at its next frame.
 uint64_t runGeneration = 0;
 uint64_t checkGeneration = 0;
+bool runActive = false;
 
 detail::DownloadLoop& Loop() {
     static detail::DownloadLoop loop{SRCFixer::Max, SRCFixer::downloadedOffset, SRCFixer::downloadingSize,
                                      SRCFixer::allSize, SRCFixer::downloadErrorHappen, SRCFixer::downloaders,
                                      SRCFixer::needDownLoadList, SRCFixer::Revision, SRCFixer::SavePerCount,
-                                     DEFINE::REVISION, {}, 0, {}};
+                                     DEFINE::REVISION, {}, 0, {}, {}};
     return loop;
 }
 
@@ -64,6 +65,21 @@ const bool resetHookRegistered = [] {
 }();
 
 std::string LocalFile(const std::string& name) { return fmt::format("{0}/{1}", SRC::Local.folder, name); }
+
+// A check replaces the revision, the server manifest and the local manifest that download runs
+// work on (their slots and pending list point into the revision's items). So a check first ends
+// the runs of both drivers: their progress is saved (the check reads it back from disk), their
+// transfers are abandoned, and they end without reporting completion.
+void EndRuns() {
+    if (runActive) {
+        runActive = false;
+        ++runGeneration;
+        Loop().SaveRevision();
+        Loop().Forget();
+        QENDebug::Log("download run ended by a new check");
+    }
+    SRCFixerExt::EndRun();
+}
 
 // A text download through the shared callbacks of WWW2Files, awaited by the check.
 struct TextResult {
@@ -122,6 +138,31 @@ std::shared_ptr<SRCMain> ParseManifest(const std::string& text, const std::strin
     }
 }
 
+// The server manifest must state the version the server announced: one without a version would
+// be installed as 0.0.0.0 (and then wiped as older than the install copy at the next boot), one
+// of another version would record a version whose files it does not describe. Either is refused
+// like a text that is not a manifest; `refusal` says why.
+std::shared_ptr<SRCMain> ParseServerManifest(const std::string& text, const std::string& versionNumber, std::string& refusal) {
+    bool hasVersion = false;
+    std::shared_ptr<SRCMain> manifest;
+    try {
+        manifest = std::make_shared<SRCMain>(SRCMain::FromJson(text, &hasVersion));
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("server src.json is not a manifest: ") + e.what());
+        refusal = "server src.json is not a manifest";
+        return nullptr;
+    }
+    if (!hasVersion) {
+        refusal = "server src.json has no version";
+    } else if (GameUtility::Compare(*manifest->version, ::Version(versionNumber)) != CompareValue::equal) {
+        refusal = fmt::format("server src.json is version {0}, the server announced {1}", manifest->version->Name(), versionNumber);
+    } else {
+        return manifest;
+    }
+    engine::Log::Error(refusal);
+    return nullptr;
+}
+
 // Fetches the server manifest of `versionNumber` and, for signed content, its signature, which
 // must verify. `out` ends with ok and the text, or not ok and the error.
 engine::Task FetchManifest(std::string versionNumber, std::string publicKey, std::shared_ptr<TextResult> out) {
@@ -150,14 +191,17 @@ engine::Task ContentCheck(uint64_t generation, std::string versionNumber, std::f
     // 1. Local manifest, else the install copy.
     auto local = ReadLocal(LocalFile(DEFINE::SRCJSON));
     while (!(local->done)) co_await engine::NextFrame{};
+    if (generation != checkGeneration) co_return;
     std::string localText = local->text;
     std::shared_ptr<SRCMain> localSrc = localText.empty() ? nullptr : ParseManifest(localText, "local src.json");
     if (!localSrc) {
         auto install = ReadInstall(DEFINE::SRCJSON);
         while (!(install->done)) co_await engine::NextFrame{};
+        if (generation != checkGeneration) co_return;
         localSrc = ParseManifest(QENIOSync::Decode(install->bytes), "install src.json");
     }
     if (!localSrc) localSrc = std::make_shared<SRCMain>();
+    EndRuns();  // a run started while this check waited
     SRC::Local.src = localSrc;
 
     // 2-3. Server manifest, four attempts.
@@ -170,12 +214,13 @@ engine::Task ContentCheck(uint64_t generation, std::string versionNumber, std::f
         while (!result->done) co_await engine::NextFrame{};
         if (generation != checkGeneration) co_return;
         if (result->ok) {
-            remoteSrc = ParseManifest(result->text, "server src.json");
+            std::string refusal;
+            remoteSrc = ParseServerManifest(result->text, versionNumber, refusal);
             if (remoteSrc) {
                 remoteText = result->text;
                 break;
             }
-            result->text = "server src.json is not a manifest";
+            result->text = refusal;
         }
         QENDebug::Log(fmt::format("hotupdate_check___download_src_error : {0} ", result->text));
         if (++failures >= 4 && onFail) {
@@ -184,6 +229,7 @@ engine::Task ContentCheck(uint64_t generation, std::string versionNumber, std::f
         }
     }
     QENDebug::Log(Banner(fmt::format("create remote from: {0}", url)));
+    EndRuns();
     SRCFixer::Remote = std::make_shared<SRCEnv>();
     SRCFixer::Remote->srcTxt = remoteText;
     SRCFixer::Remote->src = remoteSrc;
@@ -196,6 +242,8 @@ engine::Task ContentCheck(uint64_t generation, std::string versionNumber, std::f
     auto revisionText = ReadLocal(LocalFile(DEFINE::REVISION));
     auto extText = ReadLocal(LocalFile(DEFINE::EXTREVISION));
     while (!(revisionText->done && extText->done)) co_await engine::NextFrame{};
+    if (generation != checkGeneration) co_return;
+    EndRuns();
     SRCFixer::Revision.reset();
     if (!revisionText->text.empty()) {
         try {
@@ -305,6 +353,7 @@ engine::Task Check(uint64_t generation, std::function<void(int32_t)> onNeed, std
 }
 
 engine::Task Run(uint64_t generation) {
+    if (generation != runGeneration) co_return;
     detail::DownloadLoop& loop = Loop();
     loop.BeginRun();
 
@@ -322,6 +371,7 @@ engine::Task Run(uint64_t generation) {
                     SRCFixer::Remote->src.reset();
                 }
             }
+            runActive = false;
             SRCFixer::isComplete = true;
             if (SRCFixer::onComplete) SRCFixer::onComplete();
             co_return;
@@ -334,6 +384,7 @@ engine::Task Run(uint64_t generation) {
 
 void SRCFixer::NeedRevise(std::function<void(int32_t)> onNeed, std::function<void()> onNeedNot, std::function<void()> onFail) {
     uint64_t generation = ++checkGeneration;
+    EndRuns();
     COROUTINE::Instance()->Active(Check(generation, std::move(onNeed), std::move(onNeedNot), std::move(onFail)));
 }
 
@@ -352,6 +403,7 @@ void SRCFixer::Revise() {
     }
     if (Folder.empty()) Folder = SRC::Local.folder;
     downloadedOffset = 0;
+    runActive = true;
     COROUTINE::Instance()->Active(Run(++runGeneration));
 }
 
@@ -382,6 +434,7 @@ void SRCFixer::SaveSrc() {
 
 void SRCFixer::Reset() {
     ++runGeneration;
+    runActive = false;
     ++checkGeneration;
     downloaders.clear();
     needDownLoadList.clear();

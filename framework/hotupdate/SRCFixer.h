@@ -50,7 +50,11 @@ struct SRCFixer {
     // The check. Exactly one callback is called later, on the main thread: onNeed(size > 0) when
     // content must be downloaded, onNeed(-1) when the application itself must be replaced,
     // onNeedNot() when nothing is to be done, onFail() when the server stays unreachable (four
-    // failed attempts at one file; without onFail the check keeps trying).
+    // failed attempts at one file; without onFail the check keeps trying). A server manifest
+    // that does not parse, has no version or states another version than the server's version
+    // text counts as a failed attempt. The check first ends any download run of this driver and
+    // of the extension driver: progress is saved, transfers are abandoned, and the run never
+    // calls onComplete (the scripts run Revise again after the new check's answer).
     static void NeedRevise(std::function<void(int32_t)> onNeed, std::function<void()> onNeedNot,
                            std::function<void()> onFail);
     // The download run (see the class comment).

@@ -33,18 +33,21 @@ bool SRCFixerExt::pause = true;
 namespace {
 uint64_t runGeneration = 0;
 bool runStarted = false;
+// A run is under way: its slots and pending list point into ExtRevision's items.
+bool runActive = false;
 
 detail::DownloadLoop& Loop() {
     static detail::DownloadLoop loop{SRCFixerExt::Max, SRCFixerExt::downloadedOffset, SRCFixerExt::downloadingSize,
                                      SRCFixerExt::allSize, SRCFixerExt::downloadErrorHappen, SRCFixerExt::downloaders,
                                      SRCFixerExt::needDownLoadList, SRCFixerExt::ExtRevision, SRCFixerExt::SavePerCount,
-                                     DEFINE::EXTREVISION, {}, 0, {}};
+                                     DEFINE::EXTREVISION, {}, 0, {}, {}};
     return loop;
 }
 
 std::string LocalFile(const std::string& name) { return fmt::format("{0}/{1}", SRC::Local.folder, name); }
 
 engine::Task Run(uint64_t generation) {
+    if (generation != runGeneration) co_return;
     detail::DownloadLoop& loop = Loop();
     loop.BeginRun();
 
@@ -53,6 +56,7 @@ engine::Task Run(uint64_t generation) {
     for (;;) {
         if (generation != runGeneration) co_return;
         if (loop.Idle()) {
+            runActive = false;
             loop.SaveRevision();
             if (!SRCFixerExt::IsPause()) {
                 SRCFixerExt::SaveSrc(!SRCFixerExt::downloadErrorHappen);
@@ -71,6 +75,7 @@ engine::Task Run(uint64_t generation) {
 void SRCFixerExt::CheckExtStatus(const SRCMain& Patch) { CheckExtStatus(Patch, QENIOSync::Read(LocalFile(DEFINE::EXTREVISION))); }
 
 void SRCFixerExt::CheckExtStatus(const SRCMain& Patch, const std::string& extRevisionText) {
+    EndRun();  // the running transfers point into the revision replaced below
     downloadErrorHappen = false;
     ExtRevision.reset();
     if (!extRevisionText.empty()) {
@@ -106,8 +111,19 @@ void SRCFixerExt::SetPause(bool p) {
         return;
     }
     if (!runStarted) return;
+    runActive = false;
     Loop().SaveRevision();
     Loop().Forget();
+}
+
+void SRCFixerExt::EndRun() {
+    if (!runActive) return;
+    runActive = false;
+    ++runGeneration;
+    pause = true;
+    Loop().SaveRevision();
+    Loop().Forget();
+    QENDebug::Log("extension download run ended by a new check");
 }
 
 void SRCFixerExt::Revise() {
@@ -118,6 +134,7 @@ void SRCFixerExt::Revise() {
         return;
     }
     runStarted = true;
+    runActive = true;
     COROUTINE::Instance()->Active(Run(++runGeneration));
 }
 
@@ -155,6 +172,7 @@ void SRCFixerExt::SaveSrc(bool copyVersionNum) {
 void SRCFixerExt::Reset() {
     ++runGeneration;
     runStarted = false;
+    runActive = false;
     downloaders.clear();
     needDownLoadList.clear();
     ExtRevision.reset();

@@ -42,6 +42,9 @@ struct SRCFixerExt {
     static void SetPause(bool pause);
     static bool IsPause() { return pause; }
     static void Revise();
+    // Ends a run in progress (progress saved, transfers abandoned, paused again, isComplete
+    // unchanged); the update driver's check calls it before it replaces the revision.
+    static void EndRun();
     static int32_t GetCurOffset() { return allSize; }
     static void DealItem(WebDownloader& _downloader, bool downloaded, bool finish, const std::string& versionCode, size_t i);
     // Adds the downloaded files to the local manifest and writes it; with `copyVersionNum` the

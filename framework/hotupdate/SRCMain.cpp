@@ -77,11 +77,13 @@ std::string SRCMain::ToJson() const {
     return Dump(j);
 }
 
-SRCMain SRCMain::FromJson(const std::string& text) {
+SRCMain SRCMain::FromJson(const std::string& text, bool* hasVersion) {
     nlohmann::json j = ParseObject(text);
     SRCMain m;
     Read(j, "assetType", m.assetType);
-    if (j.contains("version") && !j["version"].is_null()) *m.version = j["version"].get<::Version>();
+    bool versioned = j.contains("version") && !j["version"].is_null();
+    if (versioned) *m.version = j["version"].get<::Version>();
+    if (hasVersion) *hasVersion = versioned;
     Read(j, "description", m.description);
     Read(j, "tag", m.tag);
     *m.entries = ReadEntries(j, "entries");

@@ -43,9 +43,10 @@ struct SRCMain {
     std::shared_ptr<std::vector<SRCEntry>> entries = std::make_shared<std::vector<SRCEntry>>();
     std::shared_ptr<std::vector<SRCEntry>> extras = std::make_shared<std::vector<SRCEntry>>();
 
-    // Stored form and its reader (throws std::exception on malformed text).
+    // Stored form and its reader (throws std::exception on malformed text). `hasVersion`, when
+    // given, tells whether the text had a "version" member (else the version is 0.0.0.0).
     std::string ToJson() const;
-    static SRCMain FromJson(const std::string& text);
+    static SRCMain FromJson(const std::string& text, bool* hasVersion = nullptr);
 };
 
 struct SRCRevision {

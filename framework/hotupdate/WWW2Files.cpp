@@ -8,6 +8,7 @@
 #include "framework/boot/QENDebug.h"
 #include "framework/boot/QENPath.h"
 #include "framework/hotupdate/ContentSecurity.h"
+#include "framework/hotupdate/DownloadLimits.h"
 #include "framework/hotupdate/HotUpdateIO.h"
 #include "framework/hotupdate/SRCFixer.h"
 
@@ -21,7 +22,7 @@ engine::Task WaitFor(std::shared_ptr<engine::WebRequest> request, std::function<
 }  // namespace
 
 void WWW2Files::StartDownLoadText(const std::string& url, int timeout) {
-    auto request = engine::WebRequest::Get(url, timeout);
+    auto request = engine::WebRequest::Get(url, DownloadLimits::Text(timeout));
     engine::Handle<WWW2Files> self(this);
     engine::Tasks().Start(WaitFor(request, [self](engine::WebRequest& r) {
                               WWW2Files* me = self.Get();
@@ -45,7 +46,7 @@ void WWW2Files::StartDownLoadAndSave(const SRCRevision::Item& item, const std::s
     std::string url = fmt::format("{0}/{1}.ab?version={2}", SRCFixer::Host, ContentSecurity::UrlEncodePath(item.Name),
                                   versionCode);
     std::string savePath = fmt::format("{0}.ab", fmt::format("{0}/{1}", QENPath::Src(), item.Name));
-    auto request = engine::WebRequest::Get(url, timeout);
+    auto request = engine::WebRequest::Get(url, DownloadLimits::File(item.Size, timeout));
     requestList.Set(url, request);
     engine::Handle<WWW2Files> self(this);
     engine::Tasks().Start(
@@ -93,7 +94,7 @@ int32_t WWW2Files::GetDownloadingOffset() const {
 
 void WWW2FilesEx::StartDownLoadText(const std::string& url, std::function<void(const std::string&)> OnSuccess,
                                     std::function<void(const std::string&)> OnFailed, int timeout) {
-    auto request = engine::WebRequest::Get(url, timeout);
+    auto request = engine::WebRequest::Get(url, DownloadLimits::Text(timeout));
     engine::Tasks().Start(WaitFor(request,
                                   [OnSuccess = std::move(OnSuccess), OnFailed = std::move(OnFailed)](engine::WebRequest& r) {
                                       if (!r.Error().empty()) {
@@ -108,7 +109,7 @@ void WWW2FilesEx::StartDownLoadText(const std::string& url, std::function<void(c
 
 void WWW2FilesEx::StartDownLoadBinary(const std::string& url, std::function<void(const std::vector<uint8_t>&)> OnSuccess,
                                       std::function<void(const std::string&)> OnFailed, int timeout) {
-    auto request = engine::WebRequest::Get(url, timeout);
+    auto request = engine::WebRequest::Get(url, DownloadLimits::Bytes(timeout));
     engine::Tasks().Start(WaitFor(request,
                                   [OnSuccess = std::move(OnSuccess), OnFailed = std::move(OnFailed)](engine::WebRequest& r) {
                                       if (!r.Error().empty()) {

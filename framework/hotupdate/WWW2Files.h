@@ -2,6 +2,10 @@
 // Downloaders of the content update: text downloads with shared callbacks and download-to-file
 // (WWW2Files), and text or byte downloads with per-call callbacks (WWW2FilesEx). Both are scene
 // singletons; every download is a per-frame task on the singleton's object.
+//
+// Text downloads are bounded by DownloadLimits (body size, time-out, low-speed limit); a file
+// saved for an item fails as soon as its body passes the item's size; byte downloads have the
+// general body limit and the low-speed limit. A transfer past a limit reports a failure.
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -4,6 +4,7 @@
 
 #include "engine/net/WebRequest.h"
 #include "framework/hotupdate/ContentSecurity.h"
+#include "framework/hotupdate/DownloadLimits.h"
 #include "framework/hotupdate/HotUpdateIO.h"
 #include "framework/hotupdate/SRCFixer.h"
 #include "framework/resources/SRC.h"
@@ -44,7 +45,8 @@ void WebDownloader::Request(SRCRevision::Item* _item, const std::string& version
 
 void WebDownloader::Start() {
     if (!refused.empty()) return;
-    _request = engine::WebRequest::Get(url, TIMEOUT_SECONDS);
+    // A body longer than the manifest says ends the transfer as soon as it passes that size.
+    _request = engine::WebRequest::Get(url, DownloadLimits::File(size, TIMEOUT_SECONDS));
 }
 
 void WebDownloader::TryAgain() {

@@ -28,7 +28,11 @@ public:
     std::shared_ptr<engine::WebRequest> _request;
     SRCRevision::Item* item = nullptr;
     uint32_t times = 0;
+    // Game time since the transfer last made progress: at least DownloadLimits::
+    // downloadStallMinBytes more bytes (or the rest of the file, when less is left) than at the
+    // last progress mark, so a trickle of a few bytes does not count as moving.
     float stopTime = 0;
+    // Bytes received at the last progress mark.
     int32_t downloadedSize = 0;
 
     // Set when the item cannot be fetched at all (a refused name or size): the slot then counts

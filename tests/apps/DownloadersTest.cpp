@@ -3,10 +3,13 @@
 
 #include "HotUpdateTestSupport.h"
 #include "engine/assets/BundleFormat.h"
+#include "engine/net/WebRequest.h"
+#include "framework/hotupdate/DownloadLimits.h"
 #include "framework/hotupdate/WWW2Files.h"
 #include "framework/resources/ResourceManager.h"
 
 using namespace hottest;
+using devserver::ContentServer;
 using Marrowby::WWW2Files;
 using Marrowby::WWW2FilesEx;
 namespace fs = std::filesystem;
@@ -71,6 +74,36 @@ TEST_F(DownloadersTest, DownloadAndSaveWritesTheBytesAsServed) {
     ASSERT_TRUE(RunUntil([&] { return saved == 9 && failedName == "resources/gone"; }));
     EXPECT_EQ(files->DownloadingCnt(), 0);
     EXPECT_EQ(LocalBundle("resources/raw"), "raw bytes");
+}
+
+TEST_F(DownloadersTest, EndlessAndTricklingDownloadsFail) {
+    Marrowby::DownloadLimits::textDownloadLimit = 1 << 20;
+    engine::WebRequest::SetDefaultBodyLimit(2 << 20);
+    Marrowby::DownloadLimits::downloadLowSpeedLimit = 1000;
+    Marrowby::DownloadLimits::downloadLowSpeedTime = 1;
+    testsupport::WriteFile(serverDir + "/big.txt", std::string(4000, 'x'));
+    server->SetFault("/config.txt", ContentServer::Fault::Endless);
+    server->SetFault("/other.txt", ContentServer::Fault::Endless);
+    server->SetFault("/resources/raw.ab", ContentServer::Fault::Endless);
+    server->SetFault("/big.txt", ContentServer::Fault::Stall);
+
+    std::string textError, bytesError, searchError;
+    WWW2FilesEx* ex = WWW2FilesEx::Instance();
+    ex->StartDownLoadText(server->Url() + "/config.txt", nullptr, [&](const std::string& e) { textError = e; }, 15000);
+    ex->StartDownLoadBinary(server->Url() + "/other.txt", nullptr, [&](const std::string& e) { bytesError = e; }, 15000);
+    std::string failedName;
+    WWW2Files* files = WWW2Files::Instance();
+    files->OnSaveFailed = [&](const Marrowby::SRCRevision::Item& item) { failedName = item.Name; };
+    files->StartDownLoadAndSave({"resources/raw", 9, "m", 0, 0}, "1.0.0.1", 15000);
+    // The configuration search: a few bytes, then nothing, well below the low-speed limit.
+    Marrowby::ZERO::Search(server->Url() + "/big.txt", nullptr, [&](const std::string& e) { searchError = e; }, 15000);
+    ASSERT_TRUE(RunUntil([&] { return !textError.empty() && !bytesError.empty() && !failedName.empty() && !searchError.empty(); }));
+    server->ReleaseStalls();
+    EXPECT_EQ(textError, "response body exceeds the limit of 1048576 bytes");
+    EXPECT_EQ(bytesError, "response body exceeds the limit of 2097152 bytes");
+    EXPECT_EQ(failedName, "resources/raw");
+    EXPECT_NE(searchError.find("too slow"), std::string::npos) << searchError;
+    EXPECT_FALSE(LocalExists("resources/raw.ab"));
 }
 
 TEST_F(DownloadersTest, MissingBundleIsFetchedOnDemand) {

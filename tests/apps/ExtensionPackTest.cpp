@@ -89,6 +89,34 @@ TEST_F(ExtensionPackTest, PauseAndResumeKeepFinishedFilesThenInstallAndMark) {
     EXPECT_EQ(LocalBundle("resources/e1"), "extra one, changed");
 }
 
+TEST_F(ExtensionPackTest, CheckDuringARunEndsTheRunAndKeepsItsProgress) {
+    EXPECT_TRUE(Check().needNot);
+    server->SetFault("/resources/e6.ab", ContentServer::Fault::Stall, 1);
+    SRCFixerExt::SetPause(false);
+    ASSERT_TRUE(RunUntil([&] { return DoneItems() == 5 && SRCFixerExt::downloadingSize > 0; }));
+
+    // The check replaces the extension revision the run works on.
+    EXPECT_TRUE(Check().needNot);
+    EXPECT_TRUE(Logged("extension download run ended by a new check"));
+    EXPECT_TRUE(SRCFixerExt::downloaders.empty());
+    EXPECT_TRUE(SRCFixerExt::IsPause());
+    EXPECT_EQ(DoneItems(), 5);  // read back from the record the ended run saved
+
+    // The stalled transfer now ends; the abandoned run must not touch anything.
+    server->ReleaseStalls();
+    RunFrames(30);
+    EXPECT_FALSE(SRCFixerExt::isComplete);
+    EXPECT_EQ(DoneItems(), 5);
+
+    SRCFixerExt::SetPause(false);
+    ASSERT_TRUE(RunUntil([] { return SRCFixerExt::isComplete; }));
+    Marrowby::ManifestDisk::Flush();
+    EXPECT_FALSE(SRCFixerExt::downloadErrorHappen);
+    for (int i = 1; i <= 5; ++i) EXPECT_EQ(server->Requests("/resources/e" + std::to_string(i) + ".ab"), 1);
+    EXPECT_EQ(LocalBundle("resources/e6"), ServedWithExtras()[6].plain);
+    EXPECT_EQ(testsupport::ReadFile(Local("extra.txt")), "ext_downloaded");
+}
+
 TEST_F(ExtensionPackTest, FailedFileStillMarksButKeepsTheVersion) {
     EXPECT_TRUE(Check().needNot);
     server->SetFault("/resources/e3.ab", ContentServer::Fault::NotFound);

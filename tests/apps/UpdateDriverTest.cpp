@@ -1,9 +1,13 @@
 // The update driver against the content server on loopback: the version check, the content
 // check, the download run with its retries, stall detection and resume, and refused entries.
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "HotUpdateTestSupport.h"
 #include "engine/core/Time.h"
+#include "framework/Startup.h"
+#include "framework/hotupdate/DownloadLimits.h"
+#include "framework/luahost/LuaHost.h"
 #include "support/NetTestUtil.h"
 
 using namespace hottest;
@@ -116,6 +120,8 @@ TEST_F(UpdateDriverTest, FailedTransfersAreRetriedThreeTimes) {
         {"corrupt three times", ContentServer::Fault::Corrupt, 3, false, "the downloaded file's crc not match!"},
         {"corrupt always", ContentServer::Fault::Corrupt, -1, true, "the downloaded file's crc not match!"},
         {"404 always", ContentServer::Fault::NotFound, -1, true, "Error:HTTP error 404"},
+        {"endless body once", ContentServer::Fault::Endless, 1, false, "Error:response body exceeds the limit of "},
+        {"endless body always", ContentServer::Fault::Endless, -1, true, "Error:response body exceeds the limit of "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -153,11 +159,11 @@ TEST_F(UpdateDriverTest, StalledTransferIsRestartedAfterTenSecondsOfGameTime) {
     ASSERT_TRUE(Check().need);
     auto calls = std::make_shared<int>(0);
     SRCFixer::onComplete = [calls] { ++*calls; };
+    // Stopped game time: frames pass, no stall is seen.
+    engine::Time::SetTimeScale(0);
     SRCFixer::Revise();
     // Wait until the stalled transfer has its first bytes and the others are done.
     ASSERT_TRUE(RunUntil([&] { return SRCFixer::downloaders.size() == 1 && SRCFixer::downloadingSize > 0; }));
-    // Stopped game time: frames pass, no stall is seen.
-    engine::Time::SetTimeScale(0);
     RunFrames(120, 1.0);
     EXPECT_FALSE(Logged("_downloader.stopTime Over :"));
     EXPECT_EQ(*calls, 0);
@@ -170,6 +176,157 @@ TEST_F(UpdateDriverTest, StalledTransferIsRestartedAfterTenSecondsOfGameTime) {
     EXPECT_FALSE(SRCFixer::downloadErrorHappen);
     EXPECT_EQ(LocalBundle("resources/b"), kServed[1].plain);
     EXPECT_EQ(server->Requests("/resources/b.ab"), 2);
+}
+
+TEST_F(UpdateDriverTest, TrickleOfBytesDoesNotHideAStall) {
+    // A file that does not compress, so the trickle has a long way to go.
+    std::string noise;
+    for (uint32_t x = 12345; noise.size() < 6000;) noise += static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+    Install("1.0.0.1", kInstalled);
+    Serve("1.0.0.2", {kServed[0], {"resources/b", noise}});
+    StartServer();
+    BootEnv();
+    server->SetFault("/resources/b.ab", ContentServer::Fault::Trickle, 1);
+    ASSERT_TRUE(Check().need);
+    auto calls = std::make_shared<int>(0);
+    SRCFixer::onComplete = [calls] { ++*calls; };
+    engine::Time::SetTimeScale(0);
+    SRCFixer::Revise();
+    ASSERT_TRUE(RunUntil([&] { return SRCFixer::downloaders.size() == 1 && SRCFixer::downloadingSize > 0; }));
+    // One byte every five seconds of game time: each byte arrives, yet the transfer is dead.
+    for (int k = 0; k < 4 && !Logged("_downloader.stopTime Over :"); ++k) {
+        uint64_t before = SRCFixer::downloaders[0]->ReceivedBytes();
+        engine::Time::SetTimeScale(0);
+        server->TrickleByte();
+        ASSERT_TRUE(RunUntil([&] { return SRCFixer::downloaders[0]->ReceivedBytes() > before; }));
+        engine::Time::SetTimeScale(1);
+        RunFrames(15, 1.0 / 3.0);
+    }
+    EXPECT_TRUE(Logged("_downloader.stopTime Over :resources/b"));
+    server->ReleaseStalls();
+    ASSERT_TRUE(RunUntil([&] { return *calls > 0; }));
+    EXPECT_FALSE(SRCFixer::downloadErrorHappen);
+    EXPECT_EQ(LocalBundle("resources/b"), noise);
+}
+
+TEST_F(UpdateDriverTest, CheckDuringARunEndsTheRunAndKeepsItsProgress) {
+    Standard();
+    server->SetFault("/resources/b.ab", ContentServer::Fault::Stall, 1);
+    ASSERT_TRUE(Check().need);
+    auto calls = std::make_shared<int>(0);
+    SRCFixer::onComplete = [calls] { ++*calls; };
+    SRCFixer::Revise();
+    ASSERT_TRUE(RunUntil([&] { return SRCFixer::downloaders.size() == 1 && SRCFixer::downloadingSize > 0; }));
+
+    // c is done, b stalls; a second check replaces the revision the run works on.
+    CheckOutcome again = Check();
+    EXPECT_TRUE(Logged("download run ended by a new check"));
+    EXPECT_EQ(again.need, ServedSize(kServed[1].plain));  // c's progress was kept
+    EXPECT_TRUE(SRCFixer::downloaders.empty());
+    EXPECT_TRUE(SRCFixer::needDownLoadList.empty());
+
+    // The stalled transfer now ends; the abandoned run must not touch anything.
+    server->ReleaseStalls();
+    RunFrames(30);
+    Marrowby::ManifestDisk::Flush();
+    EXPECT_EQ(*calls, 0);
+    EXPECT_FALSE(SRCFixer::isComplete);
+
+    EXPECT_EQ(Update(), 1);
+    EXPECT_FALSE(SRCFixer::downloadErrorHappen);
+    EXPECT_EQ(LocalBundle("resources/b"), kServed[1].plain);
+    EXPECT_EQ(LocalBundle("resources/c"), kServed[2].plain);
+    EXPECT_EQ(server->Requests("/resources/c.ab"), 1);
+    EXPECT_EQ(testsupport::ReadFile(Local("version.txt")), "1.0.0.2");
+}
+
+TEST_F(UpdateDriverTest, RevisionItemsReplacedDuringARunLeaveTheRunSound) {
+    Standard();
+    server->SetFault("/resources/b.ab", ContentServer::Fault::Stall, 1);
+    ASSERT_TRUE(Check().need);
+    auto calls = std::make_shared<int>(0);
+    SRCFixer::onComplete = [calls] { ++*calls; };
+    SRCFixer::Revise();
+    ASSERT_TRUE(RunUntil([&] { return SRCFixer::downloaders.size() == 1 && SRCFixer::downloadingSize > 0; }));
+
+    // What a script can do to the revision it reads: give it new items (new storage), or combine
+    // it with a patch (which appends).
+    Marrowby::InitializeFramework();
+    Marrowby::LuaHost::Instance().Locate("scripts");
+    auto ran = Marrowby::LuaHost::Instance().Run(
+        "local r = Marrowby.SRCFixer.Revision; local items = r.entries; r.entries = items", "chunk");
+    Marrowby::LuaHost::Instance().Shutdown();
+    ASSERT_TRUE(ran.ok) << ran.error;
+    SRCFixer::Revision->entries.reserve(SRCFixer::Revision->entries.capacity() + 8);
+    server->ReleaseStalls();
+    ASSERT_TRUE(RunUntil([&] { return *calls > 0; }));
+    Marrowby::ManifestDisk::Flush();
+    EXPECT_FALSE(SRCFixer::downloadErrorHappen);
+    EXPECT_EQ(LocalBundle("resources/b"), kServed[1].plain);
+    EXPECT_EQ(testsupport::ReadFile(Local("version.txt")), "1.0.0.2");
+}
+
+TEST_F(UpdateDriverTest, ServerManifestMustStateTheAnnouncedVersion) {
+    struct Case {
+        const char* what;
+        std::string manifest;
+        std::string error;
+    };
+    nlohmann::json unversioned = nlohmann::json::parse(ManifestOf("1.0.0.2", kServed).ToJson());
+    unversioned.erase("version");
+    nlohmann::json nullVersion = unversioned;
+    nullVersion["version"] = nullptr;
+    const Case cases[] = {
+        {"no version", unversioned.dump(), "server src.json has no version"},
+        {"null version", nullVersion.dump(), "server src.json has no version"},
+        {"another version", ManifestOf("1.0.0.3", kServed).ToJson(),
+         "server src.json is version 1.0.0.3, the server announced 1.0.0.2"},
+        {"not a manifest", "[1,2]", "server src.json is not a manifest"},
+    };
+    Standard();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::WriteFile(serverDir + "/src.json", c.manifest);
+        log.Clear();
+        CheckOutcome out = Check();
+        EXPECT_TRUE(out.fail);
+        EXPECT_EQ(LoggedCount("hotupdate_check___download_src_error : " + c.error + " "), 4u);
+        Marrowby::ManifestDisk::Flush();
+        EXPECT_FALSE(LocalExists("version.txt"));
+        EXPECT_FALSE(LocalExists("revision.json"));
+    }
+}
+
+TEST_F(UpdateDriverTest, EndlessOrUnansweredTextsFailTheCheckAfterFourAttempts) {
+    struct Case {
+        const char* what;
+        const char* path;
+        ContentServer::Fault fault;
+        std::string logLine;
+    };
+    const std::string versionFailed = "hotupdate_check___download_version_failed : ";
+    const std::string srcFailed = "hotupdate_check___download_src_error : ";
+    const Case cases[] = {
+        {"endless version", "/version.txt", ContentServer::Fault::Endless,
+         versionFailed + "response body exceeds the limit of 1048576 bytes "},
+        {"endless manifest", "/src.json", ContentServer::Fault::Endless,
+         srcFailed + "response body exceeds the limit of 1048576 bytes "},
+        {"version never answered", "/version.txt", ContentServer::Fault::Hang, versionFailed + "Operation timed out"},
+        {"manifest never answered", "/src.json", ContentServer::Fault::Hang, srcFailed + "Operation timed out"},
+    };
+    Marrowby::DownloadLimits::textDownloadLimit = 1 << 20;
+    Marrowby::DownloadLimits::textDownloadTimeout = 0.3;
+    Standard();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server->ClearFaults();
+        server->SetFault(c.path, c.fault);
+        log.Clear();
+        CheckOutcome out = Check();
+        server->ReleaseStalls();
+        EXPECT_TRUE(out.fail);
+        EXPECT_EQ(LoggedCount(c.logLine), 4u);
+    }
 }
 
 TEST_F(UpdateDriverTest, UnreachableServerFailsTheCheckAfterFourAttempts) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <optional>
 #include <thread>
 
 #include "engine/net/Socket.h"
@@ -27,6 +28,19 @@ protected:
         http.server.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2500));
             res.set_content("late", "text/plain");
+        });
+        http.server.Get("/endless", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/octet-stream", [](size_t, httplib::DataSink& sink) {
+                static const std::string chunk(16 * 1024, 'e');
+                return sink.write(chunk.data(), chunk.size());  // false once the client is gone
+            });
+        });
+        http.server.Get("/trickle", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
+                if (offset >= 200) return false;  // bounded, in case nobody gives up
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                return sink.write("t", 1);
+            });
         });
         http.server.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(req.get_header_value("X-Token") + "|" + req.get_header_value("Content-Type") + "|" + req.body,
@@ -71,6 +85,54 @@ TEST_F(WebRequestTest, TimeOutEndsTheRequestWithAnError) {
     ASSERT_TRUE(StepUntilReal([&] { return req->IsDone(); }));
     EXPECT_FALSE(req->Error().empty());
     EXPECT_NE(req->Error().find("imed out"), std::string::npos) << req->Error();
+}
+
+TEST_F(WebRequestTest, BodiesPastTheirLimitEndTheTransferAndKeepNothing) {
+    struct Case {
+        const char* what;
+        const char* path;
+        std::optional<uint64_t> limit;  // none: the default limit, set to 1 MiB here
+        bool ok;
+        bool refusedBeforeTheBody;
+    };
+    const Case cases[] = {
+        {"endless body, own limit", "/endless", 100000, false, false},
+        {"endless body, default limit", "/endless", std::nullopt, false, false},
+        {"announced length beyond the limit", "/data", 199999, false, true},
+        {"body exactly at the limit", "/data", 200000, true, false},
+    };
+    WebRequest::SetDefaultBodyLimit(1 << 20);
+    struct Restore {
+        ~Restore() { WebRequest::SetDefaultBodyLimit(WebRequest::DEFAULT_BODY_LIMIT); }
+    } restore;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WebRequest::Options options;
+        options.maxBodyBytes = c.limit;
+        auto req = WebRequest::Get(http.Url(c.path), options);
+        ASSERT_TRUE(StepUntilReal([&] { return req->IsDone(); }));
+        uint64_t limit = c.limit.value_or(1 << 20);
+        if (c.ok) {
+            EXPECT_TRUE(req->IsSuccess()) << req->Error();
+            EXPECT_EQ(req->Data().size(), limit);
+            continue;
+        }
+        EXPECT_EQ(req->Error(), "response body exceeds the limit of " + std::to_string(limit) + " bytes");
+        EXPECT_TRUE(req->Data().empty());
+        EXPECT_LE(req->DownloadedBytes(), limit);
+        if (c.refusedBeforeTheBody) {
+            EXPECT_EQ(req->DownloadedBytes(), 0u);
+        }
+    }
+}
+
+TEST_F(WebRequestTest, TransferBelowTheLowSpeedLimitFails) {
+    WebRequest::Options options;
+    options.lowSpeedBytesPerSecond = 1000;
+    options.lowSpeedSeconds = 1;
+    auto req = WebRequest::Get(http.Url("/trickle"), options);
+    ASSERT_TRUE(StepUntilReal([&] { return req->IsDone(); }));
+    EXPECT_NE(req->Error().find("too slow"), std::string::npos) << req->Error();
 }
 
 TEST_F(WebRequestTest, PostSendsBytesAndHeaderFields) {
