@@ -66,8 +66,8 @@ std::u16string WordFilter::Mask(std::u16string_view text) const {
         return MaskOneByOne(text, found);
     }
 
-    std::vector<bool> destroyed(text.size(), false);
-    std::vector<bool> maskAt(text.size(), false);
+    enum : uint8_t { KEPT, DESTROYED, MASK_HERE };  // MASK_HERE: destroyed, a mask written before it
+    std::vector<uint8_t> unit(text.size(), KEPT);
     size_t takenEnd = 0;
     for (size_t i = 0; i < hits.size(); ++i) {
         if (i == 0 || hits[i].word != hits[i - 1].word) takenEnd = 0;
@@ -75,17 +75,17 @@ std::u16string WordFilter::Mask(std::u16string_view text) const {
         size_t end = start + words_[hits[i].word].size();
         if (start < takenEnd) continue;
         bool intact = true;
-        for (size_t u = start; u < end && intact; ++u) intact = !destroyed[u];
+        for (size_t u = start; u < end && intact; ++u) intact = unit[u] == KEPT;
         if (!intact) continue;
-        for (size_t u = start; u < end; ++u) destroyed[u] = true;
-        maskAt[start] = true;
+        unit[start] = MASK_HERE;
+        for (size_t u = start + 1; u < end; ++u) unit[u] = DESTROYED;
         takenEnd = end;
     }
     std::u16string out;
-    out.reserve(text.size());
+    out.reserve(text.size() + MASK.size());
     for (size_t u = 0; u < text.size(); ++u) {
-        if (maskAt[u]) out.append(MASK);
-        if (!destroyed[u]) out += text[u];
+        if (unit[u] == MASK_HERE) out.append(MASK);
+        else if (unit[u] == KEPT) out += text[u];
     }
     return out;
 }
