@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +12,7 @@
 
 #include "engine/core/Folders.h"
 #include "engine/core/Text.h"
+#include "framework/hotupdate/HotUpdateIO.h"
 #include "framework/text/CSTool.h"
 #include "framework/text/TextUnits.h"
 
@@ -74,26 +74,13 @@ std::string CSTool::ChatFilePath(const std::string& path) {
 
 void CSTool::SaveChat(const std::string& path, const std::string& context) {
     std::string target = ChatFilePath(path);
-    std::string temporary = target + ".saving";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) throw std::runtime_error(fmt::format("CSTool.SaveChat: cannot write {0}: {1}", path, std::strerror(errno)));
-        out.write(BOM.data(), BOM.size());
-        out.write(context.data(), static_cast<std::streamsize>(context.size()));
-        out.flush();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            throw std::runtime_error(fmt::format("CSTool.SaveChat: cannot write {0}", path));
-        }
-    }
     std::error_code ec;
-    std::filesystem::rename(temporary, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        throw std::runtime_error(fmt::format("CSTool.SaveChat: cannot replace {0}: {1}", path, ec.message()));
-    }
+    if (!std::filesystem::is_directory(std::filesystem::path(target).parent_path(), ec))
+        throw std::runtime_error(fmt::format("CSTool.SaveChat: cannot write {0}: its folder does not exist", path));
+    std::string bytes = std::string(BOM) + context;
+    std::string error;
+    if (!WriteFileAtomic(target, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), error))
+        throw std::runtime_error(fmt::format("CSTool.SaveChat: cannot write {0}: {1}", path, error));
 }
 
 std::string CSTool::GetChat(const std::string& path) {

@@ -7,6 +7,8 @@
 // Every match runs under a match limit. A pattern with nested lazy repeats can take time that
 // grows with the square of the text (or worse) on crafted input; when the limit is reached the
 // search gives up and reports no further match instead of stalling the frame.
+//
+// A pattern keeps one match buffer for all its searches: use it from one thread (the main one).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
