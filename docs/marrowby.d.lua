@@ -106,6 +106,49 @@ function Marrowby.COROUTINE.Instance() end
 ---@param a1 any
 function Marrowby.COROUTINE.Active(a1) end
 
+---@class Marrowby.CSTool
+Marrowby.CSTool = {}
+
+---@param a1 string
+---@param a2 string
+function Marrowby.CSTool.SaveChat(a1, a2) end
+
+---@param a1 string
+---@return string
+function Marrowby.CSTool.GetChat(a1) end
+
+---@param a1 string
+---@return boolean
+function Marrowby.CSTool.IsEmoji(a1) end
+
+---@param a1 string
+---@return string
+function Marrowby.CSTool.ReplaceSpace(a1) end
+
+---@param a1 string
+---@param a2 integer
+---@return string
+function Marrowby.CSTool.GetValidChatContent(a1, a2) end
+
+---@param a1 string
+---@param a2 integer
+---@return string
+function Marrowby.CSTool.ChatAutoBr(a1, a2) end
+
+---@return integer
+function Marrowby.CSTool.GetNanoTime() end
+
+---@param a1 string
+---@param a2 string
+---@return boolean
+function Marrowby.CSTool.SubStringIsContainsInStr(a1, a2) end
+
+---@param a1 string
+---@param a2 string
+---@param a3 string
+---@return string
+function Marrowby.CSTool.ReplaceStr(a1, a2, a3) end
+
 ---@class Marrowby.Common
 Marrowby.Common = {}
 
@@ -1112,6 +1155,30 @@ Marrowby.WaitForResourceLoad = {}
 
 ---@param a1 engine.Asset|nil
 function Marrowby.WaitForResourceLoad:SetObject(a1) end
+
+---@class Marrowby.WordsBlockHelper
+---@field path string (read-only)
+Marrowby.WordsBlockHelper = {}
+
+---@param a1 string
+---@return string
+function Marrowby.WordsBlockHelper.ShieldHref(a1) end
+
+---@param a1 string
+---@return string
+function Marrowby.WordsBlockHelper.ConvertToFilterWords(a1) end
+
+---@param a1 string
+---@return boolean
+function Marrowby.WordsBlockHelper.HasBlockWords(a1) end
+
+---@param a1 string
+---@return boolean
+function Marrowby.WordsBlockHelper.HasBlockWordsByDelStr(a1) end
+
+---@param a1 string
+---@return string
+function Marrowby.WordsBlockHelper.DelStr(a1) end
 
 ---@class Marrowby.ZERO
 Marrowby.ZERO = {}

@@ -20,6 +20,8 @@
 #include "framework/resources/BindResources.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/resources/SRC.h"
+#include "framework/text/BindText.h"
+#include "framework/text/WordsBlockHelper.h"
 
 namespace Marrowby {
 
@@ -31,6 +33,7 @@ void RegisterScriptModules() {
     engine::lua::AddModule("Marrowby.Net", &BindNet);
     engine::lua::AddModule("Marrowby.Checksums", &BindChecksums);
     engine::lua::AddModule("Marrowby.HotUpdate", &BindHotUpdate);
+    engine::lua::AddModule("Marrowby.Text", &BindText);
 }
 
 void RegisterComponentTypes() {
@@ -76,6 +79,7 @@ void ConnectScriptHost() {
         LuaHost::Instance().Shutdown();
         ResourceManager::Clean();
         SRC::Clean();
+        WordsBlockHelper::Clean();
     });
 }
 }  // namespace

@@ -80,9 +80,11 @@ TEST_F(PackTest, DemoContentGivesInstallFolderServerTreeAndManifest) {
     fs::path install = temp.Path() / "install", server = temp.Path() / "server";
     ASSERT_EQ(Run({kDemo.string(), "--install", install.string(), "--server", server.string(), "--version", "1.0.2.7"}), 0)
         << err.str();
-    EXPECT_NE(out.str().find("[7/7] resources"), std::string::npos) << "progress per bundle";
+    EXPECT_NE(out.str().find("[8/8] resources"), std::string::npos) << "progress per bundle";
 
-    const std::vector<std::string> bundles = {"assets_abresources_config_server", "assets_abresources_jsondata_holdab",
+    const std::vector<std::string> bundles = {"assets_abresources_config_server",
+                                              "assets_abresources_jsondata_forbiddenwords",
+                                              "assets_abresources_jsondata_holdab",
                                               "assets_abresources_text_welcome",
                                               "assets_abresources_ui_login", "assets_abresources_ui_login_loginpanel",
                                               "code", "resources"};

@@ -31,7 +31,7 @@ TEST_F(PlayerTest, BootsFromLauncherThroughInitToTheEndAction) {
     options.persistent = temp / "persistent";
     Marrowby::Player::BuildStartScenes(options);
     ASSERT_TRUE(StepUntil([&] { return IndexOf("marrowby demo: APP loaded") != SIZE_MAX; }, 400));
-    EXPECT_NE(IndexOf("bundle manifest opened: 7 bundles"), SIZE_MAX);
+    EXPECT_NE(IndexOf("bundle manifest opened: 8 bundles"), SIZE_MAX);
     EXPECT_NE(IndexOf("holding bundle assets_abresources_ui_login"), SIZE_MAX);
     size_t launcher = IndexOf("scene loaded: launcher");
     size_t init = IndexOf("scene loaded: init");
@@ -42,6 +42,8 @@ TEST_F(PlayerTest, BootsFromLauncherThroughInitToTheEndAction) {
     EXPECT_LT(launcher, init);
     EXPECT_LT(init, appId);
     EXPECT_GE(engine::Time::FrameCount(), 180) << "the launcher waits three seconds";
+    // The sample clips a chat line and masks its link tag and forbidden words with the packed list.
+    EXPECT_NE(IndexOf("demo: chat <color=#ffcc00>Rin</color>: join *** now, you ***! ***才不"), SIZE_MAX);
 }
 
 TEST(PlayerBinaryTest, FastModeStopsByItselfAfterTheFrameBudget) {

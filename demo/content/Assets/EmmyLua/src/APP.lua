@@ -4,6 +4,7 @@ print("marrowby demo: APP loaded")
 
 local Login = require "UI.Login"   -- the same module as require "UI/Login"
 APP.login = Login.Open()
+require("UI.Chat").Show("<color=#ffcc00>Rin</color>: join [#guild7] now, you dummy! 笨蛋才不来")
 
 -- A per-frame task: counts a few frames, then reports.
 engine.StartTask(function()

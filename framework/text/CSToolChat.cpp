@@ -1,0 +1,181 @@
+#include <fmt/format.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <system_error>
+#include <vector>
+
+#include "engine/core/Folders.h"
+#include "engine/core/Text.h"
+#include "framework/hotupdate/HotUpdateIO.h"
+#include "framework/text/CSTool.h"
+#include "framework/text/TextUnits.h"
+
+namespace Marrowby {
+
+namespace {
+constexpr std::string_view BOM = "\xEF\xBB\xBF";
+
+// Pieces of `text` between the matches of the tag pattern and the "|" characters.
+std::vector<std::u16string_view> SplitAtTags(std::u16string_view text, const TextPattern& tag) {
+    std::vector<std::u16string_view> pieces;
+    auto splitBars = [&](std::u16string_view part) {
+        size_t from = 0;
+        for (size_t bar = part.find(u'|'); bar != std::u16string_view::npos; bar = part.find(u'|', from)) {
+            pieces.push_back(part.substr(from, bar - from));
+            from = bar + 1;
+        }
+        pieces.push_back(part.substr(from));
+    };
+    size_t copied = 0;
+    for (const auto& m : tag.FindAll(text)) {
+        splitBars(text.substr(copied, m.begin - copied));
+        copied = m.end;
+    }
+    splitBars(text.substr(copied));
+    return pieces;
+}
+
+}  // namespace
+
+const TextPattern& CSTool::inputTagRegex() {
+    static const TextPattern pattern(R"(\[(\-{0,1}\d{0,})<(.+?)(:{1}(.+?))?\>])", TextPattern::SingleLine);
+    return pattern;
+}
+
+const TextPattern& CSTool::richTextRegex_1() {
+    static const TextPattern pattern(R"(\<.{6,13}\>)", TextPattern::Default);
+    return pattern;
+}
+
+const TextPattern& CSTool::richTextRegex_2() {
+    static const TextPattern pattern(R"(\<color=.{9,30}\<\/color\>)", TextPattern::Default);
+    return pattern;
+}
+
+std::u16string CSTool::BoundForMatching(std::u16string text) {
+    if (text.size() > MAX_CHAT_UNITS) text.resize(TextUnits::First(text, MAX_CHAT_UNITS).size());
+    return text;
+}
+
+std::string CSTool::ChatFilePath(const std::string& path) {
+    std::filesystem::path relative(path);
+    std::filesystem::path normal = relative.lexically_normal();
+    bool escapes = !normal.empty() && *normal.begin() == "..";
+    if (path.empty() || relative.has_root_path() || escapes || normal == "." || path.find('\0') != std::string::npos)
+        throw std::runtime_error(fmt::format("CSTool: the chat file path \"{0}\" is not inside the persistent folder", path));
+    return engine::Folders::Persistent() + "/" + path;
+}
+
+void CSTool::SaveChat(const std::string& path, const std::string& context) {
+    std::string target = ChatFilePath(path);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(std::filesystem::path(target).parent_path(), ec))
+        throw std::runtime_error(fmt::format("CSTool.SaveChat: cannot write {0}: its folder does not exist", path));
+    std::string bytes = std::string(BOM) + context;
+    std::string error;
+    if (!WriteFileAtomic(target, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), error))
+        throw std::runtime_error(fmt::format("CSTool.SaveChat: cannot write {0}: {1}", path, error));
+}
+
+std::string CSTool::GetChat(const std::string& path) {
+    std::string file = ChatFilePath(path);
+    std::error_code ec;
+    auto status = std::filesystem::status(file, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return {};
+    if (ec) throw std::runtime_error(fmt::format("CSTool.GetChat: cannot read {0}: {1}", path, ec.message()));
+    if (status.type() != std::filesystem::file_type::regular)
+        throw std::runtime_error(fmt::format("CSTool.GetChat: {0} is not a file", path));
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error(fmt::format("CSTool.GetChat: cannot read {0}: {1}", path, std::strerror(errno)));
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw std::runtime_error(fmt::format("CSTool.GetChat: cannot read {0}", path));
+    if (text.starts_with(BOM)) text.erase(0, BOM.size());
+    return text;
+}
+
+bool CSTool::IsEmoji(const std::string& text) {
+    return inputTagRegex().IsMatch(BoundForMatching(engine::Text::ToUtf16(text)));
+}
+
+std::string CSTool::ReplaceSpace(const std::string& content) {
+    size_t first = content.find_first_not_of('\0');
+    if (first == std::string::npos) return {};
+    size_t last = content.find_last_not_of('\0');
+    return content.substr(first, last - first + 1);
+}
+
+std::string CSTool::GetValidChatContent(const std::string& content, int32_t number) {
+    const std::u16string text = BoundForMatching(engine::Text::ToUtf16(content));
+    if (!richTextRegex_1().IsMatch(text)) return engine::Text::FromUtf16(TextUnits::First(text, number));
+
+    std::vector<std::u16string_view> spans;
+    for (const auto& m : richTextRegex_2().FindAll(text))
+        spans.push_back(std::u16string_view(text).substr(m.begin, m.end - m.begin));
+    auto spanHolding = [&](std::u16string_view piece) -> const std::u16string_view* {
+        for (const auto& span : spans) {
+            if (span.find(piece) != std::u16string_view::npos) return &span;
+        }
+        return nullptr;
+    };
+
+    int64_t count = 0;
+    std::u16string result;
+    for (std::u16string_view piece : SplitAtTags(text, richTextRegex_1())) {
+        if (piece.empty()) continue;
+        const std::u16string_view* span = spanHolding(piece);
+        if (count + static_cast<int64_t>(piece.size()) <= number) {
+            result.append(span ? *span : piece);
+            count += static_cast<int64_t>(piece.size());
+            continue;
+        }
+        std::u16string_view keep = TextUnits::First(piece, number - count);
+        if (span)
+            result.append(TextUnits::ReplaceAll(TextUnits::ReplaceAll(*span, piece, u"|"), u"|", keep));
+        else
+            result.append(keep);
+        count += static_cast<int64_t>(keep.size());
+    }
+    return engine::Text::FromUtf16(result);
+}
+
+std::string CSTool::ChatAutoBr(const std::string& content, int32_t brNumber) {
+    std::u16string text = engine::Text::ToUtf16(content);
+    if (brNumber < 1 || static_cast<size_t>(brNumber) >= text.size()) return content;
+    size_t at = static_cast<size_t>(brNumber);
+    // The break goes after a character, never between the halves of a pair.
+    if (TextUnits::IsHighSurrogate(text[at - 1])) ++at;
+    if (at >= text.size()) return content;
+    std::u16string_view units(text);
+    return engine::Text::FromUtf16(units.substr(0, at)) + "\n" + engine::Text::FromUtf16(units.substr(at));
+}
+
+int64_t CSTool::GetNanoTime() {
+    auto since = std::chrono::system_clock::now().time_since_epoch();
+    int64_t ticks = std::chrono::duration_cast<std::chrono::duration<int64_t, std::ratio<1, 10000000>>>(since).count();
+    return ticks * 100;
+}
+
+bool CSTool::SubStringIsContainsInStr(const std::string& str, const std::string& subString) {
+    return str.find(subString) != std::string::npos;
+}
+
+std::string CSTool::ReplaceStr(const std::string& str, const std::string& oldStr, const std::string& newStr) {
+    if (oldStr.empty()) return str;
+    std::string out;
+    size_t copied = 0;
+    for (size_t at = str.find(oldStr); at != std::string::npos; at = str.find(oldStr, at + oldStr.size())) {
+        out.append(str, copied, at - copied);
+        out.append(newStr);
+        copied = at + oldStr.size();
+    }
+    out.append(str, copied);
+    return out;
+}
+
+}  // namespace Marrowby

@@ -1,0 +1,76 @@
+#include "framework/text/WordsBlockHelper.h"
+
+#include <fmt/format.h>
+
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "engine/assets/ByteAssets.h"
+#include "engine/core/Text.h"
+#include "framework/resources/ResourceManager.h"
+#include "framework/text/CSTool.h"
+
+namespace Marrowby {
+
+std::shared_ptr<const WordFilter> WordsBlockHelper::hashSet;
+
+const TextPattern& WordsBlockHelper::_inputTagRegex() {
+    static const TextPattern pattern(R"(\[(\-{0,1}\d{0,})#(.+?)\])", TextPattern::SingleLine);
+    return pattern;
+}
+
+namespace {
+std::vector<std::string> ReadNameList(const std::string& text) {
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) throw std::runtime_error("it is not a JSON object");
+    auto list = doc.find("NameList");
+    if (list == doc.end() || !list->is_array()) throw std::runtime_error("it has no \"NameList\" array");
+    std::vector<std::string> names;
+    names.reserve(list->size());
+    for (const auto& item : *list) {
+        if (!item.is_string()) throw std::runtime_error("\"NameList\" holds a value that is not a string");
+        names.push_back(item.get<std::string>());
+    }
+    return names;
+}
+}  // namespace
+
+const WordFilter& WordsBlockHelper::Words() {
+    if (hashSet) return *hashSet;
+    auto* asset = ResourceManager::Load<engine::TextAsset>(path, "", false);
+    if (!asset) throw std::runtime_error(fmt::format("WordsBlockHelper: the word list {0} could not be loaded", path));
+    std::string text = asset->Text();
+    ResourceManager::Unload(asset);
+    try {
+        hashSet = std::make_shared<const WordFilter>(ReadNameList(text));
+    } catch (const std::exception& e) {
+        throw std::runtime_error(fmt::format("WordsBlockHelper: the word list {0} is unreadable: {1}", path, e.what()));
+    }
+    return *hashSet;
+}
+
+std::string WordsBlockHelper::ShieldHref(const std::string& txt) {
+    std::u16string units = CSTool::BoundForMatching(engine::Text::ToUtf16(txt));
+    return engine::Text::FromUtf16(_inputTagRegex().Replace(units, WordFilter::MASK));
+}
+
+std::string WordsBlockHelper::ConvertToFilterWords(const std::string& raw) {
+    const WordFilter& words = Words();
+    return engine::Text::FromUtf16(words.Mask(engine::Text::ToUtf16(raw)));
+}
+
+bool WordsBlockHelper::HasBlockWords(const std::string& raw) { return Words().Contains(engine::Text::ToUtf16(raw)); }
+
+bool WordsBlockHelper::HasBlockWordsByDelStr(const std::string& raw) { return HasBlockWords(DelStr(raw)); }
+
+std::string WordsBlockHelper::DelStr(const std::string& str) {
+    std::u16string kept;
+    for (char16_t u : engine::Text::ToUtf16(str)) {
+        bool ideograph = u >= 0x4E00 && u <= 0x9FBB;
+        bool ascii = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9');
+        if (ideograph || ascii) kept += u;
+    }
+    return engine::Text::FromUtf16(kept);
+}
+
+}  // namespace Marrowby
