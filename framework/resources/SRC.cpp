@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "framework/boot/BuilderHelper.h"
+#include "framework/boot/DeploymentSettings.h"
 #include "framework/boot/DEFINE.h"
 #include "framework/boot/GameUtility.h"
 #include "framework/boot/QENIOSync.h"
@@ -83,8 +83,7 @@ void SRC::InitEnv(std::function<void()> endAction) {
             InitABEnv();
             if (endAction) endAction();
         };
-        BuilderHelper* helper = BuilderHelper::Instance();
-        if (helper && !helper->ABHeadInfo.empty()) {
+        if (!HeaderInfoInForce().empty()) {
             ReadNameMap(finish);
         } else {
             finish();

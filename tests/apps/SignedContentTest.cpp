@@ -4,6 +4,7 @@
 
 #include "HotUpdateTestSupport.h"
 #include "apps/pack/Pack.h"
+#include "framework/boot/DeploymentSettings.h"
 
 using namespace hottest;
 namespace fs = std::filesystem;
@@ -49,9 +50,10 @@ TEST_F(SignedContentTest, SignedManifestAndFilesVerify) {
     for (auto& e : *served.entries) EXPECT_EQ(e.sha256.size(), 64u) << e.RelativeName;
     EXPECT_EQ(testsupport::ReadFile(serverDir + "/src.json.sig").size(), 128u);
 
-    // The key as the deployment setting of builder.json.
+    // The key as the deployment setting of builder.json, installed the way the boot does.
     Marrowby::ContentSecurity::SetContentPublicKey(std::nullopt);
     helper->ApplyValues(nlohmann::json{{"contentPublicKey", publicHex}});
+    Marrowby::ApplyDeploymentSettings(*helper);
     ASSERT_TRUE(Check().need);
     EXPECT_FALSE(Logged("content is not signed"));
     EXPECT_EQ(Update(), 1);
