@@ -31,6 +31,8 @@ local host = Marrowby.ResourceManager.LoadAsset("Config/server.txt").text:gsub("
 engine.StartTask(function()
     for _ = 1, 5 do coroutine.yield() end
     print("test: configuration " .. tostring(Marrowby.BuilderHelper.Instance ~= nil))
+    -- The header info was fixed at boot: a script cannot switch the install folder's form.
+    Marrowby.BuilderHelper.Instance.ABHeadInfo = ""
     Fixer.SetURL(host)
     Fixer.NeedRevise(function(size)
         Fixer.onComplete = function()
