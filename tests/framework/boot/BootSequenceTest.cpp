@@ -185,7 +185,12 @@ TEST_F(BootTest, LauncherFadesInWaitsAndSwitchesToInit) {
     EXPECT_TRUE(image->IsFading());
     Step(30);
     EXPECT_FALSE(initLoaded) << "waits a second of game time";
+    engine::Handle<engine::Sprite> shown(image->GetSprite());
+    engine::Handle<engine::Texture2D> texture(shown->GetTexture());
     EXPECT_TRUE(StepUntil([&] { return initLoaded; }, 40));
+    Step();
+    EXPECT_FALSE(shown) << "the launcher's image goes with the launcher scene";
+    EXPECT_FALSE(texture);
 }
 
 TEST_F(BootTest, LauncherWithoutImageStillSwitches) {
