@@ -253,11 +253,12 @@ void ResourceManager::Update() {
 
 void ResourceManager::UpdateLoadedAsync() {
     if (_loadedAsyncList.empty()) return;
-    size_t n = _loadedAsyncList.size();
-    std::vector<Entry> batch(_loadedAsyncList.begin(), _loadedAsyncList.begin() + static_cast<long>(n));
+    // The batch is taken out before any callback runs: a callback may queue more (delivered at
+    // the next step) or clean the loader (the restart), and the list must not be cut afterwards.
+    std::vector<Entry> batch;
+    batch.swap(_loadedAsyncList);
     for (auto& entry : batch) entry->_lockCallbackCount = static_cast<int32_t>(entry->_callbackList.size());
     for (auto& entry : batch) DoAssetCallback(entry);
-    _loadedAsyncList.erase(_loadedAsyncList.begin(), _loadedAsyncList.begin() + static_cast<long>(n));
 }
 
 void ResourceManager::UpdateLoading() {

@@ -221,6 +221,31 @@ TEST_F(AssetLoaderTest, AsyncPathsWithAndWithoutQueuedBundles) {
     EXPECT_EQ(copy->GetParent(), nullptr);
 }
 
+TEST_F(AssetLoaderTest, CallbackThatCleansTheLoaderLetsTheStepFinish) {
+    WriteContent();
+    const std::string bg = "Assets/ABResources/UI/Login/bg", logo = "Assets/ABResources/UI/Login/logo";
+    ASSERT_NE(ResourceManager::LoadSprite("UI/Login/bg"), nullptr);
+    ASSERT_NE(ResourceManager::LoadSprite("UI/Login/logo"), nullptr);
+    std::vector<std::string> delivered;
+    // The first callback restarts the content, as a script may from a load callback.
+    ResourceManager::LoadAsyncEx<engine::Sprite>(bg, true, Callback([&](const std::string& name, engine::Asset*) {
+        delivered.push_back(name);
+        ResourceManager::Clean();
+    }));
+    ResourceManager::LoadAsyncEx<engine::Sprite>(logo, true, Callback([&](const std::string& name, engine::Asset*) {
+        delivered.push_back(name);
+    }));
+    Step();
+    EXPECT_EQ(delivered, (std::vector<std::string>{bg, logo})) << "the step's batch is delivered whole";
+    // The loader goes on working after the clean.
+    ASSERT_NE(ResourceManager::LoadSprite("UI/Login/bg"), nullptr);
+    ResourceManager::LoadAsyncEx<engine::Sprite>(bg, true, Callback([&](const std::string& name, engine::Asset*) {
+        delivered.push_back(name);
+    }));
+    Step();
+    EXPECT_EQ(delivered.size(), 3u);
+}
+
 TEST_F(AssetLoaderTest, QueuedFailures) {
     WriteContent();
     int calls = 0;
