@@ -16,6 +16,7 @@
 #include "engine/core/Workers.h"
 #include "engine/ui/Image.h"
 #include "framework/boot/BuilderHelper.h"
+#include "framework/boot/DeploymentSettings.h"
 #include "framework/boot/Launcher.h"
 #include "framework/Startup.h"
 
@@ -82,6 +83,12 @@ void BuildStartScenes(const Options& options) {
     engine::Folders::SetTemporaryCache(options.cache.empty() ? (base / "cache").string() : options.cache);
     engine::Folders::SetApplicationData(options.data.empty() ? (base / "data").string() : options.data);
 
+    // The launcher already reads install files, before the configuration exists: the build's
+    // header info decides their form from the start.
+    if (auto values = BuilderHelper::ReadValuesFile(options.install + "/" + BuilderHelper::VALUES_FILE)) {
+        auto head = values->find("ABHeadInfo");
+        if (head != values->end() && head->is_string()) RecordHeaderInfo(head->get<std::string>());
+    }
     auto& scenes = engine::Scenes();
     scenes.RegisterBuilder("launcher", BuildLauncherScene);
     std::string install = options.install;

@@ -99,7 +99,20 @@ std::shared_ptr<SceneLoadOperation> SceneManager::UnloadSceneAsync(Scene* scene)
     op->target_ = scene;
     op->framesLeft_ = 1;
     op->Register();
+    std::erase_if(pendingUnloads_, [](const auto& weak) { return weak.expired(); });
+    pendingUnloads_.push_back(op);
     return op;
+}
+
+bool SceneManager::CancelUnload(Scene* scene) {
+    bool cancelled = false;
+    for (auto& weak : pendingUnloads_) {
+        auto op = weak.lock();
+        if (!op || op->IsDone() || op->cancelled_ || op->target_.Get() != scene) continue;
+        op->cancelled_ = true;
+        cancelled = true;
+    }
+    return cancelled;
 }
 
 void SceneManager::RemoveScene(Scene* scene) {
@@ -113,7 +126,8 @@ void SceneManager::RemoveScene(Scene* scene) {
 
 void SceneManager::FinishLoad(SceneLoadOperation& op) {
     if (op.unload_) {
-        if (Scene* s = op.target_.Get()) RemoveScene(s);
+        Scene* s = op.target_.Get();
+        if (s && !op.cancelled_) RemoveScene(s);
         return;
     }
     if (op.mode_ == LoadSceneMode::Single) {

@@ -54,6 +54,7 @@ private:
     LoadSceneMode mode_ = LoadSceneMode::Single;
     int framesLeft_ = 2;
     bool unload_ = false;
+    bool cancelled_ = false;  // an unload called off before it ran
     Handle<Scene> target_;
 };
 
@@ -77,6 +78,9 @@ public:
     std::shared_ptr<SceneLoadOperation> LoadSceneAsync(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
     // Unloads a scene on the next frame; none when the scene is not loaded or is the last one.
     std::shared_ptr<SceneLoadOperation> UnloadSceneAsync(Scene* scene);
+    // Calls off the pending unloads of `scene` (it is wanted again before they ran): the scene
+    // and its objects stay. True when one was pending.
+    bool CancelUnload(Scene* scene);
     // Moves a root object (or the root of its tree) to the survivor scene.
     void DontDestroyOnLoad(SceneObject* object);
     Scene* SurvivorScene() const { return survivor_.get(); }
@@ -92,6 +96,7 @@ private:
     void FinishLoad(SceneLoadOperation& op);
     void RemoveScene(Scene* scene);
     std::vector<std::unique_ptr<Scene>> scenes_;
+    std::vector<std::weak_ptr<SceneLoadOperation>> pendingUnloads_;
     std::unique_ptr<Scene> survivor_;
     Handle<Scene> active_;
     std::map<std::string, SceneBuilder> builders_;

@@ -4,6 +4,9 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "framework/boot/DeploymentSettings.h"
 #include "framework/boot/QENPath.h"
 #include "framework/boot/STREAMINGASSETS.h"
 #include "framework/boot/Version.h"
@@ -60,6 +63,10 @@ engine::Sprite* SpriteFromPng(const std::vector<uint8_t>& png, int initialWidth,
 }
 
 void BuilderHelper::Initialize() {
+    // The configuration serves the whole run: scripts switch scenes right after the boot, and
+    // install reads, signature checks and the debug log still need it then.
+    engine::Scenes().DontDestroyOnLoad(GetSceneObject());
+    RecordHeaderInfo(ABHeadInfo);
     engine::Handle<BuilderHelper> self(this);
     STREAMINGASSETS::Get(QENPath::Streaming() + "/appID.txt", [self](const std::vector<uint8_t>& bytes) {
         if (BuilderHelper* helper = self.Get()) helper->ApplyAppIdText(bytes);
@@ -129,17 +136,21 @@ void BuilderHelper::ApplyValues(const nlohmann::json& values) {
     }
 }
 
-void BuilderHelper::LoadValuesFile(const std::string& path) {
+std::optional<nlohmann::json> BuilderHelper::ReadValuesFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return;
+    if (!in) return std::nullopt;
     std::stringstream text;
     text << in.rdbuf();
     nlohmann::json values = nlohmann::json::parse(text.str(), nullptr, false);
     if (values.is_discarded()) {
         engine::Log::Error("builder values: " + path + " is not valid JSON");
-        return;
+        return std::nullopt;
     }
-    ApplyValues(values);
+    return values;
+}
+
+void BuilderHelper::LoadValuesFile(const std::string& path) {
+    if (auto values = ReadValuesFile(path)) ApplyValues(*values);
 }
 
 std::optional<nlohmann::json> BuilderHelper::Setting(const std::string& name) const {

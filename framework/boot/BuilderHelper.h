@@ -1,5 +1,6 @@
 #pragma once
-// The boot configuration object: per-build flags and texts, placed in the start-up scene.
+// The boot configuration object: per-build flags and texts, placed in the start-up scene and kept
+// for the whole run (it moves its object to the survivor scene when it registers).
 //
 // The build's values come from the install folder's "builder.json": a JSON object whose members
 // are the field names below ("appID", "openDebug", "ABHeadInfo", ...). Members that are missing
@@ -42,7 +43,8 @@ public:
     std::string ABHeadInfo;
     std::function<void()> OnInited;
 
-    // Reads "appID.txt" of the install folder.
+    // Registration: moves its object to the survivor scene (the configuration lives for the
+    // whole run), records the header info in force, then reads "appID.txt" of the install folder.
     void Initialize() override;
     void GetLogo(std::function<void()> callback);
     void GetLoginBG(std::function<void()> callback);
@@ -51,6 +53,8 @@ public:
     void ApplyValues(const nlohmann::json& values);
     // Reads a values file; a missing file changes nothing, a malformed one is logged.
     void LoadValuesFile(const std::string& path);
+    // The values object of a file; none when it is missing or malformed (logged).
+    static std::optional<nlohmann::json> ReadValuesFile(const std::string& path);
     // A deployment setting from the values file, or none.
     std::optional<nlohmann::json> Setting(const std::string& name) const;
 

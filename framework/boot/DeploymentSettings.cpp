@@ -1,9 +1,12 @@
 #include "framework/boot/DeploymentSettings.h"
 
+#include <algorithm>
 #include <cctype>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "framework/boot/BuilderHelper.h"
+#include "framework/hotupdate/ContentSecurity.h"
 #include "framework/hotupdate/DownloadLimits.h"
 #include "framework/net/EncryptHelper.h"
 #include "framework/net/SimpleRPC.h"
@@ -31,16 +34,38 @@ bool BytesOf(const nlohmann::json& value, std::vector<uint8_t>& out) {
     }
     return true;
 }
+
+std::string& HeaderInfo() {
+    static std::string headInfo;
+    static bool hooked = [] {
+        // A fresh engine (tests) starts without a build's header info.
+        engine::Engine::AddResetHook([] { HeaderInfo().clear(); });
+        return true;
+    }();
+    (void)hooked;
+    return headInfo;
+}
 }  // namespace
 
+const std::string& HeaderInfoInForce() { return HeaderInfo(); }
+void RecordHeaderInfo(const std::string& headInfo) { HeaderInfo() = headInfo; }
+
 void ApplyDeploymentSettings(const BuilderHelper& helper) {
+    // A prefix of another length derives keys no server shares: it is still installed (the
+    // game may talk to a server of its own making), but the boot says so.
     if (auto prefix = helper.Setting("strKeyPrefix")) {
         if (prefix->is_string()) {
-            Net::EncryptHelper::SetStrKeyPrefix(prefix->get<std::string>());
+            const std::string& text = prefix->get_ref<const std::string&>();
+            bool printable = std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
+            if (text.size() != STR_KEY_PREFIX_LENGTH || !printable)
+                engine::Log::Warning("builder values: strKeyPrefix must be " + std::to_string(STR_KEY_PREFIX_LENGTH) +
+                                     " printable ASCII characters");
+            Net::EncryptHelper::SetStrKeyPrefix(text);
         } else {
             engine::Log::Warning("builder values: strKeyPrefix is not a text");
         }
     }
+    // Without an IV the DES functions give none for ever; say so once, here.
     if (auto iv = helper.Setting("rgbIV")) {
         std::vector<uint8_t> bytes;
         if (BytesOf(*iv, bytes) && bytes.size() == 8) {
@@ -48,12 +73,28 @@ void ApplyDeploymentSettings(const BuilderHelper& helper) {
         } else {
             engine::Log::Warning("builder values: rgbIV must be 8 bytes");
         }
+    } else {
+        engine::Log::Warning("builder values: rgbIV is not set, the DES functions give none");
     }
     if (auto limit = helper.Setting("packetInflateLimit")) {
         if (limit->is_number_unsigned() && limit->get<uint64_t>() > 0) {
             Net::Simple::SimpleRPC::SetMaxInflatedSize(static_cast<size_t>(limit->get<uint64_t>()));
         } else {
             engine::Log::Warning("builder values: packetInflateLimit must be a positive number");
+        }
+    }
+    if (auto key = helper.Setting("contentPublicKey")) {
+        if (key->is_string()) {
+            ContentSecurity::SetContentPublicKey(key->get<std::string>());
+        } else {
+            engine::Log::Warning("builder values: contentPublicKey is not a text");
+        }
+    }
+    if (auto limit = helper.Setting("contentInflateLimit")) {
+        if (limit->is_number_unsigned() && limit->get<uint64_t>() > 0) {
+            ContentSecurity::SetInflateLimit(static_cast<size_t>(limit->get<uint64_t>()));
+        } else {
+            engine::Log::Warning("builder values: contentInflateLimit must be a positive number");
         }
     }
     DownloadLimits::Apply(helper);

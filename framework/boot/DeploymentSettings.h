@@ -1,15 +1,32 @@
 #pragma once
 // Hands the deployment settings of builder.json to the subsystems that need them, once, when the
-// boot starts. Settings are never logged.
+// boot starts. Settings are never logged (a missing or malformed one is named, its value never).
 //
-//   "strKeyPrefix"       text   masking-key derivation shared with the game server
-//   "rgbIV"              8 bytes (16 hex digits, or an array of numbers): IV of the DES functions
-//   "packetInflateLimit" number  largest inflated size of a compressed packet body, in bytes
-//   download limits      see framework/hotupdate/DownloadLimits.h
+//   "strKeyPrefix"        20 printable ASCII characters: masking-key derivation shared with the game server
+//   "rgbIV"               8 bytes (16 hex digits, or an array of numbers): IV of the DES functions
+//   "packetInflateLimit"  number  largest inflated size of a compressed packet body, in bytes
+//   "contentPublicKey"    text    key that signs the served content (see ContentSecurity.h)
+//   "contentInflateLimit" number  largest inflated size of one served content file, in bytes
+//   download limits       see framework/hotupdate/DownloadLimits.h
+//
+// The header info of protected install folders is fixed the same way: it is recorded when the
+// boot configuration registers (the player records it from builder.json before its first scene,
+// so the launcher reads the protected form too) and stays in force for the whole run, whatever
+// becomes of the configuration object or its script-visible field.
+#include <cstddef>
+#include <string>
+
 namespace Marrowby {
 
 class BuilderHelper;
 
+// Length of a masking-key prefix the game server shares.
+inline constexpr size_t STR_KEY_PREFIX_LENGTH = 20;
+
 void ApplyDeploymentSettings(const BuilderHelper& helper);
+
+// The header info in force: install files are prefixed and compressed when it is not empty.
+const std::string& HeaderInfoInForce();
+void RecordHeaderInfo(const std::string& headInfo);
 
 }  // namespace Marrowby

@@ -37,9 +37,17 @@ void Launcher::GetLogo() {
             engine::Log::Warning("launcher.png is missing or not a valid image");
             return;
         }
+        launcher->shown_ = sprite;
         img->SetSprite(sprite);
         img->CrossFadeAlpha(1, 1, true);
     });
+}
+
+void Launcher::OnDestroy() {
+    engine::Sprite* sprite = shown_.Get();
+    if (!sprite) return;
+    if (engine::Texture2D* texture = sprite->GetTexture()) engine::Destroy(texture);
+    engine::Destroy(sprite);
 }
 
 void Initializer::Start() {

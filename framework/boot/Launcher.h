@@ -15,9 +15,12 @@ public:
 
 protected:
     void Start() override;
+    // The image it made goes with it: nothing else refers to it once the launcher is gone.
+    void OnDestroy() override;
 
 private:
     engine::Task SwitchToInit();
+    engine::Handle<engine::Sprite> shown_;
 };
 
 // The "init" scene's component: frame rate, no screen sleep, then the boot.

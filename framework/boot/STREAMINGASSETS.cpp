@@ -3,18 +3,13 @@
 #include "engine/core/Compression.h"
 #include "engine/core/Log.h"
 #include "engine/net/WebRequest.h"
-#include "framework/boot/BuilderHelper.h"
+#include "framework/boot/DeploymentSettings.h"
 #include "framework/boot/COROUTINE.h"
 #include "framework/boot/QENDebug.h"
 
 namespace Marrowby {
 
 namespace {
-bool HeaderInfoInForce() {
-    BuilderHelper* helper = BuilderHelper::Instance();
-    return helper && !helper->ABHeadInfo.empty();
-}
-
 engine::Task ReadTask(std::string uri, bool protectedForm, STREAMINGASSETS::Callback onComplete) {
     auto request = engine::WebRequest::Get(uri);
     if (!request->IsDone()) co_await std::static_pointer_cast<engine::AsyncOperation>(request);
@@ -39,12 +34,13 @@ engine::Task ReadTask(std::string uri, bool protectedForm, STREAMINGASSETS::Call
 }  // namespace
 
 void STREAMINGASSETS::Get(const std::string& fullName, Callback onComplete) {
-    bool protectedForm = HeaderInfoInForce();
+    const std::string& headInfo = HeaderInfoInForce();
+    bool protectedForm = !headInfo.empty();
     std::string path = fullName;
     if (protectedForm) {
         size_t slash = path.rfind('/');
         size_t at = slash == std::string::npos ? 0 : slash + 1;
-        path.insert(at, BuilderHelper::Instance()->ABHeadInfo + "_");
+        path.insert(at, headInfo + "_");
     }
     COROUTINE::Instance()->Active(ReadTask(engine::FileUri(path), protectedForm, std::move(onComplete)));
 }

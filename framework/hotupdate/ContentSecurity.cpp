@@ -7,15 +7,26 @@
 #include <memory>
 #include <mutex>
 
+#include "engine/core/Engine.h"
 #include "engine/net/WebRequest.h"
-#include "framework/boot/BuilderHelper.h"
 
 namespace Marrowby {
 
 namespace {
+// Deployment values, installed once at boot (ApplyDeploymentSettings) or by a test.
 std::mutex settingsMutex;
-std::optional<std::string> keyOverride;
-std::optional<size_t> limitOverride;
+std::optional<std::string> publicKey;
+std::optional<size_t> inflateLimit;
+
+// A fresh engine (tests) starts unsigned with the default limit.
+[[maybe_unused]] const bool resetHooked = [] {
+    engine::Engine::AddResetHook([] {
+        std::lock_guard lock(settingsMutex);
+        publicKey.reset();
+        inflateLimit.reset();
+    });
+    return true;
+}();
 
 int Hex(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -107,37 +118,23 @@ bool ContentSecurity::VerifySignature(const std::string& publicKey, const std::s
 }
 
 std::string ContentSecurity::PublicKey() {
-    {
-        std::lock_guard lock(settingsMutex);
-        if (keyOverride) return *keyOverride;
-    }
-    if (BuilderHelper* helper = BuilderHelper::Instance()) {
-        auto value = helper->Setting("contentPublicKey");
-        if (value && value->is_string()) return Trim(value->get<std::string>());
-    }
-    return {};
+    std::lock_guard lock(settingsMutex);
+    return publicKey ? Trim(*publicKey) : std::string();
 }
 
 void ContentSecurity::SetContentPublicKey(std::optional<std::string> key) {
     std::lock_guard lock(settingsMutex);
-    keyOverride = std::move(key);
+    publicKey = std::move(key);
 }
 
 size_t ContentSecurity::InflateLimit() {
-    {
-        std::lock_guard lock(settingsMutex);
-        if (limitOverride) return *limitOverride;
-    }
-    if (BuilderHelper* helper = BuilderHelper::Instance()) {
-        auto value = helper->Setting("contentInflateLimit");
-        if (value && value->is_number_unsigned() && value->get<uint64_t>() > 0) return static_cast<size_t>(value->get<uint64_t>());
-    }
-    return DEFAULT_INFLATE_LIMIT;
+    std::lock_guard lock(settingsMutex);
+    return inflateLimit.value_or(DEFAULT_INFLATE_LIMIT);
 }
 
 void ContentSecurity::SetInflateLimit(std::optional<size_t> limit) {
     std::lock_guard lock(settingsMutex);
-    limitOverride = limit;
+    inflateLimit = limit;
 }
 
 }  // namespace Marrowby

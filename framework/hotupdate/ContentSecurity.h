@@ -36,12 +36,12 @@ struct ContentSecurity {
     // signature of `message` under `publicKey` (hex of the raw 32 bytes, or PEM).
     static bool VerifySignature(const std::string& publicKey, const std::string& message, const std::string& signatureHex);
 
-    // The configured public key: the value given to SetContentPublicKey, else the setting
-    // "contentPublicKey" of BuilderHelper; empty when content is not signed.
+    // The configured public key (the setting "contentPublicKey", installed once at boot by
+    // ApplyDeploymentSettings); empty when content is not signed.
     static std::string PublicKey();
     static void SetContentPublicKey(std::optional<std::string> key);
-    // The configured inflate limit: SetInflateLimit's value, else the setting
-    // "contentInflateLimit" (a positive number), else DEFAULT_INFLATE_LIMIT.
+    // The configured inflate limit (the setting "contentInflateLimit", installed at boot), else
+    // DEFAULT_INFLATE_LIMIT.
     static size_t InflateLimit();
     static void SetInflateLimit(std::optional<size_t> limit);
 };

@@ -15,10 +15,13 @@ void QENScenes::Active(const std::string& name) {
         if (current->GetName() == name) return;
         // The engine keeps at least one scene: create the new one first, then unload.
     }
-    engine::Scene* next = scenes.CreateScene(name);
-    if (!next) {
-        // A scene of that name exists already (not the current container): use it.
-        next = scenes.GetSceneByName(name);
+    engine::Scene* next = scenes.GetSceneByName(name);
+    if (next) {
+        // A scene of that name exists already (not the current container): use it. It may be
+        // the container an earlier switch of this frame is unloading: keep it after all.
+        scenes.CancelUnload(next);
+    } else {
+        next = scenes.CreateScene(name);
         if (!next) return;
     }
     if (current && current->IsLoaded() && current != next) scenes.UnloadSceneAsync(current);

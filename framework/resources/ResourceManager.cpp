@@ -37,6 +37,12 @@ std::string ToBundleText(std::string text) {
 }
 
 
+// Entries are kept per name and kind: an image is both a Texture and a Sprite entry of its
+// bundle, and a game may hold both at once.
+std::string EntryKey(const std::string& assetName, engine::AssetKind kind) {
+    return fmt::format("{0}#{1}", assetName, static_cast<uint32_t>(kind));
+}
+
 // Callbacks that receive any asset but must hand on only one kind.
 AssetsLoadCallback OnlyKind(engine::AssetKind kind, AssetsLoadCallback cb) {
     AssetsLoadCallback filtered;
@@ -79,14 +85,46 @@ void ResourceManager::ReleaseBundle(const Entry& entry) {
     if (!entry->_external) SRC::Unload(GetBundleName(entry->_assetName, entry->_combine));
 }
 
+std::string ResourceManager::KeyOf(const std::string& assetName, engine::AssetKind kind) {
+    if (kind != engine::AssetKind::Any) return EntryKey(assetName, kind);
+    // Any kind: an entry the name already has serves, whatever its kind.
+    for (uint32_t k = 0; k <= engine::ASSET_KIND_LAST; ++k) {
+        std::string key = EntryKey(assetName, static_cast<engine::AssetKind>(k));
+        if (_loadedList.Contains(key) || _loadingList.Contains(key)) return key;
+    }
+    return EntryKey(assetName, engine::AssetKind::Any);
+}
+
+ResourceManager::Entry ResourceManager::Promote(const Entry& entry) {
+    engine::Asset* asset = entry->_asset.Get();
+    if (asset) entry->_kind = asset->Kind();
+    std::string key = asset ? EntryKey(entry->_assetName, asset->Kind()) : entry->_key;
+    if (Entry* existing = _loadedList.Find(key); existing && *existing != entry) {
+        // The same asset was loaded under another request meanwhile (one for any kind and one
+        // for its own kind): one entry keeps it, the other hands over its callbacks and bundle
+        // reference.
+        Entry kept = *existing;
+        kept->_refCount += entry->_refCount;
+        for (auto& cb : entry->_callbackList) kept->_callbackList.push_back(std::move(cb));
+        entry->_callbackList.clear();
+        ReleaseBundle(entry);
+        return kept;
+    }
+    entry->_key = key;
+    Record(entry);
+    _loadedList.Set(key, entry);
+    return entry;
+}
+
 engine::Asset* ResourceManager::LoadSyncKind(const std::string& assetName, bool combine, engine::AssetKind kind) {
     std::string bundleName = GetBundleName(assetName, combine);
+    std::string key = KeyOf(assetName, kind);
     engine::Asset* result = nullptr;
-    if (Entry* loaded = _loadedList.Find(assetName)) {
+    if (Entry* loaded = _loadedList.Find(key)) {
         Entry entry = *loaded;
         ++entry->_refCount;
         result = entry->_asset.Get();
-    } else if (Entry* loading = _loadingList.Find(assetName)) {
+    } else if (Entry* loading = _loadingList.Find(key)) {
         Entry entry = *loading;
         if (auto request = entry->_request) {
             request->WaitForCompletion();
@@ -97,15 +135,13 @@ engine::Asset* ResourceManager::LoadSyncKind(const std::string& assetName, bool 
             entry->_asset = bundle->LoadAsset(assetName, kind);
             SRC::Unload(bundleName);
         }
+        _loadingList.Remove(key);
         if (!entry->_asset) {
-            _loadingList.Remove(assetName);
             ReleaseBundle(entry);
             engine::Log::Error("AssetsLoadMgr assetObj._asset Null " + assetName);
             return nullptr;
         }
-        Record(entry);
-        _loadingList.Remove(assetName);
-        _loadedList.Set(assetName, entry);
+        entry = Promote(entry);
         _loadedAsyncList.push_back(entry);
         ++entry->_refCount;
         result = entry->_asset.Get();
@@ -120,15 +156,13 @@ engine::Asset* ResourceManager::LoadSyncKind(const std::string& assetName, bool 
         }
         auto entry = std::make_shared<AssetObject>();
         entry->_assetName = assetName;
+        entry->_key = key;
         entry->_combine = combine;
         entry->_kind = kind;
         entry->_asset = asset;
         entry->_refCount = 1;
-        Record(entry);
-        _loadedList.Set(assetName, entry);
-        result = asset;
+        result = Promote(entry)->_asset.Get();
     }
-    if (result && !engine::KindMatches(kind, result->Kind())) return nullptr;
     return result;
 }
 
@@ -144,30 +178,32 @@ void ResourceManager::LoadAsyncKind(const std::string& file, bool combine, engin
 
 void ResourceManager::LoadAsyncExKind(const std::string& assetName, bool combine, engine::AssetKind kind, AssetsLoadCallback cb) {
     std::string bundleName = GetBundleName(assetName, combine);
-    if (Entry* loaded = _loadedList.Find(assetName)) {
+    std::string key = KeyOf(assetName, kind);
+    if (Entry* loaded = _loadedList.Find(key)) {
         (*loaded)->_callbackList.push_back(std::move(cb));
         _loadedAsyncList.push_back(*loaded);
         return;
     }
-    if (Entry* loading = _loadingList.Find(assetName)) {
+    if (Entry* loading = _loadingList.Find(key)) {
         (*loading)->_callbackList.push_back(std::move(cb));
         return;
     }
     auto entry = std::make_shared<AssetObject>();
     entry->_assetName = assetName;
+    entry->_key = key;
     entry->_combine = combine;
     entry->_kind = kind;
     entry->_callbackList.push_back(std::move(cb));
-    _loadingList.Set(assetName, entry);
+    _loadingList.Set(key, entry);
     std::weak_ptr<AssetObject> weak = entry;
-    SRC::LoadAsync(bundleName, [weak, assetName, bundleName, kind](engine::AssetBundle* bundle) {
+    SRC::LoadAsync(bundleName, [weak, assetName, key, bundleName, kind](engine::AssetBundle* bundle) {
         Entry entry = weak.lock();
         if (!entry) return;
-        Entry* current = _loadingList.Find(assetName);
+        Entry* current = _loadingList.Find(key);
         bool stillLoading = current && *current == entry;
         if (!bundle) {
             engine::Log::Error(fmt::format("LoadAsset request error ! assetName:{0}", assetName));
-            if (stillLoading) _loadingList.Remove(assetName);
+            if (stillLoading) _loadingList.Remove(key);
             SRC::Unload(bundleName);
             // The failed bundle stays known to the bundle environment, so a new queued load
             // would fail again at once: each waiting callback is told once, with none.
@@ -217,11 +253,12 @@ void ResourceManager::Update() {
 
 void ResourceManager::UpdateLoadedAsync() {
     if (_loadedAsyncList.empty()) return;
-    size_t n = _loadedAsyncList.size();
-    std::vector<Entry> batch(_loadedAsyncList.begin(), _loadedAsyncList.begin() + static_cast<long>(n));
+    // The batch is taken out before any callback runs: a callback may queue more (delivered at
+    // the next step) or clean the loader (the restart), and the list must not be cut afterwards.
+    std::vector<Entry> batch;
+    batch.swap(_loadedAsyncList);
     for (auto& entry : batch) entry->_lockCallbackCount = static_cast<int32_t>(entry->_callbackList.size());
     for (auto& entry : batch) DoAssetCallback(entry);
-    _loadedAsyncList.erase(_loadedAsyncList.begin(), _loadedAsyncList.begin() + static_cast<long>(n));
 }
 
 void ResourceManager::UpdateLoading() {
@@ -239,7 +276,7 @@ void ResourceManager::UpdateLoading() {
         tempLoadeds.push_back(entry);
     }
     if (failed) {
-        _loadingList.Remove(failed->_assetName);
+        _loadingList.Remove(failed->_key);
         failed->_request.reset();
         ReleaseBundle(failed);
         engine::Log::Error("AssetsLoadMgr assetObj._asset Null " + failed->_assetName);
@@ -247,9 +284,8 @@ void ResourceManager::UpdateLoading() {
     auto collected = std::move(tempLoadeds);
     tempLoadeds.clear();
     for (auto& entry : collected) {
-        Record(entry);
-        _loadingList.RemoveIf(entry->_assetName, entry);
-        _loadedList.Set(entry->_assetName, entry);
+        _loadingList.RemoveIf(entry->_key, entry);
+        entry = Promote(entry);
         entry->_lockCallbackCount = static_cast<int32_t>(entry->_callbackList.size());
     }
     for (auto& entry : collected) DoAssetCallback(entry);
@@ -262,14 +298,14 @@ void ResourceManager::UpdateUnload() {
     for (auto& entry : entries) {
         if (entry->_isWeak && entry->_refCount == 0 && entry->_callbackList.empty()) {
             if (entry->_unloadTick < 0) {
-                _loadedList.RemoveIf(entry->_assetName, entry);
+                _loadedList.RemoveIf(entry->_key, entry);
                 DoUnload(entry);
-                _unloadList.RemoveIf(entry->_assetName, entry);
+                _unloadList.RemoveIf(entry->_key, entry);
             } else {
                 --entry->_unloadTick;
             }
         }
-        if (entry->_refCount > 0 || !entry->_isWeak) _unloadList.RemoveIf(entry->_assetName, entry);
+        if (entry->_refCount > 0 || !entry->_isWeak) _unloadList.RemoveIf(entry->_key, entry);
     }
 }
 
@@ -291,9 +327,9 @@ void ResourceManager::Unload(engine::Object* _obj) {
     if (it != _goInstanceIDList.end()) {
         Entry entry = it->second;
         --entry->_refCount;
-        if (entry->_refCount == 0 && !_unloadList.Contains(entry->_assetName)) {
+        if (entry->_refCount == 0 && !_unloadList.Contains(entry->_key)) {
             entry->_unloadTick = UNLOAD_DELAY_TICK_BASE + static_cast<int32_t>(_unloadList.Size());
-            _unloadList.Set(entry->_assetName, entry);
+            _unloadList.Set(entry->_key, entry);
         }
         return;
     }
@@ -364,41 +400,49 @@ void ResourceManager::RemoveCallBack(const std::string& _assetName, const Assets
             } else {
                 list.erase(it);
             }
-            return;
+            return true;
         }
+        return false;
     };
     if (_assetName.empty()) {
         for (auto& [name, entry] : _loadingList) removeFirst(entry);
         for (auto& [name, entry] : _loadedList) removeFirst(entry);
         return;
     }
-    Entry* found = _loadedList.Find(_assetName);
-    if (!found) found = _loadingList.Find(_assetName);
-    if (found) removeFirst(*found);
+    // The first entry of the name that holds the callback, whatever its kind.
+    for (auto* list : {&_loadedList, &_loadingList}) {
+        for (uint32_t k = 0; k <= engine::ASSET_KIND_LAST; ++k) {
+            Entry* found = list->Find(EntryKey(_assetName, static_cast<engine::AssetKind>(k)));
+            if (found && removeFirst(*found)) return;
+        }
+    }
 }
 
 void ResourceManager::AddAsset(const std::string& _assetName, engine::Asset* _asset) {
-    if (!_asset || _loadedList.Contains(_assetName) || _loadingList.Contains(_assetName)) return;
+    if (!_asset) return;
+    std::string key = EntryKey(_assetName, _asset->Kind());
+    if (_loadedList.Contains(key) || _loadingList.Contains(key)) return;
     auto entry = std::make_shared<AssetObject>();
     entry->_assetName = _assetName;
+    entry->_key = key;
     entry->_asset = _asset;
     entry->_kind = _asset->Kind();
     entry->_refCount = 1;
     entry->_external = true;
     Record(entry);
-    _loadedList.Set(_assetName, entry);
+    _loadedList.Set(key, entry);
 }
 
 void ResourceManager::AddAssetRef(const std::string& _assetName) {
-    if (Entry* loaded = _loadedList.Find(_assetName)) {
+    if (Entry* loaded = _loadedList.Find(KeyOf(_assetName, engine::AssetKind::Any))) {
         ++(*loaded)->_refCount;
         return;
     }
     engine::Log::Error("AssetsLoadMgr AddAssetRef Error " + _assetName);
 }
 
-const ResourceManager::AssetObject* ResourceManager::FindLoaded(const std::string& assetName) {
-    const Entry* e = _loadedList.Find(assetName);
+const ResourceManager::AssetObject* ResourceManager::FindLoaded(const std::string& assetName, engine::AssetKind kind) {
+    const Entry* e = _loadedList.Find(KeyOf(assetName, kind));
     return e ? e->get() : nullptr;
 }
 

@@ -37,6 +37,7 @@ public:
 
     struct AssetObject {
         std::string _assetName;
+        std::string _key;  // name and kind: the entry's key in the loader's tables
         bool _combine = false;
         engine::AssetKind _kind = engine::AssetKind::Any;  // kind the queued load asks for
         int32_t _lockCallbackCount = 0;
@@ -107,7 +108,8 @@ public:
     void AddAssetRef(const std::string& _assetName);
 
     // Read access for tests and tools.
-    static const AssetObject* FindLoaded(const std::string& assetName);
+    // The loaded entry of a name and kind (any kind: the first entry the name has).
+    static const AssetObject* FindLoaded(const std::string& assetName, engine::AssetKind kind = engine::AssetKind::Any);
     static size_t LoadingCount() { return _loadingList.Size(); }
     static size_t LoadedCount() { return _loadedList.Size(); }
     static size_t UnloadCount() { return _unloadList.Size(); }
@@ -116,6 +118,12 @@ protected:
     void Update() override;
 
 private:
+    // Key of the entry a request of `kind` shares: its own kind, or for any kind the entry the
+    // name already has.
+    static std::string KeyOf(const std::string& assetName, engine::AssetKind kind);
+    // Moves a finished load into the loaded table under its asset's kind; when an entry holds
+    // that asset already, folds this one into it and returns the kept entry.
+    static Entry Promote(const Entry& entry);
     static void DoAssetCallback(const Entry& entry);
     static void DoUnload(const Entry& entry);
     static void Record(const Entry& entry);

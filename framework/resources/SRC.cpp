@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "framework/boot/BuilderHelper.h"
+#include "framework/boot/DeploymentSettings.h"
 #include "framework/boot/DEFINE.h"
 #include "framework/boot/GameUtility.h"
 #include "framework/boot/QENIOSync.h"
@@ -83,8 +83,7 @@ void SRC::InitEnv(std::function<void()> endAction) {
             InitABEnv();
             if (endAction) endAction();
         };
-        BuilderHelper* helper = BuilderHelper::Instance();
-        if (helper && !helper->ABHeadInfo.empty()) {
+        if (!HeaderInfoInForce().empty()) {
             ReadNameMap(finish);
         } else {
             finish();
@@ -111,11 +110,13 @@ void SRC::InitABEnv() {
     try {
         engine::TextAsset* text = ResourceManager::Load<engine::TextAsset>("JsonData/holdab.json", "", false);
         if (!text) throw std::runtime_error("the hold list JsonData/holdab.json could not be loaded");
-        nlohmann::json j = nlohmann::json::parse(text->Text());
+        // The reference goes back before the text is read, so a broken list pins nothing.
+        std::string listText = text->Text();
+        ResourceManager::Unload(text);
+        nlohmann::json j = nlohmann::json::parse(listText);
         HoldAB hold;
         if (j.contains("names") && !j.at("names").is_null()) hold.names = j.at("names").get<std::vector<std::string>>();
         HandleAB(&hold.names);
-        ResourceManager::Unload(text);
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("hold list: ") + e.what());
         engine::Log::Error("  at SRC.InitABEnv reading JsonData/holdab.json");

@@ -4,6 +4,9 @@
 
 #include "HotUpdateTestSupport.h"
 #include "apps/pack/Pack.h"
+#include "framework/boot/APPEnv.h"
+#include "framework/boot/DeploymentSettings.h"
+#include "framework/resources/ResourceManager.h"
 
 using namespace hottest;
 namespace fs = std::filesystem;
@@ -49,9 +52,10 @@ TEST_F(SignedContentTest, SignedManifestAndFilesVerify) {
     for (auto& e : *served.entries) EXPECT_EQ(e.sha256.size(), 64u) << e.RelativeName;
     EXPECT_EQ(testsupport::ReadFile(serverDir + "/src.json.sig").size(), 128u);
 
-    // The key as the deployment setting of builder.json.
+    // The key as the deployment setting of builder.json, installed the way the boot does.
     Marrowby::ContentSecurity::SetContentPublicKey(std::nullopt);
     helper->ApplyValues(nlohmann::json{{"contentPublicKey", publicHex}});
+    Marrowby::ApplyDeploymentSettings(*helper);
     ASSERT_TRUE(Check().need);
     EXPECT_FALSE(Logged("content is not signed"));
     EXPECT_EQ(Update(), 1);
@@ -115,4 +119,36 @@ TEST_F(SignedContentTest, FileWhoseDigestDiffersIsRefusedLikeACrcMismatch) {
     EXPECT_EQ(server->Requests("/" + text->RelativeName + ".ab"), 4);
     EXPECT_TRUE(Logged("the downloaded file's sha256 not match!"));
     EXPECT_FALSE(LocalExists(text->RelativeName + ".ab"));
+}
+
+TEST_F(SignedContentTest, OnDemandFetchIsVerifiedAgainstTheManifestOnDisk) {
+    // A signed build that ships without one bundle: its install manifest vouches for it.
+    Pack("1.0.0.1", temp / "install", temp / "server-1", temp / "keys/content-private.pem");
+    const std::string panel = Marrowby::ResourceManager::GetBundleNameByAssetName("UI/Login/LoginPanel", false);
+    fs::remove(temp / ("install/resources/" + panel + ".ab"));
+    Marrowby::ContentSecurity::SetContentPublicKey(publicHex);
+    BootEnv();
+    auto fetch = [&](const char* when) {
+        SCOPED_TRACE(when);
+        int ok = 0, fail = 0;
+        Marrowby::SRC::DownloadABIfNoExist("UI/Login/LoginPanel", [&] { ++ok; }, [&] { ++fail; });
+        EXPECT_TRUE(RunUntil([&] { return ok + fail > 0; }));
+        EXPECT_EQ(ok, 1);
+        EXPECT_FALSE(Logged("the downloaded file's sha256 not match!"));
+        EXPECT_FALSE(testsupport::ReadFile(Local("resources/" + panel + ".ab")).empty());
+        fs::remove(Local("resources/" + panel + ".ab"));
+    };
+    fetch("before any check");
+
+    // The install copy holds the server's content already (the fixture changed the content
+    // before this pack): the check finds it current.
+    ASSERT_TRUE(Check().needNot);
+    fetch("after a check that found the content current");
+
+    // After the restart scripts run once content changed.
+    bool restarted = false;
+    Marrowby::APPEnv::ReBootAPP([&] { restarted = true; });
+    ASSERT_TRUE(RunUntil([&] { return restarted; }));
+    fetch("after a restart");
+    EXPECT_EQ(server->Requests("/resources/" + panel + ".ab"), 3);
 }

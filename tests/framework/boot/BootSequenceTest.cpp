@@ -185,7 +185,12 @@ TEST_F(BootTest, LauncherFadesInWaitsAndSwitchesToInit) {
     EXPECT_TRUE(image->IsFading());
     Step(30);
     EXPECT_FALSE(initLoaded) << "waits a second of game time";
+    engine::Handle<engine::Sprite> shown(image->GetSprite());
+    engine::Handle<engine::Texture2D> texture(shown->GetTexture());
     EXPECT_TRUE(StepUntil([&] { return initLoaded; }, 40));
+    Step();
+    EXPECT_FALSE(shown) << "the launcher's image goes with the launcher scene";
+    EXPECT_FALSE(texture);
 }
 
 TEST_F(BootTest, LauncherWithoutImageStillSwitches) {
@@ -261,4 +266,41 @@ TEST_F(BootTest, DeploymentSettingsReachTheNetwork) {
     ApplyDeploymentSettings(*helper);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "builder values: rgbIV must be 8 bytes"));
     for (auto& l : log.Lines()) EXPECT_EQ(l.text.find("ABCDEFGHIJ"), std::string::npos) << "settings are never logged";
+}
+
+TEST_F(BootTest, MissingOrMalformedKeySettingsAreNamedOnceAtBoot) {
+    const char* noIv = "builder values: rgbIV is not set, the DES functions give none";
+    const char* badPrefix = "builder values: strKeyPrefix must be 20 printable ASCII characters";
+    struct Case {
+        const char* values;
+        std::vector<const char*> warnings;
+    } cases[] = {
+        {R"({})", {noIv}},
+        {R"({"strKeyPrefix":"SECRETSHORT","rgbIV":"0102030405060708"})", {badPrefix}},
+        {R"({"strKeyPrefix":"SECRETPREFIXTOOLONG12","rgbIV":"0102030405060708"})", {badPrefix}},
+        {R"({"strKeyPrefix":"SECRETPREFIX\tTABS\t12","rgbIV":"0102030405060708"})", {badPrefix}},
+        {R"({"strKeyPrefix":"SECRETPREFIX20CHARS!","rgbIV":"0102030405060708"})", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.values);
+        engine::Engine::Reset();
+        log.Clear();
+        WriteFile(temp / "install/version.txt", "1.0.0.1");
+        auto* object = engine::SceneObject::Create("BuilderHelper");
+        object->SetActive(false);
+        auto* helper = object->AddComponent<BuilderHelper>();
+        helper->ApplyValues(nlohmann::json::parse(c.values));
+        object->SetActive(true);
+        bool restarted = false;
+        APPEnv::BootAPP();
+        APPEnv::ReBootAPP([&] { restarted = true; });
+        ASSERT_TRUE(StepUntil([&] { return restarted; }, 30));
+        size_t warnings = 0;
+        for (auto& l : log.Lines()) {
+            if (l.level == engine::LogLevel::Warning && l.text.rfind("builder values:", 0) == 0) ++warnings;
+            EXPECT_EQ(l.text.find("SECRET"), std::string::npos) << "a setting's value is never logged: " << l.text;
+        }
+        EXPECT_EQ(warnings, c.warnings.size()) << "once, at boot, not again at the restart";
+        for (const char* w : c.warnings) EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, w)) << w;
+    }
 }

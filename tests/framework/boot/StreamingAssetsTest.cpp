@@ -65,3 +65,24 @@ TEST_F(StreamingAssetsTest, DebugBufferOnlyWithOpenDebug) {
     QENDebug::Clean();
     EXPECT_TRUE(QENDebug::words.empty());
 }
+
+TEST_F(StreamingAssetsTest, DebugLinesAndTheirBufferAreBounded) {
+    QENDebug::Clean();
+    boottest::MakeBuilderHelper("", true);
+    // A huge text whose cut falls inside a three-byte character.
+    std::string huge = std::string(QENDebug::MAX_WORD_BYTES - 1, 'a') + "界" + std::string(1 << 20, 'b');
+    QENDebug::Log(huge);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    const std::string expected = std::string(QENDebug::MAX_WORD_BYTES - 1, 'a') + " ... [" +
+                                 std::to_string(huge.size() - (QENDebug::MAX_WORD_BYTES - 1)) + " bytes cut]";
+    EXPECT_EQ(log.Lines()[0].text, expected);
+    EXPECT_EQ(QENDebug::words.back(), expected);
+    QENDebug::Log(std::string(QENDebug::MAX_WORD_BYTES, 'c'));
+    EXPECT_EQ(QENDebug::words.back().size(), QENDebug::MAX_WORD_BYTES) << "a text that fits is kept whole";
+
+    for (size_t i = 0; i < QENDebug::MAX_WORDS + 10; ++i) QENDebug::Log("line " + std::to_string(i));
+    ASSERT_EQ(QENDebug::words.size(), QENDebug::MAX_WORDS);
+    EXPECT_EQ(QENDebug::words.front(), "line 10") << "the oldest lines go first";
+    EXPECT_EQ(QENDebug::words.back(), "line " + std::to_string(QENDebug::MAX_WORDS + 9));
+    QENDebug::Clean();
+}

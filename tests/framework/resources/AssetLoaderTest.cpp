@@ -95,8 +95,59 @@ TEST_F(AssetLoaderTest, ImagesOfOneFolderShareABundleTemplatesDoNot) {
     ResourceManager::LoadPrefab("UI/Panel/Side.prefab");
     EXPECT_EQ(RefCount("assets_abresources_ui_panel_main"), 1);
     EXPECT_EQ(RefCount("assets_abresources_ui_panel_side"), 1);
-    EXPECT_EQ(ResourceManager::LoadTexture("UI/Login/bg"), nullptr)
-        << "entries are keyed by name: the loaded sprite is not a texture";
+}
+
+TEST_F(AssetLoaderTest, SpriteAndTextureOfOneImageAreSeparateEntries) {
+    WriteContent();
+    const std::string bg = "Assets/ABResources/UI/Login/bg";
+    engine::Sprite* sprite = ResourceManager::LoadSprite("UI/Login/bg");
+    engine::Texture2D* texture = ResourceManager::LoadTexture("UI/Login/bg");
+    ASSERT_NE(sprite, nullptr);
+    ASSERT_NE(texture, nullptr) << "the loaded sprite does not hide the texture of the same image";
+    EXPECT_EQ(ResourceManager::FindLoaded(bg, engine::AssetKind::Sprite)->_refCount, 1);
+    EXPECT_EQ(ResourceManager::FindLoaded(bg, engine::AssetKind::Texture)->_refCount, 1);
+    EXPECT_EQ(RefCount("assets_abresources_ui_login"), 2);
+    // A load of any kind shares an entry the name has instead of making a third.
+    engine::Asset* any = ResourceManager::LoadSyncKind(bg, true, engine::AssetKind::Any);
+    ASSERT_TRUE(any == sprite || any == texture);
+    EXPECT_EQ(ResourceManager::FindLoaded(bg, any->Kind())->_refCount, 2);
+    EXPECT_EQ(RefCount("assets_abresources_ui_login"), 2);
+
+    engine::Handle<engine::Sprite> spriteHandle(sprite);
+    engine::Handle<engine::Texture2D> textureHandle(texture);
+    for (engine::Asset* a : {static_cast<engine::Asset*>(sprite), static_cast<engine::Asset*>(texture), any})
+        ResourceManager::Unload(a);
+    Step(610);  // each release after the first waits one step longer
+    EXPECT_EQ(ResourceManager::LoadedCount(), 0u) << "nothing stays pinned";
+    EXPECT_FALSE(spriteHandle);
+    EXPECT_FALSE(textureHandle);
+    EXPECT_EQ(RefCount("assets_abresources_ui_login"), -1);
+}
+
+TEST_F(AssetLoaderTest, QueuedLoadOfAnyKindJoinsTheEntryASyncLoadMadeMeanwhile) {
+    WriteContent();
+    auto* helperObject = engine::SceneObject::Create("helper");
+    helperObject->SetActive(false);
+    helperObject->AddComponent<BuilderHelper>()->EditorLoadBundle = true;
+    helperObject->SetActive(true);
+    const std::string logo = "Assets/ABResources/UI/Login/logo";
+    engine::Asset* delivered = nullptr;
+    ResourceManager::LoadAsyncExKind(logo, true, engine::AssetKind::Any,
+                                     Callback([&](const std::string&, engine::Asset* a) { delivered = a; }));
+    engine::Texture2D* texture = ResourceManager::LoadTexture("UI/Login/logo");
+    engine::Sprite* sprite = ResourceManager::LoadSprite("UI/Login/logo");
+    ASSERT_NE(texture, nullptr);
+    ASSERT_NE(sprite, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return delivered != nullptr; }, 10));
+    ASSERT_TRUE(delivered == texture || delivered == sprite) << "the queued load hands out the loaded copy";
+    EXPECT_EQ(ResourceManager::FindLoaded(logo, delivered->Kind())->_refCount, 2);
+    EXPECT_EQ(ResourceManager::LoadedCount(), 2u);
+
+    for (engine::Asset* a : {static_cast<engine::Asset*>(texture), static_cast<engine::Asset*>(sprite), delivered})
+        ResourceManager::Unload(a);
+    Step(610);  // each release after the first waits one step longer
+    EXPECT_EQ(ResourceManager::LoadedCount(), 0u);
+    EXPECT_EQ(RefCount("assets_abresources_ui_login"), -1) << "the queued load's bundle reference was given back";
 }
 
 TEST_F(AssetLoaderTest, UnloadOfCopiesAndStrangers) {
@@ -168,6 +219,31 @@ TEST_F(AssetLoaderTest, AsyncPathsWithAndWithoutQueuedBundles) {
     ASSERT_TRUE(StepUntil([&] { return copy != nullptr; }, 10));
     EXPECT_EQ(copy->GetName(), "Side(Clone)");
     EXPECT_EQ(copy->GetParent(), nullptr);
+}
+
+TEST_F(AssetLoaderTest, CallbackThatCleansTheLoaderLetsTheStepFinish) {
+    WriteContent();
+    const std::string bg = "Assets/ABResources/UI/Login/bg", logo = "Assets/ABResources/UI/Login/logo";
+    ASSERT_NE(ResourceManager::LoadSprite("UI/Login/bg"), nullptr);
+    ASSERT_NE(ResourceManager::LoadSprite("UI/Login/logo"), nullptr);
+    std::vector<std::string> delivered;
+    // The first callback restarts the content, as a script may from a load callback.
+    ResourceManager::LoadAsyncEx<engine::Sprite>(bg, true, Callback([&](const std::string& name, engine::Asset*) {
+        delivered.push_back(name);
+        ResourceManager::Clean();
+    }));
+    ResourceManager::LoadAsyncEx<engine::Sprite>(logo, true, Callback([&](const std::string& name, engine::Asset*) {
+        delivered.push_back(name);
+    }));
+    Step();
+    EXPECT_EQ(delivered, (std::vector<std::string>{bg, logo})) << "the step's batch is delivered whole";
+    // The loader goes on working after the clean.
+    ASSERT_NE(ResourceManager::LoadSprite("UI/Login/bg"), nullptr);
+    ResourceManager::LoadAsyncEx<engine::Sprite>(bg, true, Callback([&](const std::string& name, engine::Asset*) {
+        delivered.push_back(name);
+    }));
+    Step();
+    EXPECT_EQ(delivered.size(), 3u);
 }
 
 TEST_F(AssetLoaderTest, QueuedFailures) {

@@ -156,11 +156,16 @@ TEST_F(BundleEnvironmentTest, HoldListKeepsBundlesOpenAndBrokenListIsLogged) {
     Step(5);
     EXPECT_TRUE(SRC::LoadedTable().Contains("keep"));
 
+    // The restart's order: the asset loader, then the bundle environment.
+    ResourceManager::Clean();
     SRC::Clean();
     WriteTextBundle("assets_abresources_jsondata_holdab", "Assets/ABResources/JsonData/holdab", R"({"names":7})");
     InitEnv();
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "  at SRC.InitABEnv reading JsonData/holdab.json"));
     EXPECT_FALSE(SRC::LoadedTable().Contains("keep"));
+    const auto* list = ResourceManager::FindLoaded("Assets/ABResources/JsonData/holdab");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->_refCount, 0) << "the broken list's reference was given back";
 }
 
 TEST_F(BundleEnvironmentTest, BootWithoutManifestContinues) {

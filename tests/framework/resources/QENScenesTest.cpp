@@ -35,6 +35,30 @@ TEST_F(QENScenesTest, SwitchingCreatesActivatesAndUnloadsThePrevious) {
     EXPECT_NE(engine::Scenes().GetSceneByName("B"), nullptr) << "the last scene stays";
 }
 
+TEST_F(QENScenesTest, SwitchingBackInTheSameFrameKeepsTheScene) {
+    QENScenes::Online();
+    QENScenes::Active("A");
+    engine::Handle<engine::SceneObject> before(engine::SceneObject::Create("beforeSwitch"));
+    QENScenes::Active("B");
+    QENScenes::Active("A");  // one handler, before A's unload ran
+    engine::Handle<engine::SceneObject> after(engine::SceneObject::Create("afterSwitch"));
+    Step(3);
+    engine::Scene* active = engine::Scenes().GetActiveScene();
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->GetName(), "A");
+    EXPECT_TRUE(before.IsAlive());
+    EXPECT_TRUE(after.IsAlive());
+    EXPECT_EQ(after->GetScene(), active);
+    EXPECT_EQ(engine::Scenes().GetSceneByName("B"), nullptr) << "the container left last is unloaded";
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "a scene named A is already loaded"));
+
+    // Going on from there still unloads what is left.
+    QENScenes::Active("C");
+    Step(3);
+    EXPECT_FALSE(after.IsAlive());
+    EXPECT_EQ(engine::Scenes().GetActiveScene()->GetName(), "C");
+}
+
 TEST_F(QENScenesTest, SceneLoaderWeighsScriptAndLoadProgress) {
     SceneLoader loader;
     loader.SetProgress(1);
