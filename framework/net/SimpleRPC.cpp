@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "framework/boot/QENDebug.h"
 #include "framework/net/EncryptHelper.h"
 #include "framework/net/PacketCodec.h"
 
@@ -94,6 +95,7 @@ void SimpleRPC::Disconnect(bool ignoreEvent) {
     _sendSize = _recvSize = 0;
     HeartBeatReset();
     _encryptKeyInited = false;
+    _keyWaitLogged = false;
     _keyGenerationAtDisconnect = EncryptHelper::KeyGeneration();
     _port = 0;
     _ip.clear();
@@ -138,6 +140,8 @@ void SimpleRPC::Update() {
         EncryptHelper::KeyGeneration() != _keyGenerationAtDisconnect)
         _encryptKeyInited = true;
     _sockConn->Update();
+    // A build that masks nothing has no key to wait for: an open connection is ready.
+    if (!EncryptHelper::UsesMasking() && _sockConn->State() == ESocketState::Connected) _encryptKeyInited = true;
     Dispatch();
     if (IsHeartBeatOpen) HeartBeatCheck();
 }
@@ -157,7 +161,14 @@ void SimpleRPC::Dispatch() {
 }
 
 void SimpleRPC::HeartBeatCheck() {
-    if (!_sockConn || _sockConn->State() != ESocketState::Connected || !_encryptKeyInited) return;
+    if (!_sockConn || _sockConn->State() != ESocketState::Connected) return;
+    if (!_encryptKeyInited) {
+        if (!_keyWaitLogged) {
+            QENDebug::Log("SimpleRPC " + _name + ": heartbeat open, waiting for the server key");
+            _keyWaitLogged = true;
+        }
+        return;
+    }
     float now = Now();
     if (now - _heartBeatSendTime > HEART_BEAT_INTERVAL) {
         Send(0, nullptr);

@@ -9,7 +9,10 @@
 //   since the oldest unanswered heartbeat, it calls Disconnect(false).
 // - _encryptKeyInited becomes true once EncryptHelper::SetKey has installed a non-zero key
 //   since this client's last Disconnect (a key installed before the client's first connect
-//   counts too). Disconnect clears it; the heartbeat only runs while it is true.
+//   counts too). A build that masks nothing (no key prefix configured) waits for no key: there
+//   the flag becomes true when a connection opens. Disconnect clears it; the heartbeat only
+//   runs while it is true, and an open heartbeat still waiting for a key says so once per
+//   connection in the debug log.
 // - Sends do not record _lastPacket: not every command has an answer, and repeating a request
 //   the server may already have executed is worse than asking the scripts to repeat it. The
 //   slot is still cleared and re-queued as the interface describes, so a script may fill it.
@@ -113,6 +116,7 @@ private:
     float _heartBeatWaitSince = -1;
     std::shared_ptr<Packet> _lastPacket;
     bool _encryptKeyInited = false;
+    bool _keyWaitLogged = false;
     uint64_t _keyGenerationAtDisconnect = 0;
 };
 
