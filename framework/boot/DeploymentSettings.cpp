@@ -1,6 +1,7 @@
 #include "framework/boot/DeploymentSettings.h"
 
 #include <cctype>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "framework/boot/BuilderHelper.h"
@@ -53,6 +54,14 @@ void ApplyDeploymentSettings(const BuilderHelper& helper) {
             Net::Simple::SimpleRPC::SetMaxInflatedSize(static_cast<size_t>(limit->get<uint64_t>()));
         } else {
             engine::Log::Warning("builder values: packetInflateLimit must be a positive number");
+        }
+    }
+    if (auto limit = helper.Setting("rpcBufferLimit")) {
+        if (limit->is_number_unsigned() && limit->get<uint64_t>() >= uint64_t(Net::Simple::SimpleRPC::HEAD_SIZE) &&
+            limit->get<uint64_t>() <= uint64_t(std::numeric_limits<int32_t>::max())) {
+            Net::Simple::SimpleRPC::SetMaxBufferSize(static_cast<int32_t>(limit->get<uint64_t>()));
+        } else {
+            engine::Log::Warning("builder values: rpcBufferLimit must be a number of bytes from 20 to 2147483647");
         }
     }
 }

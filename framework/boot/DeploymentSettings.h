@@ -5,6 +5,7 @@
 //   "strKeyPrefix"       text   masking-key derivation shared with the game server
 //   "rgbIV"              8 bytes (16 hex digits, or an array of numbers): IV of the DES functions
 //   "packetInflateLimit" number  largest inflated size of a compressed packet body, in bytes
+//   "rpcBufferLimit"     number  largest send/receive buffer a script may ask of the RPC client
 namespace Marrowby {
 
 class BuilderHelper;

@@ -56,8 +56,13 @@ public:
     void HeartBeatReset();
 
     // Class-wide settings, for clients initialised afterwards (buffers) or connecting afterwards.
+    // Both throw std::invalid_argument for a value out of range (a buffer below HEAD_SIZE or
+    // above MaxBufferSize(), a time-out that is negative or not finite); nothing changes then.
     static void SetBufferSize(int32_t size);
     static void SetTimeOut(float timeout);
+    // Largest buffer size SetBufferSize accepts (a deployment setting, default 16 MiB).
+    static void SetMaxBufferSize(int32_t bytes);
+    static int32_t MaxBufferSize();
     static int32_t RECV_BUFF_SIZE();
     static int32_t SEND_BUFF_SIZE();
     static float CONNECTION_TIMEOUT();

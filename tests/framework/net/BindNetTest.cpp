@@ -255,3 +255,32 @@ TEST_F(BindNetTest, AnalyticsDatagramFromLua) {
     Run("Marrowby.BIClient.Ins():Connect('localhost', 1)");
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "IPAddress parse field : localhost"));
 }
+
+TEST_F(BindNetTest, SizesAndTimeOutsFromScriptsAreBounded) {
+    // Each call is refused with a clear error and changes nothing.
+    const std::string buffer = "is outside 20..16777216", seconds = "is not a number of seconds";
+    const struct {
+        const char* call;
+        const std::string& error;
+    } cases[] = {
+        {"Marrowby.Net.Simple.SimpleRPC.SetBufferSize(2^31 - 1)", buffer},
+        {"Marrowby.Net.Simple.SimpleRPC.SetBufferSize(16 * 1024 * 1024 + 1)", buffer},
+        {"Marrowby.Net.Simple.SimpleRPC.SetBufferSize(19)", buffer},
+        {"Marrowby.Net.Simple.SimpleRPC.SetBufferSize(-1)", buffer},
+        {"Marrowby.Network.SetBufferSize(2^31 - 1)", buffer},
+        {"Marrowby.Net.Simple.SimpleRPC.SetTimeOut(0/0)", seconds},
+        {"Marrowby.Net.Simple.SimpleRPC.SetTimeOut(math.huge)", seconds},
+        {"Marrowby.Network.SetTimeOut(-5)", seconds},
+    };
+    for (const auto& c : cases) {
+        std::string error = Error(c.call);
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.call << ": " << error;
+    }
+    Run(R"(
+        local S = Marrowby.Net.Simple.SimpleRPC
+        assert(S.RECV_BUFF_SIZE == 65536 and S.SEND_BUFF_SIZE == 65536 and S.CONNECTION_TIMEOUT == 30)
+        S.SetBufferSize(16 * 1024 * 1024)
+        assert(S.RECV_BUFF_SIZE == 16 * 1024 * 1024)
+        S.SetBufferSize(65536)
+    )");
+}
