@@ -38,15 +38,22 @@ engine::Task ReadTask(std::string uri, bool protectedForm, STREAMINGASSETS::Call
 }
 }  // namespace
 
-void STREAMINGASSETS::Get(const std::string& fullName, Callback onComplete) {
-    bool protectedForm = HeaderInfoInForce();
+std::string STREAMINGASSETS::StoredPath(const std::string& fullName) {
     std::string path = fullName;
-    if (protectedForm) {
+    if (HeaderInfoInForce()) {
         size_t slash = path.rfind('/');
         size_t at = slash == std::string::npos ? 0 : slash + 1;
         path.insert(at, BuilderHelper::Instance()->ABHeadInfo + "_");
     }
-    COROUTINE::Instance()->Active(ReadTask(engine::FileUri(path), protectedForm, std::move(onComplete)));
+    return path;
+}
+
+void STREAMINGASSETS::Get(const std::string& fullName, Callback onComplete) {
+    GetStored(StoredPath(fullName), std::move(onComplete));
+}
+
+void STREAMINGASSETS::GetStored(const std::string& storedPath, Callback onComplete) {
+    COROUTINE::Instance()->Active(ReadTask(engine::FileUri(storedPath), HeaderInfoInForce(), std::move(onComplete)));
 }
 
 }  // namespace Marrowby
