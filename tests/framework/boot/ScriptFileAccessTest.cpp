@@ -149,11 +149,14 @@ TEST_F(ScriptFileAccessTest, TheGameFoldersStayUsable) {
 TEST_F(ScriptFileAccessTest, ProtectedInstallReadsAreCheckedUnderTheirStoredName) {
     boottest::MakeBuilderHelper("h");
     boottest::WriteProtected(temp / "install", "loginbg.txt", "h", "bg");
-    fs::create_symlink(temp / "install/builder.json", temp / "install/h_settings.json");
-    std::string error = Refusal("Marrowby.STREAMINGASSETS.Get(INSTALL .. '/settings.json', function() end)");
-    EXPECT_NE(error.find("is not readable by scripts"), std::string::npos) << error;
+    boottest::WriteProtected(outside, "secret.txt", "../outside/h", "stolen");
     Allowed("Marrowby.STREAMINGASSETS.Get(INSTALL .. '/loginbg.txt', function(bytes) got = bytes end)");
     ASSERT_TRUE(StepUntil([&] { return LuaHost::Instance().Run("assert(got == 'bg')", "check").ok; }));
+    // The header info is a field scripts can set; the name it produces is what is checked.
+    std::string error = Refusal(
+        "Marrowby.BuilderHelper.Instance.ABHeadInfo = '../outside/h' "
+        "Marrowby.STREAMINGASSETS.Get(INSTALL .. '/secret.txt', function(bytes) stolen = bytes end)");
+    EXPECT_NE(error.find("is outside the game's folders"), std::string::npos) << error;
 }
 
 TEST_F(ScriptFileAccessTest, WebRequestsFromScriptsAreHttpOnly) {
