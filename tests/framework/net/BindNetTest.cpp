@@ -8,6 +8,7 @@
 #include "engine/lua/LuaTestSupport.h"
 #include "framework/net/BindNet.h"
 #include "framework/net/EncryptHelper.h"
+#include "framework/net/SimpleRPC.h"
 #include "support/HttpTestServer.h"
 #include "support/NetTestUtil.h"
 
@@ -283,4 +284,10 @@ TEST_F(BindNetTest, SizesAndTimeOutsFromScriptsAreBounded) {
         assert(S.RECV_BUFF_SIZE == 16 * 1024 * 1024)
         S.SetBufferSize(65536)
     )");
+    // The bound is the deployment's.
+    Marrowby::Net::Simple::SimpleRPC::SetMaxBufferSize(4096);
+    std::string error = Error("Marrowby.Net.Simple.SimpleRPC.SetBufferSize(8192)");
+    Marrowby::Net::Simple::SimpleRPC::SetMaxBufferSize(16 * 1024 * 1024);
+    Marrowby::Net::Simple::SimpleRPC::SetBufferSize(65536);
+    EXPECT_NE(error.find("is outside 20..4096"), std::string::npos) << error;
 }
