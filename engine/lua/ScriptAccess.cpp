@@ -81,7 +81,7 @@ void HideInstallFileFromScripts(const std::string& relativeName) {
 }
 
 void RequireWebAddress(std::string_view operation, const std::string& uri) {
-    if (!IsHttpUri(uri))
+    if (!uri.empty() && !IsHttpUri(uri))
         throw std::runtime_error(std::string(operation) + ": only http and https addresses are allowed, not '" + uri + "'");
 }
 

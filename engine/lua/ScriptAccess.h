@@ -25,7 +25,8 @@ bool ScriptMayUseFile(const std::string& path, FileAccess access);
 // Keeps a file of the install folder (a name relative to it) away from scripts entirely.
 void HideInstallFileFromScripts(const std::string& relativeName);
 
-// Throws unless `uri` is an http or https address.
+// Throws unless `uri` is an http or https address. The empty text passes: it reaches nothing, and
+// a request for it fails the ordinary way (the callers' failure paths run).
 void RequireWebAddress(std::string_view operation, const std::string& uri);
 
 }  // namespace engine::lua

@@ -21,10 +21,6 @@ template <class V>
 auto Set(V* field) {
     return [field](V value) { *field = std::move(value); };
 }
-// The content server's base address; empty clears it.
-void RequireContentHost(std::string_view operation, const std::string& host) {
-    if (!host.empty()) engine::lua::RequireWebAddress(operation, host);
-}
 }  // namespace
 
 void BindHotUpdate(engine::lua::State& lua) {
@@ -90,7 +86,7 @@ void BindHotUpdate(engine::lua::State& lua) {
     Namespace(lua, "Marrowby.SRCFixer")
         .StaticProperty("Host", Get(&SRCFixer::Host),
                         [](const std::string& host) {
-                            RequireContentHost("Marrowby.SRCFixer.Host", host);
+                            engine::lua::RequireWebAddress("Marrowby.SRCFixer.Host", host);
                             SRCFixer::Host = host;
                         })
         .StaticProperty("Folder", Get(&SRCFixer::Folder), Set(&SRCFixer::Folder))
@@ -109,7 +105,7 @@ void BindHotUpdate(engine::lua::State& lua) {
         .StaticProperty("SavePerCount", Get(&SRCFixer::SavePerCount), Set(&SRCFixer::SavePerCount))
         .Function("SetURL",
                   [](const std::string& host) {
-                      RequireContentHost("Marrowby.SRCFixer.SetURL", host);
+                      engine::lua::RequireWebAddress("Marrowby.SRCFixer.SetURL", host);
                       SRCFixer::SetURL(host);
                   })
         .Function("NeedRevise", [](std::function<void(int32_t)> onNeed, std::optional<std::function<void()>> onNeedNot,

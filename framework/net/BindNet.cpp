@@ -321,7 +321,7 @@ void BindFacade(lua::State& lua) {
         .Method("SendPost",
                 [](Network& n, const std::string& url, const std::string& data,
                    std::optional<std::map<std::string, std::string>> header) {
-                    if (!url.empty()) engine::lua::RequireWebAddress("Marrowby.Network:SendPost", url);
+                    engine::lua::RequireWebAddress("Marrowby.Network:SendPost", url);
                     n.SendPost(url, data, header ? *header : std::map<std::string, std::string>{});
                 })
         .Property(
