@@ -93,6 +93,10 @@ TEST_F(ScriptFileAccessTest, HostileFileCallsAreRefusedWithClearErrors) {
         {"Marrowby.STREAMINGASSETS.Get(INSTALL .. '/builder.json', function() end)", hidden},
         {"Marrowby.QENIOSync.Read('relative/to/the/working/folder')", outsideFolders},
         {"engine.AssetBundle.LoadFromFile('/etc/passwd')", outsideFolders},
+        {"Marrowby.SRC.GetBundle('../../outside/evil')", "bundle name '../../outside/evil' refused: relative segment"},
+        {"Marrowby.SRC.LoadSync('/etc/evil')", "refused: absolute name"},
+        {"Marrowby.SRC.LoadAsync('a/../../../evil', function() end)", "refused: relative segment"},
+        {"Marrowby.SRC.HandleAB({'ui', '../evil'})", "refused: relative segment"},
     };
     for (const auto& c : cases) {
         std::string error = Refusal(c.call);
