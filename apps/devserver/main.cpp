@@ -9,6 +9,7 @@
 
 #include "apps/devserver/ContentServer.h"
 #include "apps/devserver/GameServer.h"
+#include "apps/devserver/KeyPrefix.h"
 
 namespace {
 volatile std::sig_atomic_t stopRequested = 0;
@@ -22,12 +23,20 @@ int main(int argc, char** argv) {
     app.add_option("--port", options.port, "TCP port of the game server (0: any free port)");
     app.add_option("--bind", options.bind, "address to listen on")->capture_default_str();
     app.add_option("--key", options.key, "server key: mask bodies as the real server does (0: off)");
-    app.add_option("--key-prefix", options.keyPrefix, "the shared key prefix setting used with --key");
+    std::string keyPrefixFile;
+    app.add_option("--key-prefix-file", keyPrefixFile,
+                   "file holding the shared key prefix used with --key: a build's builder.json or a text file "
+                   "whose first line is the prefix (default: the environment variable " +
+                       std::string(devserver::KEY_PREFIX_VARIABLE) + ")");
     std::string contentDir;
     int httpPort = 8080;
     app.add_option("--content", contentDir, "content-server tree to serve over HTTP (marrowby-pack --server)");
     app.add_option("--http-port", httpPort, "HTTP port of the content server (0: any free port)")->capture_default_str();
     CLI11_PARSE(app, argc, argv);
+    if (std::string error; !devserver::ReadKeyPrefix(keyPrefixFile, options.keyPrefix, error)) {
+        std::fprintf(stderr, "marrowby-devserver: %s\n", error.c_str());
+        return 1;
+    }
 
     std::unique_ptr<devserver::ContentServer> content;
     if (!contentDir.empty()) {

@@ -3,6 +3,7 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/core/SceneObject.h"
 #include "engine/lua/Class.h"
+#include "engine/lua/ScriptAccess.h"
 #include "engine/net/WebRequest.h"
 
 namespace engine::lua {
@@ -41,10 +42,12 @@ void BindAssets(State& lua) {
 
     Class<AssetBundle, Object>(lua, "engine.AssetBundle")
         .Function("LoadFromFile", [](const std::string& path, std::optional<uint64_t> offset) {
-            return AssetBundle::LoadFromFile(path, offset.value_or(0));
+            return AssetBundle::LoadFromFile(ScriptFilePath("engine.AssetBundle.LoadFromFile", path, FileAccess::Read),
+                                             offset.value_or(0));
         })
         .Function("LoadFromFileAsync", [](const std::string& path, std::optional<uint64_t> offset) {
-            return AssetBundle::LoadFromFileAsync(path, offset.value_or(0));
+            return AssetBundle::LoadFromFileAsync(
+                ScriptFilePath("engine.AssetBundle.LoadFromFileAsync", path, FileAccess::Read), offset.value_or(0));
         })
         .Function("UnloadAllAssetBundles", &AssetBundle::UnloadAllAssetBundles)
         .Function("GetAllLoadedAssetBundles", &AssetBundle::GetAllLoadedAssetBundles)
@@ -66,7 +69,11 @@ void BindAssets(State& lua) {
 
     using W = WebRequest;
     Class<W, AsyncOperation>(lua, "engine.WebRequest")
-        .Function("Get", [](std::string uri, std::optional<int> timeout) { return W::Get(std::move(uri), timeout.value_or(0)); })
+        .Function("Get",
+                  [](std::string uri, std::optional<int> timeout) {
+                      RequireWebAddress("engine.WebRequest.Get", uri);
+                      return W::Get(std::move(uri), timeout.value_or(0));
+                  })
         .Property("method", &W::Method)
         .Property("uri", &W::Uri)
         .Property("error", &W::Error)

@@ -63,11 +63,12 @@ std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
+}  // namespace
+
 bool IsHttpUri(const std::string& uri) {
     std::string l = Lower(uri.substr(0, 8));
     return l.rfind("http://", 0) == 0 || l.rfind("https://", 0) == 0;
 }
-}  // namespace
 
 // The one libcurl multi handle of the process. It is advanced at most once per frame, by the
 // first request polled in that frame; finished transfers are marked on their request, which

@@ -120,5 +120,7 @@ std::string PercentEncode(const std::string& text, bool keepSlashes = false);
 std::string FileUri(const std::string& path);
 // Path of a "file://" URI; empty when `uri` is not one.
 std::string PathOfFileUri(const std::string& uri);
+// Whether `uri` is an http or https address (scheme compared without case).
+bool IsHttpUri(const std::string& uri);
 
 }  // namespace engine

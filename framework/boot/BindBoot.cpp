@@ -3,6 +3,7 @@
 #include "engine/core/Text.h"
 #include "engine/lua/Lua.h"
 #include "engine/lua/LuaTask.h"
+#include "engine/lua/ScriptAccess.h"
 #include "framework/boot/APPEnv.h"
 #include "framework/boot/BuilderHelper.h"
 #include "framework/boot/COROUTINE.h"
@@ -89,31 +90,65 @@ void BindBoot(engine::lua::State& lua) {
         .Constant("ABCAST", DEFINE::ABCAST)
         .Constant("splitExts", DEFINE::splitExts);
 
+    // Scripts reach files only inside the game's folders (engine/lua/ScriptAccess.h), and never
+    // the deployment settings, which hold the keys shared with the servers.
+    engine::lua::HideInstallFileFromScripts(BuilderHelper::VALUES_FILE);
+    using engine::lua::FileAccess;
+    using engine::lua::ScriptFilePath;
     Namespace(lua, "Marrowby.QENIOSync")
         .Function("Delete", [](const std::string& path, std::optional<std::function<void()>> onComplete) {
+            std::string target = ScriptFilePath("QENIOSync.Delete", path, FileAccess::Write);
             if (onComplete) {
-                QENIOSync::Delete(path, *onComplete);
+                QENIOSync::Delete(target, *onComplete);
                 return true;
             }
-            return QENIOSync::Delete(path);
+            return QENIOSync::Delete(target);
         })
-        .Function("Write", [](const std::string& fileName, const std::string& data) { QENIOSync::Write(fileName, data); })
-        .Function("Read", [](const std::string& fileName) { return QENIOSync::Read(fileName); })
+        .Function("Write",
+                  [](const std::string& fileName, const std::string& data) {
+                      QENIOSync::Write(ScriptFilePath("QENIOSync.Write", fileName, FileAccess::Write), data);
+                  })
+        .Function("Read",
+                  [](const std::string& fileName) {
+                      return QENIOSync::Read(ScriptFilePath("QENIOSync.Read", fileName, FileAccess::Read));
+                  })
         .Function("ReadBytes", [](const std::string& fileName) {
             std::vector<uint8_t> buffer;
-            QENIOSync::Read(fileName, buffer);
+            QENIOSync::Read(ScriptFilePath("QENIOSync.ReadBytes", fileName, FileAccess::Read), buffer);
             return buffer;
         })
         .Function("Decode", &QENIOSync::Decode);
 
+    // The walks keep the caller's spelling of the folders (the relative parts depend on it) and
+    // check every file they touch as well as the two folders.
     Namespace(lua, "Marrowby.QENFolder")
-        .Function("Move", &QENFolder::Move)
-        .Function("Copy", &QENFolder::Copy)
-        .Function("Delete", &QENFolder::Delete);
+        .Function("Move",
+                  [](const std::string& from, const std::string& to) {
+                      ScriptFilePath("QENFolder.Move", from, FileAccess::Write);
+                      ScriptFilePath("QENFolder.Move", to, FileAccess::Write);
+                      QENFolder::Move(from, to, [](const std::string& source, const std::string& destination) {
+                          return engine::lua::ScriptMayUseFile(source, FileAccess::Write) &&
+                                 engine::lua::ScriptMayUseFile(destination, FileAccess::Write);
+                      });
+                  })
+        .Function("Copy",
+                  [](const std::string& from, const std::string& to, const std::vector<std::string>& abNames) {
+                      ScriptFilePath("QENFolder.Copy", from, FileAccess::Read);
+                      ScriptFilePath("QENFolder.Copy", to, FileAccess::Write);
+                      QENFolder::Copy(from, to, abNames, [](const std::string& source, const std::string& destination) {
+                          return engine::lua::ScriptMayUseFile(source, FileAccess::Read) &&
+                                 engine::lua::ScriptMayUseFile(destination, FileAccess::Write);
+                      });
+                  })
+        .Function("Delete", [](const std::string& folder, bool recursive) {
+            QENFolder::Delete(ScriptFilePath("QENFolder.Delete", folder, FileAccess::Write), recursive);
+        });
 
     Namespace(lua, "Marrowby.STREAMINGASSETS")
         .Function("Get", [](const std::string& fullName, std::function<void(std::vector<uint8_t>)> onComplete) {
-            STREAMINGASSETS::Get(fullName, [onComplete](const std::vector<uint8_t>& bytes) {
+            std::string stored =
+                ScriptFilePath("STREAMINGASSETS.Get", STREAMINGASSETS::StoredPath(fullName), FileAccess::Read);
+            STREAMINGASSETS::GetStored(stored, [onComplete](const std::vector<uint8_t>& bytes) {
                 if (onComplete) onComplete(bytes);
             });
         });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -98,6 +99,14 @@ void ApplyDeploymentSettings(const BuilderHelper& helper) {
         }
     }
     DownloadLimits::Apply(helper);
+    if (auto limit = helper.Setting("rpcBufferLimit")) {
+        if (limit->is_number_unsigned() && limit->get<uint64_t>() >= uint64_t(Net::Simple::SimpleRPC::HEAD_SIZE) &&
+            limit->get<uint64_t>() <= uint64_t(std::numeric_limits<int32_t>::max())) {
+            Net::Simple::SimpleRPC::SetMaxBufferSize(static_cast<int32_t>(limit->get<uint64_t>()));
+        } else {
+            engine::Log::Warning("builder values: rpcBufferLimit must be a number of bytes from 20 to 2147483647");
+        }
+    }
 }
 
 }  // namespace Marrowby

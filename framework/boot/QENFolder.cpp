@@ -32,6 +32,12 @@ std::string BaseName(const std::string& file) {
     return (dot == std::string::npos || dot == 0) ? name : name.substr(0, dot);
 }
 
+bool Allowed(const QENFolder::FileFilter& allow, const std::string& source, const std::string& destination) {
+    if (!allow || allow(source, destination)) return true;
+    engine::Log::Error("refused: " + source + " -> " + destination);
+    return false;
+}
+
 void MoveFile(const fs::path& source, const fs::path& destination) {
     std::error_code ec;
     fs::rename(source, destination, ec);
@@ -42,11 +48,12 @@ void MoveFile(const fs::path& source, const fs::path& destination) {
 }
 }  // namespace
 
-void QENFolder::Move(const std::string& from, const std::string& to) {
+void QENFolder::Move(const std::string& from, const std::string& to, const FileFilter& allow) {
     std::error_code ec;
     if (!fs::is_directory(from, ec)) return;
     for (const auto& file : ListFiles(from)) {
         std::string rel = RelativePart(file, from);
+        if (!Allowed(allow, from + rel, to + rel)) continue;
         try {
             fs::path destination(to + rel);
             if (destination.has_parent_path()) fs::create_directories(destination.parent_path());
@@ -57,12 +64,14 @@ void QENFolder::Move(const std::string& from, const std::string& to) {
     }
 }
 
-void QENFolder::Copy(const std::string& from, const std::string& to, const std::vector<std::string>& abNames) {
+void QENFolder::Copy(const std::string& from, const std::string& to, const std::vector<std::string>& abNames,
+                     const FileFilter& allow) {
     engine::Log::Info(from);
     std::error_code ec;
     if (!fs::is_directory(from, ec)) return;
     for (const auto& file : ListFiles(from)) {
         if (std::find(abNames.begin(), abNames.end(), BaseName(file)) == abNames.end()) continue;
+        if (!Allowed(allow, file, to + RelativePart(file, from))) continue;
         try {
             fs::path destination(to + RelativePart(file, from));
             if (destination.has_parent_path()) fs::create_directories(destination.parent_path());

@@ -33,16 +33,23 @@ engine::Task ReadTask(std::string uri, bool protectedForm, STREAMINGASSETS::Call
 }
 }  // namespace
 
-void STREAMINGASSETS::Get(const std::string& fullName, Callback onComplete) {
+std::string STREAMINGASSETS::StoredPath(const std::string& fullName) {
     const std::string& headInfo = HeaderInfoInForce();
-    bool protectedForm = !headInfo.empty();
     std::string path = fullName;
-    if (protectedForm) {
+    if (!headInfo.empty()) {
         size_t slash = path.rfind('/');
         size_t at = slash == std::string::npos ? 0 : slash + 1;
         path.insert(at, headInfo + "_");
     }
-    COROUTINE::Instance()->Active(ReadTask(engine::FileUri(path), protectedForm, std::move(onComplete)));
+    return path;
+}
+
+void STREAMINGASSETS::Get(const std::string& fullName, Callback onComplete) {
+    GetStored(StoredPath(fullName), std::move(onComplete));
+}
+
+void STREAMINGASSETS::GetStored(const std::string& storedPath, Callback onComplete) {
+    COROUTINE::Instance()->Active(ReadTask(engine::FileUri(storedPath), !HeaderInfoInForce().empty(), std::move(onComplete)));
 }
 
 }  // namespace Marrowby

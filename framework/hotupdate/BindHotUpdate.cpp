@@ -1,6 +1,7 @@
 #include "framework/hotupdate/BindHotUpdate.h"
 
 #include "engine/lua/Lua.h"
+#include "engine/lua/ScriptAccess.h"
 #include "framework/boot/GameUtility.h"
 #include "framework/hotupdate/SRCFixer.h"
 #include "framework/hotupdate/SRCFixerExt.h"
@@ -83,7 +84,11 @@ void BindHotUpdate(engine::lua::State& lua) {
         .Function("CopySRCMain", [](const SRCMain& t) { return GameUtility::CopySRCMain(t); });
 
     Namespace(lua, "Marrowby.SRCFixer")
-        .StaticProperty("Host", Get(&SRCFixer::Host), Set(&SRCFixer::Host))
+        .StaticProperty("Host", Get(&SRCFixer::Host),
+                        [](const std::string& host) {
+                            engine::lua::RequireWebAddress("Marrowby.SRCFixer.Host", host);
+                            SRCFixer::Host = host;
+                        })
         .StaticProperty("Folder", Get(&SRCFixer::Folder), Set(&SRCFixer::Folder))
         .StaticProperty("Max", Get(&SRCFixer::Max), Set(&SRCFixer::Max))
         .StaticProperty("Size", Get(&SRCFixer::Size))
@@ -98,7 +103,11 @@ void BindHotUpdate(engine::lua::State& lua) {
         .StaticProperty("downloadErrorHappen", Get(&SRCFixer::downloadErrorHappen))
         .StaticProperty("extraPackageDownloadedOver", Get(&SRCFixer::extraPackageDownloadedOver))
         .StaticProperty("SavePerCount", Get(&SRCFixer::SavePerCount), Set(&SRCFixer::SavePerCount))
-        .Function("SetURL", &SRCFixer::SetURL)
+        .Function("SetURL",
+                  [](const std::string& host) {
+                      engine::lua::RequireWebAddress("Marrowby.SRCFixer.SetURL", host);
+                      SRCFixer::SetURL(host);
+                  })
         .Function("NeedRevise", [](std::function<void(int32_t)> onNeed, std::optional<std::function<void()>> onNeedNot,
                                    std::optional<std::function<void()>> onFail) {
             SRCFixer::NeedRevise(std::move(onNeed), onNeedNot.value_or(nullptr), onFail.value_or(nullptr));
@@ -132,18 +141,33 @@ void BindHotUpdate(engine::lua::State& lua) {
         .Field("OnFailed", &WWW2Files::OnFailed)
         .Field("OnSaveSuccess", &WWW2Files::OnSaveSuccess)
         .Field("OnSaveFailed", &WWW2Files::OnSaveFailed)
-        .Method("StartDownLoadText", &WWW2Files::StartDownLoadText)
+        .Method("StartDownLoadText",
+                [](WWW2Files& w, const std::string& url, int timeout) {
+                    engine::lua::RequireWebAddress("Marrowby.WWW2Files:StartDownLoadText", url);
+                    w.StartDownLoadText(url, timeout);
+                })
         .Method("StartDownLoadAndSave", &WWW2Files::StartDownLoadAndSave)
         .Method("DownloadingCnt", &WWW2Files::DownloadingCnt)
         .Method("GetDownloadingOffset", &WWW2Files::GetDownloadingOffset);
     Class<WWW2FilesEx, engine::Component>(lua, "Marrowby.WWW2FilesEx")
         .Function("Instance", [] { return WWW2FilesEx::Instance(); })
-        .Method("StartDownLoadText", &WWW2FilesEx::StartDownLoadText)
+        .Method("StartDownLoadText",
+                [](WWW2FilesEx& w, const std::string& url, std::function<void(const std::string&)> ok,
+                   std::function<void(const std::string&)> failed, int timeout) {
+                    engine::lua::RequireWebAddress("Marrowby.WWW2FilesEx:StartDownLoadText", url);
+                    w.StartDownLoadText(url, std::move(ok), std::move(failed), timeout);
+                })
         .Method("StartDownLoadBinary", [](WWW2FilesEx& w, const std::string& url, std::function<void(std::vector<uint8_t>)> ok,
                                           std::function<void(const std::string&)> failed, int timeout) {
+            engine::lua::RequireWebAddress("Marrowby.WWW2FilesEx:StartDownLoadBinary", url);
             w.StartDownLoadBinary(url, [ok](const std::vector<uint8_t>& bytes) { if (ok) ok(bytes); }, std::move(failed), timeout);
         });
-    Namespace(lua, "Marrowby.ZERO").Function("Search", &ZERO::Search);
+    Namespace(lua, "Marrowby.ZERO")
+        .Function("Search", [](const std::string& zeroConfigPath, std::function<void(const std::string&)> ok,
+                               std::function<void(const std::string&)> failed, int timeout) {
+            engine::lua::RequireWebAddress("Marrowby.ZERO.Search", zeroConfigPath);
+            ZERO::Search(zeroConfigPath, std::move(ok), std::move(failed), timeout);
+        });
     Namespace(lua, "Marrowby.SRC")
         .Function("DownloadABIfNoExist", [](const std::string& fullName, std::optional<std::function<void()>> ok,
                                             std::optional<std::function<void()>> fail) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/lua/Lua.h"
+#include "engine/lua/ScriptAccess.h"
 #include "engine/net/WebRequest.h"
 #include "framework/net/BIClient.h"
 #include "framework/net/BigEndianHelper.h"
@@ -320,6 +321,7 @@ void BindFacade(lua::State& lua) {
         .Method("SendPost",
                 [](Network& n, const std::string& url, const std::string& data,
                    std::optional<std::map<std::string, std::string>> header) {
+                    engine::lua::RequireWebAddress("Marrowby.Network:SendPost", url);
                     n.SendPost(url, data, header ? *header : std::map<std::string, std::string>{});
                 })
         .Property(
@@ -338,8 +340,17 @@ void BindFacade(lua::State& lua) {
         .Field("getUrl", &ServerFileManager::getUrl)
         .Field("uploadUrl", &ServerFileManager::uploadUrl)
         .Method("Init", &ServerFileManager::Init)
-        .Method("GetFile", &ServerFileManager::GetFile)
-        .Method("UploadFile", &ServerFileManager::UploadFile);
+        .Method("GetFile",
+                [](ServerFileManager& f, const std::string& fileName,
+                   std::function<void(std::shared_ptr<engine::WebRequest>)> callback) {
+                    engine::lua::RequireWebAddress("Marrowby.ServerFileManager:GetFile", f.FileUrl(fileName));
+                    f.GetFile(fileName, std::move(callback));
+                })
+        .Method("UploadFile", [](ServerFileManager& f, const std::string& fileName, Bytes data, int32_t time,
+                                 const std::string& token, std::function<void()> callback) {
+            engine::lua::RequireWebAddress("Marrowby.ServerFileManager:UploadFile", f.uploadUrl);
+            f.UploadFile(fileName, std::move(data), time, token, std::move(callback));
+        });
 
     lua::Class<UpLoadingData>(lua, "Marrowby.UpLoadingData")
         .Constructor<std::string, int32_t, std::string, Bytes, std::function<void(const std::string&)>>()

@@ -75,6 +75,7 @@ ByteArray RunDes(bool encrypt, const uint8_t* data, size_t size, const std::vect
 }  // namespace
 
 void EncryptHelper::SetStrKeyPrefix(std::string prefix) { S().strKeyPrefix = std::move(prefix); }
+bool EncryptHelper::UsesMasking() { return !S().strKeyPrefix.empty(); }
 void EncryptHelper::SetRgbIV(std::vector<uint8_t> iv) { S().rgbIV = std::move(iv); }
 
 EncryptHelper::KeyBytes EncryptHelper::DeriveKeyBytes(int64_t key, std::string_view prefix) {

@@ -20,6 +20,8 @@ public:
     using KeyBytes = std::array<uint8_t, 4>;
 
     static void SetStrKeyPrefix(std::string prefix);
+    // Whether this build masks bodies at all: it does when a key prefix is configured.
+    static bool UsesMasking();
     static void SetRgbIV(std::vector<uint8_t> iv);
 
     // Stores the server key and derives the masking key; 0 switches masking off.

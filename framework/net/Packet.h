@@ -25,7 +25,8 @@ public:
     using Head = std::array<uint8_t, HEAD_SIZE>;
 
     // A packet for sending: size = body length + 20 and the command in the header, reserved
-    // bytes zero. The body array itself is kept, not copied.
+    // bytes zero. The body array itself is kept, not copied. Both constructors throw
+    // std::length_error for a body whose size does not fit the signed 32-bit size field.
     Packet(const NetUserInfo& userInfo, int32_t cmd, ByteArray bodyBuffer);
     // A received frame: the command is read from header offset 4.
     Packet(const Head& headBuffer, ByteArray bodyBuffer);

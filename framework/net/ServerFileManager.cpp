@@ -18,12 +18,16 @@ void ServerFileManager::Init(const std::string& upload, const std::string& get) 
 
 void ServerFileManager::GetFile(const std::string& fileName,
                                 std::function<void(std::shared_ptr<engine::WebRequest>)> callback) {
-    std::string url = getUrl;
-    if (size_t at = url.find("{0}"); at != std::string::npos) url.replace(at, 3, engine::PercentEncode(fileName));
-    auto request = engine::WebRequest::Get(url);
+    auto request = engine::WebRequest::Get(FileUrl(fileName));
     StartTask(AwaitThen(request, [request, callback] {
         if (callback) callback(request);
     }));
+}
+
+std::string ServerFileManager::FileUrl(const std::string& fileName) const {
+    std::string url = getUrl;
+    if (size_t at = url.find("{0}"); at != std::string::npos) url.replace(at, 3, engine::PercentEncode(fileName));
+    return url;
 }
 
 void ServerFileManager::UploadFile(const std::string& fileName, std::vector<uint8_t> data, int32_t time,

@@ -20,6 +20,8 @@ public:
     // address is requested unchanged). The callback receives the finished request, successful
     // or not, and reads completion, error text and body from it.
     void GetFile(const std::string& fileName, std::function<void(std::shared_ptr<engine::WebRequest>)> callback);
+    // The address GetFile requests for `fileName`.
+    std::string FileUrl(const std::string& fileName) const;
     // POSTs a multipart form ("time", "token", file "uploadFile") to uploadUrl; the callback is
     // called when the request has completed, whatever the outcome.
     void UploadFile(const std::string& fileName, std::vector<uint8_t> data, int32_t time, const std::string& token,

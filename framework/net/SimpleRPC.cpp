@@ -1,9 +1,13 @@
 #include "framework/net/SimpleRPC.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <stdexcept>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "framework/boot/QENDebug.h"
 #include "framework/net/EncryptHelper.h"
 #include "framework/net/PacketCodec.h"
 
@@ -14,6 +18,7 @@ struct Settings {
     int32_t recvBuffSize = 65536;
     int32_t sendBuffSize = 65536;
     float connectionTimeout = 30;
+    int32_t maxBuffSize = 16 * 1024 * 1024;
 };
 Settings& Class() {
     static Settings s;
@@ -23,14 +28,26 @@ float Now() { return static_cast<float>(engine::Time::RealtimeSinceStartup()); }
 }  // namespace
 
 void SimpleRPC::SetBufferSize(int32_t size) {
-    if (size < HEAD_SIZE) {
-        engine::Log::Error("SimpleRPC.SetBufferSize: size " + std::to_string(size) + " is below the header size");
-        return;
-    }
+    // Each client allocates both buffers in full: a size from a script must stay within reason.
+    if (size < HEAD_SIZE || size > Class().maxBuffSize)
+        throw std::invalid_argument("SimpleRPC.SetBufferSize: size " + std::to_string(size) + " is outside " +
+                                    std::to_string(HEAD_SIZE) + ".." + std::to_string(Class().maxBuffSize));
     Class().recvBuffSize = size;
     Class().sendBuffSize = size;
 }
-void SimpleRPC::SetTimeOut(float timeout) { Class().connectionTimeout = timeout; }
+void SimpleRPC::SetTimeOut(float timeout) {
+    // A time-out that is not a number never expires: the connect would wait for ever.
+    if (!std::isfinite(timeout) || timeout < 0)
+        throw std::invalid_argument("SimpleRPC.SetTimeOut: " + std::to_string(timeout) +
+                                    " is not a number of seconds (0 or more)");
+    Class().connectionTimeout = timeout;
+}
+void SimpleRPC::SetMaxBufferSize(int32_t bytes) {
+    Class().maxBuffSize = std::max(bytes, HEAD_SIZE);
+    if (Class().recvBuffSize > Class().maxBuffSize) Class().recvBuffSize = Class().maxBuffSize;
+    if (Class().sendBuffSize > Class().maxBuffSize) Class().sendBuffSize = Class().maxBuffSize;
+}
+int32_t SimpleRPC::MaxBufferSize() { return Class().maxBuffSize; }
 int32_t SimpleRPC::RECV_BUFF_SIZE() { return Class().recvBuffSize; }
 int32_t SimpleRPC::SEND_BUFF_SIZE() { return Class().sendBuffSize; }
 float SimpleRPC::CONNECTION_TIMEOUT() { return Class().connectionTimeout; }
@@ -94,6 +111,7 @@ void SimpleRPC::Disconnect(bool ignoreEvent) {
     _sendSize = _recvSize = 0;
     HeartBeatReset();
     _encryptKeyInited = false;
+    _keyWaitLogged = false;
     _keyGenerationAtDisconnect = EncryptHelper::KeyGeneration();
     _port = 0;
     _ip.clear();
@@ -138,6 +156,8 @@ void SimpleRPC::Update() {
         EncryptHelper::KeyGeneration() != _keyGenerationAtDisconnect)
         _encryptKeyInited = true;
     _sockConn->Update();
+    // A build that masks nothing has no key to wait for: an open connection is ready.
+    if (!EncryptHelper::UsesMasking() && _sockConn->State() == ESocketState::Connected) _encryptKeyInited = true;
     Dispatch();
     if (IsHeartBeatOpen) HeartBeatCheck();
 }
@@ -157,7 +177,14 @@ void SimpleRPC::Dispatch() {
 }
 
 void SimpleRPC::HeartBeatCheck() {
-    if (!_sockConn || _sockConn->State() != ESocketState::Connected || !_encryptKeyInited) return;
+    if (!_sockConn || _sockConn->State() != ESocketState::Connected) return;
+    if (!_encryptKeyInited) {
+        if (!_keyWaitLogged) {
+            QENDebug::Log("SimpleRPC " + _name + ": heartbeat open, waiting for the server key");
+            _keyWaitLogged = true;
+        }
+        return;
+    }
     float now = Now();
     if (now - _heartBeatSendTime > HEART_BEAT_INTERVAL) {
         Send(0, nullptr);

@@ -9,7 +9,10 @@
 //   since the oldest unanswered heartbeat, it calls Disconnect(false).
 // - _encryptKeyInited becomes true once EncryptHelper::SetKey has installed a non-zero key
 //   since this client's last Disconnect (a key installed before the client's first connect
-//   counts too). Disconnect clears it; the heartbeat only runs while it is true.
+//   counts too). A build that masks nothing (no key prefix configured) waits for no key: there
+//   the flag becomes true when a connection opens. Disconnect clears it; the heartbeat only
+//   runs while it is true, and an open heartbeat still waiting for a key says so once per
+//   connection in the debug log.
 // - Sends do not record _lastPacket: not every command has an answer, and repeating a request
 //   the server may already have executed is worse than asking the scripts to repeat it. The
 //   slot is still cleared and re-queued as the interface describes, so a script may fill it.
@@ -53,8 +56,13 @@ public:
     void HeartBeatReset();
 
     // Class-wide settings, for clients initialised afterwards (buffers) or connecting afterwards.
+    // Both throw std::invalid_argument for a value out of range (a buffer below HEAD_SIZE or
+    // above MaxBufferSize(), a time-out that is negative or not finite); nothing changes then.
     static void SetBufferSize(int32_t size);
     static void SetTimeOut(float timeout);
+    // Largest buffer size SetBufferSize accepts (a deployment setting, default 16 MiB).
+    static void SetMaxBufferSize(int32_t bytes);
+    static int32_t MaxBufferSize();
     static int32_t RECV_BUFF_SIZE();
     static int32_t SEND_BUFF_SIZE();
     static float CONNECTION_TIMEOUT();
@@ -113,6 +121,7 @@ private:
     float _heartBeatWaitSince = -1;
     std::shared_ptr<Packet> _lastPacket;
     bool _encryptKeyInited = false;
+    bool _keyWaitLogged = false;
     uint64_t _keyGenerationAtDisconnect = 0;
 };
 

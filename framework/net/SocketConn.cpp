@@ -52,6 +52,11 @@ void SocketConn::Reconnect() {
 }
 
 void SocketConn::Disconnect(bool ignoreEvent) {
+    // Events still pending belong to the connection being closed: a "connected" that was not
+    // delivered yet must not reach the scripts as the outcome of a connect that follows. Without
+    // ignoreEvent this disconnect raises its own event below.
+    _onConnected = nullptr;
+    _onDisconnected = nullptr;
     if (_sock) {
         _state = ESocketState::Disconnecting;
         _sock->Shutdown();

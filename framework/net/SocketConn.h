@@ -43,6 +43,8 @@ public:
     // Throws std::runtime_error("cannot reconnect, last EndPoint is null") without a previous
     // successful first-time connect.
     void Reconnect();
+    // Drops the events still pending from the closed connection; without `ignoreEvent` the
+    // disconnect event of this call is then the one pending event.
     void Disconnect(bool ignoreEvent);
     void Update();
 

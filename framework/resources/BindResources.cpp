@@ -1,6 +1,7 @@
 #include "framework/resources/BindResources.h"
 
 #include "engine/lua/Lua.h"
+#include "framework/hotupdate/ContentSecurity.h"
 #include "framework/resources/PrefabManager.h"
 #include "framework/resources/QENScenes.h"
 #include "framework/resources/ResourceManager.h"
@@ -35,6 +36,13 @@ public:
 };
 
 engine::AssetKind Kind(std::optional<int> kind) { return static_cast<engine::AssetKind>(kind.value_or(0)); }
+
+// A bundle name from a script becomes a file path below the content folders ("{folder}/resources/
+// {name}.ab"): it must be a plain relative name, so it cannot lead out of them.
+void CheckBundleName(std::string_view operation, const std::string& name) {
+    if (auto why = ContentSecurity::RefuseName(name))
+        throw std::runtime_error(std::string(operation) + ": bundle name '" + name + "' refused: " + *why);
+}
 }  // namespace
 
 void BindResources(engine::lua::State& lua) {
@@ -54,10 +62,24 @@ void BindResources(engine::lua::State& lua) {
         .StaticProperty("mainManifest", [] { return SRC::mainManifest.Get(); })
         .Constant("MAX_LOADING_COUNT", SRC::MAX_LOADING_COUNT)
         .Function("InitEnv", [](std::optional<std::function<void()>> endAction) { SRC::InitEnv(endAction.value_or(nullptr)); })
-        .Function("GetBundle", &SRC::GetBundle)
-        .Function("HandleAB", [](std::optional<std::vector<std::string>> names) { SRC::HandleAB(names ? &*names : nullptr); })
-        .Function("LoadSync", &SRC::LoadSync)
+        .Function("GetBundle",
+                  [](const std::string& name) {
+                      CheckBundleName("Marrowby.SRC.GetBundle", name);
+                      return SRC::GetBundle(name);
+                  })
+        .Function("HandleAB",
+                  [](std::optional<std::vector<std::string>> names) {
+                      if (names)
+                          for (const auto& name : *names) CheckBundleName("Marrowby.SRC.HandleAB", name);
+                      SRC::HandleAB(names ? &*names : nullptr);
+                  })
+        .Function("LoadSync",
+                  [](const std::string& name) {
+                      CheckBundleName("Marrowby.SRC.LoadSync", name);
+                      return SRC::LoadSync(name);
+                  })
         .Function("LoadAsync", [](const std::string& name, std::function<void(engine::AssetBundle*)> cb) {
+            CheckBundleName("Marrowby.SRC.LoadAsync", name);
             SRC::LoadAsync(name, std::move(cb));
         })
         .Function("Unload", &SRC::Unload)

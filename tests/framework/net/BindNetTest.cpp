@@ -8,6 +8,7 @@
 #include "engine/lua/LuaTestSupport.h"
 #include "framework/net/BindNet.h"
 #include "framework/net/EncryptHelper.h"
+#include "framework/net/SimpleRPC.h"
 #include "support/HttpTestServer.h"
 #include "support/NetTestUtil.h"
 
@@ -254,4 +255,39 @@ TEST_F(BindNetTest, AnalyticsDatagramFromLua) {
     EXPECT_EQ(std::vector<uint8_t>(buf, buf + n), (std::vector<uint8_t>{0x01, 'h', 0xC3, 0xA9}));
     Run("Marrowby.BIClient.Ins():Connect('localhost', 1)");
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "IPAddress parse field : localhost"));
+}
+
+TEST_F(BindNetTest, SizesAndTimeOutsFromScriptsAreBounded) {
+    // Each call is refused with a clear error and changes nothing.
+    const std::string buffer = "is outside 20..16777216", seconds = "is not a number of seconds";
+    const struct {
+        const char* call;
+        const std::string& error;
+    } cases[] = {
+        {"Marrowby.Net.Simple.SimpleRPC.SetBufferSize(2^31 - 1)", buffer},
+        {"Marrowby.Net.Simple.SimpleRPC.SetBufferSize(16 * 1024 * 1024 + 1)", buffer},
+        {"Marrowby.Net.Simple.SimpleRPC.SetBufferSize(19)", buffer},
+        {"Marrowby.Net.Simple.SimpleRPC.SetBufferSize(-1)", buffer},
+        {"Marrowby.Network.SetBufferSize(2^31 - 1)", buffer},
+        {"Marrowby.Net.Simple.SimpleRPC.SetTimeOut(0/0)", seconds},
+        {"Marrowby.Net.Simple.SimpleRPC.SetTimeOut(math.huge)", seconds},
+        {"Marrowby.Network.SetTimeOut(-5)", seconds},
+    };
+    for (const auto& c : cases) {
+        std::string error = Error(c.call);
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.call << ": " << error;
+    }
+    Run(R"(
+        local S = Marrowby.Net.Simple.SimpleRPC
+        assert(S.RECV_BUFF_SIZE == 65536 and S.SEND_BUFF_SIZE == 65536 and S.CONNECTION_TIMEOUT == 30)
+        S.SetBufferSize(16 * 1024 * 1024)
+        assert(S.RECV_BUFF_SIZE == 16 * 1024 * 1024)
+        S.SetBufferSize(65536)
+    )");
+    // The bound is the deployment's.
+    Marrowby::Net::Simple::SimpleRPC::SetMaxBufferSize(4096);
+    std::string error = Error("Marrowby.Net.Simple.SimpleRPC.SetBufferSize(8192)");
+    Marrowby::Net::Simple::SimpleRPC::SetMaxBufferSize(16 * 1024 * 1024);
+    Marrowby::Net::Simple::SimpleRPC::SetBufferSize(65536);
+    EXPECT_NE(error.find("is outside 20..4096"), std::string::npos) << error;
 }

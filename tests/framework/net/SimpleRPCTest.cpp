@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
+#include "framework/boot/QENDebug.h"
 #include "framework/net/BigEndianHelper.h"
 #include "framework/net/EncryptHelper.h"
 #include "framework/net/PacketCodec.h"
 #include "framework/net/SimpleRPC.h"
 #include "support/EngineFixture.h"
 #include "support/NetTestUtil.h"
+#include "framework/boot/BootTestSupport.h"
 
 using namespace Marrowby::Net;
 using namespace Marrowby::Net::Simple;
@@ -41,6 +43,7 @@ protected:
     void TearDown() override {
         rpc.Disconnect(true);
         EncryptHelper::SetKey(0);
+        EncryptHelper::SetStrKeyPrefix("TestPrefix0123456789");
         SimpleRPC::SetTimeOut(30);
         EngineTest::TearDown();
     }
@@ -257,6 +260,54 @@ TEST_F(SimpleRPCTest, ConnectThatNeverCompletesTimesOutWithOneDisconnectEvent) {
     EXPECT_EQ(connects, 0);
 }
 
+TEST_F(SimpleRPCTest, NewConnectAfterACompletedConnectReportsOnlyItsOwnOutcome) {
+    // The connect callback logs in at once, as games do: a stale "connected" delivered to a
+    // connection that is still connecting would make that send close it.
+    rpc.OnConnectEvent = [this] {
+        ++connects;
+        rpc.Send(5, Arr({'h', 'i'}));
+    };
+    int closedPort = 0;
+    {
+        auto gone = testsupport::Listen();
+        ASSERT_TRUE(gone);
+        closedPort = gone->LocalPort();
+    }
+    struct Case {
+        const char* what;
+        std::function<void()> followUp;
+        int connects;
+        int disconnects;
+    };
+    const Case cases[] = {
+        {"connect again to a live server",
+         [&] { rpc.TryConnectCall("127.0.0.1", listener->LocalPort()); }, 1, 0},
+        {"connect again to a closed port", [&] { rpc.TryConnectCall("127.0.0.1", closedPort); }, 0, 1},
+        {"disconnect with its event", [&] { rpc.Disconnect(false); }, 0, 1},
+        {"disconnect without an event", [&] { rpc.Disconnect(true); }, 0, 0},
+    };
+    for (const auto& c : cases) {
+        connects = disconnects = 0;
+        rpc.Connect("127.0.0.1", listener->LocalPort());
+        // The connect has completed and its event waits for the next update.
+        ASSERT_TRUE(StepUntilReal([&] { return rpc.State() == ESocketState::Connected; })) << c.what;
+        ASSERT_EQ(connects, 0) << c.what;
+        auto first = testsupport::AcceptWithin(*listener);
+        c.followUp();
+        StepUntilReal([&] { return connects + disconnects >= c.connects + c.disconnects; }, 5);
+        Step(5);
+        EXPECT_EQ(connects, c.connects) << c.what;
+        EXPECT_EQ(disconnects, c.disconnects) << c.what;
+        if (c.connects == 1) {
+            auto second = testsupport::AcceptWithin(*listener);
+            ASSERT_TRUE(second) << c.what;
+            EXPECT_EQ(testsupport::ReceiveBytes(*second, 22).size(), 22u) << "the login reached the new connection";
+            EXPECT_TRUE(rpc.IsConnected()) << c.what;
+        }
+        rpc.Disconnect(true);
+    }
+}
+
 TEST_F(SimpleRPCTest, ReconnectNeedsAPreviousPeer) {
     EXPECT_THROW(rpc.Reconnect(false), std::runtime_error);
     try {
@@ -284,11 +335,16 @@ TEST_F(SimpleRPCTest, ReconnectRaisesTheReconnectEventAndRequeuesTheLastPacket) 
 }
 
 TEST_F(SimpleRPCTest, HeartbeatWaitsForTheKeyAndDisconnectsWhenAnswersStop) {
+    boottest::MakeBuilderHelper("", true);
+    Marrowby::QENDebug::Clean();
     ConnectPeer();
     rpc.IsHeartBeatOpen = true;
     Step(1, 6.0);
+    Step(3, 6.0);
     EXPECT_EQ(rpc.SendQueueCount(), 0u);
     EXPECT_FALSE(rpc.EncryptKeyInited());
+    EXPECT_EQ(log.Count("SimpleRPC test: heartbeat open, waiting for the server key"), 1u)
+        << "the wait is told once, in the debug log";
     EncryptHelper::SetKey(31337);
     Step(1);  // the key is seen and the first heartbeat queued
     EXPECT_TRUE(rpc.EncryptKeyInited());
@@ -313,6 +369,25 @@ TEST_F(SimpleRPCTest, HeartbeatWaitsForTheKeyAndDisconnectsWhenAnswersStop) {
     Step(1);
     EXPECT_EQ(disconnects, 1);
     EXPECT_FALSE(rpc.EncryptKeyInited());
+}
+
+TEST_F(SimpleRPCTest, UnmaskedBuildHeartbeatsWithoutAKeyAndDetectsADeadConnection) {
+    EncryptHelper::SetStrKeyPrefix("");
+    ConnectPeer();
+    rpc.IsHeartBeatOpen = true;
+    Step(1, 6.0);
+    EXPECT_TRUE(rpc.EncryptKeyInited()) << "no masking: an open connection waits for no key";
+    Step(1);
+    auto hb = testsupport::ReceiveBytes(*peer, 20);
+    ASSERT_EQ(hb.size(), 20u);
+    EXPECT_EQ(BigEndianHelper::ReadInt32(hb.data() + 4), 0);
+    // The server never answers: the connection is found dead and closed with its event.
+    for (int i = 0; i < 10 && disconnects == 0; ++i) Step(1, 6.0);
+    EXPECT_EQ(disconnects, 1);
+    // A new connection is ready again at once.
+    connects = 0;
+    ConnectPeer();
+    EXPECT_TRUE(rpc.EncryptKeyInited());
 }
 
 TEST_F(SimpleRPCTest, ConnectsToIPv6Loopback) {
