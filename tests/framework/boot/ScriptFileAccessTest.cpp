@@ -156,11 +156,12 @@ TEST_F(ScriptFileAccessTest, ProtectedInstallReadsAreCheckedUnderTheirStoredName
     boottest::WriteProtected(outside, "secret.txt", "../outside/h", "stolen");
     Allowed("Marrowby.STREAMINGASSETS.Get(INSTALL .. '/loginbg.txt', function(bytes) got = bytes end)");
     ASSERT_TRUE(StepUntil([&] { return LuaHost::Instance().Run("assert(got == 'bg')", "check").ok; }));
-    // The header info is a field scripts can set; the name it produces is what is checked.
-    std::string error = Refusal(
-        "Marrowby.BuilderHelper.Instance.ABHeadInfo = '../outside/h' "
-        "Marrowby.STREAMINGASSETS.Get(INSTALL .. '/secret.txt', function(bytes) stolen = bytes end)");
-    EXPECT_NE(error.find("is outside the game's folders"), std::string::npos) << error;
+    // The header info is fixed at boot: a script writing the field cannot turn the stored name
+    // into a path out of the install folder.
+    Allowed("Marrowby.BuilderHelper.Instance.ABHeadInfo = '../outside/h' "
+            "Marrowby.STREAMINGASSETS.Get(INSTALL .. '/secret.txt', function(bytes) stolen = bytes end)");
+    ASSERT_TRUE(StepUntil([&] { return LuaHost::Instance().Run("assert(stolen ~= nil)", "check").ok; }));
+    EXPECT_TRUE(LuaHost::Instance().Run("assert(stolen == '')", "check").ok);
 }
 
 TEST_F(ScriptFileAccessTest, WebRequestsFromScriptsAreHttpOnly) {
