@@ -379,7 +379,7 @@ size_t UnloadUnusedAssets() {
         for (Asset* a : b->LoadedAssets()) mark(a);
     // Assets held by registered fields of components in loaded scenes.
     auto& registry = ComponentRegistry::Get();
-    std::function<void(const SceneObject&)> visit = [&](const SceneObject& o) {
+    auto visit = [&](const SceneObject& o) {
         for (auto& c : o.Components()) {
             const ComponentType* type = registry.Find(c->TypeName());
             if (!type) continue;
@@ -389,14 +389,20 @@ size_t UnloadUnusedAssets() {
                 if (auto* h = std::get_if<Handle<Asset>>(&v)) mark(h->Get());
             }
         }
-        for (size_t i = 0; i < o.ChildCount(); ++i) visit(*o.GetChild(i));
     };
     auto& scenes = Scenes();
     std::vector<Scene*> sceneList;
     for (size_t i = 0; i < scenes.SceneCount(); ++i) sceneList.push_back(scenes.GetSceneAt(i));
     if (scenes.SurvivorScene()) sceneList.push_back(scenes.SurvivorScene());
+    std::vector<const SceneObject*> stack;
     for (Scene* s : sceneList)
-        for (auto& root : s->Roots()) visit(*root);
+        for (auto& root : s->Roots()) stack.push_back(root.get());
+    while (!stack.empty()) {
+        const SceneObject* o = stack.back();
+        stack.pop_back();
+        visit(*o);
+        for (size_t i = 0; i < o->ChildCount(); ++i) stack.push_back(o->GetChild(i));
+    }
     // What referenced assets refer to is referenced too.
     while (!work.empty()) {
         Asset* a = work.back();
