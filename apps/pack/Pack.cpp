@@ -188,8 +188,7 @@ private:
     // nesting (the engine refuses deeper templates), which keeps both passes' recursion short.
     bool CollectIds(const json& o, const std::string& path, int32_t depth) {
         if (depth > engine::MAX_TEMPLATE_DEPTH)
-            return Fail(path + ": objects are nested deeper than " + std::to_string(engine::MAX_TEMPLATE_DEPTH) +
-                        " levels");
+            return Fail("objects are nested deeper than " + std::to_string(engine::MAX_TEMPLATE_DEPTH) + " levels");
         if (!o.is_object()) return Fail(path + ": an object must be a JSON object");
         if (auto id = o.find("id"); id != o.end()) {
             if (!id->is_string() || id->get<std::string>().empty()) return Fail(path + ": \"id\" must be a non-empty text");
