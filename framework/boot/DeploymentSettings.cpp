@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "engine/assets/Texture.h"
 #include "engine/core/Log.h"
 #include "framework/boot/BuilderHelper.h"
 #include "framework/net/EncryptHelper.h"
@@ -53,6 +54,13 @@ void ApplyDeploymentSettings(const BuilderHelper& helper) {
             Net::Simple::SimpleRPC::SetMaxInflatedSize(static_cast<size_t>(limit->get<uint64_t>()));
         } else {
             engine::Log::Warning("builder values: packetInflateLimit must be a positive number");
+        }
+    }
+    if (auto limit = helper.Setting("imagePixelLimit")) {
+        if (limit->is_number_unsigned() && limit->get<uint64_t>() > 0) {
+            engine::SetImagePixelLimit(limit->get<uint64_t>());
+        } else {
+            engine::Log::Warning("builder values: imagePixelLimit must be a positive number");
         }
     }
 }

@@ -5,6 +5,7 @@
 //   "strKeyPrefix"       text   masking-key derivation shared with the game server
 //   "rgbIV"              8 bytes (16 hex digits, or an array of numbers): IV of the DES functions
 //   "packetInflateLimit" number  largest inflated size of a compressed packet body, in bytes
+//   "imagePixelLimit"    number  most pixels a decoded image may have (width times height)
 namespace Marrowby {
 
 class BuilderHelper;
