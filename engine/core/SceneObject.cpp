@@ -1,6 +1,7 @@
 #include "engine/core/SceneObject.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
@@ -197,12 +198,22 @@ Vector3 SceneObject::TransformPoint(Vector3 local) const {
 }
 
 Vector3 SceneObject::InverseTransformPoint(Vector3 world) const {
-    // From the root down to this object, each step into the next object's local space.
-    std::vector<const SceneObject*> chain;
-    for (const SceneObject* o = this; o; o = o->parent_) chain.push_back(o);
+    // From the root down to this object, each step into the next object's local space. The
+    // chain of ancestors lives on the stack for ordinary depths.
+    size_t depth = 0;
+    for (const SceneObject* o = this; o; o = o->parent_) ++depth;
+    std::array<const SceneObject*, 32> near;
+    std::vector<const SceneObject*> far;
+    const SceneObject** chain = near.data();
+    if (depth > near.size()) {
+        far.resize(depth);
+        chain = far.data();
+    }
+    size_t n = 0;
+    for (const SceneObject* o = this; o; o = o->parent_) chain[n++] = o;
     auto safeDiv = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
     Vector3 v = world;
-    for (size_t i = chain.size(); i-- > 0;) {
+    for (size_t i = depth; i-- > 0;) {
         const SceneObject* o = chain[i];
         Vector3 r = o->localRotation.Inverse() * (v - o->localPosition);
         v = {safeDiv(r.x, o->localScale.x), safeDiv(r.y, o->localScale.y), safeDiv(r.z, o->localScale.z)};
