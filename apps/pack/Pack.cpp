@@ -170,7 +170,7 @@ public:
         if (root.is_discarded()) return Fail("not valid JSON");
         if (!root.is_object()) return Fail("the template must be a JSON object");
         std::string stem = self_.name.substr(self_.name.rfind('/') + 1);
-        if (!CollectIds(root, "")) return false;
+        if (!CollectIds(root, "", 1)) return false;
         if (!AddObject(root, -1, stem)) return false;
         payload = engine::SerializeTemplate(data_);
         for (auto& a : data_.assets)
@@ -184,8 +184,11 @@ private:
         return false;
     }
 
-    // First pass: every "id" of the tree, so references may point forward.
-    bool CollectIds(const json& o, const std::string& path) {
+    // First pass: every "id" of the tree, so references may point forward. It also bounds the
+    // nesting (the engine refuses deeper templates), which keeps both passes' recursion short.
+    bool CollectIds(const json& o, const std::string& path, int32_t depth) {
+        if (depth > engine::MAX_TEMPLATE_DEPTH)
+            return Fail("objects are nested deeper than " + std::to_string(engine::MAX_TEMPLATE_DEPTH) + " levels");
         if (!o.is_object()) return Fail(path + ": an object must be a JSON object");
         if (auto id = o.find("id"); id != o.end()) {
             if (!id->is_string() || id->get<std::string>().empty()) return Fail(path + ": \"id\" must be a non-empty text");
@@ -195,7 +198,7 @@ private:
         if (auto ch = o.find("children"); ch != o.end()) {
             if (!ch->is_array()) return Fail(path + ": \"children\" must be a list");
             for (size_t i = 0; i < ch->size(); ++i)
-                if (!CollectIds((*ch)[i], path + "/children[" + std::to_string(i) + "]")) return false;
+                if (!CollectIds((*ch)[i], path + "/children[" + std::to_string(i) + "]", depth + 1)) return false;
         }
         return true;
     }

@@ -162,7 +162,12 @@ void AssetBundle::ReleaseFromOwner() {
     reg.erase(it);
 }
 
+namespace {
+std::atomic<uint64_t> payloadDecodes{0};
+}
+
 AssetBundle::Decoded AssetBundle::Decode(const BundleArchive& archive, int32_t index, bool withTexture) {
+    payloadDecodes.fetch_add(1, std::memory_order_relaxed);
     const auto& entry = archive.Entries()[static_cast<size_t>(index)];
     auto payload = archive.Payload(entry);
     Decoded d;
@@ -260,9 +265,12 @@ Asset* AssetBundle::Materialize(int32_t index, Decoded&& d) {
         }
         case AssetKind::Sprite: {
             Texture2D* texture = nullptr;
-            if (d.texture && !loaded_[static_cast<size_t>(d.textureIndex)])
+            // A texture decoded with the sprite is used as it is: one that failed is not decoded again.
+            if (d.texture && !loaded_[static_cast<size_t>(d.textureIndex)]) {
                 texture = dynamic_cast<Texture2D*>(Materialize(d.textureIndex, std::move(*d.texture)));
-            if (!texture) texture = dynamic_cast<Texture2D*>(LoadIndex(d.textureIndex));
+            } else {
+                texture = dynamic_cast<Texture2D*>(LoadIndex(d.textureIndex));
+            }
             if (!texture) break;
             Rect r = d.rect;
             if (r.x < 0 || r.y < 0 || r.width < 0 || r.height < 0 || r.x + r.width > texture->Width() ||
@@ -315,29 +323,39 @@ Asset* AssetBundle::LoadAsset(std::string_view assetName, AssetKind kind) {
     return index < 0 ? nullptr : LoadIndex(index);
 }
 
-struct AssetBundleRequest::Shared {
+struct AssetBundle::PendingDecode {
     std::atomic<bool> finished{false};
-    AssetBundle::Decoded decoded;
+    Decoded decoded;  // kind Any: nothing was decoded (no such entry, or it was already loaded)
+    // Main thread only: the first request to finish has turned `decoded` into an asset.
+    bool used = false;
+    bool failed = false;
 };
 
 std::shared_ptr<AssetBundleRequest> AssetBundle::LoadAssetAsync(std::string assetName, AssetKind kind) {
     auto op = std::shared_ptr<AssetBundleRequest>(new AssetBundleRequest());
-    op->shared_ = std::make_shared<AssetBundleRequest::Shared>();
     op->bundle_ = this;
     op->index_ = archive_->Find(assetName, kind);
     if (op->index_ < 0) {
         op->error_ = "no asset " + assetName + " (" + AssetKindName(kind) + ") in bundle " + BundleName();
+        op->shared_ = std::make_shared<PendingDecode>();
         op->shared_->finished = true;
     } else if (loaded_[static_cast<size_t>(op->index_)]) {
+        op->shared_ = std::make_shared<PendingDecode>();
         op->shared_->finished = true;  // already loaded: handed over at the next poll
     } else {
-        auto shared = op->shared_;
-        auto archive = archive_;  // keeps the mapping alive even if the bundle closes meanwhile
         int32_t index = op->index_;
-        Workers::Run([shared, archive, index] {
-            shared->decoded = Decode(*archive, index, true);
-            shared->finished.store(true, std::memory_order_release);
-        });
+        std::weak_ptr<PendingDecode>& running = decoding_[index];
+        op->shared_ = running.lock();
+        if (!op->shared_ || op->shared_->used) {
+            auto shared = std::make_shared<PendingDecode>();
+            running = shared;
+            op->shared_ = shared;
+            auto archive = archive_;  // keeps the mapping alive even if the bundle closes meanwhile
+            Workers::Run([shared, archive, index] {
+                shared->decoded = Decode(*archive, index, true);
+                shared->finished.store(true, std::memory_order_release);
+            });
+        }
     }
     op->Register();
     return op;
@@ -353,12 +371,19 @@ bool AssetBundleRequest::Poll() {
     }
     if (auto* cached = bundle->loaded_[static_cast<size_t>(index_)].Get()) {
         asset_ = cached;
-    } else if (shared_->decoded.kind == AssetKind::Any) {
+    } else if (shared_->used && shared_->failed) {
+        // A request sharing this decode has already reported why (logged once).
+        error_ = "cannot load " + bundle->archive_->Entries()[static_cast<size_t>(index_)].name;
+    } else if (shared_->used || shared_->decoded.kind == AssetKind::Any) {
         // It was loaded when the request started and has been destroyed since: load it again.
         asset_ = bundle->LoadIndex(index_);
         if (!asset_) error_ = "cannot load " + bundle->archive_->Entries()[static_cast<size_t>(index_)].name;
     } else {
         asset_ = bundle->Materialize(index_, std::move(shared_->decoded));
+        shared_->used = true;
+        shared_->failed = !asset_;
+        if (auto it = bundle->decoding_.find(index_); it != bundle->decoding_.end() && it->second.lock() == shared_)
+            bundle->decoding_.erase(it);
         if (!asset_) error_ = "cannot load " + bundle->archive_->Entries()[static_cast<size_t>(index_)].name;
     }
     return true;
@@ -379,7 +404,7 @@ size_t UnloadUnusedAssets() {
         for (Asset* a : b->LoadedAssets()) mark(a);
     // Assets held by registered fields of components in loaded scenes.
     auto& registry = ComponentRegistry::Get();
-    std::function<void(const SceneObject&)> visit = [&](const SceneObject& o) {
+    auto visit = [&](const SceneObject& o) {
         for (auto& c : o.Components()) {
             const ComponentType* type = registry.Find(c->TypeName());
             if (!type) continue;
@@ -389,14 +414,20 @@ size_t UnloadUnusedAssets() {
                 if (auto* h = std::get_if<Handle<Asset>>(&v)) mark(h->Get());
             }
         }
-        for (size_t i = 0; i < o.ChildCount(); ++i) visit(*o.GetChild(i));
     };
     auto& scenes = Scenes();
     std::vector<Scene*> sceneList;
     for (size_t i = 0; i < scenes.SceneCount(); ++i) sceneList.push_back(scenes.GetSceneAt(i));
     if (scenes.SurvivorScene()) sceneList.push_back(scenes.SurvivorScene());
+    std::vector<const SceneObject*> stack;
     for (Scene* s : sceneList)
-        for (auto& root : s->Roots()) visit(*root);
+        for (auto& root : s->Roots()) stack.push_back(root.get());
+    while (!stack.empty()) {
+        const SceneObject* o = stack.back();
+        stack.pop_back();
+        visit(*o);
+        for (size_t i = 0; i < o->ChildCount(); ++i) stack.push_back(o->GetChild(i));
+    }
     // What referenced assets refer to is referenced too.
     while (!work.empty()) {
         Asset* a = work.back();
@@ -416,6 +447,8 @@ size_t UnloadUnusedAssets() {
         }
     return n;
 }
+
+uint64_t PayloadDecodeCount() { return payloadDecodes.load(std::memory_order_relaxed); }
 
 bool UnloadAsset(Asset* asset) {
     if (!asset) return false;

@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/assets/Asset.h"
@@ -101,6 +102,9 @@ private:
     friend class AssetBundleRequest;
     explicit AssetBundle(std::shared_ptr<BundleArchive> archive);
     struct Decoded;
+    // One entry's decode on a worker, shared by every asynchronous load of that entry started
+    // while it runs (a large image is decoded once, not once per request).
+    struct PendingDecode;
     static Decoded Decode(const BundleArchive& archive, int32_t index, bool withTexture);
     Asset* Materialize(int32_t index, Decoded&& decoded);
     Asset* LoadIndex(int32_t index);
@@ -108,6 +112,7 @@ private:
     std::shared_ptr<BundleArchive> archive_;
     std::vector<Handle<Asset>> loaded_;  // by entry index
     std::vector<bool> materializing_;    // guards templates that refer to themselves
+    std::unordered_map<int32_t, std::weak_ptr<PendingDecode>> decoding_;  // by entry index
 };
 
 class AssetBundleCreateRequest : public AsyncOperation {
@@ -142,8 +147,7 @@ protected:
 
 private:
     friend class AssetBundle;
-    struct Shared;
-    std::shared_ptr<Shared> shared_;
+    std::shared_ptr<AssetBundle::PendingDecode> shared_;
     Handle<AssetBundle> bundle_;
     int32_t index_ = -1;
     Handle<Asset> asset_;
@@ -156,6 +160,8 @@ namespace Assets {
 size_t UnloadUnusedAssets();
 // Destroys one asset now. Templates are refused (they go with their bundle or the sweep).
 bool UnloadAsset(Asset* asset);
+// How many payloads bundles have decoded since the start (diagnostics).
+uint64_t PayloadDecodeCount();
 }  // namespace Assets
 
 }  // namespace engine

@@ -144,6 +144,8 @@ std::optional<TemplateData> ParseTemplate(std::span<const uint8_t> payload, std:
     const int64_t objectCount = static_cast<int64_t>(objects->size());
     const int64_t assetCount = static_cast<int64_t>(data.assets.size());
     auto& registry = ComponentRegistry::Get();
+    std::vector<int32_t> depth;  // nesting level of each object read so far
+    depth.reserve(objects->size());
     for (int64_t i = 0; i < objectCount; ++i) {
         const json& o = (*objects)[static_cast<size_t>(i)];
         if (!o.is_object()) return fail("object " + std::to_string(i) + " is not an object");
@@ -163,6 +165,9 @@ std::optional<TemplateData> ParseTemplate(std::span<const uint8_t> payload, std:
         if ((i == 0 && parent != -1) || (i > 0 && (parent < 0 || parent >= i)))
             return fail("bad parent of " + obj.name);
         obj.parent = static_cast<int32_t>(parent);
+        depth.push_back(parent < 0 ? 1 : depth[static_cast<size_t>(parent)] + 1);
+        if (depth.back() > MAX_TEMPLATE_DEPTH)
+            return fail("object " + obj.name + " lies deeper than " + std::to_string(MAX_TEMPLATE_DEPTH) + " levels");
         if (!ReadVector3(o, "position", obj.position, Vector3::Zero()) ||
             !ReadVector3(o, "rotation", obj.rotation, Vector3::Zero()) ||
             !ReadVector3(o, "scale", obj.scale, Vector3::One()))

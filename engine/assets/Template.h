@@ -27,6 +27,10 @@ namespace engine {
 
 class SceneObject;
 
+// Deepest nesting a template may have (the root is level 1). Trees of real content stay far
+// below it; deeper ones come from damaged or hostile files and are refused.
+inline constexpr int32_t MAX_TEMPLATE_DEPTH = 1024;
+
 struct TemplateAssetRef {
     std::string bundle;
     std::string name;
@@ -62,7 +66,8 @@ struct TemplateData {
     std::vector<TemplateObject> objects;
 };
 
-// Payload codec. Parse rejects a malformed tree (with `error`); component types or fields that
+// Payload codec. Parse rejects a malformed tree (with `error`), also one nested deeper than
+// MAX_TEMPLATE_DEPTH; component types or fields that
 // are not registered are dropped with a line in `warnings`. Reads the ComponentRegistry only.
 std::optional<TemplateData> ParseTemplate(std::span<const uint8_t> payload, std::string* error,
                                           std::vector<std::string>* warnings);

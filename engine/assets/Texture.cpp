@@ -3,9 +3,36 @@
 #include <png.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace engine {
+
+namespace {
+std::atomic<uint64_t> imagePixelLimit{DEFAULT_IMAGE_PIXEL_LIMIT};
+}
+
+void SetImagePixelLimit(uint64_t pixels) { imagePixelLimit.store(std::max<uint64_t>(pixels, 1)); }
+
+uint64_t ImagePixelLimit() { return imagePixelLimit.load(); }
+
+bool CheckImageSize(uint64_t width, uint64_t height, std::string* error) {
+    constexpr uint64_t kMaxSide = 16384;
+    const uint64_t limit = ImagePixelLimit();
+    std::string why;
+    if (width == 0 || height == 0) {
+        why = "image has no pixels";
+    } else if (width > kMaxSide || height > kMaxSide) {
+        why = "image size out of range";
+    } else if (width * height > limit) {
+        why = "image of " + std::to_string(width) + "x" + std::to_string(height) + " pixels is over the limit of " +
+              std::to_string(limit) + " pixels";
+    } else {
+        return true;
+    }
+    if (error) *error = why;
+    return false;
+}
 
 Texture2D::Texture2D(int width, int height)
     : width_(std::max(0, width)), height_(std::max(0, height)),
@@ -56,10 +83,8 @@ bool DecodePng(const std::vector<uint8_t>& png, int& width, int& height, std::ve
         png_image_free(&image);
         return false;
     }
-    // Refuse absurd sizes from outside data before allocating.
-    constexpr png_uint_32 kMaxSide = 16384;
-    if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide) {
-        if (error) *error = "image size out of range";
+    // Only the header has been read: refuse sizes over the budget before allocating.
+    if (!CheckImageSize(image.width, image.height, error)) {
         png_image_free(&image);
         return false;
     }

@@ -57,7 +57,17 @@ private:
     Vector2 pivot_;
 };
 
-// Decodes PNG bytes to RGBA; false on malformed data.
+// Pixel budget of one decoded image. A small compressed file can claim a huge size, so every
+// image decoder checks the size in the file's header against it before allocating pixels.
+inline constexpr uint64_t DEFAULT_IMAGE_PIXEL_LIMIT = 4096ull * 4096ull;
+// Sets the budget (pixels per image, at least 1); safe to call while workers decode.
+void SetImagePixelLimit(uint64_t pixels);
+uint64_t ImagePixelLimit();
+// False, with `error`, when an image of this size is empty or over the budget (or wider or
+// taller than 16384 pixels, whatever the budget).
+bool CheckImageSize(uint64_t width, uint64_t height, std::string* error);
+
+// Decodes PNG bytes to RGBA; false on malformed data or an image over the pixel budget.
 bool DecodePng(const std::vector<uint8_t>& png, int& width, int& height, std::vector<uint8_t>& rgba, std::string* error);
 // Encodes RGBA pixels as PNG.
 bool EncodePng(int width, int height, const std::vector<uint8_t>& rgba, std::vector<uint8_t>& png);

@@ -122,13 +122,15 @@ std::unique_ptr<Component> ComponentRegistry::Clone(const Component& source) con
 void ComponentRegistry::RemapObjectReferences(const SceneObject& original, SceneObject& copy) const {
     std::unordered_map<const SceneObject*, SceneObject*> map;
     std::vector<SceneObject*> copies;
-    std::function<void(const SceneObject&, SceneObject&)> pair = [&](const SceneObject& o, SceneObject& c) {
-        map[&o] = &c;
-        copies.push_back(&c);
-        size_t n = std::min(o.ChildCount(), c.ChildCount());
-        for (size_t i = 0; i < n; ++i) pair(*o.GetChild(i), *c.GetChild(i));
-    };
-    pair(original, copy);
+    std::vector<std::pair<const SceneObject*, SceneObject*>> stack{{&original, &copy}};
+    while (!stack.empty()) {
+        auto [o, c] = stack.back();
+        stack.pop_back();
+        map[o] = c;
+        copies.push_back(c);
+        size_t n = std::min(o->ChildCount(), c->ChildCount());
+        for (size_t i = 0; i < n; ++i) stack.emplace_back(o->GetChild(i), c->GetChild(i));
+    }
     for (SceneObject* c : copies) {
         for (auto& comp : c->Components()) {
             const ComponentType* type = Find(comp->TypeName());

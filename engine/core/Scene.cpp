@@ -34,7 +34,10 @@ void Scene::DestroyAllObjects() {
     for (size_t i = 0; i < roots_.size(); ++i) roots_[i]->RunDestroyEvents();
     auto roots = std::move(roots_);
     roots_.clear();
-    for (auto& r : roots) r->scene_ = nullptr;
+    for (auto& r : roots) {
+        r->scene_ = nullptr;
+        r->UpdateActiveInHierarchy();
+    }
     roots.clear();
     loaded_ = false;
 }
@@ -169,15 +172,16 @@ SceneObject* SceneManager::Find(const std::string& nameOrPath) const {
             SceneObject* o = slash == std::string::npos ? root : root->Find(rest.substr(slash + 1));
             return o && o->ActiveInHierarchy() ? o : nullptr;
         }
-        std::function<SceneObject*(SceneObject&)> walk = [&](SceneObject& o) -> SceneObject* {
-            if (!o.ActiveSelf()) return nullptr;
-            if (o.GetName() == nameOrPath) return &o;
-            for (size_t i = 0; i < o.ChildCount(); ++i)
-                if (auto* f = walk(*o.GetChild(i))) return f;
-            return nullptr;
-        };
-        for (auto& r : scene.Roots())
-            if (auto* f = walk(*r)) return f;
+        // Depth first, skipping inactive subtrees.
+        std::vector<SceneObject*> stack;
+        for (size_t i = scene.Roots().size(); i-- > 0;) stack.push_back(scene.Roots()[i].get());
+        while (!stack.empty()) {
+            SceneObject* o = stack.back();
+            stack.pop_back();
+            if (!o->ActiveSelf()) continue;
+            if (o->GetName() == nameOrPath) return o;
+            for (size_t i = o->ChildCount(); i-- > 0;) stack.push_back(o->GetChild(i));
+        }
         return nullptr;
     };
     for (auto& s : scenes_)

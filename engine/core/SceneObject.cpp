@@ -1,6 +1,7 @@
 #include "engine/core/SceneObject.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
@@ -12,8 +13,25 @@ namespace engine {
 SceneObject::SceneObject(std::string name) : Object(std::move(name)) {}
 
 SceneObject::~SceneObject() {
-    // Children and components go first, while their owner still exists.
-    children_.clear();
+    // Children and components go first, while their owner still exists. The subtree is taken
+    // apart with an explicit stack rather than by each child deleting its own children: a chain
+    // of objects may be far deeper than the call stack. Every object is deleted after its
+    // descendants and with no children left, so no destructor below this one recurses.
+    std::vector<std::unique_ptr<SceneObject>> order;
+    std::vector<std::pair<SceneObject*, size_t>> stack{{this, 0}};
+    while (!stack.empty()) {
+        auto& [o, next] = stack.back();
+        if (next < o->children_.size()) {
+            SceneObject* child = o->children_[next++].get();
+            stack.emplace_back(child, 0);
+            continue;
+        }
+        // The children of `o` are finished: their own children are already in `order`.
+        for (auto& child : o->children_) order.push_back(std::move(child));
+        o->children_.clear();
+        stack.pop_back();
+    }
+    for (auto& o : order) o.reset();
     components_.clear();
     Tasks().StopAllOwnedBy(this);
 }
@@ -44,37 +62,63 @@ SceneObject* SceneObject::AttachDetached(std::unique_ptr<SceneObject> object, Sc
     return raw;
 }
 
-bool SceneObject::ActiveInHierarchy() const {
-    const SceneObject* o = this;
-    while (o) {
-        if (!o->activeSelf_) return false;
-        if (!o->parent_) return o->scene_ != nullptr;
-        o = o->parent_;
-    }
-    return false;
-}
-
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
-    bool before = ActiveInHierarchy();
+    bool before = activeInHierarchy_;
     activeSelf_ = active;
-    bool after = ActiveInHierarchy();
-    if (before != after) PropagateActive(after);
+    UpdateActiveInHierarchy();
+    if (before != activeInHierarchy_) PropagateActive(activeInHierarchy_);
 }
 
-void SceneObject::PropagateActive(bool active) {
-    // Index loops: events may add components or children.
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i].get();
+void SceneObject::UpdateActiveInHierarchy() {
+    std::vector<SceneObject*> stack{this};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        bool now = o->activeSelf_ && (o->parent_ ? o->parent_->activeInHierarchy_ : o->scene_ != nullptr);
+        // An unchanged flag leaves the flags of the whole subtree as they were.
+        if (now == o->activeInHierarchy_) continue;
+        o->activeInHierarchy_ = now;
+        for (auto& child : o->children_) stack.push_back(child.get());
+    }
+}
+
+// Index loop and handle: events may add components, or destroy the object.
+void SceneObject::RunActivationEvents(SceneObject& object, bool active) {
+    Handle<SceneObject> alive(&object);
+    for (size_t i = 0; alive && i < object.Components().size(); ++i) {
+        Component* c = object.Components()[i].get();
         if (active) {
             c->BecameActive();
         } else {
             c->BecameInactive();
         }
     }
-    // Only children whose own flag is set change state with their parent.
-    for (size_t i = 0; i < children_.size(); ++i)
-        if (children_[i]->activeSelf_) children_[i]->PropagateActive(active);
+}
+
+void SceneObject::PropagateActive(bool active) {
+    // Depth first with an explicit stack (trees may be deeper than the call stack). Events may
+    // add, move or destroy objects, so the walk re-reads the child lists and holds handles.
+    struct Frame {
+        Handle<SceneObject> object;
+        size_t next;
+    };
+    RunActivationEvents(*this, active);
+    std::vector<Frame> stack;
+    stack.push_back({Handle<SceneObject>(this), 0});
+    while (!stack.empty()) {
+        SceneObject* o = stack.back().object.Get();
+        if (!o || stack.back().next >= o->children_.size()) {
+            stack.pop_back();
+            continue;
+        }
+        SceneObject* child = o->children_[stack.back().next++].get();
+        // Only children whose own flag is set change state with their parent; one whose state
+        // an event has changed back meanwhile has had its own events.
+        if (!child->activeSelf_ || child->activeInHierarchy_ != active) continue;
+        RunActivationEvents(*child, active);
+        stack.push_back({Handle<SceneObject>(child), 0});
+    }
 }
 
 SceneObject* SceneObject::GetChild(size_t index) const {
@@ -154,10 +198,27 @@ Vector3 SceneObject::TransformPoint(Vector3 local) const {
 }
 
 Vector3 SceneObject::InverseTransformPoint(Vector3 world) const {
-    Vector3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
-    Vector3 v = localRotation.Inverse() * (inParent - localPosition);
+    // From the root down to this object, each step into the next object's local space. The
+    // chain of ancestors lives on the stack for ordinary depths.
+    size_t depth = 0;
+    for (const SceneObject* o = this; o; o = o->parent_) ++depth;
+    std::array<const SceneObject*, 32> near;
+    std::vector<const SceneObject*> far;
+    const SceneObject** chain = near.data();
+    if (depth > near.size()) {
+        far.resize(depth);
+        chain = far.data();
+    }
+    size_t n = 0;
+    for (const SceneObject* o = this; o; o = o->parent_) chain[n++] = o;
     auto safeDiv = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
-    return {safeDiv(v.x, localScale.x), safeDiv(v.y, localScale.y), safeDiv(v.z, localScale.z)};
+    Vector3 v = world;
+    for (size_t i = depth; i-- > 0;) {
+        const SceneObject* o = chain[i];
+        Vector3 r = o->localRotation.Inverse() * (v - o->localPosition);
+        v = {safeDiv(r.x, o->localScale.x), safeDiv(r.y, o->localScale.y), safeDiv(r.z, o->localScale.z)};
+    }
+    return v;
 }
 
 Vector3 SceneObject::GetPosition() const { return parent_ ? parent_->TransformPoint(localPosition) : localPosition; }
@@ -172,13 +233,22 @@ void SceneObject::SetRotation(Quaternion world) {
 
 void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     if (parent == parent_ && (parent || scene_)) return;
-    for (SceneObject* p = parent; p; p = p->parent_)
-        if (p == this) return;  // no cycles
-    Vector3 pos = GetPosition();
-    Quaternion rot = GetRotation();
-    Vector3 scale = GetLossyScale();
+    // No cycles. Only an object with children can be an ancestor of another, so moving a leaf
+    // needs no walk up the new parent's ancestors.
+    if (parent == this) return;
+    if (!children_.empty())
+        for (SceneObject* p = parent; p; p = p->parent_)
+            if (p == this) return;
+    Vector3 pos;
+    Quaternion rot;
+    Vector3 scale;
+    if (worldPositionStays) {
+        pos = GetPosition();
+        rot = GetRotation();
+        scale = GetLossyScale();
+    }
     Scene* scene = GetScene();
-    bool before = ActiveInHierarchy();
+    bool before = activeInHierarchy_;
     auto self = Detach();
     if (!self) return;
     AttachTo(parent, parent ? nullptr : (scene ? scene : Scenes().GetActiveScene()), std::move(self));
@@ -189,8 +259,8 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
         auto safeDiv = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
         localScale = {safeDiv(scale.x, ps.x), safeDiv(scale.y, ps.y), safeDiv(scale.z, ps.z)};
     }
-    bool after = ActiveInHierarchy();
-    if (before != after) PropagateActive(after);
+    // AttachTo has run the activation events; only a move out of the active hierarchy is left.
+    if (before && !activeInHierarchy_) PropagateActive(false);
 }
 
 std::unique_ptr<SceneObject> SceneObject::Detach() {
@@ -207,6 +277,7 @@ std::unique_ptr<SceneObject> SceneObject::Detach() {
     list->erase(it);
     parent_ = nullptr;
     scene_ = nullptr;
+    UpdateActiveInHierarchy();
     return self;
 }
 
@@ -218,8 +289,9 @@ void SceneObject::AttachTo(SceneObject* parent, Scene* scene, std::unique_ptr<Sc
     } else if (scene) {
         scene->roots_.push_back(std::move(self));
     }
+    UpdateActiveInHierarchy();
     // A newly attached tree that is active runs its pending Awake/OnEnable now.
-    if (ActiveInHierarchy()) PropagateActive(true);
+    if (activeInHierarchy_) PropagateActive(true);
 }
 
 Component* SceneObject::Attach(std::unique_ptr<Component> component) {
@@ -227,7 +299,7 @@ Component* SceneObject::Attach(std::unique_ptr<Component> component) {
     raw->owner_ = this;
     components_.push_back(std::move(component));
     Engine::Get().RegisterComponent(raw);
-    if (ActiveInHierarchy()) raw->BecameActive();
+    if (activeInHierarchy_) raw->BecameActive();
     return raw;
 }
 
@@ -241,10 +313,39 @@ void SceneObject::RemoveComponent(Component* component) {
 }
 
 void SceneObject::RunDestroyEvents() {
-    for (size_t i = 0; i < components_.size(); ++i) components_[i]->BecameInactive();
-    for (size_t i = 0; i < children_.size(); ++i) children_[i]->RunDestroyEvents();
-    for (size_t i = 0; i < components_.size(); ++i) components_[i]->RunDestroyEvents();
-    Tasks().StopAllOwnedBy(this);
+    // OnDisable of an object's components before its children's events, OnDestroy after them;
+    // depth first with an explicit stack, holding handles because events may destroy objects.
+    struct Frame {
+        Handle<SceneObject> object;
+        size_t next;
+    };
+    auto enter = [](SceneObject& o) {
+        Handle<SceneObject> alive(&o);
+        for (size_t i = 0; alive && i < o.components_.size(); ++i) o.components_[i]->BecameInactive();
+    };
+    auto leave = [](SceneObject& o) {
+        Handle<SceneObject> alive(&o);
+        for (size_t i = 0; alive && i < o.components_.size(); ++i) o.components_[i]->RunDestroyEvents();
+        if (alive) Tasks().StopAllOwnedBy(&o);
+    };
+    enter(*this);
+    std::vector<Frame> stack;
+    stack.push_back({Handle<SceneObject>(this), 0});
+    while (!stack.empty()) {
+        SceneObject* o = stack.back().object.Get();
+        if (!o) {
+            stack.pop_back();
+            continue;
+        }
+        if (stack.back().next < o->children_.size()) {
+            SceneObject* child = o->children_[stack.back().next++].get();
+            enter(*child);
+            stack.push_back({Handle<SceneObject>(child), 0});
+            continue;
+        }
+        stack.pop_back();
+        leave(*o);
+    }
 }
 
 void SceneObject::ReleaseFromOwner() {
@@ -253,40 +354,54 @@ void SceneObject::ReleaseFromOwner() {
     // `self` deletes this object and its subtree here.
 }
 
-std::unique_ptr<SceneObject> SceneObject::CloneTree(bool top) const {
-    auto copy = CreateDetached(top ? GetName() + std::string(CLONE_SUFFIX) : GetName());
-    copy->activeSelf_ = activeSelf_;
-    copy->localPosition = localPosition;
-    copy->localRotation = localRotation;
-    copy->localScale = localScale;
-    for (auto& c : components_) {
-        auto cc = c->CloneComponent();
-        if (!cc) {
-            Log::Warning("copy of " + GetName() + " lacks a component that cannot be copied: " + c->TypeName());
-            continue;
+std::unique_ptr<SceneObject> SceneObject::CloneTree() const {
+    auto copyOne = [](const SceneObject& from, std::string name) {
+        auto copy = CreateDetached(std::move(name));
+        copy->activeSelf_ = from.activeSelf_;
+        copy->localPosition = from.localPosition;
+        copy->localRotation = from.localRotation;
+        copy->localScale = from.localScale;
+        for (auto& c : from.components_) {
+            auto cc = c->CloneComponent();
+            if (!cc) {
+                Log::Warning("copy of " + from.GetName() + " lacks a component that cannot be copied: " + c->TypeName());
+                continue;
+            }
+            cc->enabled_ = c->enabled_;
+            cc->owner_ = copy.get();
+            copy->components_.push_back(std::move(cc));
         }
-        cc->enabled_ = c->enabled_;
-        cc->owner_ = copy.get();
-        copy->components_.push_back(std::move(cc));
+        return copy;
+    };
+    auto top = copyOne(*this, GetName() + std::string(CLONE_SUFFIX));
+    // (original, its copy) pairs whose children are still to be copied.
+    std::vector<std::pair<const SceneObject*, SceneObject*>> stack{{this, top.get()}};
+    while (!stack.empty()) {
+        auto [from, to] = stack.back();
+        stack.pop_back();
+        for (auto& child : from->children_) {
+            auto cc = copyOne(*child, child->GetName());
+            cc->parent_ = to;
+            stack.emplace_back(child.get(), cc.get());
+            to->children_.push_back(std::move(cc));
+        }
     }
-    for (auto& child : children_) {
-        auto cc = child->CloneTree(false);
-        cc->parent_ = copy.get();
-        copy->children_.push_back(std::move(cc));
-    }
-    return copy;
+    return top;
 }
 
 SceneObject* SceneObject::Clone(SceneObject* parent) const {
-    auto copy = CloneTree(true);
+    auto copy = CloneTree();
     // Object fields that pointed inside the original tree point inside the copy.
     ComponentRegistry::Get().RemapObjectReferences(*this, *copy);
-    // Register the copied components, then attach: activation runs their Awake/OnEnable.
-    std::function<void(SceneObject&)> reg = [&](SceneObject& o) {
-        for (auto& c : o.components_) Engine::Get().RegisterComponent(c.get());
-        for (auto& ch : o.children_) reg(*ch);
-    };
-    reg(*copy);
+    // Register the copied components depth first (their update order), then attach:
+    // activation runs their Awake/OnEnable.
+    std::vector<SceneObject*> stack{copy.get()};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        for (auto& c : o->components_) Engine::Get().RegisterComponent(c.get());
+        for (size_t i = o->children_.size(); i-- > 0;) stack.push_back(o->children_[i].get());
+    }
     SceneObject* raw = copy.get();
     Scene* scene = parent ? nullptr : Scenes().GetActiveScene();
     if (!parent && !scene) scene = Scenes().CreateScene("Untitled");

@@ -34,7 +34,9 @@ public:
 
     // Activation.
     bool ActiveSelf() const { return activeSelf_; }
-    bool ActiveInHierarchy() const;
+    // Kept up to date on every change of activation or place, so asking costs nothing however
+    // deep the object lies.
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     // Hierarchy.
@@ -92,11 +94,16 @@ public:
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         return out;
     }
+    // First component of type T on this object or below, depth first.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
-        if (auto* t = GetComponent<T>(); t && (includeInactive || ActiveInHierarchy())) return t;
-        for (auto& child : children_)
-            if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+        std::vector<const SceneObject*> stack{this};
+        while (!stack.empty()) {
+            const SceneObject* o = stack.back();
+            stack.pop_back();
+            if (auto* t = o->GetComponent<T>(); t && (includeInactive || o->ActiveInHierarchy())) return t;
+            for (size_t i = o->children_.size(); i-- > 0;) stack.push_back(o->children_[i].get());
+        }
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
@@ -120,13 +127,20 @@ private:
     // Detaches this object from its parent or scene and returns ownership.
     std::unique_ptr<SceneObject> Detach();
     void AttachTo(SceneObject* parent, Scene* scene, std::unique_ptr<SceneObject> self);
+    // Recomputes the cached hierarchy flag of this object and, where it changed, of its subtree.
+    void UpdateActiveInHierarchy();
     // Runs the activation or deactivation events for the subtree.
     void PropagateActive(bool active);
+    // The events of one object's components.
+    static void RunActivationEvents(SceneObject& object, bool active);
     // OnDisable/OnDestroy for the whole subtree, before deletion.
     void RunDestroyEvents();
-    std::unique_ptr<SceneObject> CloneTree(bool top) const;
+    // The detached copy of the subtree, before its references are remapped.
+    std::unique_ptr<SceneObject> CloneTree() const;
 
     bool activeSelf_ = true;
+    // activeSelf_ of this object and every ancestor, and the top one is a root of a scene.
+    bool activeInHierarchy_ = false;
     SceneObject* parent_ = nullptr;
     Scene* scene_ = nullptr;  // set on roots only
     std::vector<std::unique_ptr<SceneObject>> children_;

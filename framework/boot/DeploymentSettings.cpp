@@ -4,6 +4,7 @@
 #include <cctype>
 #include <limits>
 
+#include "engine/assets/Texture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "framework/boot/BuilderHelper.h"
@@ -105,6 +106,13 @@ void ApplyDeploymentSettings(const BuilderHelper& helper) {
             Net::Simple::SimpleRPC::SetMaxBufferSize(static_cast<int32_t>(limit->get<uint64_t>()));
         } else {
             engine::Log::Warning("builder values: rpcBufferLimit must be a number of bytes from 20 to 2147483647");
+        }
+    }
+    if (auto limit = helper.Setting("imagePixelLimit")) {
+        if (limit->is_number_unsigned() && limit->get<uint64_t>() > 0) {
+            engine::SetImagePixelLimit(limit->get<uint64_t>());
+        } else {
+            engine::Log::Warning("builder values: imagePixelLimit must be a positive number");
         }
     }
 }

@@ -8,6 +8,7 @@
 //   "contentPublicKey"    text    key that signs the served content (see ContentSecurity.h)
 //   "contentInflateLimit" number  largest inflated size of one served content file, in bytes
 //   "rpcBufferLimit"      number  largest send/receive buffer a script may ask of the RPC client
+//   "imagePixelLimit"     number  most pixels a decoded image may have (width times height)
 //   download limits       see framework/hotupdate/DownloadLimits.h
 //
 // The header info of protected install folders is fixed the same way: it is recorded when the

@@ -47,6 +47,15 @@ std::string Md5(const std::vector<uint8_t>& d) {
     return s;
 }
 
+// An authored template of `depth` levels, each object the only child of the one above.
+std::string NestedTemplate(int depth) {
+    std::string text;
+    for (int i = 1; i < depth; ++i) text += R"({"children":[)";
+    text += "{}";
+    for (int i = 1; i < depth; ++i) text += "]}";
+    return text;
+}
+
 class PackTest : public testsupport::EngineTest {
 protected:
     // Runs the command line in-process; returns the exit code and keeps the output.
@@ -222,6 +231,8 @@ TEST_F(PackTest, BadContentIsReportedWithFileAndExitCode) {
         {"no extension", "Assets/ABResources/Text/README", "x",
          "error: Assets/ABResources/Text/README: file has no extension"},
         {"broken builder.json", "builder.json", "[1]", "error: builder.json: not a JSON object"},
+        {"nested too deep", panel.c_str(), NestedTemplate(engine::MAX_TEMPLATE_DEPTH + 1),
+         "error: " + panel + ": objects are nested deeper than 1024 levels"},
     };
     // A component with an object field, for the reference cases.
     struct Link : Component {
@@ -262,3 +273,17 @@ TEST_F(PackTest, ExecutableExitsNonZeroOnBadContent) {
 }
 
 }  // namespace
+
+TEST_F(PackTest, TemplatesMayNestAsDeepAsTheEngineReads) {
+    fs::path content = Content();
+    const std::string panel = "Assets/ABResources/UI/Login/LoginPanel";
+    testsupport::WriteFile((content / (panel + ".prefab")).string(), NestedTemplate(engine::MAX_TEMPLATE_DEPTH));
+    fs::path install = temp.Path() / "install";
+    ASSERT_EQ(Run({content.string(), "--install", install.string(), "--version", "1.0.0.1"}), 0) << err.str();
+    AssetBundle* bundle =
+        AssetBundle::LoadFromFile((install / "resources" / "assets_abresources_ui_login_loginpanel.ab").string());
+    ASSERT_NE(bundle, nullptr);
+    auto* tpl = bundle->LoadAsset<Template>(panel);
+    ASSERT_NE(tpl, nullptr);
+    EXPECT_EQ(tpl->Data().objects.size(), static_cast<size_t>(engine::MAX_TEMPLATE_DEPTH));
+}

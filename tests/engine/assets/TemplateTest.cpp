@@ -228,3 +228,60 @@ TEST(ComponentRegistryTest, FieldAccessByName) {
 }
 
 }  // namespace
+
+namespace {
+// A template whose objects form one chain of `depth` levels, the deepest named "tip".
+TemplateData ChainData(int32_t depth) {
+    TemplateData d;
+    for (int32_t i = 0; i < depth; ++i) {
+        TemplateObject o;
+        o.name = i + 1 == depth ? "tip" : "link";
+        o.parent = i - 1;
+        o.components.push_back({"test.Pointer", true, {}});
+        d.objects.push_back(std::move(o));
+    }
+    return d;
+}
+}  // namespace
+
+TEST_F(TemplateTest, DepthIsBoundedAndInstancesStackFarDeeper) {
+    auto parse = [](const std::string& text, std::string* error) {
+        return ParseTemplate({reinterpret_cast<const uint8_t*>(text.data()), text.size()}, error, nullptr);
+    };
+    std::string error;
+    EXPECT_TRUE(parse(SerializeTemplate(ChainData(MAX_TEMPLATE_DEPTH)), &error)) << error;
+    EXPECT_FALSE(parse(SerializeTemplate(ChainData(MAX_TEMPLATE_DEPTH + 1)), &error));
+    EXPECT_EQ(error, "malformed template: object tip lies deeper than 1024 levels");
+
+    BundleWriter w("chains");
+    w.Add("Assets/ABResources/Chain", AssetKind::Template, SerializeTemplate(ChainData(MAX_TEMPLATE_DEPTH)));
+    w.Add("Assets/ABResources/TooDeep", AssetKind::Template, SerializeTemplate(ChainData(MAX_TEMPLATE_DEPTH + 1)));
+    WriteBytes(temp / "chains.ab", "", Bytes(w));
+    AssetBundle* bundle = AssetBundle::LoadFromFile(temp / "chains.ab");
+    ASSERT_NE(bundle, nullptr);
+    auto tooDeep = bundle->LoadAssetAsync("Assets/ABResources/TooDeep", AssetKind::Template);
+    auto chain = bundle->LoadAssetAsync("Assets/ABResources/Chain", AssetKind::Template);
+    ASSERT_TRUE(StepUntil([&] { return tooDeep->IsDone() && chain->IsDone(); }));
+    EXPECT_EQ(tooDeep->GetAsset(), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "AssetBundle chains: cannot load Assets/ABResources/TooDeep: malformed "
+                                              "template: object tip lies deeper than 1024 levels"));
+    auto* tpl = chain->GetAsset<Template>();
+    ASSERT_NE(tpl, nullptr);
+
+    // Each copy under the tip of the one before: a live tree a hundred templates deep.
+    SceneObject* root = tpl->Instantiate();
+    SceneObject* tip = root;
+    for (int i = 0; i < 100; ++i) {
+        while (tip->ChildCount() > 0) tip = tip->GetChild(0);
+        tpl->Instantiate(tip);
+    }
+    while (tip->ChildCount() > 0) tip = tip->GetChild(0);
+    Handle<SceneObject> deepest(tip);
+    ASSERT_TRUE(tip->GetComponent<Pointer>()->IsActiveAndEnabled());
+    root->SetActive(false);
+    EXPECT_FALSE(tip->GetComponent<Pointer>()->IsActiveAndEnabled());
+    Assets::UnloadUnusedAssets();
+    Destroy(root);
+    Step();
+    EXPECT_FALSE(deepest.IsAlive());
+}

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "BootTestSupport.h"
+#include "engine/assets/Texture.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "framework/boot/APPEnv.h"
@@ -302,5 +303,26 @@ TEST_F(BootTest, MissingOrMalformedKeySettingsAreNamedOnceAtBoot) {
         }
         EXPECT_EQ(warnings, c.warnings.size()) << "once, at boot, not again at the restart";
         for (const char* w : c.warnings) EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, w)) << w;
+    }
+}
+
+TEST_F(BootTest, DeploymentSettingsSetTheImagePixelBudget) {
+    auto* object = engine::SceneObject::Create("BuilderHelper");
+    object->SetActive(false);
+    auto* helper = object->AddComponent<BuilderHelper>();
+    object->SetActive(true);
+    struct Restore {
+        ~Restore() { engine::SetImagePixelLimit(engine::DEFAULT_IMAGE_PIXEL_LIMIT); }
+    } restore;
+    EXPECT_EQ(engine::ImagePixelLimit(), engine::DEFAULT_IMAGE_PIXEL_LIMIT);
+    helper->ApplyValues(nlohmann::json::parse(R"({"imagePixelLimit":1048576})"));
+    ApplyDeploymentSettings(*helper);
+    EXPECT_EQ(engine::ImagePixelLimit(), 1048576u);
+    for (const char* bad : {R"({"imagePixelLimit":0})", R"({"imagePixelLimit":-5})", R"({"imagePixelLimit":"big"})"}) {
+        log.Clear();
+        helper->ApplyValues(nlohmann::json::parse(bad));
+        ApplyDeploymentSettings(*helper);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "builder values: imagePixelLimit must be a positive number")) << bad;
+        EXPECT_EQ(engine::ImagePixelLimit(), 1048576u) << bad;
     }
 }
