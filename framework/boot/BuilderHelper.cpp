@@ -1,5 +1,6 @@
 #include "framework/boot/BuilderHelper.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -151,6 +152,18 @@ std::optional<nlohmann::json> BuilderHelper::ReadValuesFile(const std::string& p
 
 void BuilderHelper::LoadValuesFile(const std::string& path) {
     if (auto values = ReadValuesFile(path)) ApplyValues(*values);
+}
+
+bool BuilderHelper::PositiveSetting(const std::string& name, double max, double& out) const {
+    auto value = Setting(name);
+    if (!value) return false;
+    if (value->is_number() && std::isfinite(value->get<double>()) && value->get<double>() > 0 &&
+        value->get<double>() <= max) {
+        out = value->get<double>();
+        return true;
+    }
+    engine::Log::Warning("builder values: " + name + " must be a positive number");
+    return false;
 }
 
 std::optional<nlohmann::json> BuilderHelper::Setting(const std::string& name) const {

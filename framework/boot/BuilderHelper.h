@@ -57,6 +57,9 @@ public:
     static std::optional<nlohmann::json> ReadValuesFile(const std::string& path);
     // A deployment setting from the values file, or none.
     std::optional<nlohmann::json> Setting(const std::string& name) const;
+    // A number setting that must be positive, finite and at most `max`: true with `out` set when
+    // present and valid; when present and not valid, a warning names it (never its value).
+    bool PositiveSetting(const std::string& name, double max, double& out) const;
 
     // Handles the bytes of "appID.txt" (public so the rule can be checked on its own).
     void ApplyAppIdText(const std::vector<uint8_t>& bytes);

@@ -78,13 +78,8 @@ void ApplyDeploymentSettings(const BuilderHelper& helper) {
     } else {
         engine::Log::Warning("builder values: rgbIV is not set, the DES functions give none");
     }
-    if (auto limit = helper.Setting("packetInflateLimit")) {
-        if (limit->is_number_unsigned() && limit->get<uint64_t>() > 0) {
-            Net::Simple::SimpleRPC::SetMaxInflatedSize(static_cast<size_t>(limit->get<uint64_t>()));
-        } else {
-            engine::Log::Warning("builder values: packetInflateLimit must be a positive number");
-        }
-    }
+    double v = 0;
+    if (helper.PositiveSetting("packetInflateLimit", 1e15, v)) Net::Simple::SimpleRPC::SetMaxInflatedSize(static_cast<size_t>(v));
     if (auto key = helper.Setting("contentPublicKey")) {
         if (key->is_string()) {
             ContentSecurity::SetContentPublicKey(key->get<std::string>());
@@ -92,13 +87,7 @@ void ApplyDeploymentSettings(const BuilderHelper& helper) {
             engine::Log::Warning("builder values: contentPublicKey is not a text");
         }
     }
-    if (auto limit = helper.Setting("contentInflateLimit")) {
-        if (limit->is_number_unsigned() && limit->get<uint64_t>() > 0) {
-            ContentSecurity::SetInflateLimit(static_cast<size_t>(limit->get<uint64_t>()));
-        } else {
-            engine::Log::Warning("builder values: contentInflateLimit must be a positive number");
-        }
-    }
+    if (helper.PositiveSetting("contentInflateLimit", 1e15, v)) ContentSecurity::SetInflateLimit(static_cast<size_t>(v));
     DownloadLimits::Apply(helper);
     if (auto limit = helper.Setting("rpcBufferLimit")) {
         if (limit->is_number_unsigned() && limit->get<uint64_t>() >= uint64_t(Net::Simple::SimpleRPC::HEAD_SIZE) &&
@@ -108,13 +97,7 @@ void ApplyDeploymentSettings(const BuilderHelper& helper) {
             engine::Log::Warning("builder values: rpcBufferLimit must be a number of bytes from 20 to 2147483647");
         }
     }
-    if (auto limit = helper.Setting("imagePixelLimit")) {
-        if (limit->is_number_unsigned() && limit->get<uint64_t>() > 0) {
-            engine::SetImagePixelLimit(limit->get<uint64_t>());
-        } else {
-            engine::Log::Warning("builder values: imagePixelLimit must be a positive number");
-        }
-    }
+    if (helper.PositiveSetting("imagePixelLimit", 1e15, v)) engine::SetImagePixelLimit(static_cast<uint64_t>(v));
 }
 
 }  // namespace Marrowby

@@ -21,17 +21,6 @@ const bool resetHookRegistered = [] {
     return true;
 }();
 
-// A positive number setting no larger than `max`; false (warned) when present and not one.
-bool PositiveSetting(const BuilderHelper& helper, const char* name, double max, double& out) {
-    auto value = helper.Setting(name);
-    if (!value) return false;
-    if (value->is_number() && std::isfinite(value->get<double>()) && value->get<double>() > 0 && value->get<double>() <= max) {
-        out = value->get<double>();
-        return true;
-    }
-    engine::Log::Warning(std::string("builder values: ") + name + " must be a positive number");
-    return false;
-}
 }  // namespace
 
 engine::WebRequest::Options DownloadLimits::Text(int timeoutSeconds) {
@@ -60,14 +49,14 @@ engine::WebRequest::Options DownloadLimits::File(int32_t size, int timeoutSecond
 
 void DownloadLimits::Apply(const BuilderHelper& helper) {
     double v = 0;
-    if (PositiveSetting(helper, "textDownloadLimit", 1e15, v)) textDownloadLimit = static_cast<uint64_t>(v);
-    if (PositiveSetting(helper, "webRequestBodyLimit", 1e15, v))
+    if (helper.PositiveSetting("textDownloadLimit", 1e15, v)) textDownloadLimit = static_cast<uint64_t>(v);
+    if (helper.PositiveSetting("webRequestBodyLimit", 1e15, v))
         engine::WebRequest::SetDefaultBodyLimit(static_cast<uint64_t>(v));
-    if (PositiveSetting(helper, "textDownloadTimeout", 1e6, v)) textDownloadTimeout = v;
-    if (PositiveSetting(helper, "downloadLowSpeedLimit", 1e9, v)) downloadLowSpeedLimit = static_cast<uint32_t>(v);
-    if (PositiveSetting(helper, "downloadLowSpeedTime", 1e6, v))
+    if (helper.PositiveSetting("textDownloadTimeout", 1e6, v)) textDownloadTimeout = v;
+    if (helper.PositiveSetting("downloadLowSpeedLimit", 1e9, v)) downloadLowSpeedLimit = static_cast<uint32_t>(v);
+    if (helper.PositiveSetting("downloadLowSpeedTime", 1e6, v))
         downloadLowSpeedTime = std::max<uint32_t>(1, static_cast<uint32_t>(v));
-    if (PositiveSetting(helper, "downloadStallMinBytes", 1e9, v)) downloadStallMinBytes = std::max<uint32_t>(1, static_cast<uint32_t>(v));
+    if (helper.PositiveSetting("downloadStallMinBytes", 1e9, v)) downloadStallMinBytes = std::max<uint32_t>(1, static_cast<uint32_t>(v));
 }
 
 void DownloadLimits::Reset() {
