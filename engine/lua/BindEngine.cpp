@@ -330,7 +330,14 @@ void BindServices(State& lua) {
 void BindImages(State& lua) {
     Class<Asset, Object>(lua, "engine.Asset");
     Class<Texture2D, Asset>(lua, "engine.Texture2D")
-        .Constructor([](int w, int h) { return Texture2D::Create(w, h); })
+        .Constructor([](int w, int h) {
+            // Sizes come from scripts: the same budget as decoded images, so a script cannot ask
+            // for gigabytes outside the interpreter's own allocator.
+            std::string error;
+            if (!CheckImageSize(w > 0 ? uint64_t(w) : 0, h > 0 ? uint64_t(h) : 0, &error))
+                throw std::runtime_error("engine.Texture2D(" + std::to_string(w) + ", " + std::to_string(h) + "): " + error);
+            return Texture2D::Create(w, h);
+        })
         .Property("width", &Texture2D::Width)
         .Property("height", &Texture2D::Height)
         .Method("GetPixel", &Texture2D::GetPixel)

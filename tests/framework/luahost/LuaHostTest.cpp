@@ -98,6 +98,17 @@ TEST_F(LuaHostTest, DownloadedScriptsCannotReachTheMachine) {
         EXPECT_TRUE(Run(code).ok) << code;
 }
 
+TEST_F(LuaHostTest, TexturesMadeByScriptsKeepToTheImageBudget) {
+    WriteCode({{"APP", "return 1"}});
+    Boot();
+    for (const char* size : {"65535, 65535", "16384, 16384", "0, 4", "-1, 4", "5000, 5000"}) {
+        auto r = Run(std::string("return engine.Texture2D(") + size + ")");
+        EXPECT_FALSE(r.ok) << size;
+        EXPECT_NE(r.error.find("engine.Texture2D("), std::string::npos) << r.error;
+    }
+    EXPECT_TRUE(Run("local t = engine.Texture2D(4096, 4096) assert(t.width == 4096)").ok);
+}
+
 TEST_F(LuaHostTest, ScriptsLoadAssetsRunTasksAndLog) {
     WriteManifest({});
     engine::BundleWriter images("assets_abresources_ui_login");
