@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/Component.h"
@@ -134,7 +135,15 @@ void Engine::RunFrame() {
     ++time_.frameCount;
     PollOperations();
 
-    while (time_.fixedAccumulator + 1e-9 >= time_.fixedDeltaTime) {
+    // A frame runs at most the fixed steps that fit in maximumDeltaTime (at least one): after a
+    // long stall, or under a large time scale, physics drops the excess instead of running
+    // steps without end.
+    int64_t maxSteps = std::max<int64_t>(1, static_cast<int64_t>(time_.maximumDeltaTime / time_.fixedDeltaTime + 1e-9));
+    for (int64_t steps = 0; time_.fixedAccumulator + 1e-9 >= time_.fixedDeltaTime; ++steps) {
+        if (steps == maxSteps) {
+            time_.fixedAccumulator = std::fmod(time_.fixedAccumulator, time_.fixedDeltaTime);
+            break;
+        }
         time_.fixedAccumulator -= time_.fixedDeltaTime;
         time_.fixedTime += time_.fixedDeltaTime;
         time_.inFixedTimeStep = true;

@@ -5,7 +5,7 @@
 // One frame (RunFrame):
 //   1. clock: real, unscaled and game time advance (game delta capped at maximumDeltaTime)
 //   2. polled operations complete (file reads, bundle opens, requests, scene loads)
-//   3. fixed steps for the accumulated game time (FixedUpdate)
+//   3. fixed steps for the accumulated game time (FixedUpdate), at most maximumDeltaTime's worth
 //   4. Start for components that have not started, then Update
 //   5. per-frame tasks
 //   6. LateUpdate

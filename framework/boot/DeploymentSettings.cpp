@@ -1,9 +1,13 @@
 #include "framework/boot/DeploymentSettings.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdint>
 
 #include "engine/core/Log.h"
 #include "framework/boot/BuilderHelper.h"
+#include "framework/luahost/LuaHost.h"
 #include "framework/net/EncryptHelper.h"
 #include "framework/net/SimpleRPC.h"
 
@@ -48,6 +52,22 @@ void ApplyDeploymentSettings(const BuilderHelper& helper) {
             engine::Log::Warning("builder values: rgbIV must be 8 bytes");
         }
     }
+    // Limits of the Lua environment: a setting that is absent or unusable gives the default.
+    size_t memoryLimit = LuaHost::DEFAULT_MEMORY_LIMIT;
+    if (auto limit = helper.Setting("scriptMemoryLimit")) {
+        if (limit->is_number_unsigned() && limit->get<uint64_t>() > 0)
+            memoryLimit = static_cast<size_t>(std::min<uint64_t>(limit->get<uint64_t>(), SIZE_MAX));
+        else
+            engine::Log::Warning("builder values: scriptMemoryLimit must be a positive number of bytes");
+    }
+    double scriptTimeout = LuaHost::DEFAULT_SCRIPT_TIMEOUT;
+    if (auto timeout = helper.Setting("scriptTimeout")) {
+        if (timeout->is_number() && std::isfinite(timeout->get<double>()) && timeout->get<double>() > 0)
+            scriptTimeout = timeout->get<double>();
+        else
+            engine::Log::Warning("builder values: scriptTimeout must be a positive number of seconds");
+    }
+    LuaHost::Instance().SetLimits(memoryLimit, scriptTimeout);
     if (auto limit = helper.Setting("packetInflateLimit")) {
         if (limit->is_number_unsigned() && limit->get<uint64_t>() > 0) {
             Net::Simple::SimpleRPC::SetMaxInflatedSize(static_cast<size_t>(limit->get<uint64_t>()));

@@ -5,6 +5,8 @@
 //   "strKeyPrefix"       text   masking-key derivation shared with the game server
 //   "rgbIV"              8 bytes (16 hex digits, or an array of numbers): IV of the DES functions
 //   "packetInflateLimit" number  largest inflated size of a compressed packet body, in bytes
+//   "scriptMemoryLimit"  number  most bytes the Lua environment may hold (default 1 GiB)
+//   "scriptTimeout"      number  longest one call into Lua may run, in seconds (default 5)
 namespace Marrowby {
 
 class BuilderHelper;

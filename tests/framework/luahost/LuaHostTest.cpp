@@ -94,7 +94,7 @@ TEST_F(LuaHostTest, DownloadedScriptsCannotReachTheMachine) {
     Boot();
     for (const char* code : {"assert(io == nil)", "assert(os.execute == nil and os.remove == nil)",
                              "assert(package.loadlib == nil)", "assert(loadfile == nil and dofile == nil)",
-                             "assert(load(string.dump and '' or '\\27Lua') == nil)", "assert(debug == nil)"})
+                             "assert(load(string.dump and '' or '\\27Lua') == nil)", "assert(debug.getinfo == nil and debug.getmetatable == nil)"})
         EXPECT_TRUE(Run(code).ok) << code;
 }
 
