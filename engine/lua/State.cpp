@@ -227,11 +227,12 @@ State::~State() {
 
 State* State::From(lua_State* L) { return CoreSlot(L) ? CoreSlot(L)->owner : nullptr; }
 
-Result State::Load(std::string_view code, std::string_view chunkName, const Ref& env) {
+Result State::Load(std::string_view code, std::string_view chunkName, const Ref& env, std::string_view mode) {
     lua_State* L = core_->L;
     core_->DrainPending();
     std::string name = ChunkNameOf(chunkName);
-    if (luaL_loadbufferx(L, code.data(), code.size(), name.c_str(), chunkMode_.c_str()) != LUA_OK) {
+    std::string chunkMode = mode.empty() ? chunkMode_ : std::string(mode);
+    if (luaL_loadbufferx(L, code.data(), code.size(), name.c_str(), chunkMode.c_str()) != LUA_OK) {
         Result r{false, lua_tostring(L, -1) ? lua_tostring(L, -1) : "load failed"};
         lua_pop(L, 1);
         return r;
@@ -243,8 +244,8 @@ Result State::Load(std::string_view code, std::string_view chunkName, const Ref&
     return {};
 }
 
-Result State::Run(std::string_view code, std::string_view chunkName, const Ref& env) {
-    if (Result r = Load(code, chunkName, env); !r) return r;
+Result State::Run(std::string_view code, std::string_view chunkName, const Ref& env, std::string_view mode) {
+    if (Result r = Load(code, chunkName, env, mode); !r) return r;
     return PCall(0, 0);
 }
 

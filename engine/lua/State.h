@@ -153,9 +153,10 @@ public:
 
     // Loads a chunk (text, or precompiled when the chunk mode allows) and runs it. The chunk
     // name appears in messages as given ("chunk:3: ..."); `env`, when valid, becomes its _ENV.
-    Result Run(std::string_view code, std::string_view chunkName, const Ref& env = {});
+    // `mode` ("t", "bt"), when given, replaces the state's chunk mode for this chunk.
+    Result Run(std::string_view code, std::string_view chunkName, const Ref& env = {}, std::string_view mode = {});
     // Loads without running: on success the function is on the stack.
-    Result Load(std::string_view code, std::string_view chunkName, const Ref& env = {});
+    Result Load(std::string_view code, std::string_view chunkName, const Ref& env = {}, std::string_view mode = {});
     // Calls the function below `nargs` arguments on the stack with a traceback handler;
     // leaves `nresults` results on success, nothing on failure.
     Result PCall(int nargs, int nresults);

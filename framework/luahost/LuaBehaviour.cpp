@@ -52,7 +52,7 @@ void LuaBehaviour::Awake() {
 
     engine::LuaAsset* script = luaScript.Get();
     std::string code = script ? std::string(script->bytes.begin(), script->bytes.end()) : std::string();
-    engine::lua::Result r = lua->Run(code, "LuaBehaviour", scriptEnv);
+    engine::lua::Result r = lua->Run(code, "LuaBehaviour", scriptEnv, LuaHost::ContentChunkMode());
     if (!r.ok) throw std::runtime_error(r.error);  // reported as a failure of the creation step
 
     engine::lua::Ref awake = Field(*lua, scriptEnv, "awake");

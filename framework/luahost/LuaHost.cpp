@@ -50,12 +50,14 @@ std::optional<std::string> LuaHost::LoadModule(std::string& moduleName) {
     std::string assetName = fmt::format("{0}/{1}", DEFINE::ASSETSEMMYLUASRC, moduleName);
     auto* asset = bundle->LoadAsset<engine::LuaAsset>(assetName);
     if (!asset) throw std::runtime_error("module '" + moduleName + "' is not in the code bundle");
-    // Precompiled chunks are only as safe as their origin: they are accepted when content is
-    // signed, so that the code bundle is the shipped one or one checked against a verified
-    // manifest.
-    Lua->SetModuleChunkMode(ContentSecurity::PublicKey().empty() ? "t" : "bt");
+    Lua->SetModuleChunkMode(ContentChunkMode());
     return std::string(asset->bytes.begin(), asset->bytes.end());
 }
+
+// Precompiled chunks are only as safe as their origin (the interpreter does not check them):
+// they are accepted when content is signed, so that every bundle the player runs is the shipped
+// one or one checked against a verified manifest.
+std::string LuaHost::ContentChunkMode() { return ContentSecurity::PublicKey().empty() ? "t" : "bt"; }
 
 void LuaHost::ReloadBundle() {
     engine::AssetBundle* bundle = codeAB.Get();

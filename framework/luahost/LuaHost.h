@@ -36,6 +36,10 @@ public:
     // rewrites the name to its slash form. Throws when the bundle lacks the module.
     std::optional<std::string> LoadModule(std::string& moduleName);
 
+    // Chunk mode for code that comes from content (modules, behaviour scripts): precompiled
+    // chunks ("bt") only when content is signed, text ("t") otherwise.
+    static std::string ContentChunkMode();
+
     // Closes the environment (tests; the player keeps it for the whole run).
     void Shutdown();
 

@@ -243,9 +243,9 @@ TEST_F(LuaHostTest, BehaviourWithAHostileTableFromADownloadedTemplate) {
     EXPECT_TRUE(traceback) << "the error is logged with its traceback";
 }
 
-TEST_F(LuaHostTest, PrecompiledModulesNeedSignedContent) {
+TEST_F(LuaHostTest, PrecompiledChunksNeedSignedContent) {
     engine::lua::State full;
-    ASSERT_TRUE(full.Run("bytes = string.dump(load(\"return 'compiled'\"))", "dump").ok);
+    ASSERT_TRUE(full.Run("bytes = string.dump(load(\"_G.ran = (_G.ran or 0) + 1 return 'compiled'\"))", "dump").ok);
     full.PushGlobal("bytes");
     size_t len = 0;
     const char* b = lua_tolstring(full.L(), -1, &len);
@@ -256,10 +256,22 @@ TEST_F(LuaHostTest, PrecompiledModulesNeedSignedContent) {
     auto refused = Run("require 'APP'");
     ASSERT_FALSE(refused.ok);
     EXPECT_NE(refused.error.find("binary chunk"), std::string::npos) << refused.error;
+    auto* asset = engine::AssetStore::Add(std::make_unique<engine::LuaAsset>());
+    asset->bytes.assign(bytecode.begin(), bytecode.end());
+    auto addBehaviour = [&] {
+        auto* object = engine::SceneObject::Create("compiled");
+        object->SetActive(false);
+        object->AddComponent<LuaBehaviour>()->luaScript = asset;
+        object->SetActive(true);
+    };
+    addBehaviour();
+    EXPECT_TRUE(Logged("Awake of Marrowby.LuaBehaviour failed")) << "a precompiled behaviour script is refused too";
 
     ContentSecurity::SetContentPublicKey(std::string(64, 'a'));
     auto accepted = Run("assert(require('APP') == 'compiled')");
     EXPECT_TRUE(accepted.ok) << accepted.error;
+    addBehaviour();
+    EXPECT_TRUE(Run("assert(ran == 2, ran)").ok) << "the module and the behaviour script both ran";
     lua_State* L = LuaHost::Instance().Lua->L();
     lua_pushlstring(L, bytecode.data(), bytecode.size());
     lua_setglobal(L, "bytes");
