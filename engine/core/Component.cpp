@@ -15,6 +15,7 @@ namespace {
 // protected call further up, and swallowing it would make that call report a bogus outcome.
 template <class Fn>
 void Guarded(Component& c, const char* event, Fn&& fn) {
+    Engine::EventScope running(&c);
     try {
         fn();
     } catch (const std::exception& e) {

@@ -126,6 +126,7 @@ void Engine::ForEachComponent(Fn&& fn) {
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
         if (!c || c->IsDestroyPending() || !c->enabledState_) continue;
+        EventScope running(c);
         fn(*c);
     }
 }
@@ -196,8 +197,26 @@ void Engine::RemoveFrameHook(int id) {
 void Engine::QueueDestroy(Object* object) { destroyQueue_.push_back(Handle<Object>(object)); }
 
 void Engine::DestroyNow(Object* object) {
-    if (object) object->ReleaseFromOwner();
+    if (!object) return;
+    if (RunsAnEvent(object)) {
+        QueueDestroy(object);
+        return;
+    }
+    object->ReleaseFromOwner();
 }
+
+bool Engine::RunsAnEvent(const Object* object) const {
+    for (const Component* c : running_) {
+        if (c == object) return true;
+        for (const SceneObject* o = c->GetSceneObject(); o; o = o->GetParent())
+            if (o == object) return true;
+    }
+    return false;
+}
+
+Engine::EventScope::EventScope(const Component* component) { Get().running_.push_back(component); }
+
+Engine::EventScope::~EventScope() { Get().running_.pop_back(); }
 
 void Engine::ProcessDestroyed() {
     // Destruction may destroy more (OnDestroy of a component); loop until the queue is empty.

@@ -231,6 +231,23 @@ TEST_F(BindNetTest, ScriptClientOutlivesCallbacksThatTryToFreeIt) {
     Step(2);
 }
 
+TEST_F(BindNetTest, NetworkDestroyedFromItsOwnCallbackFinishesItsUpdate) {
+    // The facade's object is destroyed at once from inside the connect and receive callbacks
+    // that its own update is running.
+    auto listener = testsupport::Listen();
+    ASSERT_TRUE(listener);
+    RunWithPort(R"(
+        net = Marrowby.Network.Instance()
+        net:Connect("127.0.0.1", PORT, function()
+            connected = true
+            engine.Object.DestroyImmediate(net.gameObject)
+        end, function() end)
+    )", listener->LocalPort());
+    ASSERT_TRUE(StepUntilLua("connected == true"));
+    Step(2);
+    EXPECT_TRUE(Eval<bool>("engine.IsNull(net)")) << "the facade is gone once its update has returned";
+}
+
 TEST_F(BindNetTest, HttpPostsAndFileTransfersFromLua) {
     std::mutex mutex;
     std::vector<std::string> requests;
