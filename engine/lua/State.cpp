@@ -115,6 +115,20 @@ int SafeLoad(lua_State* L) {
     return lua_gettop(L);
 }
 
+// setmetatable() without finalizers: the interpreter runs a __gc with debug hooks off, so the
+// watchdog could never end one that loops, and it may run outside any call from the host.
+int SafeSetmetatable(lua_State* L) {
+    if (lua_type(L, 2) == LUA_TTABLE) {
+        lua_pushliteral(L, "__gc");
+        if (lua_rawget(L, 2) != LUA_TNIL) return luaL_error(L, "finalizers (__gc) are not available to scripts");
+        lua_pop(L, 1);
+    }
+    lua_pushvalue(L, lua_upvalueindex(1));  // the original setmetatable
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
 // The custom require searcher (one per state; SetSearcher replaces the host function behind it).
 int HostSearcher(lua_State* L) {
     std::string name = luaL_checkstring(L, 1);
@@ -448,6 +462,9 @@ void OpenSafeLibraries(lua_State* L) {
     lua_getglobal(L, "load");
     lua_pushcclosure(L, &SafeLoad, 1);
     lua_setglobal(L, "load");
+    lua_getglobal(L, "setmetatable");
+    lua_pushcclosure(L, &SafeSetmetatable, 1);
+    lua_setglobal(L, "setmetatable");
     // os: clocks and dates only.
     lua_getglobal(L, "os");
     for (const char* name : {"execute", "exit", "getenv", "remove", "rename", "setlocale", "tmpname"}) {

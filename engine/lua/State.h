@@ -26,7 +26,8 @@ enum class Libraries {
     All,   // every standard library
     Safe,  // no io, no os beyond clock/date/time/difftime, of debug only traceback, no
            // loadfile/dofile, no package.loadlib or file/C searchers; `load` accepts text
-           // chunks only and gives a chunk without an explicit environment the globals
+           // chunks only and gives a chunk without an explicit environment the globals;
+           // `setmetatable` refuses metatables with a finalizer (__gc)
 };
 
 struct Options {

@@ -89,6 +89,11 @@ TEST_F(HostileScriptTest, HostMetatablesAreOutOfReach) {
         assert(c.hits == 3, "the value is intact")
         assert(engine.Vector3(1, 2, 3).y == 2, "class tables still construct")
     )LUA");
+    // A finaliser runs with the watchdog's hook off and at any allocation: scripts get none.
+    EXPECT_NE(Error("setmetatable({}, {__gc = function() while true do end end})")
+                  .find("finalizers (__gc) are not available to scripts"),
+              std::string::npos);
+    Run("local t = setmetatable({}, {__index = {v = 1}}) assert(t.v == 1) collectgarbage()");
 }
 
 TEST_F(HostileScriptTest, LoadWithoutAnEnvironmentSeesTheGlobals) {
