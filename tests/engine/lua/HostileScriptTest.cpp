@@ -44,7 +44,7 @@ protected:
     lua::Options Options() override {
         lua::Options o = lua::Options::Sandboxed();
         o.memoryLimit = 32u << 20;
-        o.scriptTimeout = 0.2;
+        o.scriptTimeout = 0;  // the watchdog test sets its own; elsewhere a slow machine must not trip it
         return o;
     }
     static void Bind(lua::State& state) {
@@ -133,6 +133,7 @@ TEST_F(HostileScriptTest, MemoryLimitIsAScriptErrorAndTheStateGoesOn) {
 }
 
 TEST_F(HostileScriptTest, WatchdogEndsCallsThatNeverReturn) {
+    lua->SetScriptTimeout(0.2);
     for (const char* code : {
              "while true do end",
              "while true do pcall(function() while true do end end) end",
@@ -153,7 +154,7 @@ TEST_F(HostileScriptTest, WatchdogEndsCallsThatNeverReturn) {
 }
 
 TEST_F(HostileScriptTest, StopRequestEndsARunningScriptAtOnce) {
-    lua->SetScriptTimeout(0);  // no watchdog: only the stop request can end the loop
+    // No watchdog (the fixture's default): only the stop request can end the loop.
     auto r = lua->Run("Host.RequestStop() while true do pcall(function() while true do end end) end", "stop");
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.error.find("script stopped"), std::string::npos) << r.error;

@@ -284,7 +284,7 @@ TEST_F(LuaHostTest, DeploymentLimitsStopAHostileMainScript) {
     auto* object = engine::SceneObject::Create("BuilderHelper");
     object->SetActive(false);
     auto* helper = object->AddComponent<BuilderHelper>();
-    helper->ApplyValues(nlohmann::json::parse(R"({"scriptMemoryLimit": 16777216, "scriptTimeout": 0.2})"));
+    helper->ApplyValues(nlohmann::json::parse(R"({"scriptMemoryLimit": 16777216, "scriptTimeout": 1})"));
     object->SetActive(true);
     ApplyDeploymentSettings(*helper);
     WriteCode({{"APP", "while true do end"}, {"hog", "local t = {} while true do t[#t + 1] = {} end"}});
