@@ -14,6 +14,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Workers.h"
+#include "engine/lua/Core.h"
 #include "engine/ui/Image.h"
 #include "framework/boot/BuilderHelper.h"
 #include "framework/boot/DeploymentSettings.h"
@@ -112,8 +113,17 @@ int Run(const Options& options) {
     BuildStartScenes(options);
 
     interrupted = false;
-    std::signal(SIGINT, [](int) { interrupted = true; });
-    std::signal(SIGTERM, [](int) { interrupted = true; });
+    engine::lua::ClearStopRequest();
+    // A stop signal also stops a script that is running right now (one that never returns
+    // would otherwise keep the frame loop from ever seeing the flag).
+    std::signal(SIGINT, [](int) {
+        interrupted = true;
+        engine::lua::RequestStop();
+    });
+    std::signal(SIGTERM, [](int) {
+        interrupted = true;
+        engine::lua::RequestStop();
+    });
 
     auto nextFrame = std::chrono::steady_clock::now();
     for (int64_t frame = 0; options.frames < 0 || frame < options.frames; ++frame) {

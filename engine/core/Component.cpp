@@ -10,15 +10,16 @@
 namespace engine {
 
 namespace {
-// A life event that throws is logged; the frame goes on.
+// A life event that throws is logged; the frame goes on. Only our own (standard) exceptions
+// end here: the Lua interpreter unwinds with an exception of its own on its way to a script's
+// protected call further up, and swallowing it would make that call report a bogus outcome.
 template <class Fn>
 void Guarded(Component& c, const char* event, Fn&& fn) {
+    Engine::EventScope running(&c);
     try {
         fn();
     } catch (const std::exception& e) {
         Log::Error(std::string(event) + " of " + c.TypeName() + " failed: " + e.what());
-    } catch (...) {
-        Log::Error(std::string(event) + " of " + c.TypeName() + " failed");
     }
 }
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/Component.h"
@@ -125,6 +126,7 @@ void Engine::ForEachComponent(Fn&& fn) {
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
         if (!c || c->IsDestroyPending() || !c->enabledState_) continue;
+        EventScope running(c);
         fn(*c);
     }
 }
@@ -134,7 +136,15 @@ void Engine::RunFrame() {
     ++time_.frameCount;
     PollOperations();
 
-    while (time_.fixedAccumulator + 1e-9 >= time_.fixedDeltaTime) {
+    // A frame runs at most the fixed steps that fit in maximumDeltaTime (at least one): after a
+    // long stall, or under a large time scale, physics drops the excess instead of running
+    // steps without end.
+    int64_t maxSteps = std::max<int64_t>(1, static_cast<int64_t>(time_.maximumDeltaTime / time_.fixedDeltaTime + 1e-9));
+    for (int64_t steps = 0; time_.fixedAccumulator + 1e-9 >= time_.fixedDeltaTime; ++steps) {
+        if (steps == maxSteps) {
+            time_.fixedAccumulator = std::fmod(time_.fixedAccumulator, time_.fixedDeltaTime);
+            break;
+        }
         time_.fixedAccumulator -= time_.fixedDeltaTime;
         time_.fixedTime += time_.fixedDeltaTime;
         time_.inFixedTimeStep = true;
@@ -187,8 +197,26 @@ void Engine::RemoveFrameHook(int id) {
 void Engine::QueueDestroy(Object* object) { destroyQueue_.push_back(Handle<Object>(object)); }
 
 void Engine::DestroyNow(Object* object) {
-    if (object) object->ReleaseFromOwner();
+    if (!object) return;
+    if (RunsAnEvent(object)) {
+        QueueDestroy(object);
+        return;
+    }
+    object->ReleaseFromOwner();
 }
+
+bool Engine::RunsAnEvent(const Object* object) const {
+    for (const Component* c : running_) {
+        if (c == object) return true;
+        for (const SceneObject* o = c->GetSceneObject(); o; o = o->GetParent())
+            if (o == object) return true;
+    }
+    return false;
+}
+
+Engine::EventScope::EventScope(const Component* component) { Get().running_.push_back(component); }
+
+Engine::EventScope::~EventScope() { Get().running_.pop_back(); }
 
 void Engine::ProcessDestroyed() {
     // Destruction may destroy more (OnDestroy of a component); loop until the queue is empty.

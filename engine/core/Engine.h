@@ -5,7 +5,7 @@
 // One frame (RunFrame):
 //   1. clock: real, unscaled and game time advance (game delta capped at maximumDeltaTime)
 //   2. polled operations complete (file reads, bundle opens, requests, scene loads)
-//   3. fixed steps for the accumulated game time (FixedUpdate)
+//   3. fixed steps for the accumulated game time (FixedUpdate), at most maximumDeltaTime's worth
 //   4. Start for components that have not started, then Update
 //   5. per-frame tasks
 //   6. LateUpdate
@@ -60,6 +60,17 @@ public:
     int targetFrameRate = -1;
     bool neverSleep = false;
 
+    // Marks the component whose life event runs for as long as it lives. DestroyImmediate of
+    // that component, or of an object above it, then waits for the end of the frame: the
+    // event's code (and what it called, a script callback for one) is still on the stack.
+    class EventScope {
+    public:
+        explicit EventScope(const Component* component);
+        ~EventScope();
+        EventScope(const EventScope&) = delete;
+        EventScope& operator=(const EventScope&) = delete;
+    };
+
 private:
     friend class Component;
     friend class SceneObject;
@@ -72,6 +83,8 @@ private:
     void RegisterComponent(Component* component);
     void UnregisterComponent(Component* component);
     void ProcessDestroyed();
+    // True when `object` is, or holds, a component whose life event runs.
+    bool RunsAnEvent(const Object* object) const;
     void PollOperations();
     void AdvanceClock();
     template <class Fn>
@@ -84,6 +97,7 @@ private:
     std::vector<std::shared_ptr<AsyncOperation>> operations_;
     std::vector<Handle<Object>> destroyQueue_;
     std::vector<Component*> components_;  // live components in creation order; null = removed
+    std::vector<const Component*> running_;  // components whose life events run, innermost last
     size_t removedComponents_ = 0;
     struct Hook {
         int id;

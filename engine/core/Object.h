@@ -53,7 +53,9 @@ private:
 
 // Marks an object for destruction at the end of the current frame (nothing happens to none).
 void Destroy(Object* object);
-// Deletes an object now (with its life events), the way the end of the frame would.
+// Deletes an object now (with its life events), the way the end of the frame would. From inside
+// a life event of the object's own components (or of components below it) it waits for the end
+// of the frame instead, like Destroy: that event's code is still running.
 void DestroyImmediate(Object* object);
 
 template <class T>

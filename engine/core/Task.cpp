@@ -68,12 +68,17 @@ bool Scheduler::Resume(Entry& entry) {
     runningOwner_ = outerOwner;
     if (stopped) return false;
     if (promise.error) {
+        std::exception_ptr error = std::exchange(promise.error, nullptr);
         try {
-            std::rethrow_exception(promise.error);
+            std::rethrow_exception(error);
         } catch (const std::exception& e) {
             Log::Error(std::string("task failed: ") + e.what());
         } catch (...) {
-            Log::Error("task failed with an unknown exception");
+            // Not ours: the Lua interpreter's unwinding (a task started from inside a script
+            // call), which belongs to the script's protected call further up. End the task and
+            // pass it on.
+            Finish(entry);
+            throw;
         }
         return false;
     }
@@ -108,6 +113,15 @@ void Scheduler::StopAllOwnedBy(const Object* owner) {
 
 void Scheduler::Step() {
     stepping_ = true;
+    // A foreign exception passing through Resume must not leave the scheduler stepping.
+    struct EndStep {
+        Scheduler& s;
+        ~EndStep() {
+            if (!s.stepping_) return;
+            s.stepping_ = false;
+            std::erase_if(s.entries_, [](const Entry& e) { return !e.handle; });
+        }
+    } endStep{*this};
     // Index loop: tasks started during the step are appended and wait for the next step.
     size_t count = entries_.size();
     for (size_t i = 0; i < count && i < entries_.size(); ++i) {
@@ -128,8 +142,6 @@ void Scheduler::Step() {
             Finish(entry);
         }
     }
-    stepping_ = false;
-    std::erase_if(entries_, [](const Entry& e) { return !e.handle; });
 }
 
 size_t Scheduler::Count() const {

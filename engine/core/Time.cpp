@@ -1,5 +1,8 @@
 #include "engine/core/Time.h"
 
+#include <cmath>
+#include <stdexcept>
+
 #include "engine/core/Engine.h"
 
 namespace engine {
@@ -16,11 +19,17 @@ double UnscaledTime() { return T().unscaledTime; }
 double UnscaledDeltaTime() { return T().unscaledDeltaTime; }
 double FixedDeltaTime() { return T().fixedDeltaTime; }
 void SetFixedDeltaTime(double seconds) {
-    if (seconds > 0) T().fixedDeltaTime = seconds;
+    if (!std::isfinite(seconds) || seconds < MIN_FIXED_DELTA_TIME)
+        throw std::invalid_argument("engine.Time.fixedDeltaTime must be a finite number of at least 0.0001 seconds");
+    T().fixedDeltaTime = seconds;
 }
 double FixedTime() { return T().fixedTime; }
 double TimeScale() { return T().timeScale; }
-void SetTimeScale(double scale) { T().timeScale = scale < 0 ? 0 : scale; }
+void SetTimeScale(double scale) {
+    if (!std::isfinite(scale) || scale < 0)
+        throw std::invalid_argument("engine.Time.timeScale must be a finite number of 0 or more");
+    T().timeScale = scale;
+}
 double RealtimeSinceStartup() { return T().realtimeSinceStartup; }
 int64_t FrameCount() { return T().frameCount; }
 bool InFixedTimeStep() { return T().inFixedTimeStep; }

@@ -56,9 +56,13 @@ double DeltaTime();
 double UnscaledTime();
 double UnscaledDeltaTime();
 double FixedDeltaTime();
+// Shortest fixed step accepted (a tenth of a millisecond); shorter ones, and values that are
+// not finite, throw std::invalid_argument.
+inline constexpr double MIN_FIXED_DELTA_TIME = 0.0001;
 void SetFixedDeltaTime(double seconds);
 double FixedTime();
 double TimeScale();
+// 0 pauses game time; negative or non-finite scales throw std::invalid_argument.
 void SetTimeScale(double scale);
 double RealtimeSinceStartup();
 int64_t FrameCount();

@@ -202,6 +202,8 @@ void PushOwnedRecord(lua_State* L, std::unique_ptr<FunctionRecord> rec, lua_CFun
     if (luaL_newmetatable(L, "marrowby.ownedfunction")) {
         lua_pushcfunction(L, &OwnedRecordGC);
         lua_setfield(L, -2, "__gc");
+        lua_pushliteral(L, "host function");
+        lua_setfield(L, -2, "__metatable");
     }
     lua_setmetatable(L, -2);
     lua_pushcclosure(L, fn, 2);
@@ -240,6 +242,9 @@ ClassDoc& State::Doc(std::string_view path, const ClassInfo* cls) {
     lua_setfield(L, -2, "name");
     lua_pushcclosure(L, &StaticNewIndex, 3);
     lua_setfield(L, -2, "__newindex");
+    // Scripts may add fields to host tables but not swap or read their metatables.
+    lua_pushlstring(L, path.data(), path.size());
+    lua_setfield(L, -2, "__metatable");
     lua_setmetatable(L, -2);
     lua_pop(L, 1);
     auto& ref = *doc;
@@ -264,6 +269,8 @@ void State::PushMetatable(const ClassInfo* cls) {
     lua_setfield(L, -2, "__tostring");
     lua_pushliteral(L, "host object");
     lua_setfield(L, -2, "__name");
+    lua_pushliteral(L, "host object");
+    lua_setfield(L, -2, "__metatable");
     lua_pushvalue(L, -1);
     lua_rawsetp(L, LUA_REGISTRYINDEX, &genericKey);
 }
@@ -305,6 +312,10 @@ void TableBuilder::SetupInstances(const ClassInfo* parent) {
     }
     lua_pushstring(L, doc_->name.c_str());
     lua_setfield(L, -2, "__name");
+    // getmetatable gives scripts the class name; the metatable itself (with __gc, which frees
+    // the host value) stays out of their reach, and setmetatable refuses host values anyway.
+    lua_pushstring(L, doc_->name.c_str());
+    lua_setfield(L, -2, "__metatable");
     PushRef(L, doc_->methodsRef);
     PushRef(L, doc_->gettersRef);
     lua_pushcclosure(L, &InstanceIndex, 2);

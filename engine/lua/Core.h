@@ -165,4 +165,27 @@ void RegisterObjectClass(const std::type_info& type, const ClassInfo* cls);
 // Turns the exception being handled into a Lua error with the same message.
 [[noreturn]] void RaiseCurrentException(lua_State* L, const std::exception& e);
 
+// ---- calls from the host into Lua ------------------------------------------------------------
+// Marks a call from host code into Lua code for as long as it lives. The outermost one starts
+// the state's watchdog clock; while one is open the state's memory limit applies (host pushes
+// made between calls are never refused, so they cannot fail outside a protected call).
+class CallScope {
+public:
+    explicit CallScope(lua_State* L);
+    ~CallScope();
+    CallScope(const CallScope&) = delete;
+    CallScope& operator=(const CallScope&) = delete;
+
+private:
+    StateCore* core_;
+};
+
+// Asks every running script to stop: the next watchdog check (within a few thousand
+// instructions) raises "script stopped: the host is shutting down", in every later call too.
+// Safe to call from a signal handler.
+void RequestStop() noexcept;
+bool StopRequested() noexcept;
+// Clears a stop request (tests, and a host that recovers from an interruption).
+void ClearStopRequest() noexcept;
+
 }  // namespace engine::lua

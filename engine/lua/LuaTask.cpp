@@ -23,6 +23,7 @@ bool PredicateDone(const Ref& fn, bool whileTrue) {
     int handler = BeginCallback(fn, 0);
     if (handler == 0) return true;
     lua_State* L = fn.MainState();
+    CallScope scope(L);
     if (lua_pcall(L, 0, 1, handler) != LUA_OK) {
         ReportCallbackError(L, -1);
         lua_settop(L, handler - 1);
@@ -93,7 +94,11 @@ Task RunThread(Ref thread, bool fresh) {
         int nargs = fresh ? lua_gettop(co) - 1 : 0;
         fresh = false;
         int nres = 0;
-        int status = lua_resume(co, L, nargs, &nres);
+        int status;
+        {
+            CallScope scope(L);
+            status = lua_resume(co, L, nargs, &nres);
+        }
         if (status == LUA_OK) co_return;
         if (status != LUA_YIELD) {
             const char* msg = lua_tostring(co, -1);

@@ -399,14 +399,17 @@ template <class R, class... A>
 struct LuaFunction {
     Ref fn;
     R operator()(A... args) const {
-        int handler = BeginCallback(fn, static_cast<int>(sizeof...(A)));
+        // The callback may replace the host's copy of this function object while it runs.
+        const Ref keep = fn;
+        int handler = BeginCallback(keep, static_cast<int>(sizeof...(A)));
         if (handler == 0) {
             if constexpr (!std::is_void_v<R>) return R{};
             else return;
         }
-        lua_State* L = fn.MainState();
+        lua_State* L = keep.MainState();
         (PushValue(L, std::forward<A>(args)), ...);
         constexpr int nres = std::is_void_v<R> ? 0 : 1;
+        CallScope scope(L);
         if (lua_pcall(L, static_cast<int>(sizeof...(A)), nres, handler) != LUA_OK) {
             ReportCallbackError(L, -1);
             lua_settop(L, handler - 1);

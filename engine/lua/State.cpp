@@ -1,5 +1,7 @@
 #include "engine/lua/State.h"
 
+#include <atomic>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -10,6 +12,63 @@ namespace engine::lua {
 namespace {
 
 StateCore*& CoreSlot(lua_State* L) { return *static_cast<StateCore**>(lua_getextraspace(L)); }
+
+// Instructions between two watchdog checks: often enough to stop a runaway loop within
+// microseconds, rarely enough to cost nothing measurable.
+constexpr int WATCHDOG_INSTRUCTIONS = 10000;
+
+std::atomic<bool> stopRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the stop request is set from a signal handler");
+
+// The allocator of every state: counts what the interpreter holds and, while Lua code runs,
+// refuses growth past the limit (the interpreter then collects and retries, and raises
+// "not enough memory" when that does not help).
+void* LimitedAlloc(void* ud, void* ptr, size_t osize, size_t nsize) {
+    auto* core = static_cast<StateCore*>(ud);
+    size_t old = ptr ? osize : 0;
+    if (nsize == 0) {
+        std::free(ptr);
+        core->memoryUsed -= old;
+        return nullptr;
+    }
+    size_t others = core->memoryUsed - old;
+    if (nsize > old && core->memoryLimit > 0 && core->callDepth > 0 &&
+        (nsize > core->memoryLimit || others > core->memoryLimit - nsize))
+        return nullptr;
+    void* p = std::realloc(ptr, nsize);
+    if (!p) return nullptr;
+    core->memoryUsed = others + nsize;
+    return p;
+}
+
+// Count hook of every thread (coroutines inherit it): stop requests and the watchdog. Once
+// one trips, the thread is checked on every instruction, so a script that catches the error
+// (pcall in a loop) gets it again at its next instruction and the call unwinds to the host.
+void WatchdogHook(lua_State* L, lua_Debug*);
+
+void Trip(lua_State* L, const char* message) {
+    if (lua_gethookcount(L) != 1) lua_sethook(L, &WatchdogHook, LUA_MASKCOUNT, 1);
+    luaL_error(L, "%s", message);
+}
+
+void WatchdogHook(lua_State* L, lua_Debug*) {
+    if (stopRequested.load(std::memory_order_relaxed)) Trip(L, "script stopped: the host is shutting down");
+    StateCore* core = CoreSlot(L);
+    if (core && core->callDepth > 0 && core->scriptTimeout > 0) {
+        std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - core->callStart;
+        if (elapsed.count() > core->scriptTimeout) Trip(L, "script timed out");
+    }
+    if (lua_gethookcount(L) != WATCHDOG_INSTRUCTIONS) lua_sethook(L, &WatchdogHook, LUA_MASKCOUNT, WATCHDOG_INSTRUCTIONS);
+}
+
+// The warning function: "warn" from scripts goes to the engine log.
+void LogWarning(void*, const char* message, int tocont) {
+    static std::string pending;
+    pending += message;
+    if (tocont) return;
+    if (!pending.empty() && pending[0] != '@') Log::Warning("Lua warning: " + pending);
+    pending.clear();
+}
 
 int Panic(lua_State* L) {
     const char* msg = lua_tostring(L, -1);
@@ -45,10 +104,26 @@ int SafeLoad(lua_State* L) {
             return 2;
         }
     }
-    lua_settop(L, n < 4 ? 4 : n);
+    // Without an explicit environment the chunk gets the globals, as the interpreter's own load
+    // does; an explicit one (nil included) is passed on.
+    lua_settop(L, n < 3 ? 3 : n);
     lua_pushliteral(L, "t");
     lua_replace(L, 3);
     lua_pushvalue(L, lua_upvalueindex(1));  // the original load
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
+// setmetatable() without finalizers: the interpreter runs a __gc with debug hooks off, so the
+// watchdog could never end one that loops, and it may run outside any call from the host.
+int SafeSetmetatable(lua_State* L) {
+    if (lua_type(L, 2) == LUA_TTABLE) {
+        lua_pushliteral(L, "__gc");
+        if (lua_rawget(L, 2) != LUA_TNIL) return luaL_error(L, "finalizers (__gc) are not available to scripts");
+        lua_pop(L, 1);
+    }
+    lua_pushvalue(L, lua_upvalueindex(1));  // the original setmetatable
     lua_insert(L, 1);
     lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
     return lua_gettop(L);
@@ -60,7 +135,7 @@ int HostSearcher(lua_State* L) {
     State* state = State::From(L);
     std::optional<std::string> chunk;
     std::string moduleName = name;
-    const std::string& mode = state->ChunkMode();
+    const std::string& mode = !state->ModuleChunkMode().empty() ? state->ModuleChunkMode() : state->ChunkMode();
     try {
         chunk = state->CallSearcher(moduleName);
     } catch (const std::exception& e) {
@@ -104,6 +179,21 @@ void StateCore::DrainPending() {
         for (int r : refs) luaL_unref(L, LUA_REGISTRYINDEX, r);
 }
 
+// ---- calls into Lua ---------------------------------------------------------------------------
+
+CallScope::CallScope(lua_State* L) : core_(CoreSlot(L)) {
+    if (!core_) return;
+    if (core_->callDepth++ == 0) core_->callStart = std::chrono::steady_clock::now();
+}
+
+CallScope::~CallScope() {
+    if (core_) --core_->callDepth;
+}
+
+void RequestStop() noexcept { stopRequested.store(true, std::memory_order_relaxed); }
+bool StopRequested() noexcept { return stopRequested.load(std::memory_order_relaxed); }
+void ClearStopRequest() noexcept { stopRequested.store(false, std::memory_order_relaxed); }
+
 // ---- Ref --------------------------------------------------------------------------------------
 
 Ref::Ref(lua_State* L, int idx) {
@@ -123,12 +213,16 @@ const std::shared_ptr<StateCore>& Ref::Core() const {
 // ---- State ------------------------------------------------------------------------------------
 
 State::State(Options options) : core_(std::make_shared<StateCore>()) {
-    lua_State* L = luaL_newstate();
+    core_->memoryLimit = options.memoryLimit;
+    core_->scriptTimeout = options.scriptTimeout;
+    lua_State* L = lua_newstate(&LimitedAlloc, core_.get());
     if (!L) throw std::runtime_error("lua: cannot create a state");
     core_->L = L;
     core_->owner = this;
     CoreSlot(L) = core_.get();
     lua_atpanic(L, &Panic);
+    lua_setwarnf(L, &LogWarning, nullptr);
+    lua_sethook(L, &WatchdogHook, LUA_MASKCOUNT, WATCHDOG_INSTRUCTIONS);
     if (options.libraries == Libraries::Safe) OpenSafeLibraries(L);
     else luaL_openlibs(L);
     lua_pushcfunction(L, &LogPrint);
@@ -147,11 +241,12 @@ State::~State() {
 
 State* State::From(lua_State* L) { return CoreSlot(L) ? CoreSlot(L)->owner : nullptr; }
 
-Result State::Load(std::string_view code, std::string_view chunkName, const Ref& env) {
+Result State::Load(std::string_view code, std::string_view chunkName, const Ref& env, std::string_view mode) {
     lua_State* L = core_->L;
     core_->DrainPending();
     std::string name = ChunkNameOf(chunkName);
-    if (luaL_loadbufferx(L, code.data(), code.size(), name.c_str(), chunkMode_.c_str()) != LUA_OK) {
+    std::string chunkMode = mode.empty() ? chunkMode_ : std::string(mode);
+    if (luaL_loadbufferx(L, code.data(), code.size(), name.c_str(), chunkMode.c_str()) != LUA_OK) {
         Result r{false, lua_tostring(L, -1) ? lua_tostring(L, -1) : "load failed"};
         lua_pop(L, 1);
         return r;
@@ -163,8 +258,8 @@ Result State::Load(std::string_view code, std::string_view chunkName, const Ref&
     return {};
 }
 
-Result State::Run(std::string_view code, std::string_view chunkName, const Ref& env) {
-    if (Result r = Load(code, chunkName, env); !r) return r;
+Result State::Run(std::string_view code, std::string_view chunkName, const Ref& env, std::string_view mode) {
+    if (Result r = Load(code, chunkName, env, mode); !r) return r;
     return PCall(0, 0);
 }
 
@@ -173,12 +268,29 @@ Result State::PCall(int nargs, int nresults) {
     int base = lua_gettop(L) - nargs;  // the function's index
     lua_pushcfunction(L, &TracebackHandler);
     lua_insert(L, base);
+    CallScope scope(L);
     int status = lua_pcall(L, nargs, nresults, base);
     lua_remove(L, base);
     if (status == LUA_OK) return {};
     Result r{false, lua_tostring(L, -1) ? lua_tostring(L, -1) : "(error object is not a string)"};
     lua_pop(L, 1);
     return r;
+}
+
+Result State::Protected(const std::function<void(lua_State*)>& fn) {
+    lua_State* L = core_->L;
+    lua_pushcfunction(L, [](lua_State* L) -> int {
+        auto* f = static_cast<const std::function<void(lua_State*)>*>(lua_touserdata(L, 1));
+        lua_settop(L, 0);
+        try {
+            (*f)(L);
+        } catch (const std::exception& e) {
+            RaiseCurrentException(L, e);
+        }
+        return 0;
+    });
+    lua_pushlightuserdata(L, const_cast<std::function<void(lua_State*)>*>(&fn));
+    return PCall(1, 0);
 }
 
 int TracebackHandler(lua_State* L) {
@@ -199,12 +311,21 @@ std::optional<std::string> State::CallSearcher(std::string& moduleName) {
 void State::SetSearcher(Searcher searcher) {
     searcher_ = std::move(searcher);
     lua_State* L = core_->L;
-    lua_getglobal(L, "package");
+    // Raw reads: scripts may have given the globals or package a metatable.
+    lua_pushglobaltable(L);
+    lua_pushliteral(L, "package");
+    lua_rawget(L, -2);
+    lua_remove(L, -2);
     if (!lua_istable(L, -1)) {
         lua_pop(L, 1);
         throw std::logic_error("lua: the package library is not open");
     }
-    lua_getfield(L, -1, "searchers");
+    lua_pushliteral(L, "searchers");
+    lua_rawget(L, -2);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 2);
+        throw std::logic_error("lua: package.searchers is not a table");
+    }
     int n = static_cast<int>(lua_rawlen(L, -1));
     // Keep one host searcher: drop every copy, then add it at the end.
     for (int i = n; i >= 1; --i) {
@@ -227,18 +348,22 @@ void State::SetSearcher(Searcher searcher) {
 
 int State::CustomSearcherCount() {
     lua_State* L = core_->L;
+    int top = lua_gettop(L);
     int count = 0;
-    lua_getglobal(L, "package");
-    if (lua_istable(L, -1) && lua_getfield(L, -1, "searchers") == LUA_TTABLE) {
-        int n = static_cast<int>(lua_rawlen(L, -1));
-        for (int i = 1; i <= n; ++i) {
-            lua_rawgeti(L, -1, i);
-            if (lua_tocfunction(L, -1) == &HostSearcher) ++count;
-            lua_pop(L, 1);
+    lua_pushglobaltable(L);
+    lua_pushliteral(L, "package");
+    if (lua_rawget(L, -2) == LUA_TTABLE) {
+        lua_pushliteral(L, "searchers");
+        if (lua_rawget(L, -2) == LUA_TTABLE) {
+            int n = static_cast<int>(lua_rawlen(L, -1));
+            for (int i = 1; i <= n; ++i) {
+                lua_rawgeti(L, -1, i);
+                if (lua_tocfunction(L, -1) == &HostSearcher) ++count;
+                lua_pop(L, 1);
+            }
         }
-        lua_pop(L, 1);
     }
-    lua_pop(L, 1);
+    lua_settop(L, top);
     return count;
 }
 
@@ -251,7 +376,17 @@ void State::Preload(const std::string& name, lua_CFunction open) {
 }
 
 void State::PushGlobal(std::string_view path) {
-    lua_State* L = core_->L;
+    Ref value;
+    Result r = Protected([&](lua_State* L) {
+        PushGlobalUnprotected(L, path);
+        value = Ref(L, -1);
+        lua_pop(L, 1);
+    });
+    if (!r) Log::Error("reading the global '" + std::string(path) + "' failed: " + r.error);
+    value.Push(core_->L);
+}
+
+void State::PushGlobalUnprotected(lua_State* L, std::string_view path) {
     lua_pushglobaltable(L);
     size_t start = 0;
     while (start <= path.size()) {
@@ -327,6 +462,9 @@ void OpenSafeLibraries(lua_State* L) {
     lua_getglobal(L, "load");
     lua_pushcclosure(L, &SafeLoad, 1);
     lua_setglobal(L, "load");
+    lua_getglobal(L, "setmetatable");
+    lua_pushcclosure(L, &SafeSetmetatable, 1);
+    lua_setglobal(L, "setmetatable");
     // os: clocks and dates only.
     lua_getglobal(L, "os");
     for (const char* name : {"execute", "exit", "getenv", "remove", "rename", "setlocale", "tmpname"}) {
@@ -351,6 +489,20 @@ void OpenSafeLibraries(lua_State* L) {
     lua_rawseti(L, -2, 1);
     lua_setfield(L, -3, "searchers");
     lua_pop(L, 2);
+    // debug: only traceback (error handlers: xpcall(f, debug.traceback)); the rest of the
+    // library reaches locals, upvalues, metatables and hooks of anything.
+    lua_pushcfunction(L, luaopen_debug);
+    lua_call(L, 0, 1);
+    lua_createtable(L, 0, 1);
+    lua_getfield(L, -2, "traceback");
+    lua_setfield(L, -2, "traceback");
+    lua_remove(L, -2);
+    lua_pushvalue(L, -1);
+    lua_setglobal(L, LUA_DBLIBNAME);
+    luaL_getsubtable(L, LUA_REGISTRYINDEX, LUA_LOADED_TABLE);
+    lua_insert(L, -2);
+    lua_setfield(L, -2, LUA_DBLIBNAME);
+    lua_pop(L, 1);
     // string.dump would only make chunks nothing here can load; drop it all the same.
     lua_getglobal(L, "string");
     lua_pushnil(L);

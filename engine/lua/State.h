@@ -6,6 +6,8 @@
 //   lua::State lua(lua::Options::Sandboxed());   // engine modules opened
 //   lua.SetSearcher([](std::string& name) -> std::optional<std::string> { ... });
 //   if (auto r = lua.Run("require 'APP'", "chunk"); !r) engine::Log::Error(r.error);
+#include <chrono>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -22,8 +24,10 @@ namespace engine::lua {
 
 enum class Libraries {
     All,   // every standard library
-    Safe,  // no io, no os beyond clock/date/time/difftime, no debug, no loadfile/dofile,
-           // no package.loadlib or file/C searchers; `load` accepts text chunks only
+    Safe,  // no io, no os beyond clock/date/time/difftime, of debug only traceback, no
+           // loadfile/dofile, no package.loadlib or file/C searchers; `load` accepts text
+           // chunks only and gives a chunk without an explicit environment the globals;
+           // `setmetatable` refuses metatables with a finalizer (__gc)
 };
 
 struct Options {
@@ -33,6 +37,12 @@ struct Options {
     // Chunks accepted from the searcher and Run: "t" text only, "bt" text or precompiled.
     // Empty: "t" for Safe, "bt" for All.
     std::string chunkMode;
+    // Most bytes the interpreter may hold while Lua code runs; past it an allocation fails and
+    // the script gets the error "not enough memory". 0: no limit.
+    size_t memoryLimit = size_t(1) << 30;
+    // Longest a call from the host into Lua may run (seconds of real time) before the script
+    // gets the error "script timed out". 0 or less: no watchdog.
+    double scriptTimeout = 5.0;
     // The options for downloaded scripts: safe libraries, text chunks only.
     static Options Sandboxed() {
         Options o;
@@ -58,6 +68,14 @@ struct StateCore {
     std::vector<int> pendingUnrefs;  // references dropped on another thread
     void Unref(int ref);
     void DrainPending();
+
+    // Memory accounting of the allocator.
+    size_t memoryUsed = 0;
+    size_t memoryLimit = 0;
+    // Watchdog: open host-to-Lua calls (CallScope) and when the outermost began.
+    int callDepth = 0;
+    std::chrono::steady_clock::time_point callStart;
+    double scriptTimeout = 0;
 };
 
 // A reference to a Lua value kept by the host (registry reference). Copies share the reference;
@@ -136,12 +154,25 @@ public:
 
     // Loads a chunk (text, or precompiled when the chunk mode allows) and runs it. The chunk
     // name appears in messages as given ("chunk:3: ..."); `env`, when valid, becomes its _ENV.
-    Result Run(std::string_view code, std::string_view chunkName, const Ref& env = {});
+    // `mode` ("t", "bt"), when given, replaces the state's chunk mode for this chunk.
+    Result Run(std::string_view code, std::string_view chunkName, const Ref& env = {}, std::string_view mode = {});
     // Loads without running: on success the function is on the stack.
-    Result Load(std::string_view code, std::string_view chunkName, const Ref& env = {});
+    Result Load(std::string_view code, std::string_view chunkName, const Ref& env = {}, std::string_view mode = {});
     // Calls the function below `nargs` arguments on the stack with a traceback handler;
     // leaves `nresults` results on success, nothing on failure.
     Result PCall(int nargs, int nresults);
+    // Runs host code that touches script-controlled values (tables whose metatables a script
+    // may have set) inside a protected call: a Lua error or a C++ exception it raises becomes
+    // the failed Result (message with traceback) instead of unwinding into the host. `fn` must
+    // leave the stack as it found it.
+    Result Protected(const std::function<void(lua_State*)>& fn);
+
+    // Limits (see Options); they can be changed while the state lives.
+    void SetMemoryLimit(size_t bytes) { core_->memoryLimit = bytes; }
+    size_t MemoryLimit() const { return core_->memoryLimit; }
+    size_t MemoryUsed() const { return core_->memoryUsed; }
+    void SetScriptTimeout(double seconds) { core_->scriptTimeout = seconds; }
+    double ScriptTimeout() const { return core_->scriptTimeout; }
 
     // The `require` searcher the host provides, tried after the interpreter's own (preload,
     // and in a full state the file searchers). It gets the module name (and may rewrite it:
@@ -150,6 +181,10 @@ public:
     // replaces the previous searcher: there is never more than one.
     using Searcher = std::function<std::optional<std::string>(std::string& moduleName)>;
     void SetSearcher(Searcher searcher);
+    // Chunk mode of modules served by the host searcher (default: the state's chunk mode). A
+    // host whose modules come only from vouched-for content may allow precompiled ones ("bt").
+    void SetModuleChunkMode(std::string mode) { moduleChunkMode_ = std::move(mode); }
+    const std::string& ModuleChunkMode() const { return moduleChunkMode_; }
     // Runs the host searcher (used by the searcher installed in package.searchers).
     std::optional<std::string> CallSearcher(std::string& moduleName);
     // Number of searchers installed by SetSearcher in package.searchers (0 or 1).
@@ -158,6 +193,7 @@ public:
     void Preload(const std::string& name, lua_CFunction open);
 
     // The value at a global path ("APP.BattleReportHandler.BattlerEditor"); nil when absent.
+    // The walk runs protected: a table whose __index raises gives nil and logs the error.
     void PushGlobal(std::string_view path);
     Ref GetGlobal(std::string_view path);
     // Creates the tables along `path` as needed and leaves the last one on the stack.
@@ -181,7 +217,10 @@ public:
 
 private:
     std::shared_ptr<StateCore> core_;
+    static void PushGlobalUnprotected(lua_State* L, std::string_view path);
+
     std::string chunkMode_;
+    std::string moduleChunkMode_;
     std::map<std::string, std::unique_ptr<ClassDoc>, std::less<>> docs_;
     Searcher searcher_;
 };

@@ -154,6 +154,7 @@ bool ProtectedConvert(lua_State* L, int idx, void (*convert)(lua_State*, void*),
     lua_pushvalue(L, idx);
     lua_pushlightuserdata(L, reinterpret_cast<void*>(convert));
     lua_pushlightuserdata(L, out);
+    CallScope scope(L);
     if (lua_pcall(L, 3, 0, 0) != LUA_OK) {
         const char* msg = lua_tostring(L, -1);
         Log::Error(std::string("lua callback result: ") + (msg ? msg : "cannot convert"));

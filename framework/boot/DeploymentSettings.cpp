@@ -10,6 +10,7 @@
 #include "framework/boot/BuilderHelper.h"
 #include "framework/hotupdate/ContentSecurity.h"
 #include "framework/hotupdate/DownloadLimits.h"
+#include "framework/luahost/LuaHost.h"
 #include "framework/net/EncryptHelper.h"
 #include "framework/net/SimpleRPC.h"
 
@@ -87,6 +88,12 @@ void ApplyDeploymentSettings(const BuilderHelper& helper) {
             engine::Log::Warning("builder values: contentPublicKey is not a text");
         }
     }
+    // Limits of the Lua environment: a setting that is absent or unusable gives the default.
+    size_t memoryLimit = LuaHost::DEFAULT_MEMORY_LIMIT;
+    if (helper.PositiveSetting("scriptMemoryLimit", 1e15, v)) memoryLimit = static_cast<size_t>(v);
+    double scriptTimeout = LuaHost::DEFAULT_SCRIPT_TIMEOUT;
+    if (helper.PositiveSetting("scriptTimeout", 1e6, v)) scriptTimeout = v;
+    LuaHost::Instance().SetLimits(memoryLimit, scriptTimeout);
     if (helper.PositiveSetting("contentInflateLimit", 1e15, v)) ContentSecurity::SetInflateLimit(static_cast<size_t>(v));
     DownloadLimits::Apply(helper);
     if (auto limit = helper.Setting("rpcBufferLimit")) {

@@ -9,6 +9,8 @@
 //   "contentInflateLimit" number  largest inflated size of one served content file, in bytes
 //   "rpcBufferLimit"      number  largest send/receive buffer a script may ask of the RPC client
 //   "imagePixelLimit"     number  most pixels a decoded image may have (width times height)
+//   "scriptMemoryLimit"   number  most bytes the Lua environment may hold (default 1 GiB)
+//   "scriptTimeout"       number  longest one call into Lua may run, in seconds (default 5)
 //   download limits       see framework/hotupdate/DownloadLimits.h
 //
 // The header info of protected install folders is fixed the same way: it is recorded when the

@@ -13,11 +13,18 @@ double LuaBehaviour::lastGCTime = 0;
 int64_t LuaBehaviour::cleanUpCount = 0;
 
 namespace {
-engine::lua::Ref Field(lua_State* L, const engine::lua::Ref& table, const char* name) {
-    table.Push(L);
-    lua_getfield(L, -1, name);
-    engine::lua::Ref fn = lua_isfunction(L, -1) ? engine::lua::Ref(L, -1) : engine::lua::Ref();
-    lua_pop(L, 2);
+// The function stored under `name` in the behaviour's table. The table belongs to the script,
+// which may have given it an __index (or anything else) that raises: the read runs protected,
+// and a failure is logged with its traceback and leaves the callback out.
+engine::lua::Ref Field(engine::lua::State& lua, const engine::lua::Ref& table, const char* name) {
+    engine::lua::Ref fn;
+    engine::lua::Result r = lua.Protected([&](lua_State* L) {
+        table.Push(L);
+        lua_getfield(L, -1, name);
+        if (lua_isfunction(L, -1)) fn = engine::lua::Ref(L, -1);
+        lua_pop(L, 2);
+    });
+    if (!r.ok) engine::Log::Error(std::string("LuaBehaviour: reading '") + name + "' failed: " + r.error);
     return fn;
 }
 }  // namespace
@@ -25,32 +32,34 @@ engine::lua::Ref Field(lua_State* L, const engine::lua::Ref& table, const char* 
 void LuaBehaviour::Awake() {
     engine::lua::State* lua = LuaHost::Instance().Lua.get();
     if (!lua) throw std::runtime_error("LuaBehaviour needs the Lua environment");
-    lua_State* L = lua->L();
     // The private table reads globals through its metatable; its own definitions stay private.
-    lua_newtable(L);
-    lua_newtable(L);
-    lua_pushglobaltable(L);
-    lua_setfield(L, -2, "__index");
-    lua_setmetatable(L, -2);
-    engine::lua::Stack<LuaBehaviour*>::Push(L, this);
-    lua_setfield(L, -2, "self");
-    for (const auto& injection : injections) {
-        engine::lua::Stack<engine::SceneObject*>::Push(L, injection.value.Get());
-        lua_setfield(L, -2, injection.name.c_str());
-    }
-    scriptEnv = engine::lua::Ref(L, -1);
-    lua_pop(L, 1);
+    engine::lua::Result made = lua->Protected([&](lua_State* L) {
+        lua_newtable(L);
+        lua_newtable(L);
+        lua_pushglobaltable(L);
+        lua_setfield(L, -2, "__index");
+        lua_setmetatable(L, -2);
+        engine::lua::Stack<LuaBehaviour*>::Push(L, this);
+        lua_setfield(L, -2, "self");
+        for (const auto& injection : injections) {
+            engine::lua::Stack<engine::SceneObject*>::Push(L, injection.value.Get());
+            lua_setfield(L, -2, injection.name.c_str());
+        }
+        scriptEnv = engine::lua::Ref(L, -1);
+        lua_pop(L, 1);
+    });
+    if (!made.ok) throw std::runtime_error(made.error);
 
     engine::LuaAsset* script = luaScript.Get();
     std::string code = script ? std::string(script->bytes.begin(), script->bytes.end()) : std::string();
-    engine::lua::Result r = lua->Run(code, "LuaBehaviour", scriptEnv);
+    engine::lua::Result r = lua->Run(code, "LuaBehaviour", scriptEnv, LuaHost::ContentChunkMode());
     if (!r.ok) throw std::runtime_error(r.error);  // reported as a failure of the creation step
 
-    engine::lua::Ref awake = Field(L, scriptEnv, "awake");
-    luaStart = Field(L, scriptEnv, "start");
-    luaUpdate = Field(L, scriptEnv, "update");
-    luaOnDestroy = Field(L, scriptEnv, "ondestroy");
-    luaOnEnable = Field(L, scriptEnv, "onenable");
+    engine::lua::Ref awake = Field(*lua, scriptEnv, "awake");
+    luaStart = Field(*lua, scriptEnv, "start");
+    luaUpdate = Field(*lua, scriptEnv, "update");
+    luaOnDestroy = Field(*lua, scriptEnv, "ondestroy");
+    luaOnEnable = Field(*lua, scriptEnv, "onenable");
     Call(awake, "awake");
 }
 

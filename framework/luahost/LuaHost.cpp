@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "framework/boot/COROUTINE.h"
 #include "framework/boot/DEFINE.h"
+#include "framework/hotupdate/ContentSecurity.h"
 #include "framework/luahost/Pbc.h"
 #include "framework/resources/SRC.h"
 
@@ -12,7 +13,12 @@ namespace Marrowby {
 
 void LuaHost::Locate(const std::string& folder) {
     Folder = folder;
-    if (!Lua) Lua = std::make_unique<engine::lua::State>(engine::lua::Options::Sandboxed());
+    if (!Lua) {
+        engine::lua::Options options = engine::lua::Options::Sandboxed();
+        options.memoryLimit = memoryLimit;
+        options.scriptTimeout = scriptTimeout;
+        Lua = std::make_unique<engine::lua::State>(options);
+    }
     AddScriptLoader();
     if (!runner) {
         auto* object = engine::SceneObject::Create("Coroutine_Runner");
@@ -24,10 +30,12 @@ void LuaHost::Locate(const std::string& folder) {
 
 void LuaHost::AddScriptLoader() {
     lua_State* L = Lua->L();
-    lua_getglobal(L, "package");
-    lua_getfield(L, -1, "preload");
-    bool hasPbc = lua_istable(L, -1) && (lua_getfield(L, -1, "pbc"), !lua_isnil(L, -1));
-    lua_settop(L, 0);
+    // The preload table itself (scripts may have replaced the global "package").
+    int top = lua_gettop(L);
+    luaL_getsubtable(L, LUA_REGISTRYINDEX, LUA_PRELOAD_TABLE);
+    lua_pushliteral(L, "pbc");
+    bool hasPbc = lua_rawget(L, -2) != LUA_TNIL;
+    lua_settop(L, top);
     if (!hasPbc) Lua->Preload("pbc", luaopen_protobuf_c);
     // SetSearcher replaces the one host searcher, so repeated Locate calls never stack loaders.
     Lua->SetSearcher([this](std::string& name) { return LoadModule(name); });
@@ -42,8 +50,14 @@ std::optional<std::string> LuaHost::LoadModule(std::string& moduleName) {
     std::string assetName = fmt::format("{0}/{1}", DEFINE::ASSETSEMMYLUASRC, moduleName);
     auto* asset = bundle->LoadAsset<engine::LuaAsset>(assetName);
     if (!asset) throw std::runtime_error("module '" + moduleName + "' is not in the code bundle");
+    Lua->SetModuleChunkMode(ContentChunkMode());
     return std::string(asset->bytes.begin(), asset->bytes.end());
 }
+
+// Precompiled chunks are only as safe as their origin (the interpreter does not check them):
+// they are accepted when content is signed, so that every bundle the player runs is the shipped
+// one or one checked against a verified manifest.
+std::string LuaHost::ContentChunkMode() { return ContentSecurity::PublicKey().empty() ? "t" : "bt"; }
 
 void LuaHost::ReloadBundle() {
     engine::AssetBundle* bundle = codeAB.Get();
@@ -57,6 +71,15 @@ engine::lua::Result LuaHost::Run(const std::string& code, const std::string& chu
     engine::lua::Result r = Lua->Run(code, chunkName);
     if (!r.ok) engine::Log::Error(r.error);
     return r;
+}
+
+void LuaHost::SetLimits(size_t memory, double timeout) {
+    memoryLimit = memory;
+    scriptTimeout = timeout;
+    if (Lua) {
+        Lua->SetMemoryLimit(memory);
+        Lua->SetScriptTimeout(timeout);
+    }
 }
 
 void LuaHost::Shutdown() {

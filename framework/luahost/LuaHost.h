@@ -2,8 +2,10 @@
 // The one Lua environment of the process: created by the first Locate, with the loader that
 // serves `require` from the bundle "code" and the built-in module "pbc".
 //
-// Scripts are downloaded content, so the environment is sandboxed: text chunks only, no file,
-// process or native-library access beyond the bound interface.
+// Scripts are downloaded content, so the environment is sandboxed: no file, process or
+// native-library access beyond the bound interface, a memory limit and a watchdog. Modules are
+// text chunks, or precompiled ones when content is signed (every code bundle the player runs is
+// then either shipped with it or checked against a verified manifest); `load` takes text only.
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,8 +36,21 @@ public:
     // rewrites the name to its slash form. Throws when the bundle lacks the module.
     std::optional<std::string> LoadModule(std::string& moduleName);
 
+    // Chunk mode for code that comes from content (modules, behaviour scripts): precompiled
+    // chunks ("bt") only when content is signed, text ("t") otherwise.
+    static std::string ContentChunkMode();
+
     // Closes the environment (tests; the player keeps it for the whole run).
     void Shutdown();
+
+    // Deployment limits of the environment (settings "scriptMemoryLimit", bytes, and
+    // "scriptTimeout", seconds): applied when the environment is made and, when it exists
+    // already, at once.
+    static constexpr size_t DEFAULT_MEMORY_LIMIT = size_t(1) << 30;
+    static constexpr double DEFAULT_SCRIPT_TIMEOUT = 5.0;
+    void SetLimits(size_t memoryLimit, double scriptTimeout);
+    size_t memoryLimit = DEFAULT_MEMORY_LIMIT;
+    double scriptTimeout = DEFAULT_SCRIPT_TIMEOUT;
 
 private:
     void AddScriptLoader();

@@ -101,12 +101,15 @@ public:
     }
     void Update() {
         CheckScriptDriven("Update");
-        own_->updating = true;
+        // The client stays alive until its update (and the callbacks it runs) has returned,
+        // whatever the callbacks do with the script's references to it.
+        std::shared_ptr<Owned> own = own_;
+        own->updating = true;
         struct Reset {
             bool& flag;
             ~Reset() { flag = false; }
-        } reset{own_->updating};
-        own_->rpc->Update();
+        } reset{own->updating};
+        own->rpc->Update();
     }
 
 private:

@@ -234,9 +234,8 @@ void ResourceManager::DoAssetCallback(const Entry& entry) {
         try {
             cb.fn(entry->_assetName, entry->_asset.Get());
         } catch (const std::exception& e) {
+            // Only our own exceptions: the interpreter's unwinding passes on to its protected call.
             engine::Log::Error(std::string("asset callback failed: ") + e.what());
-        } catch (...) {
-            engine::Log::Error("asset callback failed");
         }
     }
     entry->_delivering = false;

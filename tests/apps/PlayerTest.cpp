@@ -1,11 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "apps/devserver/ContentServer.h"
+#include "apps/pack/Pack.h"
 #include "apps/player/Player.h"
 #include "support/NetTestUtil.h"
 #include "engine/core/Folders.h"
@@ -64,6 +76,61 @@ TEST(PlayerBinaryTest, MissingInstallFolderIsAnError) {
     std::string command = std::string(MARROWBY_BIN_DIR) + "/marrowby --install '" + (temp / "nope") +
                           "' --persistent '" + (temp / "p") + "' --fast --frames 1 2>/dev/null";
     EXPECT_NE(std::system(command.c_str()), 0);
+}
+
+TEST(PlayerBinaryTest, StopSignalEndsAScriptThatNeverReturns) {
+    // A main script that never returns, with a watchdog too long to help: only the signal can end it.
+    testsupport::TempDir temp;
+    fs::path content = temp.Path() / "content";
+    fs::copy(fs::path(MARROWBY_TEST_DATA) / ".." / "demo" / "content", content, fs::copy_options::recursive);
+    testsupport::WriteFile((content / "Assets/EmmyLua/src/APP.lua").string(), "print('spinning') while true do end\n");
+    auto builder = nlohmann::json::parse(testsupport::ReadFile((content / "builder.json").string()));
+    builder["scriptTimeout"] = 3600;
+    testsupport::WriteFile((content / "builder.json").string(), builder.dump());
+    fs::path install = temp.Path() / "install";
+    std::vector<std::string> packArgs = {"marrowby-pack", content.string(), "--install", install.string(),
+                                         "--server", (temp.Path() / "server").string(), "--version", "1.0.0.1"};
+    std::vector<char*> packArgv;
+    for (auto& a : packArgs) packArgv.push_back(a.data());
+    std::ostringstream out, err;
+    ASSERT_EQ(pack::RunPack(static_cast<int>(packArgv.size()), packArgv.data(), out, err), 0) << err.str();
+
+    std::string exe = std::string(MARROWBY_BIN_DIR) + "/marrowby";
+    std::string logPath = (temp.Path() / "log.txt").string();
+    std::vector<std::string> args = {exe, "--install", install.string(), "--persistent",
+                                     (temp.Path() / "persistent").string(), "--fast"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    // Bounded waits on a real process: the script is spinning once it has printed its line.
+    bool spinning = false;
+    for (int i = 0; i < 60000 && !spinning; ++i) {
+        spinning = testsupport::ReadFile(logPath).find("[info] spinning") != std::string::npos;
+        if (!spinning) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(spinning) << testsupport::ReadFile(logPath);
+    kill(pid, SIGTERM);
+    int status = -1;
+    bool exited = false;
+    for (int i = 0; i < 60000 && !exited; ++i) {
+        exited = waitpid(pid, &status, WNOHANG) == pid;
+        if (!exited) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!exited) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    ASSERT_TRUE(exited) << "the player ignored SIGTERM";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    std::string log = testsupport::ReadFile(logPath);
+    EXPECT_NE(log.find("script stopped: the host is shutting down"), std::string::npos) << log;
+    EXPECT_NE(log.find("player stopped after"), std::string::npos) << log;
 }
 
 TEST_F(PlayerTest, SampleGameUpdatesRestartsAndRunsNewCode) {

@@ -109,6 +109,48 @@ TEST_F(LifecycleTest, ExceptionInLifeEventIsLoggedAndFrameGoesOn) {
     EXPECT_NE(std::find(events.begin(), events.end(), "r:update"), events.end());
 }
 
+TEST_F(LifecycleTest, DestroyImmediateFromInsideAnEventWaitsForTheEventToReturn) {
+    // Each component destroys, from inside one of its own events, its object or its object's
+    // parent, then goes on using its own members.
+    struct SelfDestroyer : Component {
+        Object* target = nullptr;
+        int after = 0;
+        void Act() {
+            DestroyImmediate(target);
+            ++after;
+            events.push_back("after:" + std::to_string(after));
+        }
+        void Update() override { Act(); }
+        void OnEnable() override {
+            if (target && target->GetName() == "enable-parent") Act();
+        }
+    };
+    auto* own = SceneObject::Create("own");
+    own->AddComponent<SelfDestroyer>()->target = own;
+    auto* parent = SceneObject::Create("parent");
+    auto* child = SceneObject::Create("child", parent);
+    child->AddComponent<SelfDestroyer>()->target = parent;
+    auto* enableParent = SceneObject::Create("enable-parent");
+    auto* enableChild = SceneObject::Create("enable-child", enableParent);
+    enableChild->SetActive(false);
+    enableChild->AddComponent<SelfDestroyer>()->target = enableParent;
+    Handle<SceneObject> hOwn(own), hParent(parent), hChild(child), hEnable(enableParent);
+    events.clear();
+    enableChild->SetActive(true);  // OnEnable destroys the parent: deferred to the frame's end
+    EXPECT_TRUE(hEnable);
+    Step();
+    EXPECT_FALSE(hOwn);
+    EXPECT_FALSE(hParent);
+    EXPECT_FALSE(hChild);
+    EXPECT_FALSE(hEnable);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "after:1"), 3);
+    // Outside an event the object goes at once.
+    auto* plain = SceneObject::Create("plain");
+    Handle<SceneObject> hPlain(plain);
+    DestroyImmediate(plain);
+    EXPECT_FALSE(hPlain);
+}
+
 TEST_F(LifecycleTest, ObjectTreeCopyGetsSuffixAndOwnComponents) {
     auto* root = SceneObject::Create("hero");
     auto* arm = SceneObject::Create("arm", root);

@@ -14,7 +14,7 @@ protected:
 
 TEST_F(SafeStateTest, OnlySafeLibrariesAreOpen) {
     Run(R"LUA(
-        assert(io == nil and debug == nil)
+        assert(io == nil and debug.getinfo == nil and debug.sethook == nil)
         assert(os.execute == nil and os.remove == nil and os.rename == nil and os.exit == nil and os.getenv == nil)
         assert(type(os.time()) == "number" and type(os.clock()) == "number")
         assert(loadfile == nil and dofile == nil)

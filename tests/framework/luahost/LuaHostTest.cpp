@@ -4,7 +4,11 @@
 #include "engine/assets/ByteAssets.h"
 #include "engine/lua/Lua.h"
 #include "framework/Startup.h"
+#include "engine/assets/Template.h"
 #include "framework/boot/APPEnv.h"
+#include "framework/boot/BuilderHelper.h"
+#include "framework/boot/DeploymentSettings.h"
+#include "framework/hotupdate/ContentSecurity.h"
 #include "framework/luahost/Common.h"
 #include "framework/luahost/LuaBehaviour.h"
 #include "framework/luahost/LuaHost.h"
@@ -94,7 +98,7 @@ TEST_F(LuaHostTest, DownloadedScriptsCannotReachTheMachine) {
     Boot();
     for (const char* code : {"assert(io == nil)", "assert(os.execute == nil and os.remove == nil)",
                              "assert(package.loadlib == nil)", "assert(loadfile == nil and dofile == nil)",
-                             "assert(load(string.dump and '' or '\\27Lua') == nil)", "assert(debug == nil)"})
+                             "assert(load(string.dump and '' or '\\27Lua') == nil)", "assert(debug.getinfo == nil and debug.getmetatable == nil)"})
         EXPECT_TRUE(Run(code).ok) << code;
 }
 
@@ -206,6 +210,109 @@ TEST_F(LuaHostTest, TwentyBehavioursShareOneCleanUpPerSecond) {
     int64_t runs = LuaBehaviour::cleanUpCount - before;
     EXPECT_GE(runs, 2);
     EXPECT_LE(runs, 3);
+}
+
+TEST_F(LuaHostTest, BehaviourWithAHostileTableFromADownloadedTemplate) {
+    // The behaviour's script makes every missing field of its table raise; the host looks up
+    // "start", "onenable" and "ondestroy", which the script left out.
+    const std::string script = R"(
+        local G, error, setmetatable = _G, error, setmetatable
+        function awake() G.awoken = (G.awoken or 0) + 1 end
+        function update() G.updates = (G.updates or 0) + 1 end
+        setmetatable(_ENV, {__index = function(_, key) error("no field " .. key) end})
+    )";
+    const std::string bundle = "assets_abresources_ui_panel_hostile";
+    engine::TemplateData data;
+    data.assets.push_back({bundle, "Assets/ABResources/UI/Panel/hostile_lua", engine::AssetKind::Lua});
+    engine::TemplateObject root;
+    root.name = "Hostile";
+    engine::TemplateField field;
+    field.name = "luaScript";
+    field.type = engine::FieldType::Asset;
+    field.assetIndex = 0;
+    root.components.push_back({"Marrowby.LuaBehaviour", true, {field}});
+    data.objects.push_back(root);
+    engine::BundleWriter w(bundle);
+    w.Add("Assets/ABResources/UI/Panel/Hostile", engine::AssetKind::Template, engine::SerializeTemplate(data));
+    w.Add("Assets/ABResources/UI/Panel/hostile_lua", engine::AssetKind::Lua, script);
+    WriteBundle(w, bundle);
+    Boot();
+    ASSERT_TRUE(Run(R"(
+        Marrowby.PrefabManager.LoadAsync("UI/Panel/Hostile", function(obj) asyncObject = obj end)
+        local ok, obj = pcall(Marrowby.PrefabManager.Load, "UI/Panel/Hostile", nil, true)
+        assert(ok and obj.name == "Hostile", tostring(obj))
+    )").ok);
+    ASSERT_TRUE(StepUntil([&] { return Run("assert(asyncObject)").ok; }, 30));
+    Step(2);
+    EXPECT_TRUE(Run("assert(awoken == 2 and updates >= 2, tostring(awoken) .. ' ' .. tostring(updates))").ok)
+        << "both copies go on with the callbacks they have";
+    EXPECT_TRUE(Logged("LuaBehaviour: reading 'start' failed: LuaBehaviour:5: no field start"));
+    bool traceback = false;
+    for (auto& l : log.Lines())
+        traceback |= l.text.find("reading 'onenable' failed") != std::string::npos &&
+                     l.text.find("stack traceback") != std::string::npos;
+    EXPECT_TRUE(traceback) << "the error is logged with its traceback";
+}
+
+TEST_F(LuaHostTest, PrecompiledChunksNeedSignedContent) {
+    engine::lua::State full;
+    ASSERT_TRUE(full.Run("bytes = string.dump(load(\"_G.ran = (_G.ran or 0) + 1 return 'compiled'\"))", "dump").ok);
+    full.PushGlobal("bytes");
+    size_t len = 0;
+    const char* b = lua_tolstring(full.L(), -1, &len);
+    std::string bytecode(b, len);
+    lua_pop(full.L(), 1);
+    WriteCode({{"APP", bytecode}});
+    Boot();
+    auto refused = Run("require 'APP'");
+    ASSERT_FALSE(refused.ok);
+    EXPECT_NE(refused.error.find("binary chunk"), std::string::npos) << refused.error;
+    auto* asset = engine::AssetStore::Add(std::make_unique<engine::LuaAsset>());
+    asset->bytes.assign(bytecode.begin(), bytecode.end());
+    auto addBehaviour = [&] {
+        auto* object = engine::SceneObject::Create("compiled");
+        object->SetActive(false);
+        object->AddComponent<LuaBehaviour>()->luaScript = asset;
+        object->SetActive(true);
+    };
+    addBehaviour();
+    EXPECT_TRUE(Logged("Awake of Marrowby.LuaBehaviour failed")) << "a precompiled behaviour script is refused too";
+
+    ContentSecurity::SetContentPublicKey(std::string(64, 'a'));
+    auto accepted = Run("assert(require('APP') == 'compiled')");
+    EXPECT_TRUE(accepted.ok) << accepted.error;
+    addBehaviour();
+    EXPECT_TRUE(Run("assert(ran == 2, ran)").ok) << "the module and the behaviour script both ran";
+    lua_State* L = LuaHost::Instance().Lua->L();
+    lua_pushlstring(L, bytecode.data(), bytecode.size());
+    lua_setglobal(L, "bytes");
+    EXPECT_TRUE(Run("local f, e = load(bytes) assert(f == nil and e:find('binary'), e)").ok)
+        << "load() from a script never takes precompiled chunks";
+    ContentSecurity::SetContentPublicKey(std::nullopt);
+}
+
+TEST_F(LuaHostTest, DeploymentLimitsStopAHostileMainScript) {
+    auto* object = engine::SceneObject::Create("BuilderHelper");
+    object->SetActive(false);
+    auto* helper = object->AddComponent<BuilderHelper>();
+    helper->ApplyValues(nlohmann::json::parse(R"({"scriptMemoryLimit": 16777216, "scriptTimeout": 1})"));
+    object->SetActive(true);
+    ApplyDeploymentSettings(*helper);
+    WriteCode({{"APP", "while true do end"}, {"hog", "local t = {} while true do t[#t + 1] = {} end"}});
+    Boot();
+    EXPECT_EQ(LuaHost::Instance().Lua->MemoryLimit(), 16777216u);
+    auto spin = Run("require 'APP'");
+    EXPECT_NE(spin.error.find("script timed out"), std::string::npos) << spin.error;
+    auto hog = Run("require 'hog'");
+    EXPECT_NE(hog.error.find("not enough memory"), std::string::npos) << hog.error;
+    EXPECT_TRUE(Run("collectgarbage() assert(1 + 1 == 2)").ok) << "the host and its scripts go on";
+
+    helper->ApplyValues(nlohmann::json::parse(R"({"scriptMemoryLimit": -1, "scriptTimeout": "long"})"));
+    ApplyDeploymentSettings(*helper);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "builder values: scriptMemoryLimit must be a positive number"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "builder values: scriptTimeout must be a positive number"));
+    EXPECT_EQ(LuaHost::Instance().Lua->MemoryLimit(), LuaHost::DEFAULT_MEMORY_LIMIT);
+    EXPECT_EQ(LuaHost::Instance().Lua->ScriptTimeout(), LuaHost::DEFAULT_SCRIPT_TIMEOUT);
 }
 
 TEST(CommonTest, CurvesToAndFromJson) {

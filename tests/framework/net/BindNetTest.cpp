@@ -186,6 +186,69 @@ TEST_F(BindNetTest, ScriptOwnedRpcClientPumpedByATask) {
     Run("rpc:Disconnect(true)");
 }
 
+TEST_F(BindNetTest, ScriptClientOutlivesCallbacksThatTryToFreeIt) {
+    // From inside its own connect and receive callbacks the script tries to run the client's
+    // finaliser and drops every reference it has; the update that runs the callback goes on.
+    auto listener = testsupport::Listen();
+    ASSERT_TRUE(listener);
+    RunWithPort(R"(
+        local S = Marrowby.Net.Simple
+        local function attack(client)
+            mt = getmetatable(client)
+            freed = pcall(function() getmetatable(client).__gc(client) end)
+            rpc = nil
+            collectgarbage()
+            collectgarbage()
+        end
+        local client = S.SimpleRPC("own")
+        client:Init()
+        client.OnConnectEvent = function()
+            connected = true
+            attack(client)
+            client:SendPacket(S.Packet(nil, 5, "pk"))
+        end
+        client.OnRecievedMsg = function(cmd, body)
+            got = (got or "") .. cmd .. ":" .. body .. ";"
+            attack(client)
+        end
+        client:Connect("127.0.0.1", PORT)
+        rpc = client
+        engine.StartTask(function()
+            local c = rpc
+            while not done do c:Update(); coroutine.yield() end
+            c:Disconnect(true)
+        end)
+    )", listener->LocalPort());
+    ASSERT_TRUE(StepUntilLua("connected == true"));
+    EXPECT_EQ(Eval<std::string>("mt"), "Marrowby.Net.Simple.SimpleRPC");
+    EXPECT_FALSE(Eval<bool>("freed"));
+    auto peer = testsupport::AcceptWithin(*listener);
+    ASSERT_TRUE(peer);
+    auto frame = testsupport::Frame(5, Bytes("pk"));
+    ASSERT_EQ(testsupport::ReceiveBytes(*peer, frame.size()), frame);
+    ASSERT_TRUE(testsupport::SendAll(*peer, Concat(testsupport::Frame(6, Bytes("a")), testsupport::Frame(7, Bytes("b")))));
+    ASSERT_TRUE(StepUntilLua("got == '6:a;7:b;'"));
+    Run("done = true");
+    Step(2);
+}
+
+TEST_F(BindNetTest, NetworkDestroyedFromItsOwnCallbackFinishesItsUpdate) {
+    // The facade's object is destroyed at once from inside the connect and receive callbacks
+    // that its own update is running.
+    auto listener = testsupport::Listen();
+    ASSERT_TRUE(listener);
+    RunWithPort(R"(
+        net = Marrowby.Network.Instance()
+        net:Connect("127.0.0.1", PORT, function()
+            connected = true
+            engine.Object.DestroyImmediate(net.gameObject)
+        end, function() end)
+    )", listener->LocalPort());
+    ASSERT_TRUE(StepUntilLua("connected == true"));
+    Step(2);
+    EXPECT_TRUE(Eval<bool>("engine.IsNull(net)")) << "the facade is gone once its update has returned";
+}
+
 TEST_F(BindNetTest, HttpPostsAndFileTransfersFromLua) {
     std::mutex mutex;
     std::vector<std::string> requests;
