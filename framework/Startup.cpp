@@ -60,7 +60,8 @@ void RegisterComponentTypes() {
                 auto* asset = std::get_if<engine::Handle<engine::Asset>>(&v);
                 b.luaScript = asset ? dynamic_cast<engine::LuaAsset*>(asset->Get()) : nullptr;
             },
-            engine::AssetKind::Lua);
+            engine::AssetKind::Lua)
+        .Field("luaModule", &LuaBehaviour::luaModule);
 }
 
 // The boot's end action starts the scripts; the restart's end action reopens their bundle.

@@ -36,6 +36,8 @@ namespace {
 
 const char* const kAssetRoot = "Assets/ABResources";
 const char* const kLuaRoot = "Assets/EmmyLua/src";
+// The script-bound component, whose module the tool resolves against the packed modules.
+const char* const kLuaBehaviour = "Marrowby.LuaBehaviour";
 const char* const kInstallFiles[] = {"launcher.png", "logo.png", "loginbg.png", "appID.txt", "builder.json"};
 
 std::string Lower(std::string s) {
@@ -286,6 +288,8 @@ private:
                     } else {
                         std::string why;
                         if (!engine::FieldValueFromJson(fvalue, info->type, field.value, &why)) return Fail(at + ": " + why);
+                        if (comp.type == kLuaBehaviour && fname == "luaModule" && !HasLuaModule(std::get<std::string>(field.value)))
+                            return Fail(at + ": module " + std::get<std::string>(field.value) + " is not in the code bundle");
                     }
                     comp.fields.push_back(std::move(field));
                 }
@@ -293,6 +297,12 @@ private:
             data_.objects[static_cast<size_t>(index)].components.push_back(std::move(comp));
         }
         return true;
+    }
+
+    // A module name as `require` takes it ("UI.Badge" or "UI/Badge") among the packed modules.
+    bool HasLuaModule(std::string module) const {
+        std::replace(module.begin(), module.end(), '.', '/');
+        return !module.empty() && content_.byName.count({std::string(kLuaRoot) + "/" + module, AssetKind::Lua}) > 0;
     }
 
     bool ResolveAsset(const json& v, const engine::FieldInfo& info, const std::string& at, int32_t& index) {

@@ -4,6 +4,7 @@
 // multi handle shared by every request, advanced once per frame from the requests' Poll, so no
 // transfer ever blocks the frame loop. Other schemes fail with an error.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -33,8 +34,10 @@ public:
     // POST of raw bytes with extra request header fields.
     static std::shared_ptr<WebRequest> Post(std::string uri, std::vector<uint8_t> body, Headers headers = {},
                                             int timeoutSeconds = 0);
-    // POST of a multipart/form-data body (RFC 7578), parts in the given order.
-    static std::shared_ptr<WebRequest> PostForm(std::string uri, std::vector<FormPart> parts, int timeoutSeconds = 0);
+    // POST of a multipart/form-data body (RFC 7578), parts in the given order, with extra request
+    // header fields (a "Content-Type" among them is ignored: the body's boundary decides it).
+    static std::shared_ptr<WebRequest> PostForm(std::string uri, std::vector<FormPart> parts, Headers headers = {},
+                                                int timeoutSeconds = 0);
     ~WebRequest() override;
 
     const std::string& Method() const { return method_; }
@@ -55,6 +58,9 @@ public:
     std::string GetResponseHeader(const std::string& name) const;
     // Stops a running request; it completes on the next frame with the error "Request aborted".
     void Abort();
+    // Calls `callback` with this request from a per-frame task, on the frame it completes (the
+    // next frame when it already has). The task keeps the request alive until then.
+    void OnCompleted(std::function<void(std::shared_ptr<WebRequest>)> callback);
 
 protected:
     bool Poll() override;
@@ -86,6 +92,18 @@ private:
     void* mime_ = nullptr;        // curl_mime*
     char errorBuffer_[256] = {};
     bool finished_ = false;
+};
+
+// The parts of a form post, in the order they are added.
+class WebForm {
+public:
+    void AddField(std::string name, std::string value);
+    void AddBinaryData(std::string name, std::vector<uint8_t> data, std::string fileName,
+                       std::string contentType = "application/octet-stream");
+    const std::vector<WebRequest::FormPart>& Parts() const { return parts_; }
+
+private:
+    std::vector<WebRequest::FormPart> parts_;
 };
 
 // Percent-encodes every byte outside the unreserved set (letters, digits, "-", "_", ".", "~"),

@@ -16,8 +16,9 @@ struct TestBattleUnit {
 class TestBattle : public engine::Component {
 public:
     std::string TypeName() const override { return "Marrowby.TestBattle"; }
-    std::array<TestBattleUnit, 6> heroes{};
-    std::array<TestBattleUnit, 6> enemies{};
+    using LineUp = std::array<TestBattleUnit, 6>;
+    LineUp heroes{};
+    LineUp enemies{};
     bool IsMirror = false;
 
 protected:
