@@ -51,7 +51,20 @@ void RegisterComponentTypes() {
     registry.Register<MaxFPS>("Marrowby.MaxFPS").Field("maxFPS", &MaxFPS::maxFPS);
     registry.Register<QEN::TID>("QEN.TID");
     registry.Register<Coroutine_Runner>("Marrowby.Coroutine_Runner");
-    registry.Register<TestBattle>("Marrowby.TestBattle").Field("IsMirror", &TestBattle::IsMirror);
+    auto lineUpField = [](TestBattle::LineUp TestBattle::*member) {
+        return std::pair{[member](const TestBattle& t) { return engine::FieldValue(TestBattle::LineUpToJson(t.*member)); },
+                         [member](TestBattle& t, const engine::FieldValue& v) {
+                             if (auto* units = std::get_if<nlohmann::json>(&v)) t.*member = TestBattle::LineUpFromJson(*units);
+                         }};
+    };
+    auto [getHeroes, setHeroes] = lineUpField(&TestBattle::heroes);
+    auto [getEnemies, setEnemies] = lineUpField(&TestBattle::enemies);
+    registry.Register<TestBattle>("Marrowby.TestBattle")
+        .Field("IsMirror", &TestBattle::IsMirror)
+        .Field("heroes", engine::FieldType::Json, getHeroes, setHeroes)
+        .CheckJson(&TestBattle::CheckLineUp)
+        .Field("enemies", engine::FieldType::Json, getEnemies, setEnemies)
+        .CheckJson(&TestBattle::CheckLineUp);
     registry.Register<LuaBehaviour>("Marrowby.LuaBehaviour")
         .Field(
             "luaScript", engine::FieldType::Asset,
@@ -61,7 +74,20 @@ void RegisterComponentTypes() {
                 b.luaScript = asset ? dynamic_cast<engine::LuaAsset*>(asset->Get()) : nullptr;
             },
             engine::AssetKind::Lua)
-        .Field("luaModule", &LuaBehaviour::luaModule);
+        .Field("luaModule", &LuaBehaviour::luaModule)
+        .Field(
+            "injections", engine::FieldType::ObjectMap,
+            [](const LuaBehaviour& b) {
+                engine::ObjectMap named;
+                for (const auto& injection : b.injections) named.emplace_back(injection.name, injection.value);
+                return engine::FieldValue(std::move(named));
+            },
+            [](LuaBehaviour& b, const engine::FieldValue& v) {
+                auto* named = std::get_if<engine::ObjectMap>(&v);
+                if (!named) return;
+                b.injections.clear();
+                for (const auto& [name, value] : *named) b.injections.push_back({name, value});
+            });
 }
 
 // The boot's end action starts the scripts; the restart's end action reopens their bundle.

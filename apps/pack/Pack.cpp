@@ -274,20 +274,22 @@ private:
                     field.type = info->type;
                     field.value = engine::DefaultFieldValue(info->type);
                     if (info->type == engine::FieldType::Object) {
-                        if (!fvalue.is_null()) {
-                            if (!fvalue.is_object() || !fvalue.contains("object") || !fvalue["object"].is_string())
-                                return Fail(at + ": expected {\"object\": \"<id>\"} or null");
-                            auto it = ids_.find(fvalue["object"].get<std::string>());
-                            if (it == ids_.end())
-                                return Fail(at + ": refers to object id " + fvalue["object"].get<std::string>() +
-                                            ", which is not in this template");
-                            field.objectIndex = it->second;
+                        if (!ResolveObject(fvalue, at, field.objectIndex)) return false;
+                    } else if (info->type == engine::FieldType::ObjectMap) {
+                        if (!fvalue.is_object())
+                            return Fail(at + ": expected {\"<name>\": {\"object\": \"<id>\"} or null, ...}");
+                        for (auto& [name, ref] : fvalue.items()) {
+                            int32_t objectIndex = -1;
+                            if (name.empty()) return Fail(at + ": a name must not be empty");
+                            if (!ResolveObject(ref, at + "." + name, objectIndex)) return false;
+                            field.objectMap.emplace_back(name, objectIndex);
                         }
                     } else if (info->type == engine::FieldType::Asset) {
                         if (!fvalue.is_null() && !ResolveAsset(fvalue, *info, at, field.assetIndex)) return false;
                     } else {
                         std::string why;
                         if (!engine::FieldValueFromJson(fvalue, info->type, field.value, &why)) return Fail(at + ": " + why);
+                        if (info->checkJson && !(why = info->checkJson(fvalue)).empty()) return Fail(at + ": " + why);
                         if (comp.type == kLuaBehaviour && fname == "luaModule" && !HasLuaModule(std::get<std::string>(field.value)))
                             return Fail(at + ": module " + std::get<std::string>(field.value) + " is not in the code bundle");
                     }
@@ -296,6 +298,18 @@ private:
             }
             data_.objects[static_cast<size_t>(index)].components.push_back(std::move(comp));
         }
+        return true;
+    }
+
+    // {"object": "<id>"} of this template, or null (index -1).
+    bool ResolveObject(const json& v, const std::string& at, int32_t& index) {
+        if (v.is_null()) return true;
+        if (!v.is_object() || !v.contains("object") || !v["object"].is_string())
+            return Fail(at + ": expected {\"object\": \"<id>\"} or null");
+        auto it = ids_.find(v["object"].get<std::string>());
+        if (it == ids_.end())
+            return Fail(at + ": refers to object id " + v["object"].get<std::string>() + ", which is not in this template");
+        index = it->second;
         return true;
     }
 
