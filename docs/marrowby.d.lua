@@ -1369,12 +1369,13 @@ function engine.Image:CrossFadeAlpha(a1, a2, a3) end
 engine.Json = {}
 
 ---@param a1 any
+---@param a2 integer|nil
 ---@return string
-function engine.Json.Encode(a1) end
+function engine.Json.Encode(a1, a2) end
 
 ---@param a1 string
 ---@return any
----@return string?
+---@return string|nil
 function engine.Json.Decode(a1) end
 
 ---@class engine.Keyframe

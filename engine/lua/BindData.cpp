@@ -13,7 +13,8 @@ namespace {
 
 std::string AnyType() { return "any"; }
 std::string StringType() { return "string"; }
-std::string OptStringType() { return "string?"; }
+std::string OptStringType() { return "string|nil"; }
+std::string OptIntegerType() { return "integer|nil"; }
 
 // Encode(value [, indent]): JSON text of a Lua value under the binding's JSON rules.
 int JsonEncode(lua_State* L) {
@@ -97,7 +98,7 @@ int SettingsSet(lua_State* L) {
 
 void BindData(State& lua) {
     Namespace(lua, "engine.Json")
-        .Raw("Encode", &JsonEncode, {&AnyType}, {&StringType})
+        .Raw("Encode", &JsonEncode, {&AnyType, &OptIntegerType}, {&StringType})
         .Raw("Decode", &JsonDecode, {&StringType}, {&AnyType, &OptStringType});
     Namespace(lua, "engine.Settings")
         .Constant("FILE_NAME", std::string(Settings::FILE_NAME))
