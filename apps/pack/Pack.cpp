@@ -23,6 +23,7 @@
 #include "engine/assets/Template.h"
 #include "engine/assets/Texture.h"
 #include "engine/core/ComponentRegistry.h"
+#include "framework/Startup.h"
 #include "framework/hotupdate/ContentSecurity.h"
 
 namespace pack {
@@ -486,6 +487,8 @@ bool GenerateSigningKey(const std::string& dir, std::string& publicHex, std::str
 }
 
 PackResult Pack(const PackOptions& options, const ProgressFn& progress) {
+    // Templates may use every component type the framework registers (once per process).
+    Marrowby::InitializeFramework();
     PackResult result;
     auto& errors = result.errors;
     const fs::path contentRoot(options.content);

@@ -36,11 +36,22 @@ int JsonEncode(lua_State* L) {
 int JsonDecode(lua_State* L) {
     std::string_view text = GetStringView(L, 1);
     nlohmann::json value;
+    bool tooDeep = false;
+    // Deeper values than scripts can receive are refused whole rather than cut.
+    auto limitDepth = [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+        if (depth > JSON_MAX_DEPTH) tooDeep = true;
+        return !tooDeep;
+    };
     try {
-        value = nlohmann::json::parse(text.begin(), text.end());
+        value = nlohmann::json::parse(text.begin(), text.end(), limitDepth);
     } catch (const nlohmann::json::exception& e) {
         lua_pushnil(L);
         lua_pushstring(L, e.what());
+        return 2;
+    }
+    if (tooDeep) {
+        lua_pushnil(L);
+        lua_pushstring(L, ("JSON nested deeper than " + std::to_string(JSON_MAX_DEPTH) + " levels").c_str());
         return 2;
     }
     PushJson(L, value);

@@ -8,10 +8,9 @@
 namespace engine::lua {
 
 namespace {
-constexpr int MAX_JSON_DEPTH = 200;
 
 void PushJsonAt(lua_State* L, const nlohmann::json& v, int depth) {
-    if (depth > MAX_JSON_DEPTH || !lua_checkstack(L, 4)) {
+    if (depth > JSON_MAX_DEPTH || !lua_checkstack(L, 4)) {
         Log::Error("lua: JSON value nested too deeply; replaced by nil");
         lua_pushnil(L);
         return;
@@ -74,7 +73,7 @@ nlohmann::json GetJsonAt(lua_State* L, int idx, int argIdx, int depth) {
         if (!lua_touserdata(L, idx)) return nullptr;  // engine.JsonNull
         break;
     case LUA_TTABLE: {
-        if (depth > MAX_JSON_DEPTH) ArgErrorDetail(L, argIdx, "table nested too deeply for JSON (or a cycle)");
+        if (depth > JSON_MAX_DEPTH) ArgErrorDetail(L, argIdx, "table nested too deeply for JSON (or a cycle)");
         luaL_checkstack(L, 4, "JSON conversion");
         // A table whose keys are exactly 1..n is an array; an empty table is an empty array.
         lua_Integer n = static_cast<lua_Integer>(lua_rawlen(L, idx));

@@ -12,7 +12,6 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Image.h"
-#include "framework/Startup.h"
 #include "support/EngineFixture.h"
 
 namespace fs = std::filesystem;
@@ -50,11 +49,7 @@ std::string Md5(const std::vector<uint8_t>& d) {
 
 class PackTest : public testsupport::EngineTest {
 protected:
-    // The tool knows the framework's component types, as its executable does.
-    void SetUp() override {
-        EngineTest::SetUp();
-        Marrowby::InitializeFramework();
-    }
+
     // Runs the command line in-process; returns the exit code and keeps the output.
     int Run(std::vector<std::string> args) {
         args.insert(args.begin(), "marrowby-pack");

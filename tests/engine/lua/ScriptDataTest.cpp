@@ -177,6 +177,10 @@ TEST_F(ScriptJsonTest, BadTextAndUnencodableValuesAreReported) {
     Run("v, why = engine.Json.Decode('{\"a\": ')");
     EXPECT_TRUE(Eval<bool>("v == nil"));
     EXPECT_NE(Eval<std::string>("why").find("parse error"), std::string::npos);
+    Run("deep, whyDeep = engine.Json.Decode(string.rep('[', 100000) .. string.rep(']', 100000))");
+    EXPECT_TRUE(Eval<bool>("deep == nil"));
+    EXPECT_EQ(Eval<std::string>("whyDeep"), "JSON nested deeper than 200 levels");
+    EXPECT_TRUE(Eval<bool>("#engine.Json.Decode(string.rep('[', 200) .. string.rep(']', 200)) == 1"));
     const std::pair<const char*, const char*> refused[] = {
         {"0/0", "JSON has no infinity or NaN"},
         {"{x = math.huge}", "JSON has no infinity or NaN"},
