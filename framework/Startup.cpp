@@ -33,6 +33,18 @@ void RegisterScriptModules() {
     engine::lua::AddModule("Marrowby.HotUpdate", &BindHotUpdate);
 }
 
+// A line-up of the battle test scene, authored as JSON (TestBattle::CheckLineUp gives the shape).
+void AddLineUpField(engine::ComponentTypeBuilder<TestBattle>& battle, const char* name, TestBattle::LineUp TestBattle::*member) {
+    battle
+        .Field(
+            name, engine::FieldType::Json,
+            [member](const TestBattle& t) { return engine::FieldValue(TestBattle::LineUpToJson(t.*member)); },
+            [member](TestBattle& t, const engine::FieldValue& v) {
+                if (auto* units = std::get_if<nlohmann::json>(&v)) t.*member = TestBattle::LineUpFromJson(*units);
+            })
+        .CheckJson(&TestBattle::CheckLineUp);
+}
+
 void RegisterComponentTypes() {
     auto& registry = engine::ComponentRegistry::Get();
     registry.Register<Launcher>("Marrowby.Launcher")
@@ -51,20 +63,9 @@ void RegisterComponentTypes() {
     registry.Register<MaxFPS>("Marrowby.MaxFPS").Field("maxFPS", &MaxFPS::maxFPS);
     registry.Register<QEN::TID>("QEN.TID");
     registry.Register<Coroutine_Runner>("Marrowby.Coroutine_Runner");
-    auto lineUpField = [](TestBattle::LineUp TestBattle::*member) {
-        return std::pair{[member](const TestBattle& t) { return engine::FieldValue(TestBattle::LineUpToJson(t.*member)); },
-                         [member](TestBattle& t, const engine::FieldValue& v) {
-                             if (auto* units = std::get_if<nlohmann::json>(&v)) t.*member = TestBattle::LineUpFromJson(*units);
-                         }};
-    };
-    auto [getHeroes, setHeroes] = lineUpField(&TestBattle::heroes);
-    auto [getEnemies, setEnemies] = lineUpField(&TestBattle::enemies);
-    registry.Register<TestBattle>("Marrowby.TestBattle")
-        .Field("IsMirror", &TestBattle::IsMirror)
-        .Field("heroes", engine::FieldType::Json, getHeroes, setHeroes)
-        .CheckJson(&TestBattle::CheckLineUp)
-        .Field("enemies", engine::FieldType::Json, getEnemies, setEnemies)
-        .CheckJson(&TestBattle::CheckLineUp);
+    auto battle = registry.Register<TestBattle>("Marrowby.TestBattle").Field("IsMirror", &TestBattle::IsMirror);
+    AddLineUpField(battle, "heroes", &TestBattle::heroes);
+    AddLineUpField(battle, "enemies", &TestBattle::enemies);
     registry.Register<LuaBehaviour>("Marrowby.LuaBehaviour")
         .Field(
             "luaScript", engine::FieldType::Asset,
