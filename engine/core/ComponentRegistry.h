@@ -10,7 +10,10 @@
 //       .Field("label", &Marker::label)                       // bool, int, float, double,
 //       .Field("tint", &Marker::tint)                         // text, Vector2/3, Color members
 //       .Field("icon", FieldType::Asset, getIcon, setIcon, AssetKind::Sprite)
-//       .Field("target", FieldType::Object, getTarget, setTarget);
+//       .Field("target", FieldType::Object, getTarget, setTarget)
+//       .Field("links", FieldType::ObjectMap, getLinks, setLinks)   // named object references
+//       .Field("waves", FieldType::Json, getWaves, setWaves)        // structured plain data
+//       .CheckJson(checkWaves);                                     // ... and its accepted shape
 //
 // Registration is meant for start-up (main thread); the engine's own components (engine.Image)
 // are registered when the registry is first used.

@@ -64,7 +64,9 @@ sqlite3* Db() {
         "PRAGMA journal_mode=WAL;"
         "PRAGMA synchronous=NORMAL;"
         "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);";
-    if (sqlite3_busy_timeout(db, 1000) != SQLITE_OK || sqlite3_exec(db, setup, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    // No busy wait: the frame loop never blocks on a file another process holds; such a change
+    // fails and is logged.
+    if (sqlite3_exec(db, setup, nullptr, nullptr, nullptr) != SQLITE_OK) {
         LogFailure("preparing the store", db);
         sqlite3_close_v2(db);
         return nullptr;

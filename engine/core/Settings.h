@@ -5,7 +5,7 @@
 // Every change is its own transaction in write-ahead-log mode, so a process that dies at any
 // moment leaves the file with every completed change and none of a change it was making. The
 // file opens on first use and again whenever the persistent folder has changed; an engine
-// reset closes it. A store that cannot be opened or written logs the failure once per attempt
+// reset closes it. Main thread only. A store that cannot be opened or written logs the failure once per attempt
 // and acts empty: reads give nothing, writes report false.
 #include <cstdint>
 #include <optional>
