@@ -42,14 +42,10 @@ function Marrowby.APPEnv.BootAPP() end
 function Marrowby.APPEnv.ReBootAPP(a1) end
 
 ---@class Marrowby.BIClient : engine.Component
+---@field Instance Marrowby.BIClient|nil (read-only)
+---@field Ins Marrowby.BIClient|nil (read-only)
 ---@field _sendBuffer string (read-only)
 Marrowby.BIClient = {}
-
----@return Marrowby.BIClient|nil
-function Marrowby.BIClient.Instance() end
-
----@return Marrowby.BIClient|nil
-function Marrowby.BIClient.Ins() end
 
 ---@return Marrowby.BIClient|nil
 function Marrowby.BIClient.GetInstance() end
@@ -98,10 +94,12 @@ function Marrowby.BuilderHelper:GetLogo(a1) end
 function Marrowby.BuilderHelper:GetLoginBG(a1) end
 
 ---@class Marrowby.COROUTINE : engine.Component
+---@field Instance Marrowby.COROUTINE|nil (read-only)
+---@field Ins Marrowby.COROUTINE|nil (read-only)
 Marrowby.COROUTINE = {}
 
 ---@return Marrowby.COROUTINE|nil
-function Marrowby.COROUTINE.Instance() end
+function Marrowby.COROUTINE.GetInstance() end
 
 ---@param a1 any
 function Marrowby.COROUTINE.Active(a1) end
@@ -289,14 +287,22 @@ function Marrowby.Launcher:GetLogo() end
 ---@overload fun(): Marrowby.LoadingProgress|nil
 ---@field Progress number
 ---@field progress number
+---@field lastUpdateTime integer
 Marrowby.LoadingProgress = {}
 
 ---@class Marrowby.LuaBehaviour : engine.Component
 ---@field luaScript LuaAsset|nil
+---@field luaModule string
 ---@field injections Marrowby.Injection[]
 ---@field scriptEnv any (read-only)
 ---@field GCInterval number (read-only)
 Marrowby.LuaBehaviour = {}
+
+---@param a1 engine.SceneObject
+---@param a2 string
+---@param a3 table<string, engine.SceneObject|nil>|nil
+---@return Marrowby.LuaBehaviour|nil
+function Marrowby.LuaBehaviour.Add(a1, a2, a3) end
 
 ---@class Marrowby.LuaHost
 ---@field Folder string (read-only)
@@ -566,15 +572,11 @@ function Marrowby.Net.Simple.SimpleRPC:HeartBeatCallBack() end
 function Marrowby.Net.Simple.SimpleRPC:HeartBeatReset() end
 
 ---@class Marrowby.Network : engine.Component
+---@field Instance Marrowby.Network|nil (read-only)
+---@field Ins Marrowby.Network|nil (read-only)
 ---@field OnRecievedMsg fun(a1: integer, a2: string|nil)
 ---@field rpc Marrowby.Net.Simple.SimpleRPC|nil (read-only)
 Marrowby.Network = {}
-
----@return Marrowby.Network|nil
-function Marrowby.Network.Instance() end
-
----@return Marrowby.Network|nil
-function Marrowby.Network.Ins() end
 
 ---@return Marrowby.Network|nil
 function Marrowby.Network.GetInstance() end
@@ -747,17 +749,13 @@ function Marrowby.QENScenes.Active(a1) end
 function Marrowby.QENScenes.Delete(a1) end
 
 ---@class Marrowby.ResourceManager : engine.Component
+---@field Instance Marrowby.ResourceManager|nil (read-only)
+---@field Ins Marrowby.ResourceManager|nil (read-only)
 ---@field UNLOAD_DELAY_TICK_BASE integer
 ---@field PrefabFileExt string (read-only)
 ---@field Dot string (read-only)
 ---@field EditorResPath string (read-only)
 Marrowby.ResourceManager = {}
-
----@return Marrowby.ResourceManager|nil
-function Marrowby.ResourceManager.Instance() end
-
----@return Marrowby.ResourceManager|nil
-function Marrowby.ResourceManager.Ins() end
 
 ---@return Marrowby.ResourceManager|nil
 function Marrowby.ResourceManager.GetInstance() end
@@ -917,6 +915,7 @@ Marrowby.SRCEntry = {}
 ---@field folder string
 ---@field version Version
 ---@field srcTxt string
+---@field src Marrowby.SRCMain|nil
 Marrowby.SRCEnv = {}
 
 ---@class Marrowby.SRCFixer
@@ -928,6 +927,8 @@ Marrowby.SRCEnv = {}
 ---@field downloadingSize integer (read-only)
 ---@field allSize integer (read-only)
 ---@field Revision Marrowby.SRCRevision|nil (read-only)
+---@field Remote Marrowby.SRCEnv|nil (read-only)
+---@field ExtRevision Marrowby.SRCRevision|nil (read-only)
 ---@field onComplete fun()
 ---@field onSuccess fun()
 ---@field onError fun(a1: string)
@@ -1024,6 +1025,7 @@ function Marrowby.SRCRevision:ToJson() end
 function Marrowby.SRCRevision.FromJson(a1) end
 
 ---@class Marrowby.SRCRevision.Item
+---@overload fun(a1: string|nil, a2: integer|nil, a3: string|nil, a4: integer|nil, a5: integer|nil): Marrowby.SRCRevision.Item
 ---@field Name string
 ---@field Size integer
 ---@field MD5 string
@@ -1048,15 +1050,11 @@ Marrowby.SceneLoader = {}
 function Marrowby.SceneLoader:SetAsyncOperation(a1) end
 
 ---@class Marrowby.ServerFileManager : engine.Component
+---@field Instance Marrowby.ServerFileManager|nil (read-only)
+---@field Ins Marrowby.ServerFileManager|nil (read-only)
 ---@field getUrl string
 ---@field uploadUrl string
 Marrowby.ServerFileManager = {}
-
----@return Marrowby.ServerFileManager|nil
-function Marrowby.ServerFileManager.Instance() end
-
----@return Marrowby.ServerFileManager|nil
-function Marrowby.ServerFileManager.Ins() end
 
 ---@return Marrowby.ServerFileManager|nil
 function Marrowby.ServerFileManager.GetInstance() end
@@ -1078,6 +1076,8 @@ function Marrowby.ServerFileManager:UploadFile(a1, a2, a3, a4, a5) end
 
 ---@class Marrowby.TestBattle : engine.Component
 ---@field IsMirror boolean
+---@field heroes Marrowby.TestBattleUnit[]
+---@field enemies Marrowby.TestBattleUnit[]
 Marrowby.TestBattle = {}
 
 ---@class Marrowby.TestBattleUnit
@@ -1104,6 +1104,8 @@ Marrowby.Version = {}
 function Marrowby.Version.ToInt(a1) end
 
 ---@class Marrowby.WWW2Files : engine.Component
+---@field Instance Marrowby.WWW2Files|nil (read-only)
+---@field Ins Marrowby.WWW2Files|nil (read-only)
 ---@field OnSuccess fun(a1: string)
 ---@field OnFailed fun(a1: string)
 ---@field OnSaveSuccess fun(a1: integer)
@@ -1111,7 +1113,7 @@ function Marrowby.Version.ToInt(a1) end
 Marrowby.WWW2Files = {}
 
 ---@return Marrowby.WWW2Files|nil
-function Marrowby.WWW2Files.Instance() end
+function Marrowby.WWW2Files.GetInstance() end
 
 ---@param a1 string
 ---@param a2 integer
@@ -1129,10 +1131,12 @@ function Marrowby.WWW2Files:DownloadingCnt() end
 function Marrowby.WWW2Files:GetDownloadingOffset() end
 
 ---@class Marrowby.WWW2FilesEx : engine.Component
+---@field Instance Marrowby.WWW2FilesEx|nil (read-only)
+---@field Ins Marrowby.WWW2FilesEx|nil (read-only)
 Marrowby.WWW2FilesEx = {}
 
 ---@return Marrowby.WWW2FilesEx|nil
-function Marrowby.WWW2FilesEx.Instance() end
+function Marrowby.WWW2FilesEx.GetInstance() end
 
 ---@param a1 string
 ---@param a2 fun(a1: string)
@@ -1209,6 +1213,7 @@ USMAsset = {}
 ---@overload fun(a1: integer, a2: integer, a3: integer, a4: integer): Version
 ---@overload fun(a1: integer[]): Version
 ---@field Series integer[] (read-only)
+---@field m_Series integer[]
 ---@field Name string (read-only)
 Version = {}
 
@@ -1427,6 +1432,19 @@ engine.Image = {}
 ---@param a3 boolean
 function engine.Image:CrossFadeAlpha(a1, a2, a3) end
 
+---@class engine.Json
+engine.Json = {}
+
+---@param a1 any
+---@param a2 integer|nil
+---@return string
+function engine.Json.Encode(a1, a2) end
+
+---@param a1 string
+---@return any
+---@return string|nil
+function engine.Json.Decode(a1) end
+
 ---@class engine.Keyframe
 ---@overload fun(a1: number|nil, a2: number|nil, a3: number|nil, a4: number|nil): engine.Keyframe
 ---@field time number
@@ -1632,6 +1650,34 @@ function engine.SceneObject:TransformPoint(a1) end
 ---@return engine.Vector3
 function engine.SceneObject:InverseTransformPoint(a1) end
 
+---@class engine.Settings
+---@field FILE_NAME string (read-only)
+engine.Settings = {}
+
+---@param a1 string
+---@param a2 any
+---@return any
+function engine.Settings.Get(a1, a2) end
+
+---@param a1 string
+---@param a2 any
+---@return boolean
+function engine.Settings.Set(a1, a2) end
+
+---@param a1 string
+---@return boolean
+function engine.Settings.Has(a1) end
+
+---@param a1 string
+---@return boolean
+function engine.Settings.Delete(a1) end
+
+---@return boolean
+function engine.Settings.DeleteAll() end
+
+---@return string[]
+function engine.Settings.Keys() end
+
 ---@class engine.Sprite : engine.Asset
 ---@field texture engine.Texture2D|nil (read-only)
 ---@field rect engine.Rect (read-only)
@@ -1767,6 +1813,20 @@ engine.WaitForSecondsRealtime = {}
 ---@class engine.WaitPredicate
 engine.WaitPredicate = {}
 
+---@class engine.WebForm
+---@overload fun(): engine.WebForm|nil
+engine.WebForm = {}
+
+---@param a1 string
+---@param a2 string
+function engine.WebForm:AddField(a1, a2) end
+
+---@param a1 string
+---@param a2 string
+---@param a3 string
+---@param a4 string|nil
+function engine.WebForm:AddBinaryData(a1, a2, a3, a4) end
+
 ---@class engine.WebRequest : engine.AsyncOperation
 ---@field method string (read-only)
 ---@field uri string (read-only)
@@ -1777,6 +1837,7 @@ engine.WaitPredicate = {}
 ---@field text string (read-only)
 ---@field downloadedBytes integer (read-only)
 ---@field expectedBytes integer (read-only)
+---@field responseHeaders table<string, string> (read-only)
 engine.WebRequest = {}
 
 ---@param a1 string
@@ -1785,8 +1846,25 @@ engine.WebRequest = {}
 function engine.WebRequest.Get(a1, a2) end
 
 ---@param a1 string
+---@param a2 string
+---@param a3 table<string, string>|nil
+---@param a4 integer|nil
+---@return engine.WebRequest|nil
+function engine.WebRequest.Post(a1, a2, a3, a4) end
+
+---@param a1 string
+---@param a2 engine.WebForm
+---@param a3 table<string, string>|nil
+---@param a4 integer|nil
+---@return engine.WebRequest|nil
+function engine.WebRequest.PostForm(a1, a2, a3, a4) end
+
+---@param a1 string
 ---@return string
 function engine.WebRequest:GetResponseHeader(a1) end
 
 function engine.WebRequest:Abort() end
+
+---@param a1 fun(a1: engine.WebRequest|nil)
+function engine.WebRequest:OnCompleted(a1) end
 

@@ -36,6 +36,18 @@ void RegisterScriptModules() {
     engine::lua::AddModule("Marrowby.Text", &BindText);
 }
 
+// A line-up of the battle test scene, authored as JSON (TestBattle::CheckLineUp gives the shape).
+void AddLineUpField(engine::ComponentTypeBuilder<TestBattle>& battle, const char* name, TestBattle::LineUp TestBattle::*member) {
+    battle
+        .Field(
+            name, engine::FieldType::Json,
+            [member](const TestBattle& t) { return engine::FieldValue(TestBattle::LineUpToJson(t.*member)); },
+            [member](TestBattle& t, const engine::FieldValue& v) {
+                if (auto* units = std::get_if<nlohmann::json>(&v)) t.*member = TestBattle::LineUpFromJson(*units);
+            })
+        .CheckJson(&TestBattle::CheckLineUp);
+}
+
 void RegisterComponentTypes() {
     auto& registry = engine::ComponentRegistry::Get();
     registry.Register<Launcher>("Marrowby.Launcher")
@@ -54,7 +66,9 @@ void RegisterComponentTypes() {
     registry.Register<MaxFPS>("Marrowby.MaxFPS").Field("maxFPS", &MaxFPS::maxFPS);
     registry.Register<QEN::TID>("QEN.TID");
     registry.Register<Coroutine_Runner>("Marrowby.Coroutine_Runner");
-    registry.Register<TestBattle>("Marrowby.TestBattle").Field("IsMirror", &TestBattle::IsMirror);
+    auto battle = registry.Register<TestBattle>("Marrowby.TestBattle").Field("IsMirror", &TestBattle::IsMirror);
+    AddLineUpField(battle, "heroes", &TestBattle::heroes);
+    AddLineUpField(battle, "enemies", &TestBattle::enemies);
     registry.Register<LuaBehaviour>("Marrowby.LuaBehaviour")
         .Field(
             "luaScript", engine::FieldType::Asset,
@@ -63,7 +77,21 @@ void RegisterComponentTypes() {
                 auto* asset = std::get_if<engine::Handle<engine::Asset>>(&v);
                 b.luaScript = asset ? dynamic_cast<engine::LuaAsset*>(asset->Get()) : nullptr;
             },
-            engine::AssetKind::Lua);
+            engine::AssetKind::Lua)
+        .Field("luaModule", &LuaBehaviour::luaModule)
+        .Field(
+            "injections", engine::FieldType::ObjectMap,
+            [](const LuaBehaviour& b) {
+                engine::ObjectMap named;
+                for (const auto& injection : b.injections) named.emplace_back(injection.name, injection.value);
+                return engine::FieldValue(std::move(named));
+            },
+            [](LuaBehaviour& b, const engine::FieldValue& v) {
+                auto* named = std::get_if<engine::ObjectMap>(&v);
+                if (!named) return;
+                b.injections.clear();
+                for (const auto& [name, value] : *named) b.injections.push_back({name, value});
+            });
 }
 
 // The boot's end action starts the scripts; the restart's end action reopens their bundle.

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <nlohmann/json.hpp>
+
 namespace fs = std::filesystem;
 
 namespace devserver {
@@ -98,6 +100,19 @@ bool ContentServer::Start(const std::string& bind, int port, std::string& error)
                                      if (fault == Fault::Stall) WaitWhileStalled();
                                      return false;
                                  });
+    });
+    server_->Post("/login", [this](const httplib::Request& req, httplib::Response& res) {
+        Record("/login", QueryText(req));
+        if (req.has_header("X-Request-Id")) res.set_header("X-Request-Id", req.get_header_value("X-Request-Id"));
+        nlohmann::json body = nlohmann::json::parse(req.body, nullptr, false);
+        if (body.is_discarded() || !body.is_object() || !body.contains("user") || !body["user"].is_string() ||
+            body["user"].get<std::string>().empty()) {
+            res.status = 400;
+            res.set_content(nlohmann::json{{"error", "expected {\"user\": \"<name>\"}"}}.dump(), "application/json");
+            return;
+        }
+        const std::string user = body["user"].get<std::string>();
+        res.set_content(nlohmann::json{{"user", user}, {"token", "dev-" + user}}.dump(), "application/json");
     });
     port_ = port == 0 ? server_->bind_to_any_port(bind) : (server_->bind_to_port(bind, port) ? port : -1);
     if (port_ <= 0) {

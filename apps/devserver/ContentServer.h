@@ -11,6 +11,11 @@
 //   Trickle   sends a few bytes, then one more byte per TrickleByte() call, until
 //             ReleaseStalls() or Stop()
 // Query strings ("?version=...") are recorded and otherwise ignored.
+//
+// Beside the files it answers one POST, a stand-in of a game's login service for scripts that
+// post and read the answer: "/login" with the JSON body {"user": "<name>"} answers 200 with
+// {"user": "<name>", "token": "dev-<name>"}; any other body answers 400 with {"error": "<why>"}.
+// A "X-Request-Id" request header comes back as a response header.
 #include <condition_variable>
 #include <map>
 #include <memory>

@@ -23,6 +23,7 @@
 #include "engine/assets/Template.h"
 #include "engine/assets/Texture.h"
 #include "engine/core/ComponentRegistry.h"
+#include "framework/Startup.h"
 #include "framework/hotupdate/ContentSecurity.h"
 
 namespace pack {
@@ -36,6 +37,8 @@ namespace {
 
 const char* const kAssetRoot = "Assets/ABResources";
 const char* const kLuaRoot = "Assets/EmmyLua/src";
+// The script-bound component, whose module the tool resolves against the packed modules.
+const char* const kLuaBehaviour = "Marrowby.LuaBehaviour";
 const char* const kInstallFiles[] = {"launcher.png", "logo.png", "loginbg.png", "appID.txt", "builder.json"};
 
 std::string Lower(std::string s) {
@@ -275,20 +278,24 @@ private:
                     field.type = info->type;
                     field.value = engine::DefaultFieldValue(info->type);
                     if (info->type == engine::FieldType::Object) {
-                        if (!fvalue.is_null()) {
-                            if (!fvalue.is_object() || !fvalue.contains("object") || !fvalue["object"].is_string())
-                                return Fail(at + ": expected {\"object\": \"<id>\"} or null");
-                            auto it = ids_.find(fvalue["object"].get<std::string>());
-                            if (it == ids_.end())
-                                return Fail(at + ": refers to object id " + fvalue["object"].get<std::string>() +
-                                            ", which is not in this template");
-                            field.objectIndex = it->second;
+                        if (!ResolveObject(fvalue, at, field.objectIndex)) return false;
+                    } else if (info->type == engine::FieldType::ObjectMap) {
+                        if (!fvalue.is_object())
+                            return Fail(at + ": expected {\"<name>\": {\"object\": \"<id>\"} or null, ...}");
+                        for (auto& [name, ref] : fvalue.items()) {
+                            int32_t objectIndex = -1;
+                            if (name.empty()) return Fail(at + ": a name must not be empty");
+                            if (!ResolveObject(ref, at + "." + name, objectIndex)) return false;
+                            field.objectMap.emplace_back(name, objectIndex);
                         }
                     } else if (info->type == engine::FieldType::Asset) {
                         if (!fvalue.is_null() && !ResolveAsset(fvalue, *info, at, field.assetIndex)) return false;
                     } else {
                         std::string why;
                         if (!engine::FieldValueFromJson(fvalue, info->type, field.value, &why)) return Fail(at + ": " + why);
+                        if (info->checkJson && !(why = info->checkJson(fvalue)).empty()) return Fail(at + ": " + why);
+                        if (comp.type == kLuaBehaviour && fname == "luaModule" && !HasLuaModule(std::get<std::string>(field.value)))
+                            return Fail(at + ": module " + std::get<std::string>(field.value) + " is not in the code bundle");
                     }
                     comp.fields.push_back(std::move(field));
                 }
@@ -296,6 +303,24 @@ private:
             data_.objects[static_cast<size_t>(index)].components.push_back(std::move(comp));
         }
         return true;
+    }
+
+    // {"object": "<id>"} of this template, or null (index -1).
+    bool ResolveObject(const json& v, const std::string& at, int32_t& index) {
+        if (v.is_null()) return true;
+        if (!v.is_object() || !v.contains("object") || !v["object"].is_string())
+            return Fail(at + ": expected {\"object\": \"<id>\"} or null");
+        auto it = ids_.find(v["object"].get<std::string>());
+        if (it == ids_.end())
+            return Fail(at + ": refers to object id " + v["object"].get<std::string>() + ", which is not in this template");
+        index = it->second;
+        return true;
+    }
+
+    // A module name as `require` takes it ("UI.Badge" or "UI/Badge") among the packed modules.
+    bool HasLuaModule(std::string module) const {
+        std::replace(module.begin(), module.end(), '.', '/');
+        return !module.empty() && content_.byName.count({std::string(kLuaRoot) + "/" + module, AssetKind::Lua}) > 0;
     }
 
     bool ResolveAsset(const json& v, const engine::FieldInfo& info, const std::string& at, int32_t& index) {
@@ -465,6 +490,8 @@ bool GenerateSigningKey(const std::string& dir, std::string& publicHex, std::str
 }
 
 PackResult Pack(const PackOptions& options, const ProgressFn& progress) {
+    // Templates may use every component type the framework registers (once per process).
+    Marrowby::InitializeFramework();
     PackResult result;
     auto& errors = result.errors;
     const fs::path contentRoot(options.content);

@@ -87,8 +87,12 @@ bool FieldValueFromJson(const json& j, FieldType type, FieldValue& out, std::str
             if (!Floats(j, 4, v)) return fail("[r, g, b, a]");
             out = Color{v[0], v[1], v[2], v[3]};
             return true;
+        case FieldType::Json:
+            out = j;
+            return true;
         case FieldType::Asset:
         case FieldType::Object:
+        case FieldType::ObjectMap:
             return fail("a plain value");
     }
     return fail("a known field type");
@@ -108,6 +112,8 @@ json FieldValueToJson(const FieldValue& value) {
                 return FloatArray({v.x, v.y, v.z});
             } else if constexpr (std::is_same_v<V, Color>) {
                 return FloatArray({v.r, v.g, v.b, v.a});
+            } else if constexpr (std::is_same_v<V, json>) {
+                return v;
             } else {
                 return nullptr;  // references are written by SerializeTemplate
             }
@@ -212,9 +218,25 @@ std::optional<TemplateData> ParseTemplate(std::span<const uint8_t> payload, std:
                                     static_cast<int32_t>(idx);
                             }
                             field.value = DefaultFieldValue(info->type);
+                        } else if (info->type == FieldType::ObjectMap) {
+                            // {"objects": {"<name>": <object index> or null}}
+                            if (!fvalue.is_object() || !fvalue.contains("objects") || !fvalue["objects"].is_object())
+                                return fail("bad object map " + where);
+                            for (auto& [name, ref] : fvalue["objects"].items()) {
+                                int64_t idx = -1;
+                                if (!ref.is_null()) {
+                                    if (!ref.is_number_integer()) return fail("bad reference " + where);
+                                    idx = ref.get<int64_t>();
+                                    if (idx < 0 || idx >= objectCount) return fail("reference out of range " + where);
+                                }
+                                field.objectMap.emplace_back(name, static_cast<int32_t>(idx));
+                            }
+                            field.value = DefaultFieldValue(info->type);
                         } else {
                             std::string why;
                             if (!FieldValueFromJson(fvalue, info->type, field.value, &why))
+                                return fail("bad value of " + where + ": " + why);
+                            if (info->checkJson && !(why = info->checkJson(fvalue)).empty())
                                 return fail("bad value of " + where + ": " + why);
                         }
                         comp.fields.push_back(std::move(field));
@@ -257,6 +279,11 @@ std::string SerializeTemplate(const TemplateData& data) {
                 } else if (f.type == FieldType::Object) {
                     fields[f.name] = f.objectIndex < 0 ? nlohmann::ordered_json(nullptr)
                                                        : nlohmann::ordered_json{{"object", f.objectIndex}};
+                } else if (f.type == FieldType::ObjectMap) {
+                    nlohmann::ordered_json named = nlohmann::ordered_json::object();
+                    for (auto& [name, index] : f.objectMap)
+                        named[name] = index < 0 ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(index);
+                    fields[f.name] = nlohmann::ordered_json{{"objects", std::move(named)}};
                 } else {
                     fields[f.name] = nlohmann::ordered_json::parse(FieldValueToJson(f.value).dump());
                 }
@@ -320,6 +347,11 @@ SceneObject* Template::Instantiate(SceneObject* parent) const {
                 } else if (f.type == FieldType::Object) {
                     SceneObject* o = f.objectIndex >= 0 ? made[static_cast<size_t>(f.objectIndex)] : nullptr;
                     info->set(*raw, FieldValue(Handle<SceneObject>(o)));
+                } else if (f.type == FieldType::ObjectMap) {
+                    ObjectMap named;
+                    for (auto& [name, index] : f.objectMap)
+                        named.emplace_back(name, index >= 0 ? made[static_cast<size_t>(index)] : nullptr);
+                    info->set(*raw, FieldValue(std::move(named)));
                 } else {
                     info->set(*raw, f.value);
                 }

@@ -43,6 +43,8 @@ struct TemplateField {
     FieldValue value;          // plain values
     int32_t assetIndex = -1;   // Asset fields: index into TemplateData::assets, -1 = none
     int32_t objectIndex = -1;  // Object fields: index into TemplateData::objects, -1 = none
+    // ObjectMap fields: names with indexes into TemplateData::objects (-1 = none).
+    std::vector<std::pair<std::string, int32_t>> objectMap;
 };
 
 struct TemplateComponent {
@@ -73,7 +75,8 @@ std::optional<TemplateData> ParseTemplate(std::span<const uint8_t> payload, std:
                                           std::vector<std::string>* warnings);
 std::string SerializeTemplate(const TemplateData& data);
 
-// JSON form of plain field values (bool, number, text, [x, y], [x, y, z], [r, g, b, a]).
+// JSON form of plain field values (bool, number, text, [x, y], [x, y, z], [r, g, b, a], any
+// JSON value for Json fields).
 bool FieldValueFromJson(const nlohmann::json& json, FieldType type, FieldValue& out, std::string* error);
 nlohmann::json FieldValueToJson(const FieldValue& value);
 

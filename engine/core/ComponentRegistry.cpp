@@ -33,6 +33,8 @@ const char* FieldTypeName(FieldType type) {
         case FieldType::Color: return "Color";
         case FieldType::Asset: return "asset";
         case FieldType::Object: return "object";
+        case FieldType::ObjectMap: return "object map";
+        case FieldType::Json: return "json";
     }
     return "unknown";
 }
@@ -48,6 +50,8 @@ FieldValue DefaultFieldValue(FieldType type) {
         case FieldType::Color: return Color{};
         case FieldType::Asset: return Handle<Asset>();
         case FieldType::Object: return Handle<SceneObject>();
+        case FieldType::ObjectMap: return ObjectMap();
+        case FieldType::Json: return nlohmann::json();
     }
     return false;
 }
@@ -136,12 +140,22 @@ void ComponentRegistry::RemapObjectReferences(const SceneObject& original, Scene
             const ComponentType* type = Find(comp->TypeName());
             if (!type) continue;
             for (auto& f : type->fields) {
-                if (f.type != FieldType::Object) continue;
-                FieldValue v = f.get(*comp);
-                auto* h = std::get_if<Handle<SceneObject>>(&v);
-                if (!h) continue;
-                auto it = map.find(h->Get());
-                if (it != map.end()) f.set(*comp, FieldValue(Handle<SceneObject>(it->second)));
+                if (f.type == FieldType::Object) {
+                    FieldValue v = f.get(*comp);
+                    auto* h = std::get_if<Handle<SceneObject>>(&v);
+                    if (!h) continue;
+                    auto it = map.find(h->Get());
+                    if (it != map.end()) f.set(*comp, FieldValue(Handle<SceneObject>(it->second)));
+                } else if (f.type == FieldType::ObjectMap) {
+                    FieldValue v = f.get(*comp);
+                    auto* named = std::get_if<ObjectMap>(&v);
+                    if (!named) continue;
+                    for (auto& [name, h] : *named) {
+                        auto it = map.find(h.Get());
+                        if (it != map.end()) h = it->second;
+                    }
+                    f.set(*comp, v);
+                }
             }
         }
     }

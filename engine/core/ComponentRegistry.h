@@ -10,7 +10,10 @@
 //       .Field("label", &Marker::label)                       // bool, int, float, double,
 //       .Field("tint", &Marker::tint)                         // text, Vector2/3, Color members
 //       .Field("icon", FieldType::Asset, getIcon, setIcon, AssetKind::Sprite)
-//       .Field("target", FieldType::Object, getTarget, setTarget);
+//       .Field("target", FieldType::Object, getTarget, setTarget)
+//       .Field("links", FieldType::ObjectMap, getLinks, setLinks)   // named object references
+//       .Field("waves", FieldType::Json, getWaves, setWaves)        // structured plain data
+//       .CheckJson(checkWaves);                                     // ... and its accepted shape
 //
 // Registration is meant for start-up (main thread); the engine's own components (engine.Image)
 // are registered when the registry is first used.
@@ -25,6 +28,8 @@
 #include <variant>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/Asset.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -33,13 +38,17 @@ namespace engine {
 
 class SceneObject;
 
-enum class FieldType { Bool, Int, Float, String, Vector2, Vector3, Color, Asset, Object };
+enum class FieldType { Bool, Int, Float, String, Vector2, Vector3, Color, Asset, Object, ObjectMap, Json };
 const char* FieldTypeName(FieldType type);
 
+// Named references to scene objects (a behaviour's injections), in their stored order.
+using ObjectMap = std::vector<std::pair<std::string, Handle<SceneObject>>>;
+
 // Bool: bool; Int: int64_t; Float: double; String: std::string; Vector2/Vector3/Color: the
-// engine value types; Asset: Handle<Asset>; Object: Handle<SceneObject> (a scene object).
+// engine value types; Asset: Handle<Asset>; Object: Handle<SceneObject> (a scene object);
+// ObjectMap: ObjectMap; Json: a plain JSON value (structured data without references).
 using FieldValue = std::variant<bool, int64_t, double, std::string, Vector2, Vector3, Color, Handle<Asset>,
-                                Handle<SceneObject>>;
+                                Handle<SceneObject>, ObjectMap, nlohmann::json>;
 
 struct FieldInfo {
     std::string name;
@@ -48,6 +57,8 @@ struct FieldInfo {
     std::function<FieldValue(const Component&)> get;
     // Called only with the alternative that matches `type`.
     std::function<void(Component&, const FieldValue&)> set;
+    // Json fields: the shape the field accepts; returns what is wrong, empty when the value fits.
+    std::function<std::string(const nlohmann::json&)> checkJson;
 };
 
 struct ComponentType {
@@ -108,6 +119,12 @@ public:
         f.get = [get = std::move(get)](const Component& c) { return get(static_cast<const T&>(c)); };
         f.set = [set = std::move(set)](Component& c, const FieldValue& v) { set(static_cast<T&>(c), v); };
         type_->fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // The shape the last added Json field accepts (see FieldInfo::checkJson).
+    ComponentTypeBuilder& CheckJson(std::function<std::string(const nlohmann::json&)> check) {
+        type_->fields.back().checkJson = std::move(check);
         return *this;
     }
 

@@ -74,6 +74,16 @@ void BindAssets(State& lua) {
                       RequireWebAddress("engine.WebRequest.Get", uri);
                       return W::Get(std::move(uri), timeout.value_or(0));
                   })
+        .Function("Post",
+                  [](std::string uri, std::vector<uint8_t> body, std::optional<W::Headers> headers, std::optional<int> timeout) {
+                      RequireWebAddress("engine.WebRequest.Post", uri);
+                      return W::Post(std::move(uri), std::move(body), headers.value_or(W::Headers{}), timeout.value_or(0));
+                  })
+        .Function("PostForm",
+                  [](std::string uri, const WebForm& form, std::optional<W::Headers> headers, std::optional<int> timeout) {
+                      RequireWebAddress("engine.WebRequest.PostForm", uri);
+                      return W::PostForm(std::move(uri), form.Parts(), headers.value_or(W::Headers{}), timeout.value_or(0));
+                  })
         .Property("method", &W::Method)
         .Property("uri", &W::Uri)
         .Property("error", &W::Error)
@@ -83,8 +93,18 @@ void BindAssets(State& lua) {
         .Property("text", &W::Text)
         .Property("downloadedBytes", &W::DownloadedBytes)
         .Property("expectedBytes", &W::ExpectedBytes)
+        .Property("responseHeaders", &W::ResponseHeaders)
         .Method("GetResponseHeader", &W::GetResponseHeader)
-        .Method("Abort", &W::Abort);
+        .Method("Abort", &W::Abort)
+        .Method("OnCompleted", &W::OnCompleted);
+    Class<WebForm>(lua, "engine.WebForm")
+        .Constructor([] { return std::make_shared<WebForm>(); })
+        .Method("AddField", &WebForm::AddField)
+        .Method("AddBinaryData", [](WebForm& f, std::string name, std::vector<uint8_t> data, std::string fileName,
+                                    std::optional<std::string> contentType) {
+            f.AddBinaryData(std::move(name), std::move(data), std::move(fileName),
+                            contentType.value_or("application/octet-stream"));
+        });
 
     Class<Keyframe>(lua, "engine.Keyframe")
         .ByValue()

@@ -366,6 +366,7 @@ void BindImages(State& lua) {
 }  // namespace
 
 void BindAssets(State& lua);  // BindAssets.cpp
+void BindData(State& lua);    // BindData.cpp
 
 void BindEngine(State& lua) {
     BindMath(lua);
@@ -374,6 +375,7 @@ void BindEngine(State& lua) {
     BindServices(lua);
     BindImages(lua);
     BindAssets(lua);
+    BindData(lua);
     BindTasks(lua);
 }
 

@@ -207,6 +207,9 @@ struct Stack<std::vector<uint8_t>> {
 
 // JSON values are tables (objects and arrays), strings, numbers, booleans; null is
 // lua::JsonNull (engine.JsonNull in scripts) inside arrays and objects, nil at the top.
+// Values nest at most JSON_MAX_DEPTH levels either way (a deeper table is refused; a deeper JSON
+// value is pushed with nil in its place, logged).
+inline constexpr int JSON_MAX_DEPTH = 200;
 void PushJson(lua_State* L, const nlohmann::json& value);
 nlohmann::json GetJson(lua_State* L, int idx);
 template <>

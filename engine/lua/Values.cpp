@@ -1,15 +1,16 @@
 // Conversions that are not templates: JSON values, callback plumbing, the module list.
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "engine/lua/Stack.h"
 
 namespace engine::lua {
 
 namespace {
-constexpr int MAX_JSON_DEPTH = 200;
 
 void PushJsonAt(lua_State* L, const nlohmann::json& v, int depth) {
-    if (depth > MAX_JSON_DEPTH || !lua_checkstack(L, 4)) {
+    if (depth > JSON_MAX_DEPTH || !lua_checkstack(L, 4)) {
         Log::Error("lua: JSON value nested too deeply; replaced by nil");
         lua_pushnil(L);
         return;
@@ -18,7 +19,13 @@ void PushJsonAt(lua_State* L, const nlohmann::json& v, int depth) {
     case nlohmann::json::value_t::null: lua_pushlightuserdata(L, nullptr); break;
     case nlohmann::json::value_t::boolean: lua_pushboolean(L, v.get<bool>()); break;
     case nlohmann::json::value_t::number_integer: lua_pushinteger(L, v.get<int64_t>()); break;
-    case nlohmann::json::value_t::number_unsigned: lua_pushinteger(L, static_cast<lua_Integer>(v.get<uint64_t>())); break;
+    case nlohmann::json::value_t::number_unsigned: {
+        // Above the integer range a number keeps its value as a float rather than wrapping.
+        uint64_t u = v.get<uint64_t>();
+        if (u <= static_cast<uint64_t>(std::numeric_limits<lua_Integer>::max())) lua_pushinteger(L, static_cast<lua_Integer>(u));
+        else lua_pushnumber(L, static_cast<lua_Number>(u));
+        break;
+    }
     case nlohmann::json::value_t::number_float: lua_pushnumber(L, v.get<double>()); break;
     case nlohmann::json::value_t::string: {
         const auto& s = v.get_ref<const std::string&>();
@@ -55,6 +62,7 @@ nlohmann::json GetJsonAt(lua_State* L, int idx, int argIdx, int depth) {
     case LUA_TBOOLEAN: return static_cast<bool>(lua_toboolean(L, idx));
     case LUA_TNUMBER:
         if (lua_isinteger(L, idx)) return static_cast<int64_t>(lua_tointeger(L, idx));
+        if (!std::isfinite(lua_tonumber(L, idx))) ArgErrorDetail(L, argIdx, "JSON has no infinity or NaN");
         return lua_tonumber(L, idx);
     case LUA_TSTRING: {
         size_t len = 0;
@@ -65,7 +73,7 @@ nlohmann::json GetJsonAt(lua_State* L, int idx, int argIdx, int depth) {
         if (!lua_touserdata(L, idx)) return nullptr;  // engine.JsonNull
         break;
     case LUA_TTABLE: {
-        if (depth > MAX_JSON_DEPTH) ArgErrorDetail(L, argIdx, "table nested too deeply for JSON (or a cycle)");
+        if (depth > JSON_MAX_DEPTH) ArgErrorDetail(L, argIdx, "table nested too deeply for JSON (or a cycle)");
         luaL_checkstack(L, 4, "JSON conversion");
         // A table whose keys are exactly 1..n is an array; an empty table is an empty array.
         lua_Integer n = static_cast<lua_Integer>(lua_rawlen(L, idx));

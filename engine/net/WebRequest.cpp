@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "engine/core/Task.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -215,11 +216,15 @@ std::shared_ptr<WebRequest> WebRequest::Post(std::string uri, std::vector<uint8_
     return StartHttp(req, WithTimeout(timeoutSeconds));
 }
 
-std::shared_ptr<WebRequest> WebRequest::PostForm(std::string uri, std::vector<FormPart> parts, int timeoutSeconds) {
+std::shared_ptr<WebRequest> WebRequest::PostForm(std::string uri, std::vector<FormPart> parts, Headers headers,
+                                                 int timeoutSeconds) {
     auto req = std::shared_ptr<WebRequest>(new WebRequest());
     req->method_ = "POST";
     req->uri_ = std::move(uri);
     req->form_ = std::move(parts);
+    // libcurl writes the multipart type with its boundary; a second one would break the body.
+    std::erase_if(headers, [](const auto& h) { return Lower(h.first) == "content-type"; });
+    req->requestHeaders_ = std::move(headers);
     return StartHttp(req, WithTimeout(timeoutSeconds));
 }
 
@@ -326,6 +331,23 @@ void WebRequest::Abort() {
     Finish(CURLE_OK);
     error_ = "Request aborted";
     finished_ = true;
+}
+
+void WebRequest::OnCompleted(std::function<void(std::shared_ptr<WebRequest>)> callback) {
+    auto self = std::static_pointer_cast<WebRequest>(shared_from_this());
+    StartTask([](std::shared_ptr<WebRequest> req, std::function<void(std::shared_ptr<WebRequest>)> cb) -> Task {
+        if (req->IsDone()) co_await NextFrame{};
+        else co_await std::shared_ptr<AsyncOperation>(req);
+        if (cb) cb(req);
+    }(std::move(self), std::move(callback)));
+}
+
+void WebForm::AddField(std::string name, std::string value) {
+    parts_.push_back(WebRequest::FormPart::Field(std::move(name), std::move(value)));
+}
+
+void WebForm::AddBinaryData(std::string name, std::vector<uint8_t> data, std::string fileName, std::string contentType) {
+    parts_.push_back(WebRequest::FormPart::File(std::move(name), std::move(fileName), std::move(data), std::move(contentType)));
 }
 
 std::string WebRequest::GetResponseHeader(const std::string& name) const {

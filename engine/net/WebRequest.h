@@ -8,6 +8,7 @@
 // default (SetDefaultBodyLimit). A body that passes its limit (or announces a length beyond
 // it) ends the transfer at once with an error and keeps no bytes.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -50,8 +51,10 @@ public:
     // POST of raw bytes with extra request header fields.
     static std::shared_ptr<WebRequest> Post(std::string uri, std::vector<uint8_t> body, Headers headers = {},
                                             int timeoutSeconds = 0);
-    // POST of a multipart/form-data body (RFC 7578), parts in the given order.
-    static std::shared_ptr<WebRequest> PostForm(std::string uri, std::vector<FormPart> parts, int timeoutSeconds = 0);
+    // POST of a multipart/form-data body (RFC 7578), parts in the given order, with extra request
+    // header fields (a "Content-Type" among them is ignored: the body's boundary decides it).
+    static std::shared_ptr<WebRequest> PostForm(std::string uri, std::vector<FormPart> parts, Headers headers = {},
+                                                int timeoutSeconds = 0);
     ~WebRequest() override;
 
     const std::string& Method() const { return method_; }
@@ -72,6 +75,9 @@ public:
     std::string GetResponseHeader(const std::string& name) const;
     // Stops a running request; it completes on the next frame with the error "Request aborted".
     void Abort();
+    // Calls `callback` with this request from a per-frame task, on the frame it completes (the
+    // next frame when it already has). The task keeps the request alive until then.
+    void OnCompleted(std::function<void(std::shared_ptr<WebRequest>)> callback);
 
     // Body limit of requests that set none (DEFAULT_BODY_LIMIT until set).
     static void SetDefaultBodyLimit(uint64_t bytes);
@@ -111,6 +117,18 @@ private:
     void* mime_ = nullptr;        // curl_mime*
     char errorBuffer_[256] = {};
     bool finished_ = false;
+};
+
+// The parts of a form post, in the order they are added.
+class WebForm {
+public:
+    void AddField(std::string name, std::string value);
+    void AddBinaryData(std::string name, std::vector<uint8_t> data, std::string fileName,
+                       std::string contentType = "application/octet-stream");
+    const std::vector<WebRequest::FormPart>& Parts() const { return parts_; }
+
+private:
+    std::vector<WebRequest::FormPart> parts_;
 };
 
 // Percent-encodes every byte outside the unreserved set (letters, digits, "-", "_", ".", "~"),

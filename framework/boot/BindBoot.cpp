@@ -1,5 +1,8 @@
 #include "framework/boot/BindBoot.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "engine/core/Text.h"
 #include "engine/lua/Lua.h"
 #include "engine/lua/LuaTask.h"
@@ -20,6 +23,7 @@
 #include "framework/boot/STREAMINGASSETS.h"
 #include "framework/boot/TID.h"
 #include "framework/boot/Version.h"
+#include "framework/hotupdate/SRCMain.h"
 
 namespace Marrowby {
 
@@ -170,7 +174,9 @@ void BindBoot(engine::lua::State& lua) {
         .Function("RelativeToAbsolute", &PathExt::RelativeToAbsolute);
 
     Class<COROUTINE, engine::Component>(lua, "Marrowby.COROUTINE")
-        .Function("Instance", [] { return COROUTINE::Instance(); })
+        .StaticProperty("Instance", [] { return COROUTINE::Instance(); })
+        .StaticProperty("Ins", [] { return COROUTINE::Instance(); })
+        .Function("GetInstance", [] { return COROUTINE::Instance(); })
         .Raw("Active", &CoroutineActive, {&AnyType});
     Class<Coroutine_Runner, engine::Component>(lua, "Marrowby.Coroutine_Runner");
 
@@ -180,6 +186,13 @@ void BindBoot(engine::lua::State& lua) {
         .Constructor([](int32_t a, int32_t b, int32_t c, int32_t d) { return ::Version(a, b, c, d); })
         .Constructor([](const std::vector<int32_t>& data) { return ::Version(data); })
         .Property("Series", [](const ::Version& v) { return std::vector<int32_t>(v.m_Series.begin(), v.m_Series.end()); })
+        // The four numbers; writing takes exactly four.
+        .Property(
+            "m_Series", [](const ::Version& v) { return std::vector<int32_t>(v.m_Series.begin(), v.m_Series.end()); },
+            [](::Version& v, const std::vector<int32_t>& series) {
+                if (series.size() != 4) throw std::invalid_argument("m_Series takes exactly four numbers");
+                std::copy(series.begin(), series.end(), v.m_Series.begin());
+            })
         .Property("Name", &::Version::Name)
         .Method("ToString", &::Version::ToString)
         .Method("Larger", &::Version::Larger)
@@ -197,7 +210,8 @@ void BindBoot(engine::lua::State& lua) {
     Class<SRCEnv>(lua, "Marrowby.SRCEnv")
         .Field("folder", &SRCEnv::folder)
         .Field("version", &SRCEnv::version)
-        .Field("srcTxt", &SRCEnv::srcTxt);
+        .Field("srcTxt", &SRCEnv::srcTxt)
+        .Field("src", &SRCEnv::src);
 
     Namespace(lua, "Marrowby.APPEnv")
         .Function("BootAPP", &APPEnv::BootAPP)

@@ -48,6 +48,10 @@ void BindHotUpdate(engine::lua::State& lua) {
         .Method("ToJson", &SRCMain::ToJson)
         .Function("FromJson", [](const std::string& text) { return std::make_shared<SRCMain>(SRCMain::FromJson(text)); });
     Class<SRCRevision::Item>(lua, "Marrowby.SRCRevision.Item")
+        .Constructor([](std::optional<std::string> name, std::optional<int32_t> size, std::optional<std::string> md5,
+                        std::optional<uint32_t> crc, std::optional<int32_t> over) {
+            return SRCRevision::Item{name.value_or(""), size.value_or(0), md5.value_or(""), crc.value_or(0), over.value_or(0)};
+        })
         .Field("Name", &SRCRevision::Item::Name)
         .Field("Size", &SRCRevision::Item::Size)
         .Field("MD5", &SRCRevision::Item::MD5)
@@ -96,6 +100,8 @@ void BindHotUpdate(engine::lua::State& lua) {
         .StaticProperty("downloadingSize", Get(&SRCFixer::downloadingSize))
         .StaticProperty("allSize", Get(&SRCFixer::allSize))
         .StaticProperty("Revision", Get(&SRCFixer::Revision))
+        .StaticProperty("Remote", Get(&SRCFixer::Remote))
+        .StaticProperty("ExtRevision", Get(&SRCFixer::ExtRevision))
         .StaticProperty("onComplete", Get(&SRCFixer::onComplete), Set(&SRCFixer::onComplete))
         .StaticProperty("onSuccess", Get(&SRCFixer::onSuccess), Set(&SRCFixer::onSuccess))
         .StaticProperty("onError", Get(&SRCFixer::onError), Set(&SRCFixer::onError))
@@ -136,7 +142,9 @@ void BindHotUpdate(engine::lua::State& lua) {
         .Function("SaveSrc", &SRCFixerExt::SaveSrc);
 
     Class<WWW2Files, engine::Component>(lua, "Marrowby.WWW2Files")
-        .Function("Instance", [] { return WWW2Files::Instance(); })
+        .StaticProperty("Instance", [] { return WWW2Files::Instance(); })
+        .StaticProperty("Ins", [] { return WWW2Files::Instance(); })
+        .Function("GetInstance", [] { return WWW2Files::Instance(); })
         .Field("OnSuccess", &WWW2Files::OnSuccess)
         .Field("OnFailed", &WWW2Files::OnFailed)
         .Field("OnSaveSuccess", &WWW2Files::OnSaveSuccess)
@@ -150,7 +158,9 @@ void BindHotUpdate(engine::lua::State& lua) {
         .Method("DownloadingCnt", &WWW2Files::DownloadingCnt)
         .Method("GetDownloadingOffset", &WWW2Files::GetDownloadingOffset);
     Class<WWW2FilesEx, engine::Component>(lua, "Marrowby.WWW2FilesEx")
-        .Function("Instance", [] { return WWW2FilesEx::Instance(); })
+        .StaticProperty("Instance", [] { return WWW2FilesEx::Instance(); })
+        .StaticProperty("Ins", [] { return WWW2FilesEx::Instance(); })
+        .Function("GetInstance", [] { return WWW2FilesEx::Instance(); })
         .Method("StartDownLoadText",
                 [](WWW2FilesEx& w, const std::string& url, std::function<void(const std::string&)> ok,
                    std::function<void(const std::string&)> failed, int timeout) {

@@ -1,5 +1,9 @@
 #include "framework/luahost/BindLuaHost.h"
 
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+
 #include "engine/lua/Lua.h"
 #include "framework/luahost/Common.h"
 #include "framework/luahost/LuaBehaviour.h"
@@ -7,6 +11,17 @@
 #include "framework/luahost/TestBattle.h"
 
 namespace Marrowby {
+
+namespace {
+std::vector<TestBattleUnit> LineUpToList(const TestBattle::LineUp& lineUp) { return {lineUp.begin(), lineUp.end()}; }
+// A shorter list leaves the remaining places as default units.
+void ListToLineUp(const std::vector<TestBattleUnit>& units, TestBattle::LineUp& lineUp) {
+    if (units.size() > lineUp.size())
+        throw std::invalid_argument("a line-up holds at most " + std::to_string(lineUp.size()) + " units");
+    lineUp.fill(TestBattleUnit{});
+    std::copy(units.begin(), units.end(), lineUp.begin());
+}
+}  // namespace
 
 void BindLuaHost(engine::lua::State& lua) {
     using engine::lua::Class;
@@ -42,7 +57,17 @@ void BindLuaHost(engine::lua::State& lua) {
         .Field("value", &Injection::value);
     Class<LuaBehaviour, engine::Component>(lua, "Marrowby.LuaBehaviour")
         .Field("luaScript", &LuaBehaviour::luaScript)
+        .Field("luaModule", &LuaBehaviour::luaModule)
         .Field("injections", &LuaBehaviour::injections)
+        // Add(obj, module [, injections]): injections as a table of name = scene object.
+        .Function("Add",
+                  [](engine::SceneObject& object, std::string module,
+                     std::optional<std::map<std::string, engine::SceneObject*>> injections) {
+                      std::vector<Injection> list;
+                      if (injections)
+                          for (auto& [name, value] : *injections) list.push_back({name, value});
+                      return LuaBehaviour::Add(object, std::move(module), std::move(list));
+                  })
         .Property("scriptEnv", [](const LuaBehaviour& b) { return b.scriptEnv; })
         .StaticProperty("GCInterval", [] { return LuaBehaviour::GCInterval; });
 
@@ -53,7 +78,12 @@ void BindLuaHost(engine::lua::State& lua) {
         .Field("id", &TestBattleUnit::id)
         .Field("level", &TestBattleUnit::level)
         .Field("startRage", &TestBattleUnit::startRage);
-    Class<TestBattle, engine::Component>(lua, "Marrowby.TestBattle").Field("IsMirror", &TestBattle::IsMirror);
+    Class<TestBattle, engine::Component>(lua, "Marrowby.TestBattle")
+        .Field("IsMirror", &TestBattle::IsMirror)
+        .Property("heroes", [](const TestBattle& t) { return LineUpToList(t.heroes); },
+                  [](TestBattle& t, const std::vector<TestBattleUnit>& units) { ListToLineUp(units, t.heroes); })
+        .Property("enemies", [](const TestBattle& t) { return LineUpToList(t.enemies); },
+                  [](TestBattle& t, const std::vector<TestBattleUnit>& units) { ListToLineUp(units, t.enemies); });
 }
 
 }  // namespace Marrowby

@@ -1,5 +1,6 @@
 #include "framework/luahost/LuaBehaviour.h"
 
+#include <optional>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -50,9 +51,18 @@ void LuaBehaviour::Awake() {
     });
     if (!made.ok) throw std::runtime_error(made.error);
 
-    engine::LuaAsset* script = luaScript.Get();
-    std::string code = script ? std::string(script->bytes.begin(), script->bytes.end()) : std::string();
-    engine::lua::Result r = lua->Run(code, "LuaBehaviour", scriptEnv, LuaHost::ContentChunkMode());
+    std::string code;
+    std::string chunkName = "LuaBehaviour";
+    if (engine::LuaAsset* script = luaScript.Get()) {
+        code.assign(script->bytes.begin(), script->bytes.end());
+    } else if (!luaModule.empty()) {
+        // The module's own chunk, run privately like an asset's: not require's shared copy.
+        chunkName = luaModule;
+        std::optional<std::string> chunk = LuaHost::Instance().LoadModule(chunkName);
+        if (!chunk) throw std::runtime_error("LuaBehaviour module '" + luaModule + "': no code bundle");
+        code = std::move(*chunk);
+    }
+    engine::lua::Result r = lua->Run(code, chunkName, scriptEnv, LuaHost::ContentChunkMode());
     if (!r.ok) throw std::runtime_error(r.error);  // reported as a failure of the creation step
 
     engine::lua::Ref awake = Field(*lua, scriptEnv, "awake");
@@ -100,8 +110,16 @@ void LuaBehaviour::OnDestroy() {
 std::unique_ptr<engine::Component> LuaBehaviour::CloneComponent() const {
     auto copy = std::make_unique<LuaBehaviour>();
     copy->luaScript = luaScript;
+    copy->luaModule = luaModule;
     copy->injections = injections;
     return copy;
+}
+
+LuaBehaviour* LuaBehaviour::Add(engine::SceneObject& object, std::string module, std::vector<Injection> injections) {
+    auto behaviour = std::make_unique<LuaBehaviour>();
+    behaviour->luaModule = std::move(module);
+    behaviour->injections = std::move(injections);
+    return static_cast<LuaBehaviour*>(object.AddComponent(std::move(behaviour)));
 }
 
 }  // namespace Marrowby

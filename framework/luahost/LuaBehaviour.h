@@ -23,6 +23,9 @@ public:
     std::string TypeName() const override { return "Marrowby.LuaBehaviour"; }
 
     engine::Handle<engine::LuaAsset> luaScript;
+    // A module of the code bundle ("UI.Badge" or "UI/Badge") whose chunk the instance runs when
+    // it has no `luaScript`: what a template or a script names instead of an asset.
+    std::string luaModule;
     std::vector<Injection> injections;
     engine::lua::Ref scriptEnv;
     engine::lua::Ref luaStart;
@@ -36,6 +39,10 @@ public:
     static int64_t cleanUpCount;
 
     std::unique_ptr<engine::Component> CloneComponent() const override;
+
+    // Adds a behaviour running `module` with these injections to `object`; its creation step
+    // (and, on an active object, "awake" and "onenable") runs with them before this returns.
+    static LuaBehaviour* Add(engine::SceneObject& object, std::string module, std::vector<Injection> injections = {});
 
 protected:
     void Awake() override;

@@ -1,5 +1,8 @@
 #include "framework/luahost/TestBattle.h"
 
+#include <algorithm>
+#include <climits>
+#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -24,6 +27,45 @@ void TestBattle::Start() {
     lua_pushboolean(L, IsMirror);
     engine::lua::Result r = host.Lua->PCall(3, 0);
     if (!r.ok) throw std::runtime_error(r.error);
+}
+
+namespace {
+constexpr const char* UNIT_MEMBERS[] = {"id", "level", "startRage"};
+int32_t TestBattleUnit::*const UNIT_FIELDS[] = {&TestBattleUnit::id, &TestBattleUnit::level, &TestBattleUnit::startRage};
+}  // namespace
+
+std::string TestBattle::CheckLineUp(const nlohmann::json& units) {
+    if (!units.is_array()) return "expected an array of units";
+    if (units.size() > LineUp().size()) return "a line-up holds at most " + std::to_string(LineUp().size()) + " units";
+    for (const auto& unit : units) {
+        if (!unit.is_object()) return "expected {\"id\": n, \"level\": n, \"startRage\": n} for every unit";
+        for (const auto& [key, value] : unit.items()) {
+            if (std::find(std::begin(UNIT_MEMBERS), std::end(UNIT_MEMBERS), key) == std::end(UNIT_MEMBERS))
+                return "unknown unit member \"" + key + "\"";
+            if (!value.is_number_integer() || value.get<int64_t>() < INT32_MIN || value.get<int64_t>() > INT32_MAX)
+                return "unit member \"" + key + "\" must be a 32-bit integer";
+        }
+    }
+    return {};
+}
+
+TestBattle::LineUp TestBattle::LineUpFromJson(const nlohmann::json& units) {
+    LineUp lineUp{};
+    if (!CheckLineUp(units).empty()) return lineUp;
+    for (size_t i = 0; i < units.size(); ++i)
+        for (size_t m = 0; m < std::size(UNIT_MEMBERS); ++m)
+            if (units[i].contains(UNIT_MEMBERS[m])) lineUp[i].*UNIT_FIELDS[m] = units[i][UNIT_MEMBERS[m]].get<int32_t>();
+    return lineUp;
+}
+
+nlohmann::json TestBattle::LineUpToJson(const LineUp& lineUp) {
+    nlohmann::json units = nlohmann::json::array();
+    for (const auto& unit : lineUp) {
+        nlohmann::json u = nlohmann::json::object();
+        for (size_t m = 0; m < std::size(UNIT_MEMBERS); ++m) u[UNIT_MEMBERS[m]] = unit.*UNIT_FIELDS[m];
+        units.push_back(std::move(u));
+    }
+    return units;
 }
 
 }  // namespace Marrowby

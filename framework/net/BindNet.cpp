@@ -311,8 +311,8 @@ void BindRpc(lua::State& lua) {
 
 void BindFacade(lua::State& lua) {
     lua::Class<Network, engine::Component>(lua, "Marrowby.Network")
-        .Function("Instance", &Network::Instance)
-        .Function("Ins", &Network::Ins)
+        .StaticProperty("Instance", &Network::Instance)
+        .StaticProperty("Ins", &Network::Ins)
         .Function("GetInstance", &Network::GetInstance)
         .Function("SetBufferSize", &Network::SetBufferSize)
         .Function("SetTimeOut", &Network::SetTimeOut)
@@ -337,8 +337,8 @@ void BindFacade(lua::State& lua) {
         });
 
     lua::Class<ServerFileManager, engine::Component>(lua, "Marrowby.ServerFileManager")
-        .Function("Instance", &ServerFileManager::Instance)
-        .Function("Ins", &ServerFileManager::Ins)
+        .StaticProperty("Instance", &ServerFileManager::Instance)
+        .StaticProperty("Ins", &ServerFileManager::Ins)
         .Function("GetInstance", &ServerFileManager::GetInstance)
         .Field("getUrl", &ServerFileManager::getUrl)
         .Field("uploadUrl", &ServerFileManager::uploadUrl)
@@ -364,8 +364,8 @@ void BindFacade(lua::State& lua) {
         .Field("CallBack", &UpLoadingData::CallBack);
 
     lua::Class<BIClient, engine::Component>(lua, "Marrowby.BIClient")
-        .Function("Instance", &BIClient::Instance)
-        .Function("Ins", &BIClient::Ins)
+        .StaticProperty("Instance", &BIClient::Instance)
+        .StaticProperty("Ins", &BIClient::Ins)
         .Function("GetInstance", &BIClient::GetInstance)
         .Method("Connect", &BIClient::Connect)
         .Method("ConnectByHostName", &BIClient::ConnectByHostName)

@@ -1,5 +1,7 @@
 #include "framework/resources/BindResources.h"
 
+#include <chrono>
+
 #include "engine/lua/Lua.h"
 #include "framework/hotupdate/ContentSecurity.h"
 #include "framework/resources/PrefabManager.h"
@@ -87,8 +89,8 @@ void BindResources(engine::lua::State& lua) {
         .Function("Clean", &SRC::Clean);
 
     Class<ResourceManager, engine::Component>(lua, "Marrowby.ResourceManager")
-        .Function("Instance", [] { return ResourceManager::Instance(); })
-        .Function("Ins", [] { return ResourceManager::Instance(); })
+        .StaticProperty("Instance", [] { return ResourceManager::Instance(); })
+        .StaticProperty("Ins", [] { return ResourceManager::Instance(); })
         .Function("GetInstance", [] { return ResourceManager::Instance(); })
         .StaticProperty("UNLOAD_DELAY_TICK_BASE", [] { return ResourceManager::UNLOAD_DELAY_TICK_BASE; },
                         [](int32_t v) { ResourceManager::UNLOAD_DELAY_TICK_BASE = v; })
@@ -155,7 +157,16 @@ void BindResources(engine::lua::State& lua) {
     Class<LoadingProgress>(lua, "Marrowby.LoadingProgress")
         .Constructor([] { return std::make_shared<LoadingProgress>(); })
         .Property("Progress", &LoadingProgress::GetProgress, &LoadingProgress::SetProgress)
-        .Field("progress", &LoadingProgress::progress);
+        .Field("progress", &LoadingProgress::progress)
+        // Seconds since the epoch, as os.time() counts them (os.date shows it in local time).
+        .Property(
+            "lastUpdateTime",
+            [](const LoadingProgress& p) {
+                return static_cast<int64_t>(std::chrono::duration_cast<std::chrono::seconds>(p.lastUpdateTime.time_since_epoch()).count());
+            },
+            [](LoadingProgress& p, int64_t seconds) {
+                p.lastUpdateTime = std::chrono::system_clock::time_point(std::chrono::seconds(seconds));
+            });
     Class<SceneLoader, LoadingProgress>(lua, "Marrowby.SceneLoader")
         .Constructor([](std::shared_ptr<engine::AsyncOperation> op) { return std::make_shared<SceneLoader>(std::move(op)); })
         .Property("Progress", &SceneLoader::GetProgress, &SceneLoader::SetProgress)

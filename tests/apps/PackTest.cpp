@@ -58,6 +58,7 @@ std::string NestedTemplate(int depth) {
 
 class PackTest : public testsupport::EngineTest {
 protected:
+
     // Runs the command line in-process; returns the exit code and keeps the output.
     int Run(std::vector<std::string> args) {
         args.insert(args.begin(), "marrowby-pack");
@@ -212,6 +213,18 @@ TEST_F(PackTest, BadContentIsReportedWithFileAndExitCode) {
         {"missing object", "Assets/ABResources/UI/Ref.prefab",
          R"({"components":[{"type":"test.Link","fields":{"target":{"object":"ghost"}}}]})",
          "error: Assets/ABResources/UI/Ref.prefab: object Ref: test.Link.target: refers to object id ghost, which is not in this template"},
+        {"behaviour module not in the code", "Assets/ABResources/UI/Badge.prefab",
+         R"({"components":[{"type":"Marrowby.LuaBehaviour","fields":{"luaModule":"UI.Nothing"}}]})",
+         "error: Assets/ABResources/UI/Badge.prefab: object Badge: Marrowby.LuaBehaviour.luaModule: module UI.Nothing is not in the code bundle"},
+        {"injection of a missing object", "Assets/ABResources/UI/Badge.prefab",
+         R"({"components":[{"type":"Marrowby.LuaBehaviour","fields":{"injections":{"label":{"object":"ghost"}}}}]})",
+         "error: Assets/ABResources/UI/Badge.prefab: object Badge: Marrowby.LuaBehaviour.injections.label: refers to object id ghost, which is not in this template"},
+        {"injections not a map", "Assets/ABResources/UI/Badge.prefab",
+         R"({"components":[{"type":"Marrowby.LuaBehaviour","fields":{"injections":[]}}]})",
+         "error: Assets/ABResources/UI/Badge.prefab: object Badge: Marrowby.LuaBehaviour.injections: expected {\"<name>\": {\"object\": \"<id>\"} or null, ...}"},
+        {"line-up of the wrong shape", "Assets/ABResources/UI/Battle.prefab",
+         R"({"components":[{"type":"Marrowby.TestBattle","fields":{"heroes":[{"id":1,"hp":3}]}}]})",
+         "error: Assets/ABResources/UI/Battle.prefab: object Battle: Marrowby.TestBattle.heroes: unknown unit member \"hp\""},
         {"unknown component", panel.c_str(), R"({"components":[{"type":"game.Nope"}]})",
          "error: " + panel + ": object LoginPanel: unknown component type game.Nope"},
         {"unknown field", panel.c_str(), R"({"components":[{"type":"engine.Image","fields":{"alpha":1}}]})",

@@ -152,6 +152,12 @@ TEST_F(PlayerTest, SampleGameUpdatesRestartsAndRunsNewCode) {
            }();
     EXPECT_LT(IndexOf("demo: update downloaded, restarting the content"),
               IndexOf("demo: new code runs; background now 32x18; Welcome to marrowby 1.0.0.2: the content was updated."));
+    // The script's own services: the settings store, a template-authored behaviour with its
+    // injection, and a login posted over HTTP with its answer read back.
+    EXPECT_NE(IndexOf("demo: run 1 of this install"), SIZE_MAX);
+    EXPECT_NE(IndexOf("demo: UI.LoginButton behaviour awake on LoginPanel(Clone), its button at height -2"), SIZE_MAX);
+    EXPECT_NE(IndexOf("demo: UI.LoginButton behaviour started"), SIZE_MAX);
+    EXPECT_NE(IndexOf("demo: logged in as demo (HTTP 200, request demo-1); token dev-demo saved"), SIZE_MAX);
     DrainWorkers();  // manifest and version writes run on a worker
     EXPECT_EQ(testsupport::ReadFile(temp / "persistent/src/version.txt"), "1.0.0.2");
     EXPECT_FALSE(std::filesystem::exists(temp / "persistent/src/revision.json"));

@@ -12,6 +12,8 @@
 #include "framework/luahost/Common.h"
 #include "framework/luahost/LuaBehaviour.h"
 #include "framework/luahost/LuaHost.h"
+#include "framework/luahost/TestBattle.h"
+#include "framework/hotupdate/SRCMain.h"
 
 using namespace Marrowby;
 
@@ -327,4 +329,134 @@ TEST(CommonTest, CurvesToAndFromJson) {
     ASSERT_EQ(dup.Length(), 2u) << "a repeated time keeps the first key; malformed elements are skipped";
     EXPECT_EQ(dup.Keys()[0].value, 1);
     EXPECT_THROW(Common::Json2Curve("[[0,"), std::runtime_error);
+}
+
+TEST_F(LuaHostTest, BehavioursNamedByModuleRunWithTheirInjections) {
+    WriteCode({{"ui/badge", R"(
+        record("awake " .. self.luaModule .. " " .. label.name)
+        function onenable() record("onenable") end
+        function start() record("start " .. label.name) end
+    )"}});
+    Boot();
+    std::vector<std::string> events;
+    std::function<void(std::string)> recorder = [&](std::string e) { events.push_back(std::move(e)); };
+    lua_State* L = LuaHost::Instance().Lua->L();
+    engine::lua::Stack<std::function<void(std::string)>>::Push(L, recorder);
+    lua_setglobal(L, "record");
+
+    // A script adding the behaviour to an active object: the chunk and awake see the module and
+    // the injections before the call returns.
+    ASSERT_TRUE(Run(R"(
+        local holder = engine.SceneObject("holder")
+        local title = engine.SceneObject("title", holder)
+        badge = Marrowby.LuaBehaviour.Add(holder, "ui.badge", {label = title})
+        record("returned")
+    )").ok);
+    EXPECT_EQ(events, (std::vector<std::string>{"awake ui.badge title", "onenable", "returned"}));
+    Step();
+    EXPECT_EQ(events.back(), "start title");
+
+    // A template naming the module, with an injection pointing inside the template: each copy
+    // gets its own object.
+    engine::TemplateData data;
+    data.objects.resize(2);
+    data.objects[0].name = "Panel";
+    data.objects[1].name = "Caption";
+    data.objects[1].parent = 0;
+    engine::TemplateComponent comp;
+    comp.type = "Marrowby.LuaBehaviour";
+    engine::TemplateField module;
+    module.name = "luaModule";
+    module.type = engine::FieldType::String;
+    module.value = std::string("ui/badge");
+    engine::TemplateField injections;
+    injections.name = "injections";
+    injections.type = engine::FieldType::ObjectMap;
+    injections.value = engine::ObjectMap{};
+    injections.objectMap = {{"label", 1}};
+    comp.fields = {module, injections};
+    data.objects[0].components.push_back(comp);
+    std::string payload = engine::SerializeTemplate(data);
+    std::string error;
+    auto parsed = engine::ParseTemplate({reinterpret_cast<const uint8_t*>(payload.data()), payload.size()}, &error, nullptr);
+    ASSERT_TRUE(parsed) << error;
+    auto* tmpl = engine::AssetStore::Add(std::make_unique<engine::Template>(*parsed, std::vector<engine::Handle<engine::Asset>>{}));
+    events.clear();
+    engine::SceneObject* first = tmpl->Instantiate();
+    engine::SceneObject* second = tmpl->Instantiate();
+    EXPECT_EQ(events, (std::vector<std::string>{"awake ui/badge Caption", "onenable", "awake ui/badge Caption", "onenable"}));
+    for (engine::SceneObject* copy : {first, second}) {
+        auto* b = copy->GetComponent<LuaBehaviour>();
+        ASSERT_TRUE(b);
+        ASSERT_EQ(b->injections.size(), 1u);
+        EXPECT_EQ(b->injections[0].value.Get(), copy->GetChild(0)) << "the injection is the copy's own child";
+    }
+
+    log.Clear();
+    ASSERT_TRUE(Run("Marrowby.LuaBehaviour.Add(engine.SceneObject('x'), 'no.such')").ok);
+    EXPECT_TRUE(Logged("module 'no/such' is not in the code bundle")) << "a missing module fails the creation step";
+}
+
+TEST_F(LuaHostTest, ScriptsReadSingletonsAndRecordMembers) {
+    Boot();
+    SRC::Local.src = std::make_shared<SRCMain>();
+    SRC::Local.src->tag = "local";
+    ASSERT_TRUE(Run(R"(
+        -- Singletons are properties; GetInstance stays a function.
+        for _, cls in ipairs({Marrowby.Network, Marrowby.ResourceManager, Marrowby.COROUTINE, Marrowby.WWW2Files}) do
+            local a = cls.Instance
+            assert(a ~= nil and rawequal(a, cls.Ins) and rawequal(a, cls.GetInstance()))
+        end
+        -- The manifest of an environment is the host's own.
+        assert(Marrowby.SRC.Local.src.tag == "local" and Marrowby.SRC.Source.src == nil)
+        Marrowby.SRC.Local.src.tag = "changed by a script"
+        assert(Marrowby.SRCFixer.Remote == nil and Marrowby.SRCFixer.ExtRevision == nil, "no check ran")
+        local v = Version("1.2.3.4")
+        assert(table.concat(v.m_Series, ".") == "1.2.3.4")
+        v.m_Series = {5, 6, 7, 8}
+        assert(v:ToString() == "5.6.7.8")
+        assert(not pcall(function() v.m_Series = {1, 2, 3} end), "four numbers or none")
+        local item = Marrowby.SRCRevision.Item("a.ab", 10, "md5", 4294967295, 1)
+        assert(item.Name == "a.ab" and item.Size == 10 and item.Crc == 4294967295 and item.Over == 1)
+        assert(Marrowby.SRCRevision.Item().Name == "")
+        local p = Marrowby.LoadingProgress()
+        assert(math.abs(p.lastUpdateTime - os.time()) <= 2)
+    )").ok);
+    EXPECT_EQ(SRC::Local.src->tag, "changed by a script");
+    SRC::Local.src.reset();
+}
+
+TEST_F(LuaHostTest, BattleLineUpsFromScriptsAndTemplates) {
+    Boot();
+    auto* object = engine::SceneObject::Create("battle");
+    object->SetActive(false);
+    auto* battle = object->AddComponent<TestBattle>();
+    engine::lua::Stack<TestBattle*>::Push(LuaHost::Instance().Lua->L(), battle);
+    lua_setglobal(LuaHost::Instance().Lua->L(), "battle");
+    ASSERT_TRUE(Run(R"(
+        battle.heroes = {Marrowby.TestBattleUnit(7, 3, 50), Marrowby.TestBattleUnit(8)}
+        assert(#battle.heroes == 6 and battle.heroes[1].id == 7 and battle.heroes[2].level == 1)
+        assert(battle.heroes[3].id == 0, "places not given are default units")
+        local seven = {} for i = 1, 7 do seven[i] = Marrowby.TestBattleUnit(i) end
+        assert(not pcall(function() battle.enemies = seven end))
+    )").ok);
+    EXPECT_EQ(battle->heroes[0].startRage, 50);
+
+    auto& registry = engine::ComponentRegistry::Get();
+    const engine::FieldInfo* field = registry.Find("Marrowby.TestBattle")->FindField("enemies");
+    ASSERT_TRUE(field && field->checkJson);
+    const std::pair<const char*, const char*> checks[] = {
+        {R"([{"id": 4, "level": 2}, {}])", ""},
+        {R"({"id": 4})", "expected an array of units"},
+        {R"([{"id": 4, "rage": 1}])", "unknown unit member \"rage\""},
+        {R"([{"id": 4.5}])", "unit member \"id\" must be a 32-bit integer"},
+        {R"([{"id": 3000000000}])", "unit member \"id\" must be a 32-bit integer"},
+        {"[{},{},{},{},{},{},{}]", "a line-up holds at most 6 units"},
+    };
+    for (const auto& [json, why] : checks) EXPECT_EQ(field->checkJson(nlohmann::json::parse(json)), why) << json;
+    ASSERT_TRUE(registry.SetField(*battle, "enemies", nlohmann::json::parse(R"([{"id": 4, "level": 2}, {"startRage": 9}])")));
+    EXPECT_EQ(battle->enemies[0].id, 4);
+    EXPECT_EQ(battle->enemies[0].level, 2);
+    EXPECT_EQ(battle->enemies[1].level, 1);
+    EXPECT_EQ(battle->enemies[1].startRage, 9);
 }

@@ -115,8 +115,8 @@ TEST_F(BindNetTest, NetworkExchangesMessagesWithALoopbackServer) {
     auto listener = testsupport::Listen();
     ASSERT_TRUE(listener);
     RunWithPort(R"(
-        net = Marrowby.Network.Instance()
-        assert(rawequal(net, Marrowby.Network.Ins()) and rawequal(net, Marrowby.Network.GetInstance()))
+        net = Marrowby.Network.Instance
+        assert(rawequal(net, Marrowby.Network.Ins) and rawequal(net, Marrowby.Network.GetInstance()))
         assert(net.rpc == nil)
         local ok, err = pcall(net.SendMsg, net, 1, "x")
         assert(not ok and err == "Network.SendMsg: no connection, call Network.Connect first", err)
@@ -274,10 +274,10 @@ TEST_F(BindNetTest, HttpPostsAndFileTransfersFromLua) {
     ASSERT_TRUE(http.server.is_running());
 
     RunWithPort(R"(
-        local net = Marrowby.Network.Instance()
+        local net = Marrowby.Network.Instance
         net:SendPost(URL .. "/post", "")                 -- nothing: empty data
         net:SendPost(URL .. "/post", "x=1", {["X-A"] = "b"})
-        local files = Marrowby.ServerFileManager.Instance()
+        local files = Marrowby.ServerFileManager.Instance
         files:Init(URL .. "/upload", URL .. "/files/{0}")
         assert(files.uploadUrl == URL .. "/upload")
         files:GetFile("clip.amr", function(req) got = {req.isDone, req.isSuccess, req.text, req.responseCode} end)
@@ -305,7 +305,7 @@ TEST_F(BindNetTest, AnalyticsDatagramFromLua) {
     auto listener = engine::Socket::Create(engine::SocketKind::Datagram, engine::AddressFamily::IPv4, error);
     ASSERT_TRUE(listener && listener->Bind("127.0.0.1", 0, error)) << error;
     RunWithPort(R"(
-        local bi = Marrowby.BIClient.Instance()
+        local bi = Marrowby.BIClient.Instance
         bi:SendBIData("early")
         bi:Connect("127.0.0.1", PORT)
         bi:SendBIData("h\u{e9}")
@@ -316,7 +316,7 @@ TEST_F(BindNetTest, AnalyticsDatagramFromLua) {
     long n = 0;
     ASSERT_TRUE(testsupport::WaitReal([&] { return (n = listener->Receive(buf, sizeof buf, error)) > 0; }, 5));
     EXPECT_EQ(std::vector<uint8_t>(buf, buf + n), (std::vector<uint8_t>{0x01, 'h', 0xC3, 0xA9}));
-    Run("Marrowby.BIClient.Ins():Connect('localhost', 1)");
+    Run("Marrowby.BIClient.Ins:Connect('localhost', 1)");
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "IPAddress parse field : localhost"));
 }
 

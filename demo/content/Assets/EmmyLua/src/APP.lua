@@ -2,6 +2,11 @@
 local APP = {}
 print("marrowby demo: APP loaded")
 
+-- Settings live in the persistent folder and survive restarts of the player.
+local runs = engine.Settings.Get("demo.runs", 0) + 1
+engine.Settings.Set("demo.runs", runs)
+print("demo: run " .. runs .. " of this install")
+
 local Login = require "UI.Login"   -- the same module as require "UI/Login"
 APP.login = Login.Open()
 require("UI.Chat").Show("<color=#ffcc00>Rin</color>: join [#guild7] now, you dummy! 笨蛋才不来")
@@ -40,6 +45,23 @@ local function Download(size)
     end)
     Fixer.Revise()
 end
+
+-- Log in over HTTP: post JSON with header fields and read the answer in a callback.
+local function LogIn()
+    local request = engine.WebRequest.Post(host .. "/login", engine.Json.Encode({user = "demo"}),
+        {["Content-Type"] = "application/json", ["X-Request-Id"] = "demo-" .. runs}, 10)
+    request:OnCompleted(function(r)
+        if not r.isSuccess then
+            print("demo: login failed: " .. r.error)
+            return
+        end
+        local answer = engine.Json.Decode(r.text)
+        engine.Settings.Set("demo.token", answer.token)
+        Marrowby.DebugLog.Info("demo: logged in as {0} (HTTP {1}, request {2}); token {3} saved", answer.user,
+            r.responseCode, r:GetResponseHeader("X-Request-Id"), engine.Settings.Get("demo.token"))
+    end)
+end
+LogIn()
 
 Fixer.SetURL(host)
 Fixer.NeedRevise(function(size)
