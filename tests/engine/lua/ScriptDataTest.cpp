@@ -108,11 +108,12 @@ TEST_F(ScriptHttpTest, FailuresReachTheCallbackWithTheirError) {
         results = {}
         local function keep(name) return function(r)
             results[name] = {status = r.responseCode, error = r.error, body = r.text, ok = r.isSuccess}
-            if results.refused and results.unreachable and results.scheme then done = true end
+            if results.refused and results.unreachable then done = true end
         end end
         engine.WebRequest.Post(refuse, "receipt"):OnCompleted(keep("refused"))
         engine.WebRequest.Post(dead, "x"):OnCompleted(keep("unreachable"))
-        engine.WebRequest.Post("ftp://example/x", "x"):OnCompleted(keep("scheme"))
+        local ok, err = pcall(engine.WebRequest.Post, "ftp://example/x", "x")
+        schemeRefused = not ok and err:find("only http and https addresses are allowed", 1, true) ~= nil
     )");
     ASSERT_TRUE(StepUntilDone());
     EXPECT_EQ(Eval<int64_t>("results.refused.status"), 403);
@@ -120,15 +121,22 @@ TEST_F(ScriptHttpTest, FailuresReachTheCallbackWithTheirError) {
     EXPECT_EQ(Eval<std::string>("results.refused.body"), "{\"error\":\"bad receipt\"}") << "an error answer keeps its body";
     EXPECT_FALSE(Eval<bool>("results.unreachable.ok"));
     EXPECT_NE(Eval<std::string>("results.unreachable.error"), "");
-    EXPECT_EQ(Eval<std::string>("results.scheme.error"), "unsupported URI scheme: ftp://example/x");
+    EXPECT_TRUE(Eval<bool>("schemeRefused")) << "scripts reach http and https only";
 }
 
 TEST_F(ScriptHttpTest, CallbackOnAFinishedRequestRunsOnTheNextFrame) {
+    int deadPort = 0;
+    {
+        testsupport::HttpServer gone;
+        deadPort = gone.port;
+    }
+    lua_pushstring(lua->L(), ("http://127.0.0.1:" + std::to_string(deadPort) + "/x").c_str());
+    lua_setglobal(lua->L(), "dead");
     Run(R"(
-        req = engine.WebRequest.Post("nope://x", "")
+        req = engine.WebRequest.Post(dead, "")
         calls = 0
     )");
-    Step();
+    ASSERT_TRUE(StepUntilReal([&] { return Eval<bool>("req.isDone"); }));
     ASSERT_TRUE(Eval<bool>("req.isDone"));
     Run("req:OnCompleted(function() calls = calls + 1 end)");
     EXPECT_EQ(Eval<int64_t>("calls"), 0) << "never called inside the registering call";

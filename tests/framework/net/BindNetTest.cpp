@@ -238,7 +238,7 @@ TEST_F(BindNetTest, NetworkDestroyedFromItsOwnCallbackFinishesItsUpdate) {
     auto listener = testsupport::Listen();
     ASSERT_TRUE(listener);
     RunWithPort(R"(
-        net = Marrowby.Network.Instance()
+        net = Marrowby.Network.Instance
         net:Connect("127.0.0.1", PORT, function()
             connected = true
             engine.Object.DestroyImmediate(net.gameObject)
