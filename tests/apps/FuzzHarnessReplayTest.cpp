@@ -4,6 +4,8 @@
 // their invariants, not only the clang fuzz build.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <ostream>
 #include <random>
 
 #include "apps/pack/Pack.h"
