@@ -40,6 +40,8 @@ const char* const kLuaRoot = "Assets/EmmyLua/src";
 // The script-bound component, whose module the tool resolves against the packed modules.
 const char* const kLuaBehaviour = "Marrowby.LuaBehaviour";
 const char* const kInstallFiles[] = {"launcher.png", "logo.png", "loginbg.png", "appID.txt", "builder.json"};
+const char* const kExtrasList = "extras.txt";
+const char* const kPerAsset = "per-asset";
 
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -58,6 +60,13 @@ struct SourceAsset {
     AssetKind kind;    // Texture for images (a Sprite entry of the same name goes with it)
     std::string bundle;
     Bytes bytes;
+    bool extra = false;  // extension content: listed in the manifest's extras, not installed
+};
+
+// A folder of extension content named by the content folder's "extras.txt".
+struct ExtraFolder {
+    std::string folder;     // below Assets/ABResources, "/"-separated, no trailing "/"
+    bool perAsset = false;  // one bundle per asset, images too, for on-demand download
 };
 
 struct Content {
@@ -373,6 +382,62 @@ private:
     std::vector<std::pair<int32_t, const json*>> pending_;
 };
 
+// Reads "extras.txt": one folder below Assets/ABResources per line, optionally followed by
+// "per-asset"; blank lines and lines starting with "#" are skipped. Every problem is an error
+// naming the line.
+std::vector<ExtraFolder> ReadExtrasList(const fs::path& contentRoot, std::vector<std::string>& errors) {
+    std::vector<ExtraFolder> out;
+    std::ifstream in(contentRoot / kExtrasList);
+    if (!in) return out;
+    auto trim = [](std::string t) {
+        size_t b = t.find_first_not_of(" \t\r");
+        size_t e = t.find_last_not_of(" \t\r");
+        return b == std::string::npos ? std::string() : t.substr(b, e - b + 1);
+    };
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        const std::string where = std::string(kExtrasList) + ":" + std::to_string(number) + ": ";
+        line = trim(line);
+        if (line.empty() || line[0] == '#') continue;
+        ExtraFolder extra;
+        const std::string suffix = kPerAsset;
+        if (line.size() > suffix.size() && line.ends_with(suffix) &&
+            (line[line.size() - suffix.size() - 1] == ' ' || line[line.size() - suffix.size() - 1] == '\t')) {
+            extra.perAsset = true;
+            line = trim(line.substr(0, line.size() - suffix.size()));
+        }
+        while (line.size() > 1 && line.back() == '/') line.pop_back();
+        extra.folder = line;
+        bool plain = !line.empty() && line[0] != '/' && line.find('\\') == std::string::npos;
+        for (size_t start = 0; plain && start <= line.size();) {
+            size_t slash = std::min(line.find('/', start), line.size());
+            std::string segment = line.substr(start, slash - start);
+            if (segment.empty() || segment == "." || segment == "..") plain = false;
+            start = slash + 1;
+        }
+        std::error_code ec;
+        if (!plain) {
+            errors.push_back(where + "\"" + line + "\" is not a folder path below " + kAssetRoot);
+        } else if (!fs::is_directory(contentRoot / kAssetRoot / line, ec)) {
+            errors.push_back(where + "no folder " + kAssetRoot + "/" + line);
+        } else if (std::any_of(out.begin(), out.end(), [&](const ExtraFolder& f) { return f.folder == line; })) {
+            errors.push_back(where + line + " is listed twice");
+        } else {
+            out.push_back(extra);
+        }
+    }
+    return out;
+}
+
+// The listed folder that holds `rel` (a path below Assets/ABResources); the deepest one when
+// listed folders nest. None for main content.
+const ExtraFolder* ExtraFolderOf(const std::string& rel, const std::vector<ExtraFolder>& folders) {
+    const ExtraFolder* found = nullptr;
+    for (const auto& f : folders)
+        if (rel.starts_with(f.folder + "/") && (!found || f.folder.size() > found->folder.size())) found = &f;
+    return found;
+}
+
 bool CheckLua(const std::string& file, const Bytes& bytes, std::vector<std::string>& errors) {
     lua_State* L = luaL_newstate();
     if (!L) return true;
@@ -532,6 +597,7 @@ PackResult Pack(const PackOptions& options, const ProgressFn& progress) {
     };
 
     const fs::path assetRoot = contentRoot / kAssetRoot;
+    const std::vector<ExtraFolder> extraFolders = ReadExtrasList(contentRoot, errors);
     for (const fs::path& p : FilesBelow(assetRoot)) {
         std::string rel = fs::relative(p, assetRoot, ec).generic_string();
         SourceAsset a;
@@ -554,7 +620,9 @@ PackResult Pack(const PackOptions& options, const ProgressFn& progress) {
         }
         a.name = AssetNameOf(rel);
         a.kind = KindOfExtension(ext);
-        bool perFolder = a.kind == AssetKind::Texture;
+        const ExtraFolder* extra = ExtraFolderOf(rel, extraFolders);
+        a.extra = extra != nullptr;
+        bool perFolder = a.kind == AssetKind::Texture && !(extra && extra->perAsset);
         a.bundle = BundleNameOf(a.name, perFolder);
         if (a.kind == AssetKind::Texture) {
             int w = 0, h = 0;
@@ -624,6 +692,10 @@ PackResult Pack(const PackOptions& options, const ProgressFn& progress) {
         installFiles[n] = std::move(bytes);
     }
 
+    std::set<std::string> extraBundles;
+    for (auto& a : content.assets)
+        if (a.extra) extraBundles.insert(a.bundle);
+
     // Bundles: payloads, then templates (which need the table of every asset).
     std::map<std::string, engine::BundleWriter> writers;
     auto writer = [&](const std::string& name) -> engine::BundleWriter& {
@@ -635,6 +707,11 @@ PackResult Pack(const PackOptions& options, const ProgressFn& progress) {
             std::string payload;
             if (TemplateCompiler(content, a, errors).Compile(payload, content.directDeps[a.bundle]))
                 writer(a.bundle).Add(a.name, AssetKind::Template, payload);
+            if (!a.extra)
+                for (auto& used : content.directDeps[a.bundle])
+                    if (extraBundles.count(used))
+                        result.warnings.push_back(a.file + ": refers to extension content (bundle " + used +
+                                                  "), which is missing until the extension packs are downloaded");
         } else if (a.kind == AssetKind::Texture) {
             int w = 0, h = 0;
             std::vector<uint8_t> rgba;
@@ -672,12 +749,14 @@ PackResult Pack(const PackOptions& options, const ProgressFn& progress) {
     if (!errors.empty()) return result;
 
     // The manifest describes every bundle as the content server serves it: zlib-compressed.
+    // Extension bundles are its extras; the install copy lists none (they are not installed).
     nlohmann::ordered_json src;
     src["assetType"] = -2;
     src["version"] = {{"m_Series", {version[0], version[1], version[2], version[3]}}};
     src["description"] = "";
     src["tag"] = "";
     src["entries"] = nlohmann::ordered_json::array();
+    auto extras = nlohmann::ordered_json::array();
     std::map<std::string, Bytes> served;
     for (auto& [name, bytes] : bundleBytes) {
         Bytes z = Compress(bytes);
@@ -690,11 +769,13 @@ PackResult Pack(const PackOptions& options, const ProgressFn& progress) {
                                         {"MD5", Md5Hex(z)},
                                         {"crc", Crc32(z)}};
         if (signKey) entry["sha256"] = Marrowby::ContentSecurity::Sha256Hex(z);
-        src["entries"].push_back(std::move(entry));
+        (extraBundles.count(name) ? extras : src["entries"]).push_back(std::move(entry));
         served[name] = std::move(z);
         result.bundles.push_back(name);
     }
     src["extras"] = nlohmann::ordered_json::array();
+    const Bytes installSrcJson = ToBytes(src.dump());
+    src["extras"] = std::move(extras);
     const Bytes srcJson = ToBytes(src.dump());
     const Bytes versionTxt = ToBytes(options.version);
     std::string signature;
@@ -724,6 +805,7 @@ PackResult Pack(const PackOptions& options, const ProgressFn& progress) {
         map["origin"] = nlohmann::ordered_json::array();
         map["now"] = nlohmann::ordered_json::array();
         for (auto& [name, bytes] : bundleBytes) {
+            if (extraBundles.count(name)) continue;
             std::string stored = Md5Hex(ToBytes(options.headInfo + "_" + name));
             Bytes file = ToBytes(options.headInfo);
             file.insert(file.end(), bytes.begin(), bytes.end());
@@ -736,7 +818,7 @@ PackResult Pack(const PackOptions& options, const ProgressFn& progress) {
             WriteAtomic(install / (options.headInfo + "_" + name), Compress(bytes), errors);
         };
         prefixed("version.txt", versionTxt);
-        prefixed("src.json", srcJson);
+        prefixed("src.json", installSrcJson);
         prefixed("abcast.json", ToBytes(map.dump()));
         for (auto& [name, bytes] : installFiles) {
             if (name == "builder.json") {
@@ -747,11 +829,12 @@ PackResult Pack(const PackOptions& options, const ProgressFn& progress) {
         }
     } else {
         for (auto& [name, bytes] : bundleBytes) {
+            if (extraBundles.count(name)) continue;
             WriteAtomic(install / "resources" / (name + ".ab"), bytes, errors);
             installNames.insert(name + ".ab");
         }
         WriteAtomic(install / "version.txt", versionTxt, errors);
-        WriteAtomic(install / "src.json", srcJson, errors);
+        WriteAtomic(install / "src.json", installSrcJson, errors);
         for (auto& [name, bytes] : installFiles) WriteAtomic(install / name, bytes, errors);
     }
     clearStale(install / "resources", installNames);

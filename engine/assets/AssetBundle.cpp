@@ -34,6 +34,11 @@ std::string ShortName(const std::string& assetName) {
     return slash == std::string::npos ? assetName : assetName.substr(slash + 1);
 }
 
+// A template loads the templates it refers to first, each one level deeper on the stack; a
+// chain deeper than this is cut there, so that content cannot exhaust the stack.
+constexpr int MAX_TEMPLATE_NESTING = 64;
+int templateNesting = 0;  // main thread only, like every Materialize
+
 float ReadFloat(const uint8_t* p) {
     uint32_t v = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
                  static_cast<uint32_t>(p[3]) << 24;
@@ -283,6 +288,15 @@ Asset* AssetBundle::Materialize(int32_t index, Decoded&& d) {
             break;
         }
         case AssetKind::Template: {
+            if (templateNesting >= MAX_TEMPLATE_NESTING) {
+                Log::Error("AssetBundle " + BundleName() + ": cannot load " + entry.name + ": templates refer to templates more than " +
+                           std::to_string(MAX_TEMPLATE_NESTING) + " deep");
+                break;
+            }
+            struct Nesting {
+                Nesting() { ++templateNesting; }
+                ~Nesting() { --templateNesting; }
+            } nesting;
             std::vector<Handle<Asset>> refs;
             for (auto& ref : d.templateData->assets) {
                 AssetBundle* source = FindLoaded(ref.bundle);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -22,13 +23,16 @@ double FloatForJson(float f) {
     return d;
 }
 
+// A number that a 32-bit float holds (beyond that range it would turn into infinity).
+bool FloatNumber(const json& j) {
+    return j.is_number() && std::fabs(j.get<double>()) <= std::numeric_limits<float>::max();
+}
+
 bool Floats(const json& j, size_t n, float* out) {
     if (!j.is_array() || j.size() != n) return false;
     for (size_t i = 0; i < n; ++i) {
-        if (!j[i].is_number()) return false;
-        double d = j[i].get<double>();
-        if (!std::isfinite(d)) return false;
-        out[i] = static_cast<float>(d);
+        if (!FloatNumber(j[i])) return false;
+        out[i] = static_cast<float>(j[i].get<double>());
     }
     return true;
 }
@@ -68,7 +72,7 @@ bool FieldValueFromJson(const json& j, FieldType type, FieldValue& out, std::str
             out = j.get<int64_t>();
             return true;
         case FieldType::Float:
-            if (!j.is_number() || !std::isfinite(j.get<double>())) return fail("a number");
+            if (!FloatNumber(j)) return fail("a number");
             out = j.get<double>();
             return true;
         case FieldType::String:
@@ -132,7 +136,8 @@ std::optional<TemplateData> ParseTemplate(std::span<const uint8_t> payload, std:
     };
     json root = json::parse(payload.begin(), payload.end(), nullptr, false);
     if (root.is_discarded() || !root.is_object()) return fail("not a JSON object");
-    if (root.value("format", 0) != 1) return fail("unknown format");
+    auto format = root.find("format");
+    if (format == root.end() || !format->is_number_integer() || format->get<int64_t>() != 1) return fail("unknown format");
     auto assets = root.find("assets");
     auto objects = root.find("objects");
     if (assets == root.end() || !assets->is_array()) return fail("no \"assets\" list");

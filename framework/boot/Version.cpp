@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -86,5 +87,14 @@ void from_json(const nlohmann::json& j, Version& v) {
     if (!j.is_object() || !j.contains("m_Series")) return;
     const auto& series = j.at("m_Series");
     if (!series.is_array()) throw nlohmann::json::type_error::create(302, "m_Series must be an array", &j);
-    for (size_t i = 0; i < 4 && i < series.size(); ++i) v.m_Series[i] = series[i].get<int32_t>();
+    for (size_t i = 0; i < 4 && i < series.size(); ++i) {
+        // A number outside the 32-bit range would not convert (a float) or would wrap (an integer).
+        const auto& n = series[i];
+        bool fits = n.is_number_unsigned() ? n.get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX)
+                    : n.is_number_integer() ? n.get<int64_t>() >= INT32_MIN && n.get<int64_t>() <= INT32_MAX
+                    : n.is_number()         ? n.get<double>() > INT32_MIN - 1.0 && n.get<double>() < INT32_MAX + 1.0
+                                            : true;  // not a number: the conversion below refuses it
+        if (!fits) throw nlohmann::json::out_of_range::create(406, "m_Series holds a number out of range", &j);
+        v.m_Series[i] = series[i].get<int32_t>();
+    }
 }

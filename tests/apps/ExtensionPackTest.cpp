@@ -2,6 +2,8 @@
 #include <filesystem>
 
 #include "HotUpdateTestSupport.h"
+#include "apps/pack/Pack.h"
+#include "engine/assets/AssetBundle.h"
 
 using namespace hottest;
 using devserver::ContentServer;
@@ -150,4 +152,64 @@ TEST_F(ExtensionPackTest, NoExtensionFilesMeansNothingInPlay) {
     SRCFixerExt::SetPause(false);
     EXPECT_TRUE(Logged(" ----------------------------- 没有可修订的补丁 ---------------------------- "));
     EXPECT_TRUE(SRCFixerExt::isComplete);
+}
+
+// Content marked as extension content by the content tool's list: the install folder has none
+// of it, the extension run fetches it from the tool's server tree, and an asset of a per-asset
+// folder can also be fetched on its own by its asset name.
+TEST_F(HotUpdateTest, PackedExtensionContentDownloadsInPlayAndOnDemand) {
+    const fs::path demo = fs::path(MARROWBY_TEST_DATA) / ".." / "demo" / "content";
+    const fs::path content = temp.Path() / "content";
+    fs::copy(demo, content, fs::copy_options::recursive);
+    const std::string png = testsupport::ReadFile((demo / "logo.png").string());
+    testsupport::WriteFile((content / "Assets/ABResources/Icons/sword.png").string(), png);
+    testsupport::WriteFile((content / "Assets/ABResources/Icons/shield.png").string(), png);
+    testsupport::WriteFile((content / "Assets/ABResources/Story/Chapter2/intro.txt").string(), "chapter two");
+    testsupport::WriteFile((content / "extras.txt").string(), "Story/Chapter2\nIcons per-asset\n");
+    auto packed = [&](const std::string& version, const std::string& install, const std::string& server) {
+        pack::PackOptions options;
+        options.content = content.string();
+        options.install = install;
+        options.server = server;
+        options.version = version;
+        return pack::Pack(options).errors.empty();
+    };
+    ASSERT_TRUE(packed("1.0.0.1", temp / "install", ""));
+    ASSERT_TRUE(packed("1.0.0.2", temp / "install-next", serverDir));
+    StartServer();
+    BootEnv();
+
+    // The main content is current; the three extension bundles wait for the in-play run.
+    EXPECT_TRUE(Check().needNot);
+    ASSERT_TRUE(SRCFixerExt::NeedDownloadingInPlay());
+    std::vector<std::string> pending;
+    for (auto& item : SRCFixerExt::ExtRevision->entries) pending.push_back(item.Name);
+    EXPECT_EQ(pending, (std::vector<std::string>{"resources/assets_abresources_icons_shield", "resources/assets_abresources_icons_sword",
+                                                 "resources/assets_abresources_story_chapter2_intro"}));
+
+    // One icon on demand, found by the asset's own name.
+    const std::string sword = "assets_abresources_icons_sword";
+    EXPECT_EQ(Marrowby::SRC::GetBundle(sword), nullptr);
+    int ok = 0, failed = 0;
+    Marrowby::SRC::DownloadABIfNoExist("Icons/sword.png", [&] { ++ok; }, [&] { ++failed; });
+    ASSERT_TRUE(RunUntil([&] { return ok + failed > 0; }));
+    EXPECT_EQ(ok, 1);
+    engine::AssetBundle* bundle = Marrowby::SRC::GetBundle(sword);
+    ASSERT_NE(bundle, nullptr);
+    EXPECT_NE(bundle->LoadAsset<engine::Sprite>("Assets/ABResources/Icons/sword"), nullptr);
+    bundle->Unload(true);
+
+    // The rest with the extension run.
+    SRCFixerExt::SetPause(false);
+    ASSERT_TRUE(RunUntil([] { return SRCFixerExt::isComplete; }));
+    Marrowby::ManifestDisk::Flush();
+    EXPECT_FALSE(SRCFixerExt::downloadErrorHappen);
+    for (auto& name : pending) EXPECT_TRUE(LocalExists(name + ".ab")) << name;
+    EXPECT_EQ(testsupport::ReadFile(Local("extra.txt")), "ext_downloaded");
+    EXPECT_EQ(SRCMain::FromJson(testsupport::ReadFile(Local("src.json"))).extras->size(), 3u);
+    bundle = Marrowby::SRC::GetBundle("assets_abresources_story_chapter2_intro");
+    ASSERT_NE(bundle, nullptr);
+    auto* intro = bundle->LoadAsset<engine::TextAsset>("Assets/ABResources/Story/Chapter2/intro");
+    ASSERT_NE(intro, nullptr);
+    EXPECT_EQ(intro->Text(), "chapter two");
 }

@@ -194,6 +194,56 @@ TEST_F(PackTest, HeadInfoWritesProtectedInstallFolder) {
     EXPECT_NE(b->LoadAsset<LuaAsset>("Assets/EmmyLua/src/APP"), nullptr);
 }
 
+TEST_F(PackTest, ExtensionFoldersAreServedAsExtrasAndNotInstalled) {
+    fs::path content = Content();
+    const std::string png = testsupport::ReadFile((kDemo / "logo.png").string());
+    testsupport::WriteFile((content / "Assets/ABResources/Story/Chapter2/intro.txt").string(), "chapter two");
+    testsupport::WriteFile((content / "Assets/ABResources/Story/Chapter2/scene.png").string(), png);
+    testsupport::WriteFile((content / "Assets/ABResources/Icons/sword.png").string(), png);
+    testsupport::WriteFile((content / "Assets/ABResources/Icons/shield.png").string(), png);
+    testsupport::WriteFile((content / "Assets/ABResources/UI/Hud.prefab").string(),
+                           R"({"components":[{"type":"engine.Image","fields":{"sprite":{"asset":"Icons/sword.png"}}}]})");
+    testsupport::WriteFile((content / "extras.txt").string(), "# downloaded while playing\nStory/Chapter2\n\nIcons/  per-asset\n");
+    fs::path install = temp.Path() / "install", server = temp.Path() / "server";
+    ASSERT_EQ(Run({content.string(), "--install", install.string(), "--server", server.string(), "--version", "1.0.0.2"}), 0)
+        << err.str();
+    EXPECT_NE(err.str().find("warning: Assets/ABResources/UI/Hud.prefab: refers to extension content (bundle "
+                             "assets_abresources_icons_sword)"),
+              std::string::npos)
+        << err.str();
+
+    // Images of a per-asset folder get a bundle each; the rest of the folders follow the usual rule.
+    const std::vector<std::string> extras = {"assets_abresources_icons_shield", "assets_abresources_icons_sword",
+                                             "assets_abresources_story_chapter2", "assets_abresources_story_chapter2_intro"};
+    auto names = [](const nlohmann::json& list) {
+        std::vector<std::string> out;
+        for (auto& e : list) out.push_back(e["RelativeName"].get<std::string>().substr(std::string("resources/").size()));
+        return out;
+    };
+    auto served = nlohmann::json::parse(testsupport::ReadFile((server / "src.json").string()));
+    auto installed = nlohmann::json::parse(testsupport::ReadFile((install / "src.json").string()));
+    EXPECT_EQ(names(served["extras"]), extras);
+    EXPECT_EQ(installed["entries"], served["entries"]);
+    EXPECT_TRUE(installed["extras"].empty()) << "the install folder has no extension content";
+    for (auto& b : names(served["entries"])) EXPECT_TRUE(fs::exists(install / "resources" / (b + ".ab"))) << b;
+    for (auto& b : extras) {
+        EXPECT_FALSE(fs::exists(install / "resources" / (b + ".ab"))) << b;
+        EXPECT_TRUE(fs::exists(server / "resources" / (b + ".ab"))) << b;
+    }
+    auto* manifest = AssetBundle::LoadFromFile((install / "resources/resources.ab").string())
+                         ->LoadAsset<AssetBundleManifest>("AssetBundleManifest");
+    ASSERT_NE(manifest, nullptr);
+    EXPECT_EQ(manifest->GetAllDependencies("assets_abresources_ui_hud"), std::vector<std::string>{"assets_abresources_icons_sword"});
+
+    // A per-asset image bundle holds the texture and the sprite under the asset's own name.
+    std::string error;
+    auto archive = BundleArchive::FromBytes(Inflate(Read(server / "resources/assets_abresources_icons_sword.ab")), 0, error);
+    ASSERT_NE(archive, nullptr) << error;
+    AssetBundle* sword = AssetBundle::Open(archive);
+    EXPECT_EQ(sword->GetAllAssetNames(), std::vector<std::string>{"Assets/ABResources/Icons/sword"});
+    EXPECT_NE(sword->LoadAsset<Sprite>("Assets/ABResources/Icons/sword"), nullptr);
+}
+
 TEST_F(PackTest, BadContentIsReportedWithFileAndExitCode) {
     struct Case {
         const char* what;
@@ -246,6 +296,10 @@ TEST_F(PackTest, BadContentIsReportedWithFileAndExitCode) {
         {"broken builder.json", "builder.json", "[1]", "error: builder.json: not a JSON object"},
         {"nested too deep", panel.c_str(), NestedTemplate(engine::MAX_TEMPLATE_DEPTH + 1),
          "error: " + panel + ": objects are nested deeper than 1024 levels"},
+        {"extension folder missing", "extras.txt", "Story/Nowhere\n", "error: extras.txt:1: no folder Assets/ABResources/Story/Nowhere"},
+        {"extension path escaping", "extras.txt", "# above the assets\n../Assets\n",
+         "error: extras.txt:2: \"../Assets\" is not a folder path below Assets/ABResources"},
+        {"extension folder twice", "extras.txt", "UI/Login\nUI/Login/ per-asset\n", "error: extras.txt:2: UI/Login is listed twice"},
     };
     // A component with an object field, for the reference cases.
     struct Link : Component {

@@ -188,6 +188,33 @@ TEST_F(AssetBundleTest, MalformedPayloadsGiveNoneWithError) {
     EXPECT_NE(b->LoadAsset<Sprite>("big"), nullptr);
 }
 
+TEST_F(AssetBundleTest, LongChainsOfTemplatesReferringToTemplatesAreCut) {
+    // t0 refers to t1, t1 to t2, ...: loading t0 loads the chain first. Far beyond any real
+    // nesting of templates, a chain this long would exhaust the stack.
+    const int length = 100000;
+    BundleWriter w("chain");
+    for (int i = 0; i < length; ++i) {
+        std::string next = i + 1 < length ? R"({"bundle":"chain","name":"t)" + std::to_string(i + 1) + R"(","kind":"Template"})" : "";
+        w.Add("t" + std::to_string(i), AssetKind::Template, R"({"format":1,"assets":[)" + next + R"(],"objects":[{"name":"a"}]})");
+    }
+    std::string error;
+    AssetBundle* b = AssetBundle::Open(BundleArchive::FromBytes(Bytes(w), 0, error));
+    ASSERT_NE(b, nullptr) << error;
+    auto* first = b->LoadAsset<Template>("t0");
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "AssetBundle chain: cannot load t64: templates refer to templates more than 64 deep"));
+    // The chain is whole down to the cut, and the template above it keeps an empty reference.
+    auto* t = first;
+    for (int depth = 1; depth < 64; ++depth) {
+        ASSERT_NE(t->Assets()[0].Get(), nullptr) << depth;
+        t = dynamic_cast<Template*>(t->Assets()[0].Get());
+    }
+    EXPECT_EQ(t->GetName(), "t63");
+    EXPECT_EQ(t->Assets()[0].Get(), nullptr);
+    // Loading below the cut works from there on.
+    EXPECT_NE(b->LoadAsset<Template>("t99990"), nullptr);
+}
+
 TEST_F(AssetBundleTest, AsyncOpenAndLoadCompleteOnALaterFrame) {
     std::string path = WriteSample();
     auto open = AssetBundle::LoadFromFileAsync(path);

@@ -193,6 +193,11 @@ TEST_F(TemplateTest, PayloadCodecRejectsMalformedTrees) {
     for (const std::string& bad : {
              std::string("[]"),
              std::string(R"({"format":2,"assets":[],"objects":[{"name":"a"}]})"),
+             std::string(R"({"format":[1],"assets":[],"objects":[{"name":"a"}]})"),
+             std::string(R"({"format":"1","assets":[],"objects":[{"name":"a"}]})"),
+             std::string(R"({"format":1e300,"assets":[],"objects":[{"name":"a"}]})"),
+             head + R"({"name":"a","position":[1e39,0,0]}]})",
+             head + R"({"name":"a","components":[{"type":"engine.Image","fields":{"color":[1,1,-1e39,1]}}]}]})",
              head + "]}",
              head + R"({"name":"a","parent":0}]})",
              head + R"({"name":"a"},{"name":"b","parent":1}]})",

@@ -56,6 +56,14 @@ TEST_F(ManifestTest, ReadingKeepsDefaultsIgnoresUnknownAndRejectsMalformed) {
     for (const char* bad : {"", "[1]", "{", R"({"entries":{}})", R"({"entries":[{"Size":"big"}]})",
                             R"({"entries":[{"Size":4294967296}]})", R"({"entries":[{"crc":-1}]})"})
         EXPECT_ANY_THROW(SRCMain::FromJson(bad)) << bad;
+    // Version numbers beyond 32 bits neither wrap nor convert, in both records.
+    for (const char* bad : {R"({"version":{"m_Series":[1,0,1.85e22,1]}})", R"({"version":{"m_Series":[4294967296,0,0,0]}})",
+                            R"({"version":{"m_Series":[0,0,0,-2147483649]}})"}) {
+        EXPECT_ANY_THROW(SRCMain::FromJson(bad)) << bad;
+        EXPECT_ANY_THROW(SRCRevision::FromJson(bad)) << bad;
+    }
+    EXPECT_EQ(SRCMain::FromJson(R"({"version":{"m_Series":[1,-2147483648,2147483647,3]}})").version->Name(),
+              "1.-2147483648.2147483647.3");
 }
 
 TEST_F(ManifestTest, DifferenceComparesNameSizeAndMd5Only) {

@@ -1,0 +1,37 @@
+// Writes the seed corpora of the content fuzzers: packs a content folder with marrowby-pack's
+// library and stores the seeds of every target in OUT/<target>/.
+//   fuzz-seed-corpus CONTENT OUT
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "apps/pack/Pack.h"
+#include "fuzz/SeedCorpus.h"
+
+int main(int argc, char** argv) {
+    namespace fs = std::filesystem;
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: fuzz-seed-corpus CONTENT OUT\n");
+        return 2;
+    }
+    const fs::path out = argv[2];
+    std::error_code ec;
+    fs::remove_all(out, ec);
+    pack::PackOptions options;
+    options.content = argv[1];
+    options.install = (out / "packed" / "install").string();
+    options.server = (out / "packed" / "server").string();
+    options.version = "1.0.0.1";
+    pack::PackResult packed = pack::Pack(options);
+    for (auto& e : packed.errors) std::fprintf(stderr, "error: %s\n", e.c_str());
+    if (!packed.errors.empty()) return 1;
+    for (auto& [target, seeds] : fuzzing::CollectSeeds(options.install, options.server)) {
+        fs::create_directories(out / target);
+        for (auto& seed : seeds) {
+            std::ofstream file(out / target / seed.name, std::ios::binary);
+            file.write(reinterpret_cast<const char*>(seed.bytes.data()), static_cast<std::streamsize>(seed.bytes.size()));
+        }
+        std::printf("%s: %zu seeds\n", target.c_str(), seeds.size());
+    }
+    return 0;
+}
