@@ -422,6 +422,14 @@ void Renderer::ApplyPostEffect(const Camera& camera, RenderTarget* target, Pixel
     glBindVertexArray(0);
 }
 
+std::unique_ptr<RenderTarget> Renderer::CreateTarget(int width, int height, std::string* error) {
+    if (!surface_.MakeCurrent()) {
+        if (error) *error = "cannot make the surface's GL context current";
+        return nullptr;
+    }
+    return RenderTarget::Create(width, height, error);
+}
+
 std::vector<uint8_t> Renderer::ReadPixels(RenderTarget* target) {
     if (!surface_.MakeCurrent()) return {};
     if (target) return target->ReadPixels();

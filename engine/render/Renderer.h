@@ -2,7 +2,8 @@
 // Draws cameras' draw lists with OpenGL ES 3 into their targets or the surface. Owns the GL
 // objects drawing needs: compiled shader programs (by shader name), uploaded textures (by
 // texture, uploaded again when the texture's pixels change) and the vertex buffers. Main
-// thread only; the surface's context is made current for every call that touches GL.
+// thread only; the surface's context is made current for every call that touches GL. The
+// surface must outlive the renderer.
 #include <map>
 #include <memory>
 #include <string>
@@ -41,6 +42,9 @@ public:
     // The last GL or shader failure, for the log; empty when there was none.
     const std::string& LastError() const { return lastError_; }
 
+    // A render target in this renderer's context (GL objects belong to the context that made
+    // them); none with `error` set when refused. Drop targets before the renderer.
+    std::unique_ptr<RenderTarget> CreateTarget(int width, int height, std::string* error = nullptr);
     // Pixels of a target (or of the surface for none), RGBA8, top row first.
     std::vector<uint8_t> ReadPixels(RenderTarget* target = nullptr);
 

@@ -257,7 +257,7 @@ TEST_F(RenderTest, DropsTrianglesThatPointPastTheirVertices) {
 
 TEST_F(RenderTest, CameraDrawsIntoATargetAndItsViewportAndReadsItBack) {
     std::string error;
-    auto target = RenderTarget::Create(16, 8, &error);
+    auto target = renderer->CreateTarget(16, 8, &error);
     ASSERT_TRUE(target) << error;
     camera.backgroundColor = {1, 1, 1, 1};
     DrawList empty;
@@ -279,6 +279,10 @@ TEST_F(RenderTest, CameraDrawsIntoATargetAndItsViewportAndReadsItBack) {
     EXPECT_EQ(px[0], 0);
     EXPECT_EQ(px[2], 255);
     EXPECT_EQ(px[(7 * 16) * 4], 255);
+    // Sizes the GL cannot make are refused.
+    EXPECT_FALSE(renderer->CreateTarget(0, 8, &error));
+    EXPECT_EQ(error, "render target size out of range");
+    EXPECT_FALSE(renderer->CreateTarget(1 << 20, 8));
     // The surface was not touched.
     auto screen = renderer->ReadPixels();
     EXPECT_TRUE(Near(At(screen, 0, 0), kWhite));
