@@ -3,6 +3,9 @@
 // property block and clip. Consecutive meshes that share all four are merged into one batch,
 // which the renderer draws with one draw call; stencil masks push and pop clip levels between.
 // The list holds no GL state; it is built on the main thread and handed to Renderer::Render.
+// Meshes are drawn in list order with no depth test (later meshes cover earlier ones).
+// Textures are held by handle (a destroyed one draws as white); materials by pointer, so a
+// material must outlive the drawing of every list that names it.
 #include <cstdint>
 #include <vector>
 

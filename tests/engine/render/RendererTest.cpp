@@ -32,11 +32,10 @@ TEST_F(RenderTest, RedQuadCoversExactlyItsRectangle) {
     for (auto [x, y] : {std::pair{16, 8}, {35, 8}, {16, 37}, {35, 37}, {25, 20}}) EXPECT_TRUE(Near(At(px, x, y), kRed)) << x << "," << y;
     for (auto [x, y] : {std::pair{15, 20}, {36, 20}, {25, 7}, {25, 38}, {0, 0}, {63, 63}})
         EXPECT_TRUE(Near(At(px, x, y), kBlack)) << x << "," << y;
-    // Written out for a look at the image.
-    std::vector<uint8_t> png;
-    ASSERT_TRUE(EncodePng(W, H, px, png));
-    std::ofstream(temp / "red-quad.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+    // Kept for a look at the image when asked for.
     if (const char* keep = std::getenv("MARROWBY_RENDER_OUT")) {
+        std::vector<uint8_t> png;
+        ASSERT_TRUE(EncodePng(W, H, px, png));
         std::ofstream(std::string(keep) + "/red-quad.png", std::ios::binary)
             .write(reinterpret_cast<const char*>(png.data()), png.size());
     }
