@@ -283,6 +283,15 @@ Marrowby.Launcher = {}
 
 function Marrowby.Launcher:GetLogo() end
 
+---@class Marrowby.ListPool
+Marrowby.ListPool = {}
+
+---@return any
+function Marrowby.ListPool.Get() end
+
+---@param a1 any
+function Marrowby.ListPool.Release(a1) end
+
 ---@class Marrowby.LoadingProgress
 ---@overload fun(): Marrowby.LoadingProgress|nil
 ---@field Progress number
@@ -608,6 +617,19 @@ function Marrowby.Network:ShutDown(a1) end
 ---@param a3 table<string, string>|nil
 function Marrowby.Network:SendPost(a1, a2, a3) end
 
+---@class Marrowby.ObjectPool
+---@overload fun(a1: fun(a1: any), a2: fun(a1: any)): Marrowby.ObjectPool|nil
+---@field CountAll integer (read-only)
+---@field CountActive integer (read-only)
+---@field CountInactive integer (read-only)
+Marrowby.ObjectPool = {}
+
+---@return any
+function Marrowby.ObjectPool:Get() end
+
+---@param a1 any
+function Marrowby.ObjectPool:Release(a1) end
+
 ---@class Marrowby.PKG
 ---@overload fun(): Marrowby.PKG
 ---@field type integer
@@ -627,6 +649,15 @@ function Marrowby.PathExt.Format(a1) end
 ---@param a1 string|nil
 ---@return string|nil
 function Marrowby.PathExt.RelativeToAbsolute(a1) end
+
+---@class Marrowby.Pool
+Marrowby.Pool = {}
+
+---@return any
+function Marrowby.Pool.Get() end
+
+---@param a1 any
+function Marrowby.Pool.Release(a1) end
 
 ---@class Marrowby.PrefabManager
 ---@field SuffixLengthClone integer (read-only)

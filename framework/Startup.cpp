@@ -21,6 +21,7 @@
 #include "framework/resources/ResourceManager.h"
 #include "framework/resources/SRC.h"
 #include "framework/text/BindText.h"
+#include "framework/ui/BindUI.h"
 #include "framework/text/WordsBlockHelper.h"
 
 namespace Marrowby {
@@ -34,6 +35,7 @@ void RegisterScriptModules() {
     engine::lua::AddModule("Marrowby.Checksums", &BindChecksums);
     engine::lua::AddModule("Marrowby.HotUpdate", &BindHotUpdate);
     engine::lua::AddModule("Marrowby.Text", &BindText);
+    engine::lua::AddModule("Marrowby.UI", &BindUI);
 }
 
 // A line-up of the battle test scene, authored as JSON (TestBattle::CheckLineUp gives the shape).

@@ -54,6 +54,7 @@ void Texture2D::SetPixel(int x, int y, Color c) {
     p[1] = to8(c.g);
     p[2] = to8(c.b);
     p[3] = to8(c.a);
+    ++revision_;
 }
 
 bool Texture2D::LoadImage(const std::vector<uint8_t>& png, std::string* error) {
@@ -64,6 +65,7 @@ bool Texture2D::LoadImage(const std::vector<uint8_t>& png, std::string* error) {
     width_ = w;
     height_ = h;
     pixels_ = std::move(rgba);
+    ++revision_;
     return true;
 }
 
@@ -72,6 +74,7 @@ void Texture2D::Resize(int width, int height, std::vector<uint8_t> rgba) {
     width_ = width;
     height_ = height;
     pixels_ = std::move(rgba);
+    ++revision_;
 }
 
 bool DecodePng(const std::vector<uint8_t>& png, int& width, int& height, std::vector<uint8_t>& rgba, std::string* error) {
@@ -98,22 +101,6 @@ bool DecodePng(const std::vector<uint8_t>& png, int& width, int& height, std::ve
     width = static_cast<int>(image.width);
     height = static_cast<int>(image.height);
     rgba = std::move(out);
-    return true;
-}
-
-bool EncodePng(int width, int height, const std::vector<uint8_t>& rgba, std::vector<uint8_t>& png) {
-    if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4) return false;
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr)) return false;
-    png.resize(size);
-    if (!png_image_write_to_memory(&image, png.data(), &size, 0, rgba.data(), 0, nullptr)) return false;
-    png.resize(size);
     return true;
 }
 

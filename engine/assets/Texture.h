@@ -6,6 +6,7 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/core/Math.h"
+#include "engine/render/TextureSampling.h"
 
 namespace engine {
 
@@ -31,10 +32,18 @@ public:
     // texture unchanged).
     void Resize(int width, int height, std::vector<uint8_t> rgba);
 
+    // Marks the pixels as changed after writing them through Pixels(), so the renderer uploads
+    // them again; SetPixel, LoadImage and Resize mark it themselves.
+    void Apply() { ++revision_; }
+    uint64_t Revision() const { return revision_; }
+    // How the renderer samples this texture.
+    TextureSampling sampling;
+
 private:
     int width_;
     int height_;
     std::vector<uint8_t> pixels_;
+    uint64_t revision_ = 0;
 };
 
 class Sprite : public Asset {
@@ -69,7 +78,5 @@ bool CheckImageSize(uint64_t width, uint64_t height, std::string* error);
 
 // Decodes PNG bytes to RGBA; false on malformed data or an image over the pixel budget.
 bool DecodePng(const std::vector<uint8_t>& png, int& width, int& height, std::vector<uint8_t>& rgba, std::string* error);
-// Encodes RGBA pixels as PNG.
-bool EncodePng(int width, int height, const std::vector<uint8_t>& rgba, std::vector<uint8_t>& png);
 
 }  // namespace engine

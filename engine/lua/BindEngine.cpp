@@ -2,6 +2,7 @@
 #include <charconv>
 
 #include "engine/assets/Texture.h"
+#include "engine/render/ImageEncoder.h"
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"

@@ -8,6 +8,7 @@
 
 #include "engine/assets/BundleFormat.h"
 #include "engine/assets/Texture.h"
+#include "engine/render/ImageEncoder.h"
 
 namespace bundletest {
 

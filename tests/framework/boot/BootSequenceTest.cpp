@@ -5,6 +5,7 @@
 #include "BootTestSupport.h"
 #include "engine/assets/Texture.h"
 #include "engine/core/Time.h"
+#include "engine/render/ImageEncoder.h"
 #include "engine/ui/Image.h"
 #include "framework/boot/APPEnv.h"
 #include "framework/boot/COROUTINE.h"

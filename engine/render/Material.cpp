@@ -1,0 +1,142 @@
+#include "engine/render/Material.h"
+
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+namespace engine {
+namespace {
+
+const char* const kStandardVertex = R"(#version 300 es
+in vec3 a_position;
+in vec4 a_color;
+in vec2 a_uv;
+uniform mat4 u_matrix;
+out vec4 v_color;
+out vec2 v_uv;
+void main() {
+    v_color = a_color;
+    v_uv = a_uv;
+    gl_Position = u_matrix * vec4(a_position, 1.0);
+}
+)";
+
+// Shared head of the built-in fragment shaders: inputs, the main texture, the mask's alpha clip.
+const char* const kFragmentHead = R"(#version 300 es
+precision mediump float;
+in vec4 v_color;
+in vec2 v_uv;
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform float u_alphaClip;
+out vec4 fragColor;
+)";
+
+std::string Fragment(const char* body) { return std::string(kFragmentHead) + body; }
+
+std::unordered_map<std::string, Shader>& Shaders() {
+    static std::unordered_map<std::string, Shader> shaders = [] {
+        std::unordered_map<std::string, Shader> s;
+        auto add = [&s](const char* name, std::string fragment) {
+            s[name] = Shader{name, kStandardVertex, std::move(fragment)};
+        };
+        add("UI/Default", Fragment(R"(
+void main() {
+    vec4 c = texture(_MainTex, v_uv) * v_color * _Color;
+    if (u_alphaClip > 0.5 && c.a < 0.001) discard;
+    fragColor = c;
+}
+)"));
+        add("UI/Grey", Fragment(R"(
+void main() {
+    vec4 c = texture(_MainTex, v_uv) * v_color * _Color;
+    if (u_alphaClip > 0.5 && c.a < 0.001) discard;
+    float grey = dot(c.rgb, vec3(0.299, 0.587, 0.114));
+    fragColor = vec4(grey, grey, grey, c.a);
+}
+)"));
+        add("QEN/UI/AdditiveColor", Fragment(R"(
+uniform float _Power;
+void main() {
+    vec4 c = texture(_MainTex, v_uv) * v_color;
+    if (u_alphaClip > 0.5 && c.a < 0.001) discard;
+    fragColor = vec4(min(c.rgb + _Color.rgb * _Power, vec3(1.0)), c.a * _Color.a);
+}
+)"));
+        add("Hidden/Blit", Fragment(R"(
+void main() {
+    fragColor = texture(_MainTex, v_uv);
+}
+)"));
+        return s;
+    }();
+    return shaders;
+}
+
+}  // namespace
+
+void ShaderLibrary::Register(Shader shader) {
+    std::string name = shader.name;
+    Shaders()[name] = std::move(shader);
+}
+
+const Shader* ShaderLibrary::Find(std::string_view name) {
+    auto& shaders = Shaders();
+    auto it = shaders.find(std::string(name));
+    return it == shaders.end() ? nullptr : &it->second;
+}
+
+const char* ShaderLibrary::StandardVertexSource() { return kStandardVertex; }
+
+float MaterialProperties::GetFloat(const std::string& name, float fallback) const {
+    auto it = values_.find(name);
+    if (it == values_.end()) return fallback;
+    const float* v = std::get_if<float>(&it->second);
+    return v ? *v : fallback;
+}
+
+Vector4 MaterialProperties::GetVector(const std::string& name, Vector4 fallback) const {
+    auto it = values_.find(name);
+    if (it == values_.end()) return fallback;
+    if (const Vector4* v = std::get_if<Vector4>(&it->second)) return *v;
+    if (const Color* c = std::get_if<Color>(&it->second)) return {c->r, c->g, c->b, c->a};
+    return fallback;
+}
+
+Color MaterialProperties::GetColor(const std::string& name, Color fallback) const {
+    auto it = values_.find(name);
+    if (it == values_.end()) return fallback;
+    if (const Color* c = std::get_if<Color>(&it->second)) return *c;
+    if (const Vector4* v = std::get_if<Vector4>(&it->second)) return {v->x, v->y, v->z, v->w};
+    return fallback;
+}
+
+Texture2D* MaterialProperties::GetTexture(const std::string& name) const {
+    auto it = values_.find(name);
+    if (it == values_.end()) return nullptr;
+    const Handle<Texture2D>* t = std::get_if<Handle<Texture2D>>(&it->second);
+    return t ? t->Get() : nullptr;
+}
+
+Material::Material(std::string shaderName) : shaderName_(std::move(shaderName)) { SetColor("_Color", Color{1, 1, 1, 1}); }
+
+Material* Material::DefaultUI() {
+    static Material material("UI/Default");
+    return &material;
+}
+
+Material* Material::Grey() {
+    static Material material("UI/Grey");
+    return &material;
+}
+
+Material* Material::AdditiveColor() {
+    static Material material = [] {
+        Material m("QEN/UI/AdditiveColor");
+        m.SetFloat("_Power", 0);
+        return m;
+    }();
+    return &material;
+}
+
+}  // namespace engine

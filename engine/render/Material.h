@@ -1,0 +1,85 @@
+#pragma once
+// Shaders and materials. A shader is a named GLSL ES 3.00 program (vertex and fragment source);
+// a material names its shader and carries property values (floats, vectors, colours, textures)
+// that become the program's uniforms of the same names. A property block holds per-renderer
+// overrides of a shared material's values ("_Color" of one actor) without copying the material.
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "engine/assets/Texture.h"
+#include "engine/core/Math.h"
+#include "engine/render/RenderMath.h"
+
+namespace engine {
+
+// Every shader sees these vertex inputs and uniforms:
+//   in vec3 a_position; in vec4 a_color; in vec2 a_uv;
+//   uniform mat4 u_matrix;        world to clip space of the camera being drawn
+//   uniform sampler2D _MainTex;   the texture of the mesh being drawn (white when it has none)
+//   uniform float u_alphaClip;    1 while a stencil mask is written: discard (nearly) clear texels
+struct Shader {
+    std::string name;
+    std::string vertexSource;
+    std::string fragmentSource;
+};
+
+class ShaderLibrary {
+public:
+    // Adds or replaces a shader under its name.
+    static void Register(Shader shader);
+    // The shader of that name, or none. The built-ins are always present:
+    //   "UI/Default"            texture x vertex colour x _Color (sprites and UI images)
+    //   "UI/Grey"               the same, turned to its luminance (greyed-out controls)
+    //   "QEN/UI/AdditiveColor"  the default colour plus _Color.rgb x _Power (a glow)
+    //   "Hidden/Blit"           copies _MainTex unchanged (post effects without a material)
+    static const Shader* Find(std::string_view name);
+    // The vertex shader every built-in uses; custom shaders may reuse it.
+    static const char* StandardVertexSource();
+};
+
+using MaterialValue = std::variant<float, Vector4, Color, Handle<Texture2D>>;
+
+// A set of named property values; shared by materials and property blocks.
+class MaterialProperties {
+public:
+    void SetFloat(const std::string& name, float value) { values_[name] = value; }
+    void SetVector(const std::string& name, Vector4 value) { values_[name] = value; }
+    void SetColor(const std::string& name, Color value) { values_[name] = value; }
+    void SetTexture(const std::string& name, Texture2D* texture) { values_[name] = Handle<Texture2D>(texture); }
+    // The stored value, or `fallback` when the property is absent or of another type.
+    float GetFloat(const std::string& name, float fallback = 0) const;
+    Vector4 GetVector(const std::string& name, Vector4 fallback = {}) const;
+    Color GetColor(const std::string& name, Color fallback = {}) const;
+    Texture2D* GetTexture(const std::string& name) const;
+    bool HasProperty(const std::string& name) const { return values_.count(name) != 0; }
+    bool IsEmpty() const { return values_.empty(); }
+    void Clear() { values_.clear(); }
+    const std::map<std::string, MaterialValue>& Values() const { return values_; }
+    bool operator==(const MaterialProperties& other) const { return values_ == other.values_; }
+
+private:
+    std::map<std::string, MaterialValue> values_;
+};
+
+// Per-renderer overrides: applied over the material's values when that renderer is drawn.
+class MaterialPropertyBlock : public MaterialProperties {};
+
+class Material : public MaterialProperties {
+public:
+    // A material of the named shader; an unknown name draws with "UI/Default".
+    explicit Material(std::string shaderName);
+    const std::string& ShaderName() const { return shaderName_; }
+    void SetShader(std::string shaderName) { shaderName_ = std::move(shaderName); }
+
+    // Shared built-in materials, one each for the process.
+    static Material* DefaultUI();
+    static Material* Grey();
+    static Material* AdditiveColor();
+
+private:
+    std::string shaderName_;
+};
+
+}  // namespace engine

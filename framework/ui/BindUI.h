@@ -1,0 +1,9 @@
+#pragma once
+// Script bindings of the UI kit (the object pools so far).
+namespace engine::lua {
+class State;
+}
+
+namespace Marrowby {
+void BindUI(engine::lua::State& lua);
+}
