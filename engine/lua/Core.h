@@ -166,19 +166,10 @@ void RegisterObjectClass(const std::type_info& type, const ClassInfo* cls);
 [[noreturn]] void RaiseCurrentException(lua_State* L, const std::exception& e);
 
 // ---- calls from the host into Lua ------------------------------------------------------------
-// Marks a call from host code into Lua code for as long as it lives. The outermost one starts
-// the state's watchdog clock; while one is open the state's memory limit applies (host pushes
+// Marks a call from host code into Lua code for as long as it lives. The outermost one arms
+// the state's watchdog (its clock starts at the first check, a few thousand instructions in); while one is open the state's memory limit applies (host pushes
 // made between calls are never refused, so they cannot fail outside a protected call).
-class CallScope {
-public:
-    explicit CallScope(lua_State* L);
-    ~CallScope();
-    CallScope(const CallScope&) = delete;
-    CallScope& operator=(const CallScope&) = delete;
-
-private:
-    StateCore* core_;
-};
+class CallScope;  // State.h
 
 // Asks every running script to stop: the next watchdog check (within a few thousand
 // instructions) raises "script stopped: the host is shutting down", in every later call too.

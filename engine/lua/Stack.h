@@ -402,14 +402,14 @@ template <class R, class... A>
 struct LuaFunction {
     Ref fn;
     R operator()(A... args) const {
-        // The callback may replace the host's copy of this function object while it runs.
-        const Ref keep = fn;
-        int handler = BeginCallback(keep, static_cast<int>(sizeof...(A)));
+        // The callback may destroy the host's copy of this function object while it runs: after
+        // the call nothing of `this` is touched, only the state and the stack.
+        int handler = BeginCallback(fn, static_cast<int>(sizeof...(A)));
         if (handler == 0) {
             if constexpr (!std::is_void_v<R>) return R{};
             else return;
         }
-        lua_State* L = keep.MainState();
+        lua_State* L = fn.MainState();
         (PushValue(L, std::forward<A>(args)), ...);
         constexpr int nres = std::is_void_v<R> ? 0 : 1;
         CallScope scope(L);

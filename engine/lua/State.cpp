@@ -11,8 +11,6 @@ namespace engine::lua {
 
 namespace {
 
-StateCore*& CoreSlot(lua_State* L) { return *static_cast<StateCore**>(lua_getextraspace(L)); }
-
 // Instructions between two watchdog checks: often enough to stop a runaway loop within
 // microseconds, rarely enough to cost nothing measurable.
 constexpr int WATCHDOG_INSTRUCTIONS = 10000;
@@ -55,8 +53,15 @@ void WatchdogHook(lua_State* L, lua_Debug*) {
     if (stopRequested.load(std::memory_order_relaxed)) Trip(L, "script stopped: the host is shutting down");
     StateCore* core = CoreSlot(L);
     if (core && core->callDepth > 0 && core->scriptTimeout > 0) {
-        std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - core->callStart;
-        if (elapsed.count() > core->scriptTimeout) Trip(L, "script timed out");
+        // The outermost call's clock starts at its first check (a few thousand instructions in),
+        // so a short call never reads the clock at all.
+        auto now = std::chrono::steady_clock::now();
+        if (core->callStart == std::chrono::steady_clock::time_point{}) {
+            core->callStart = now;
+        } else {
+            std::chrono::duration<double> elapsed = now - core->callStart;
+            if (elapsed.count() > core->scriptTimeout) Trip(L, "script timed out");
+        }
     }
     if (lua_gethookcount(L) != WATCHDOG_INSTRUCTIONS) lua_sethook(L, &WatchdogHook, LUA_MASKCOUNT, WATCHDOG_INSTRUCTIONS);
 }
@@ -180,15 +185,6 @@ void StateCore::DrainPending() {
 }
 
 // ---- calls into Lua ---------------------------------------------------------------------------
-
-CallScope::CallScope(lua_State* L) : core_(CoreSlot(L)) {
-    if (!core_) return;
-    if (core_->callDepth++ == 0) core_->callStart = std::chrono::steady_clock::now();
-}
-
-CallScope::~CallScope() {
-    if (core_) --core_->callDepth;
-}
 
 void RequestStop() noexcept { stopRequested.store(true, std::memory_order_relaxed); }
 bool StopRequested() noexcept { return stopRequested.load(std::memory_order_relaxed); }

@@ -72,10 +72,31 @@ struct StateCore {
     // Memory accounting of the allocator.
     size_t memoryUsed = 0;
     size_t memoryLimit = 0;
-    // Watchdog: open host-to-Lua calls (CallScope) and when the outermost began.
+    // Watchdog: open host-to-Lua calls (CallScope) and when the outermost was first checked
+    // (zero until then).
     int callDepth = 0;
     std::chrono::steady_clock::time_point callStart;
     double scriptTimeout = 0;
+};
+
+// The interpreter's pointer to its core, kept in the state's extra space (every thread shares it).
+inline StateCore*& CoreSlot(lua_State* L) { return *static_cast<StateCore**>(lua_getextraspace(L)); }
+
+// Marks a host-to-Lua call for the watchdog and the memory limit for its lifetime (nested calls
+// count as one). Inline: it sits on every callback's path.
+class CallScope {
+public:
+    explicit CallScope(lua_State* L) : core_(CoreSlot(L)) {
+        if (core_ && core_->callDepth++ == 0) core_->callStart = {};
+    }
+    ~CallScope() {
+        if (core_) --core_->callDepth;
+    }
+    CallScope(const CallScope&) = delete;
+    CallScope& operator=(const CallScope&) = delete;
+
+private:
+    StateCore* core_;
 };
 
 // A reference to a Lua value kept by the host (registry reference). Copies share the reference;
