@@ -217,13 +217,18 @@ Asset* AssetBundle::Materialize(int32_t index, Decoded&& d) {
             AssetBundle* source = FindLoaded(dep.bundle);
             a = source ? source->LoadAsset(dep.name, dep.kind) : nullptr;
         }
-        if (!a && dep.required) missingRequired = true;  // the dependency's own failure is logged
-        if (!a && !dep.required) {
-            std::string kindWord = AssetKindName(entry.kind);
-            std::transform(kindWord.begin(), kindWord.end(), kindWord.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-            Log::Warning(kindWord + " " + entry.name + ": asset " + dep.name + " (" + AssetKindName(dep.kind) +
-                         ") of bundle " + (dep.bundle.empty() ? BundleName() : dep.bundle) + " is not available");
+        if (!a) {
+            const std::string missing = "asset " + dep.name + " (" + AssetKindName(dep.kind) + ") of bundle " +
+                                        (dep.bundle.empty() ? BundleName() : dep.bundle) + " is not available";
+            if (dep.required) {
+                fail(missing);
+                missingRequired = true;
+            } else {
+                std::string kindWord = AssetKindName(entry.kind);
+                std::transform(kindWord.begin(), kindWord.end(), kindWord.begin(),
+                               [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+                Log::Warning(kindWord + " " + entry.name + ": " + missing);
+            }
         }
         deps.push_back(a);
     }
