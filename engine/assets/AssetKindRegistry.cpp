@@ -8,11 +8,13 @@
 namespace engine {
 
 namespace {
-// Entries are never removed, so the pointers handed out stay valid. Workers read the table
-// (bundle reads and decodes) while the main thread may still register, hence the lock.
+// Entries are never deleted, so the pointers handed out stay valid: a reserved entry that a full
+// one replaces is kept aside. Workers read the table (bundle reads and decodes) while the main
+// thread may still register, hence the lock.
 struct Table {
     std::mutex mutex;
     std::map<uint32_t, std::unique_ptr<AssetKindInfo>> byKind;
+    std::vector<std::unique_ptr<AssetKindInfo>> replaced;
 };
 
 Table& RawTable() {
@@ -37,7 +39,9 @@ bool Insert(AssetKindInfo info) {
         Log::Error("asset kind " + std::to_string(id) + " " + info.name + " not registered: " + refusal);
         return false;
     }
-    t.byKind[id] = std::make_unique<AssetKindInfo>(std::move(info));
+    auto& slot = t.byKind[id];
+    if (slot) t.replaced.push_back(std::move(slot));
+    slot = std::make_unique<AssetKindInfo>(std::move(info));
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/assets/AssetBundle.h"
 #include "engine/assets/AssetKindRegistry.h"
+#include "engine/assets/BundleTestSupport.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -39,6 +41,29 @@ TEST(AssetKindRegistry, ClashingEntriesAreRefused) {
     EXPECT_EQ(AssetKinds::Find(static_cast<AssetKind>(101)), nullptr);
     EXPECT_FALSE(IsStoredKind(101));
     EXPECT_EQ(AssetKindName(static_cast<AssetKind>(101)), "Unknown");
+}
+
+class ReservedKindTest : public testsupport::EngineTest {};
+
+// A reserved kind's folder fills in its reader later; bundles listing it then load it.
+TEST_F(ReservedKindTest, FullEntryReplacesTheReservedOne) {
+    bundletest::WriteBytes(temp / "atlas.ab", "", [] {
+        BundleWriter w("atlas");
+        w.Add("ui", AssetKind::SpriteAtlas, std::string_view("{}"));
+        return bundletest::Bytes(w);
+    }());
+    AssetBundle* before = AssetBundle::LoadFromFile(temp / "atlas.ab");
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(before->LoadAsset("ui", AssetKind::SpriteAtlas), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "AssetBundle atlas: cannot load ui: no reader for asset kind SpriteAtlas"));
+    before->Unload(true);
+
+    ASSERT_TRUE(AssetKinds::Register(Entry(static_cast<uint32_t>(AssetKind::SpriteAtlas), "SpriteAtlas")));
+    EXPECT_FALSE(AssetKinds::Register(Entry(static_cast<uint32_t>(AssetKind::SpriteAtlas), "SpriteAtlas")))
+        << "only a reserved entry is replaced";
+    AssetBundle* after = AssetBundle::LoadFromFile(temp / "atlas.ab");
+    ASSERT_NE(after, nullptr);
+    EXPECT_NE(after->LoadAsset("ui", AssetKind::SpriteAtlas), nullptr);
 }
 
 }  // namespace
