@@ -237,7 +237,7 @@ Asset* AssetBundle::Materialize(int32_t index, Decoded&& d) {
         std::string error;
         const AssetKindInfo* info = AssetKinds::Find(d.kind);
         asset = info->materialize(*d.value, MaterializeContext{entry.name, BundleName(), deps}, error);
-        if (!asset && !error.empty()) fail(error);
+        if (!asset) fail(error.empty() ? "the " + AssetKindName(d.kind) + " reader made no asset" : error);
     }
     materializing_[idx] = false;
     if (!asset) return nullptr;
