@@ -88,7 +88,7 @@ AssetKindInfo LuaKind() {
     AssetKindInfo k;
     k.kind = AssetKind::Lua;
     k.name = "Lua";
-    k.description = "`LuaAsset`: one script module of the bundle \"code\" (made from Assets/EmmyLua/src, not by extension)";
+    k.description = "`LuaAsset`: one script module's source, packed from Assets/EmmyLua/src into the bundle \"code\"";
     k.decode = DecodeBytes;
     k.materialize = [](DecodedAsset& d, const MaterializeContext&, std::string&) -> std::unique_ptr<Asset> {
         auto a = std::make_unique<LuaAsset>();
@@ -141,7 +141,7 @@ AssetKindInfo SpriteKind() {
     AssetKindInfo k;
     k.kind = AssetKind::Sprite;
     k.name = "Sprite";
-    k.description = "`Sprite`: a rectangle and pivot of the Texture entry of the same name and bundle";
+    k.description = "`Sprite`: rectangle and pivot (payload below); needs the Texture entry of the same name and bundle";
     k.decode = [](std::span<const uint8_t> payload, std::string& error) -> std::unique_ptr<DecodedAsset> {
         if (payload.size() != SPRITE_PAYLOAD_SIZE) {
             error = "malformed sprite";
@@ -179,7 +179,7 @@ AssetKindInfo TemplateKind() {
     AssetKindInfo k;
     k.kind = AssetKind::Template;
     k.name = "Template";
-    k.description = "`Template`: a serialised object tree, authored as JSON (below)";
+    k.description = "`Template`: compiled template JSON (below); refers to assets of open bundles";
     k.extensions = {".prefab"};
     k.compile = CompileTemplate;
     k.decode = [](std::span<const uint8_t> payload, std::string& error) -> std::unique_ptr<DecodedAsset> {
@@ -228,7 +228,7 @@ AssetKindInfo ReservedKind(AssetKind kind, const char* name) {
     AssetKindInfo k;
     k.kind = kind;
     k.name = name;
-    k.description = "reserved: no reader yet";
+    k.description = "reserved: a bundle may list it; loading it fails until a reader is registered";
     return k;
 }
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/AssetKindRegistry.h"
 #include "engine/assets/BundleTestSupport.h"
@@ -41,6 +43,19 @@ TEST(AssetKindRegistry, ClashingEntriesAreRefused) {
     EXPECT_EQ(AssetKinds::Find(static_cast<AssetKind>(101)), nullptr);
     EXPECT_FALSE(IsStoredKind(101));
     EXPECT_EQ(AssetKindName(static_cast<AssetKind>(101)), "Unknown");
+}
+
+// docs/content.md carries one row per engine kind, made from its entry; a kind added or changed
+// without its documentation line shows here with the row to write.
+TEST(AssetKindRegistry, DocumentedKindTableMatchesTheEntries) {
+    std::string docs = testsupport::ReadFile((std::filesystem::path(MARROWBY_TEST_DATA) / ".." / "docs" / "content.md").string());
+    for (const AssetKindInfo& k : EngineAssetKinds()) {
+        std::string extensions;
+        for (auto& e : k.extensions) extensions += (extensions.empty() ? "" : " ") + e;
+        std::string row = "| " + std::to_string(static_cast<uint32_t>(k.kind)) + " | " + k.name + " | " + k.description +
+                          " | " + (extensions.empty() ? "none" : extensions) + " |\n";
+        EXPECT_NE(docs.find(row), std::string::npos) << "missing row:\n" << row;
+    }
 }
 
 class ReservedKindTest : public testsupport::EngineTest {};
