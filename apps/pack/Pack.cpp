@@ -6,7 +6,6 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <bit>
 #include <cctype>
 #include <charconv>
 #include <filesystem>
@@ -19,10 +18,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetBundleManifest.h"
+#include "engine/assets/AssetKindRegistry.h"
 #include "engine/assets/BundleFormat.h"
-#include "engine/assets/Template.h"
 #include "engine/assets/Texture.h"
-#include "engine/core/ComponentRegistry.h"
 #include "framework/Startup.h"
 #include "framework/hotupdate/ContentSecurity.h"
 
@@ -57,7 +55,7 @@ std::string Replace(std::string s, char from, char to) {
 struct SourceAsset {
     std::string file;  // path relative to the content folder, for messages
     std::string name;  // asset name inside its bundle
-    AssetKind kind;    // Texture for images (a Sprite entry of the same name goes with it)
+    AssetKind kind;    // its kind's compile step may add companion entries of the same name
     std::string bundle;
     Bytes bytes;
     bool extra = false;  // extension content: listed in the manifest's extras, not installed
@@ -71,7 +69,7 @@ struct ExtraFolder {
 
 struct Content {
     std::vector<SourceAsset> assets;
-    // (asset name, kind) -> index in `assets`; images are listed under Texture and Sprite.
+    // (asset name, kind) -> index in `assets`; an asset is listed under its companion kinds too.
     std::map<std::pair<std::string, AssetKind>, size_t> byName;
     std::map<std::string, std::set<std::string>> directDeps;  // bundle -> bundles it uses
 };
@@ -99,15 +97,6 @@ std::vector<fs::path> FilesBelow(const fs::path& root) {
     return out;
 }
 
-AssetKind KindOfExtension(const std::string& ext) {
-    static const std::map<std::string, AssetKind> kinds = {
-        {".png", AssetKind::Texture},  {".prefab", AssetKind::Template}, {".acb", AssetKind::ACB},
-        {".acf", AssetKind::ACF},      {".awb", AssetKind::AWB},         {".usm", AssetKind::USM},
-        {".bytes", AssetKind::Binary}, {".pb", AssetKind::Binary},       {".bin", AssetKind::Binary},
-    };
-    auto it = kinds.find(ext);
-    return it == kinds.end() ? AssetKind::Text : it->second;
-}
 
 Bytes Compress(const Bytes& in) {
     uLongf size = compressBound(static_cast<uLong>(in.size()));
@@ -171,215 +160,39 @@ bool WriteAtomic(const fs::path& path, const Bytes& data, std::vector<std::strin
 
 Bytes ToBytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
-// Compiles one authored template (docs/content.md) into the payload the engine reads.
-class TemplateCompiler {
+// What a kind's compile step sees of the content: its asset's bundle and the other assets.
+class CompileOutput : public engine::PackContext {
 public:
-    TemplateCompiler(const Content& content, const SourceAsset& self, std::vector<std::string>& errors)
-        : content_(content), self_(self), errors_(errors) {}
-
-    bool Compile(std::string& payload, std::set<std::string>& usedBundles) {
-        json root = json::parse(self_.bytes.begin(), self_.bytes.end(), nullptr, false);
-        if (root.is_discarded()) return Fail("not valid JSON");
-        if (!root.is_object()) return Fail("the template must be a JSON object");
-        std::string stem = self_.name.substr(self_.name.rfind('/') + 1);
-        if (!CollectIds(root, "", 1)) return false;
-        if (!AddObject(root, -1, stem)) return false;
-        payload = engine::SerializeTemplate(data_);
-        for (auto& a : data_.assets)
-            if (a.bundle != self_.bundle) usedBundles.insert(a.bundle);
-        return true;
+    CompileOutput(Content& content, const SourceAsset& self, engine::BundleWriter& writer)
+        : content_(content), self_(self), writer_(writer) {}
+    void Add(AssetKind kind, std::vector<uint8_t> payload) override { writer_.Add(self_.name, kind, std::move(payload)); }
+    void UseBundle(const std::string& bundle) override { content_.directDeps[self_.bundle].insert(bundle); }
+    std::optional<engine::ContentAsset> FindByPath(std::string_view path, AssetKind kind) const override {
+        std::string name = AssetNameOf(std::string(path));
+        // Entries are ordered by (name, kind), so the first at or after (name, Any) is the name's
+        // lowest kind.
+        auto it = kind == AssetKind::Any ? content_.byName.lower_bound({name, AssetKind::Any})
+                                         : content_.byName.find({name, kind});
+        if (it == content_.byName.end() || it->first.first != name) return std::nullopt;
+        return engine::ContentAsset{content_.assets[it->second].bundle, name, it->first.second};
     }
 
 private:
-    bool Fail(const std::string& message) {
-        errors_.push_back(self_.file + ": " + message);
-        return false;
+    // Modules named by script-bound components must exist among the packed modules.
+    std::string CheckField(const std::string& componentType, const std::string& field,
+                           const engine::FieldValue& value) const override {
+        if (componentType != kLuaBehaviour || field != "luaModule") return {};
+        const std::string* module = std::get_if<std::string>(&value);
+        if (!module || module->empty()) return {};
+        std::string path = *module;
+        std::replace(path.begin(), path.end(), '.', '/');
+        if (content_.byName.count({std::string(kLuaRoot) + "/" + path, AssetKind::Lua})) return {};
+        return "module " + *module + " is not in the code bundle";
     }
 
-    // First pass: every "id" of the tree, so references may point forward. It also bounds the
-    // nesting (the engine refuses deeper templates), which keeps both passes' recursion short.
-    bool CollectIds(const json& o, const std::string& path, int32_t depth) {
-        if (depth > engine::MAX_TEMPLATE_DEPTH)
-            return Fail("objects are nested deeper than " + std::to_string(engine::MAX_TEMPLATE_DEPTH) + " levels");
-        if (!o.is_object()) return Fail(path + ": an object must be a JSON object");
-        if (auto id = o.find("id"); id != o.end()) {
-            if (!id->is_string() || id->get<std::string>().empty()) return Fail(path + ": \"id\" must be a non-empty text");
-            if (!ids_.emplace(id->get<std::string>(), -1).second)
-                return Fail(path + ": object id " + id->get<std::string>() + " is used twice");
-        }
-        if (auto ch = o.find("children"); ch != o.end()) {
-            if (!ch->is_array()) return Fail(path + ": \"children\" must be a list");
-            for (size_t i = 0; i < ch->size(); ++i)
-                if (!CollectIds((*ch)[i], path + "/children[" + std::to_string(i) + "]", depth + 1)) return false;
-        }
-        return true;
-    }
-
-    bool AddObject(const json& o, int32_t parent, const std::string& defaultName) {
-        static const std::set<std::string> kMembers = {"name", "id", "active", "position", "rotation", "scale",
-                                                       "components", "children"};
-        engine::TemplateObject obj;
-        obj.parent = parent;
-        obj.name = defaultName;
-        if (auto n = o.find("name"); n != o.end()) {
-            if (!n->is_string()) return Fail("object name must be a text");
-            obj.name = n->get<std::string>();
-        }
-        const std::string where = "object " + obj.name;
-        for (auto& [key, value] : o.items())
-            if (!kMembers.count(key)) return Fail(where + ": unknown member \"" + key + "\"");
-        if (auto a = o.find("active"); a != o.end()) {
-            if (!a->is_boolean()) return Fail(where + ": \"active\" must be true or false");
-            obj.active = a->get<bool>();
-        }
-        for (auto [key, target] : {std::pair{"position", &obj.position}, std::pair{"rotation", &obj.rotation},
-                                   std::pair{"scale", &obj.scale}}) {
-            auto it = o.find(key);
-            if (it == o.end()) continue;
-            engine::FieldValue v;
-            std::string why;
-            if (!engine::FieldValueFromJson(*it, engine::FieldType::Vector3, v, &why))
-                return Fail(where + ": \"" + key + "\" " + why);
-            *target = std::get<engine::Vector3>(v);
-        }
-        int32_t index = static_cast<int32_t>(data_.objects.size());
-        if (auto id = o.find("id"); id != o.end()) ids_[id->get<std::string>()] = index;
-        data_.objects.push_back(obj);
-        // Components are read after the whole tree is numbered (see the end of Compile).
-        pending_.push_back({index, &o});
-        if (auto ch = o.find("children"); ch != o.end())
-            for (auto& c : *ch)
-                if (!AddObject(c, index, "GameObject")) return false;
-        if (parent < 0)
-            for (auto& [i, src] : pending_)
-                if (!AddComponents(i, *src)) return false;
-        return true;
-    }
-
-    bool AddComponents(int32_t index, const json& o) {
-        auto comps = o.find("components");
-        if (comps == o.end()) return true;
-        const std::string where = "object " + data_.objects[static_cast<size_t>(index)].name;
-        if (!comps->is_array()) return Fail(where + ": \"components\" must be a list");
-        auto& registry = engine::ComponentRegistry::Get();
-        for (auto& c : *comps) {
-            if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-                return Fail(where + ": every component needs a \"type\"");
-            engine::TemplateComponent comp;
-            comp.type = c["type"].get<std::string>();
-            for (auto& [key, value] : c.items())
-                if (key != "type" && key != "enabled" && key != "fields")
-                    return Fail(where + ": " + comp.type + ": unknown member \"" + key + "\"");
-            const engine::ComponentType* type = registry.Find(comp.type);
-            if (!type) return Fail(where + ": unknown component type " + comp.type);
-            if (c.contains("enabled")) {
-                if (!c["enabled"].is_boolean()) return Fail(where + ": " + comp.type + ": \"enabled\" must be true or false");
-                comp.enabled = c["enabled"].get<bool>();
-            }
-            if (c.contains("fields")) {
-                if (!c["fields"].is_object()) return Fail(where + ": " + comp.type + ": \"fields\" must be an object");
-                for (auto& [fname, fvalue] : c["fields"].items()) {
-                    const engine::FieldInfo* info = type->FindField(fname);
-                    const std::string at = where + ": " + comp.type + "." + fname;
-                    if (!info) return Fail(at + ": no such field");
-                    engine::TemplateField field;
-                    field.name = fname;
-                    field.type = info->type;
-                    field.value = engine::DefaultFieldValue(info->type);
-                    if (info->type == engine::FieldType::Object) {
-                        if (!ResolveObject(fvalue, at, field.objectIndex)) return false;
-                    } else if (info->type == engine::FieldType::ObjectMap) {
-                        if (!fvalue.is_object())
-                            return Fail(at + ": expected {\"<name>\": {\"object\": \"<id>\"} or null, ...}");
-                        for (auto& [name, ref] : fvalue.items()) {
-                            int32_t objectIndex = -1;
-                            if (name.empty()) return Fail(at + ": a name must not be empty");
-                            if (!ResolveObject(ref, at + "." + name, objectIndex)) return false;
-                            field.objectMap.emplace_back(name, objectIndex);
-                        }
-                    } else if (info->type == engine::FieldType::Asset) {
-                        if (!fvalue.is_null() && !ResolveAsset(fvalue, *info, at, field.assetIndex)) return false;
-                    } else {
-                        std::string why;
-                        if (!engine::FieldValueFromJson(fvalue, info->type, field.value, &why)) return Fail(at + ": " + why);
-                        if (info->checkJson && !(why = info->checkJson(fvalue)).empty()) return Fail(at + ": " + why);
-                        if (comp.type == kLuaBehaviour && fname == "luaModule" && !HasLuaModule(std::get<std::string>(field.value)))
-                            return Fail(at + ": module " + std::get<std::string>(field.value) + " is not in the code bundle");
-                    }
-                    comp.fields.push_back(std::move(field));
-                }
-            }
-            data_.objects[static_cast<size_t>(index)].components.push_back(std::move(comp));
-        }
-        return true;
-    }
-
-    // {"object": "<id>"} of this template, or null (index -1).
-    bool ResolveObject(const json& v, const std::string& at, int32_t& index) {
-        if (v.is_null()) return true;
-        if (!v.is_object() || !v.contains("object") || !v["object"].is_string())
-            return Fail(at + ": expected {\"object\": \"<id>\"} or null");
-        auto it = ids_.find(v["object"].get<std::string>());
-        if (it == ids_.end())
-            return Fail(at + ": refers to object id " + v["object"].get<std::string>() + ", which is not in this template");
-        index = it->second;
-        return true;
-    }
-
-    // A module name as `require` takes it ("UI.Badge" or "UI/Badge") among the packed modules.
-    bool HasLuaModule(std::string module) const {
-        std::replace(module.begin(), module.end(), '.', '/');
-        return !module.empty() && content_.byName.count({std::string(kLuaRoot) + "/" + module, AssetKind::Lua}) > 0;
-    }
-
-    bool ResolveAsset(const json& v, const engine::FieldInfo& info, const std::string& at, int32_t& index) {
-        if (!v.is_object() || !v.contains("asset") || !v["asset"].is_string())
-            return Fail(at + ": expected {\"asset\": \"<path below Assets/ABResources>\"} or null");
-        for (auto& [key, value] : v.items())
-            if (key != "asset" && key != "kind") return Fail(at + ": unknown member \"" + key + "\"");
-        std::string path = v["asset"].get<std::string>();
-        AssetKind kind = info.assetKind;
-        if (v.contains("kind")) {
-            auto k = v["kind"].is_string() ? engine::ParseAssetKind(v["kind"].get<std::string>()) : std::nullopt;
-            if (!k || *k == AssetKind::Any) return Fail(at + ": unknown asset kind");
-            if (kind != AssetKind::Any && *k != kind)
-                return Fail(at + ": the field takes " + engine::AssetKindName(kind) + " assets");
-            kind = *k;
-        }
-        std::string name = AssetNameOf(path);
-        const SourceAsset* found = nullptr;
-        AssetKind foundKind = kind;
-        auto find = [&](AssetKind k) {
-            auto it = content_.byName.find({name, k});
-            if (it != content_.byName.end()) {
-                found = &content_.assets[it->second];
-                foundKind = k;
-            }
-        };
-        if (kind != AssetKind::Any) {
-            find(kind);
-        } else {
-            for (uint32_t k = 1; k <= engine::ASSET_KIND_LAST && !found; ++k) find(static_cast<AssetKind>(k));
-            if (found && foundKind == AssetKind::Texture) foundKind = AssetKind::Sprite;  // images: the sprite
-        }
-        if (!found)
-            return Fail(at + ": asset " + path + " (" + engine::AssetKindName(kind) + ") does not exist in the content");
-        for (size_t i = 0; i < data_.assets.size(); ++i)
-            if (data_.assets[i].name == name && data_.assets[i].kind == foundKind) {
-                index = static_cast<int32_t>(i);
-                return true;
-            }
-        index = static_cast<int32_t>(data_.assets.size());
-        data_.assets.push_back({found->bundle, name, foundKind});
-        return true;
-    }
-
-    const Content& content_;
+    Content& content_;
     const SourceAsset& self_;
-    std::vector<std::string>& errors_;
-    engine::TemplateData data_;
-    std::map<std::string, int32_t> ids_;
-    std::vector<std::pair<int32_t, const json*>> pending_;
+    engine::BundleWriter& writer_;
 };
 
 // Reads "extras.txt": one folder below Assets/ABResources per line, optionally followed by
@@ -585,7 +398,8 @@ PackResult Pack(const PackOptions& options, const ProgressFn& progress) {
             return;
         }
         std::vector<AssetKind> kinds = {a.kind};
-        if (a.kind == AssetKind::Texture) kinds.push_back(AssetKind::Sprite);
+        if (const engine::AssetKindInfo* info = engine::AssetKinds::Find(a.kind))
+            kinds.insert(kinds.end(), info->companions.begin(), info->companions.end());
         for (AssetKind k : kinds) {
             auto [at, fresh] = content.byName.emplace(std::pair{a.name, k}, content.assets.size());
             if (!fresh) {
@@ -614,25 +428,25 @@ PackResult Pack(const PackOptions& options, const ProgressFn& progress) {
             errors.push_back(a.file + ": unsupported image format (use PNG)");
             continue;
         }
+        const engine::AssetKindInfo* kind = engine::AssetKinds::FindByExtension(ext);
+        if (!kind && options.strict) {
+            errors.push_back(a.file + ": no asset kind is made from \"" + ext + "\" files (--strict refuses them)");
+            continue;
+        }
+        if (!kind) {
+            result.warnings.push_back(a.file + ": no asset kind is made from \"" + ext + "\" files, packed as Text");
+            kind = engine::AssetKinds::Find(AssetKind::Text);
+        }
         if (!ReadBytes(p, a.bytes)) {
             errors.push_back(a.file + ": cannot read file");
             continue;
         }
         a.name = AssetNameOf(rel);
-        a.kind = KindOfExtension(ext);
+        a.kind = kind->kind;
         const ExtraFolder* extra = ExtraFolderOf(rel, extraFolders);
         a.extra = extra != nullptr;
-        bool perFolder = a.kind == AssetKind::Texture && !(extra && extra->perAsset);
+        bool perFolder = kind->bundlePerFolder && !(extra && extra->perAsset);
         a.bundle = BundleNameOf(a.name, perFolder);
-        if (a.kind == AssetKind::Texture) {
-            int w = 0, h = 0;
-            std::vector<uint8_t> rgba;
-            std::string why;
-            if (!engine::DecodePng(a.bytes, w, h, rgba, &why)) {
-                errors.push_back(a.file + ": unreadable image: " + why);
-                continue;
-            }
-        }
         addAsset(std::move(a), perFolder);
     }
 
@@ -703,29 +517,20 @@ PackResult Pack(const PackOptions& options, const ProgressFn& progress) {
     };
     for (auto& a : content.assets) {
         content.directDeps[a.bundle];
-        if (a.kind == AssetKind::Template) {
-            std::string payload;
-            if (TemplateCompiler(content, a, errors).Compile(payload, content.directDeps[a.bundle]))
-                writer(a.bundle).Add(a.name, AssetKind::Template, payload);
-            if (!a.extra)
-                for (auto& used : content.directDeps[a.bundle])
-                    if (extraBundles.count(used))
-                        result.warnings.push_back(a.file + ": refers to extension content (bundle " + used +
-                                                  "), which is missing until the extension packs are downloaded");
-        } else if (a.kind == AssetKind::Texture) {
-            int w = 0, h = 0;
-            std::vector<uint8_t> rgba;
-            engine::DecodePng(a.bytes, w, h, rgba, nullptr);
-            Bytes sprite;
-            for (float f : {0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h), 0.5f, 0.5f}) {
-                uint32_t v = std::bit_cast<uint32_t>(f);
-                for (int i = 0; i < 4; ++i) sprite.push_back(static_cast<uint8_t>(v >> (8 * i)));
-            }
-            writer(a.bundle).Add(a.name, AssetKind::Texture, a.bytes);
-            writer(a.bundle).Add(a.name, AssetKind::Sprite, std::move(sprite));
-        } else {
+        const engine::AssetKindInfo* kind = engine::AssetKinds::Find(a.kind);
+        if (!kind || !kind->compile) {
             writer(a.bundle).Add(a.name, a.kind, a.bytes);
+            continue;
         }
+        CompileOutput out(content, a, writer(a.bundle));
+        std::string why;
+        if (!kind->compile(engine::PackSource{a.file, a.name, a.bundle, a.bytes}, out, why))
+            errors.push_back(a.file + ": " + why);
+        if (a.kind == AssetKind::Template && !a.extra)
+            for (auto& used : content.directDeps[a.bundle])
+                if (extraBundles.count(used))
+                    result.warnings.push_back(a.file + ": refers to extension content (bundle " + used +
+                                              "), which is missing until the extension packs are downloaded");
     }
     if (!errors.empty()) return result;
 
@@ -871,6 +676,7 @@ int RunPack(int argc, char** argv, std::ostream& out, std::ostream& err) {
     app.add_option("--server", options.server, "content-server tree to write");
     app.add_option("--head-info", options.headInfo, "header text of a protected install folder");
     app.add_flag("--quiet", quiet, "no progress lines");
+    app.add_flag("--strict", options.strict, "refuse content files of no registered asset kind");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -18,6 +18,9 @@ struct PackOptions {
     // Ed25519 private key (PEM) that signs the server manifest; empty: unsigned content. With a
     // key every manifest entry carries "sha256" and the server tree gets "src.json.sig".
     std::string signKey;
+    // Content files whose extension no asset kind claims: refused when set, otherwise packed as
+    // Text with a warning.
+    bool strict = false;
 };
 
 // Writes a new Ed25519 key pair into `dir`: "content-private.pem" (PKCS#8, owner-only) and
@@ -43,7 +46,7 @@ struct PackResult {
 PackResult Pack(const PackOptions& options, const ProgressFn& progress = {});
 
 // The command line: marrowby-pack CONTENT --install DIR --version a.b.c.d [--server DIR]
-// [--head-info TEXT] [--sign-key FILE] [--quiet], or marrowby-pack --gen-key DIR. Returns the exit code (0 success, 1 bad content, 2 bad usage).
+// [--head-info TEXT] [--sign-key FILE] [--strict] [--quiet], or marrowby-pack --gen-key DIR. Returns the exit code (0 success, 1 bad content, 2 bad usage).
 int RunPack(int argc, char** argv, std::ostream& out, std::ostream& err);
 
 // The naming rule of the asset loader, as the tool applies it.

@@ -46,6 +46,13 @@ private:
     bool fromBundle_ = false;
 };
 
+// The kind filter that matches asset class T: its KIND, or Any for classes without one (Asset).
+template <class T>
+constexpr AssetKind AssetKindOf() {
+    if constexpr (requires { T::KIND; }) return T::KIND;
+    else return AssetKind::Any;
+}
+
 namespace AssetStore {
 void AddOwned(std::unique_ptr<Asset> asset);
 // Takes ownership of `asset` and returns it.

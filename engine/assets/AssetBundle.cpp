@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <bit>
-#include <cmath>
+#include <cctype>
 #include <unordered_set>
 
+#include "engine/assets/AssetKindRegistry.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -34,31 +34,22 @@ std::string ShortName(const std::string& assetName) {
     return slash == std::string::npos ? assetName : assetName.substr(slash + 1);
 }
 
-// A template loads the templates it refers to first, each one level deeper on the stack; a
-// chain deeper than this is cut there, so that content cannot exhaust the stack.
-constexpr int MAX_TEMPLATE_NESTING = 64;
-int templateNesting = 0;  // main thread only, like every Materialize
-
-float ReadFloat(const uint8_t* p) {
-    uint32_t v = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-                 static_cast<uint32_t>(p[3]) << 24;
-    return std::bit_cast<float>(v);
-}
+// An asset loads the assets it depends on first, each one level deeper on the stack (templates
+// referring to templates); a chain deeper than this is cut there, so content cannot exhaust the stack.
+constexpr int MAX_DEPENDENCY_NESTING = 64;
+int dependencyNesting = 0;  // main thread only, like every Materialize
 }  // namespace
 
 // The result of reading one payload; made on any thread, turned into an asset on the main one.
 struct AssetBundle::Decoded {
-    AssetKind kind = AssetKind::Any;
+    AssetKind kind = AssetKind::Any;  // Any: nothing was decoded
     std::string error;
-    std::vector<std::string> warnings;
-    std::vector<uint8_t> bytes;  // text, Lua and data kinds
-    int width = 0, height = 0;   // Texture: RGBA pixels in `bytes`
-    Rect rect;                   // Sprite
-    Vector2 pivot;
-    int32_t textureIndex = -1;               // Sprite: its Texture entry
-    std::unique_ptr<Decoded> texture;        // Sprite, asynchronous path: the decoded texture
-    std::optional<TemplateData> templateData;
-    AssetBundleManifest::DependencyTable manifest;
+    std::unique_ptr<DecodedAsset> value;
+    std::vector<AssetDependency> dependencies;
+    // Per dependency: its entry index when it is in this bundle (-1 otherwise or when missing),
+    // and, on the asynchronous path, its payload decoded on the same worker.
+    std::vector<int32_t> localIndexes;
+    std::vector<std::unique_ptr<Decoded>> localDecoded;
 };
 
 AssetBundle::AssetBundle(std::shared_ptr<BundleArchive> archive)
@@ -171,56 +162,33 @@ namespace {
 std::atomic<uint64_t> payloadDecodes{0};
 }
 
-AssetBundle::Decoded AssetBundle::Decode(const BundleArchive& archive, int32_t index, bool withTexture) {
+AssetBundle::Decoded AssetBundle::Decode(const BundleArchive& archive, int32_t index, bool withDependencies) {
     payloadDecodes.fetch_add(1, std::memory_order_relaxed);
     const auto& entry = archive.Entries()[static_cast<size_t>(index)];
-    auto payload = archive.Payload(entry);
     Decoded d;
     d.kind = entry.kind;
-    switch (entry.kind) {
-        case AssetKind::Text:
-        case AssetKind::Lua:
-        case AssetKind::Binary:
-        case AssetKind::ACB:
-        case AssetKind::ACF:
-        case AssetKind::AWB:
-        case AssetKind::USM:
-            if (payload.size() > static_cast<size_t>(INT32_MAX)) {
-                d.error = "payload too large";
-                break;
-            }
-            d.bytes.assign(payload.begin(), payload.end());
-            break;
-        case AssetKind::Texture: {
-            std::vector<uint8_t> png(payload.begin(), payload.end());
-            if (!DecodePng(png, d.width, d.height, d.bytes, &d.error)) d.error = "bad image: " + d.error;
-            break;
+    const AssetKindInfo* info = AssetKinds::Find(entry.kind);
+    if (!info || !info->decode || !info->materialize) {
+        d.error = "no reader for asset kind " + AssetKindName(entry.kind);
+        return d;
+    }
+    d.value = info->decode(archive.Payload(entry), d.error);
+    if (!d.value) {
+        if (d.error.empty()) d.error = "malformed " + AssetKindName(entry.kind);
+        return d;
+    }
+    if (info->dependencies) d.dependencies = info->dependencies(*d.value, entry.name);
+    for (auto& dep : d.dependencies) {
+        int32_t local = dep.bundle.empty() ? archive.Find(dep.name, dep.kind) : -1;
+        if (dep.bundle.empty() && local < 0 && dep.required) {
+            d.error = "no " + AssetKindName(dep.kind) + " entry " + dep.name + " in the bundle";
+            d.value.reset();
+            return d;
         }
-        case AssetKind::Sprite: {
-            if (payload.size() != 24) {
-                d.error = "malformed sprite";
-                break;
-            }
-            const uint8_t* p = payload.data();
-            d.rect = {ReadFloat(p), ReadFloat(p + 4), ReadFloat(p + 8), ReadFloat(p + 12)};
-            d.pivot = {ReadFloat(p + 16), ReadFloat(p + 20)};
-            for (float f : {d.rect.x, d.rect.y, d.rect.width, d.rect.height, d.pivot.x, d.pivot.y})
-                if (!std::isfinite(f)) d.error = "malformed sprite";
-            d.textureIndex = archive.Find(entry.name, AssetKind::Texture);
-            if (d.textureIndex < 0) d.error = "sprite without texture";
-            if (d.error.empty() && withTexture)
-                d.texture = std::make_unique<Decoded>(Decode(archive, d.textureIndex, false));
-            break;
-        }
-        case AssetKind::Template:
-            d.templateData = ParseTemplate(payload, &d.error, &d.warnings);
-            break;
-        case AssetKind::Manifest:
-            if (auto table = AssetBundleManifest::Parse(payload, &d.error)) d.manifest = std::move(*table);
-            break;
-        default:
-            d.error = std::string("no reader for asset kind ") + AssetKindName(entry.kind);
-            break;
+        d.localIndexes.push_back(local);
+        // One level only: a dependency's own dependencies load on the main thread.
+        d.localDecoded.push_back(withDependencies && local >= 0 ? std::make_unique<Decoded>(Decode(archive, local, false))
+                                                                : nullptr);
     }
     return d;
 }
@@ -229,94 +197,57 @@ Asset* AssetBundle::Materialize(int32_t index, Decoded&& d) {
     const auto& entry = archive_->Entries()[static_cast<size_t>(index)];
     auto idx = static_cast<size_t>(index);
     if (auto* cached = loaded_[idx].Get()) return cached;
-    for (auto& w : d.warnings) Log::Warning(w);
-    if (!d.error.empty()) {
-        Log::Error("AssetBundle " + BundleName() + ": cannot load " + entry.name + ": " + d.error);
+    auto fail = [&](const std::string& why) -> Asset* {
+        Log::Error("AssetBundle " + BundleName() + ": cannot load " + entry.name + ": " + why);
         return nullptr;
-    }
-    if (materializing_[idx]) return nullptr;  // a template that refers to itself
+    };
+    if (!d.error.empty()) return fail(d.error);
+    for (auto& w : d.value->warnings) Log::Warning(w);
+    if (materializing_[idx]) return nullptr;  // an asset that depends on itself
+    if (!d.dependencies.empty() && dependencyNesting >= MAX_DEPENDENCY_NESTING)
+        return fail("assets refer to assets more than " + std::to_string(MAX_DEPENDENCY_NESTING) + " deep");
+    struct Nesting {
+        Nesting() { ++dependencyNesting; }
+        ~Nesting() { --dependencyNesting; }
+    } nesting;
     materializing_[idx] = true;
-    std::unique_ptr<Asset> asset;
-    switch (d.kind) {
-        case AssetKind::Text:
-            asset = std::make_unique<TextAsset>(std::string(d.bytes.begin(), d.bytes.end()));
-            break;
-        case AssetKind::Lua: {
-            auto a = std::make_unique<LuaAsset>();
-            a->bytes = std::move(d.bytes);
-            asset = std::move(a);
-            break;
-        }
-        case AssetKind::Binary:
-        case AssetKind::ACB:
-        case AssetKind::ACF:
-        case AssetKind::AWB:
-        case AssetKind::USM: {
-            std::unique_ptr<DataAsset> a;
-            if (d.kind == AssetKind::Binary) a = std::make_unique<BinaryAsset>();
-            if (d.kind == AssetKind::ACB) a = std::make_unique<ACBAsset>();
-            if (d.kind == AssetKind::ACF) a = std::make_unique<ACFAsset>();
-            if (d.kind == AssetKind::AWB) a = std::make_unique<AWBAsset>();
-            if (d.kind == AssetKind::USM) a = std::make_unique<USMAsset>();
-            a->SetData(std::move(d.bytes));
-            asset = std::move(a);
-            break;
-        }
-        case AssetKind::Texture: {
-            auto t = std::make_unique<Texture2D>(0, 0);
-            t->Resize(d.width, d.height, std::move(d.bytes));
-            asset = std::move(t);
-            break;
-        }
-        case AssetKind::Sprite: {
-            Texture2D* texture = nullptr;
-            // A texture decoded with the sprite is used as it is: one that failed is not decoded again.
-            if (d.texture && !loaded_[static_cast<size_t>(d.textureIndex)]) {
-                texture = dynamic_cast<Texture2D*>(Materialize(d.textureIndex, std::move(*d.texture)));
+    std::vector<Asset*> deps;
+    bool missingRequired = false;
+    for (size_t i = 0; i < d.dependencies.size() && !missingRequired; ++i) {
+        const AssetDependency& dep = d.dependencies[i];
+        Asset* a = nullptr;
+        if (int32_t local = d.localIndexes[i]; local >= 0) {
+            // A dependency decoded with this asset is used as it is: one that failed is not decoded again.
+            if (d.localDecoded[i] && !loaded_[static_cast<size_t>(local)]) {
+                a = Materialize(local, std::move(*d.localDecoded[i]));
             } else {
-                texture = dynamic_cast<Texture2D*>(LoadIndex(d.textureIndex));
+                a = LoadIndex(local);
             }
-            if (!texture) break;
-            Rect r = d.rect;
-            if (r.x < 0 || r.y < 0 || r.width < 0 || r.height < 0 || r.x + r.width > texture->Width() ||
-                r.y + r.height > texture->Height()) {
-                Log::Error("AssetBundle " + BundleName() + ": cannot load " + entry.name +
-                           ": sprite rectangle outside its texture");
-                break;
-            }
-            asset = std::make_unique<Sprite>(texture, r, d.pivot);
-            break;
+        } else if (!dep.bundle.empty()) {
+            AssetBundle* source = FindLoaded(dep.bundle);
+            a = source ? source->LoadAsset(dep.name, dep.kind) : nullptr;
         }
-        case AssetKind::Template: {
-            if (templateNesting >= MAX_TEMPLATE_NESTING) {
-                Log::Error("AssetBundle " + BundleName() + ": cannot load " + entry.name + ": templates refer to templates more than " +
-                           std::to_string(MAX_TEMPLATE_NESTING) + " deep");
-                break;
+        if (!a) {
+            const std::string missing = "asset " + dep.name + " (" + AssetKindName(dep.kind) + ") of bundle " +
+                                        (dep.bundle.empty() ? BundleName() : dep.bundle) + " is not available";
+            if (dep.required) {
+                fail(missing);
+                missingRequired = true;
+            } else {
+                std::string kindWord = AssetKindName(entry.kind);
+                std::transform(kindWord.begin(), kindWord.end(), kindWord.begin(),
+                               [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+                Log::Warning(kindWord + " " + entry.name + ": " + missing);
             }
-            struct Nesting {
-                Nesting() { ++templateNesting; }
-                ~Nesting() { --templateNesting; }
-            } nesting;
-            std::vector<Handle<Asset>> refs;
-            for (auto& ref : d.templateData->assets) {
-                AssetBundle* source = FindLoaded(ref.bundle);
-                Asset* a = source ? source->LoadAsset(ref.name, ref.kind) : nullptr;
-                if (!a)
-                    Log::Warning("template " + entry.name + ": asset " + ref.name + " (" + AssetKindName(ref.kind) +
-                                 ") of bundle " + ref.bundle + " is not available");
-                refs.emplace_back(a);
-            }
-            asset = std::make_unique<Template>(std::move(*d.templateData), std::move(refs));
-            break;
         }
-        case AssetKind::Manifest: {
-            auto m = std::make_unique<AssetBundleManifest>();
-            m->SetTable(std::move(d.manifest));
-            asset = std::move(m);
-            break;
-        }
-        default:
-            break;
+        deps.push_back(a);
+    }
+    std::unique_ptr<Asset> asset;
+    if (!missingRequired) {
+        std::string error;
+        const AssetKindInfo* info = AssetKinds::Find(d.kind);
+        asset = info->materialize(*d.value, MaterializeContext{entry.name, BundleName(), deps}, error);
+        if (!asset) fail(error.empty() ? "the " + AssetKindName(d.kind) + " reader made no asset" : error);
     }
     materializing_[idx] = false;
     if (!asset) return nullptr;

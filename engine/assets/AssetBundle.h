@@ -37,23 +37,6 @@ namespace engine {
 class AssetBundleCreateRequest;
 class AssetBundleRequest;
 
-// The kind filter that matches asset class T (Asset: any kind).
-template <class T>
-constexpr AssetKind AssetKindOf() {
-    if constexpr (std::is_same_v<T, TextAsset>) return AssetKind::Text;
-    else if constexpr (std::is_same_v<T, LuaAsset>) return AssetKind::Lua;
-    else if constexpr (std::is_same_v<T, BinaryAsset>) return AssetKind::Binary;
-    else if constexpr (std::is_same_v<T, ACBAsset>) return AssetKind::ACB;
-    else if constexpr (std::is_same_v<T, ACFAsset>) return AssetKind::ACF;
-    else if constexpr (std::is_same_v<T, AWBAsset>) return AssetKind::AWB;
-    else if constexpr (std::is_same_v<T, USMAsset>) return AssetKind::USM;
-    else if constexpr (std::is_same_v<T, Texture2D>) return AssetKind::Texture;
-    else if constexpr (std::is_same_v<T, Sprite>) return AssetKind::Sprite;
-    else if constexpr (std::is_same_v<T, Template>) return AssetKind::Template;
-    else if constexpr (std::is_same_v<T, AssetBundleManifest>) return AssetKind::Manifest;
-    else return AssetKind::Any;
-}
-
 class AssetBundle : public Object {
 public:
     // Opens the bundle in file `path` whose archive starts at byte `offset` (the byte count of
@@ -105,13 +88,13 @@ private:
     // One entry's decode on a worker, shared by every asynchronous load of that entry started
     // while it runs (a large image is decoded once, not once per request).
     struct PendingDecode;
-    static Decoded Decode(const BundleArchive& archive, int32_t index, bool withTexture);
+    static Decoded Decode(const BundleArchive& archive, int32_t index, bool withDependencies);
     Asset* Materialize(int32_t index, Decoded&& decoded);
     Asset* LoadIndex(int32_t index);
 
     std::shared_ptr<BundleArchive> archive_;
     std::vector<Handle<Asset>> loaded_;  // by entry index
-    std::vector<bool> materializing_;    // guards templates that refer to themselves
+    std::vector<bool> materializing_;    // guards assets that depend on themselves
     std::unordered_map<int32_t, std::weak_ptr<PendingDecode>> decoding_;  // by entry index
 };
 

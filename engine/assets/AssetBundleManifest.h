@@ -18,7 +18,8 @@ public:
     using DependencyTable = std::map<std::string, std::vector<std::string>>;
 
     std::string TypeName() const override { return "engine.AssetBundleManifest"; }
-    AssetKind Kind() const override { return AssetKind::Manifest; }
+    static constexpr AssetKind KIND = AssetKind::Manifest;
+    AssetKind Kind() const override { return KIND; }
 
     // All bundles `bundleName` depends on (transitively); empty for an unknown name.
     const std::vector<std::string>& GetAllDependencies(const std::string& bundleName) const;

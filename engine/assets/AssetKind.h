@@ -1,6 +1,10 @@
 #pragma once
-// Asset kinds: the kind byte stored for every entry of a bundle's table of contents, and the
+// Asset kinds: the kind number stored for every entry of a bundle's table of contents, and the
 // kind filter of the load calls (Any loads whatever kind the named entry has).
+//
+// The enumeration names the engine's own kinds. What a kind is (its name, its content-folder
+// extensions, how its payload is packed, decoded and made into an asset) is one registered entry
+// of the kind table (AssetKindRegistry.h); a bundle may only store registered kinds.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,8 +25,8 @@ enum class AssetKind : uint32_t {
     Sprite = 9,     // Sprite: rectangle and pivot of a Texture entry of the same bundle
     Template = 10,  // Template: serialised object tree
     Manifest = 11,  // AssetBundleManifest: bundle dependencies
-    // Reserved for kinds the engine will read later; a bundle may list them, loading them
-    // gives none with an error until their reader exists.
+    // Reserved for kinds the engine will read later: registered by name only, so a bundle may
+    // list them; loading them gives none with an error until their folder registers a reader.
     AnimatorController = 12,
     Timeline = 13,
     SkeletonData = 14,
@@ -30,13 +34,12 @@ enum class AssetKind : uint32_t {
     AudioClip = 16,
 };
 
-inline constexpr uint32_t ASSET_KIND_LAST = static_cast<uint32_t>(AssetKind::AudioClip);
-
-// Name of a kind ("Text", "Sprite" ...), the same words the template formats use.
-const char* AssetKindName(AssetKind kind);
-// Kind for a name given by AssetKindName; nothing for an unknown name.
+// Name of a registered kind ("Text", "Sprite" ...), the same words the template formats use;
+// "Any" for the filter, "Unknown" for a number no entry has.
+std::string AssetKindName(AssetKind kind);
+// Kind for a name given by AssetKindName; nothing for a name no entry has.
 std::optional<AssetKind> ParseAssetKind(std::string_view name);
-// True for the kinds a bundle may store (everything but Any).
+// True for the kinds a bundle may store: every registered kind (never Any).
 bool IsStoredKind(uint32_t value);
 // True when an entry of kind `stored` satisfies the filter `wanted`.
 inline bool KindMatches(AssetKind wanted, AssetKind stored) { return wanted == AssetKind::Any || wanted == stored; }

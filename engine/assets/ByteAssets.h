@@ -17,7 +17,8 @@ class TextAsset : public Asset {
 public:
     explicit TextAsset(std::string content = {}) : content_(std::move(content)) {}
     std::string TypeName() const override { return "engine.TextAsset"; }
-    AssetKind Kind() const override { return AssetKind::Text; }
+    static constexpr AssetKind KIND = AssetKind::Text;
+    AssetKind Kind() const override { return KIND; }
     const std::string& Text() const { return content_; }
     std::span<const uint8_t> Bytes() const {
         return {reinterpret_cast<const uint8_t*>(content_.data()), content_.size()};
@@ -30,7 +31,8 @@ private:
 class LuaAsset : public Asset {
 public:
     std::string TypeName() const override { return "LuaAsset"; }
-    AssetKind Kind() const override { return AssetKind::Lua; }
+    static constexpr AssetKind KIND = AssetKind::Lua;
+    AssetKind Kind() const override { return KIND; }
     std::vector<uint8_t> bytes;
 };
 
@@ -49,27 +51,32 @@ public:
 class BinaryAsset : public DataAsset {
 public:
     std::string TypeName() const override { return "BinaryAsset"; }
-    AssetKind Kind() const override { return AssetKind::Binary; }
+    static constexpr AssetKind KIND = AssetKind::Binary;
+    AssetKind Kind() const override { return KIND; }
 };
 class ACBAsset : public DataAsset {
 public:
     std::string TypeName() const override { return "ACBAsset"; }
-    AssetKind Kind() const override { return AssetKind::ACB; }
+    static constexpr AssetKind KIND = AssetKind::ACB;
+    AssetKind Kind() const override { return KIND; }
 };
 class ACFAsset : public DataAsset {
 public:
     std::string TypeName() const override { return "ACFAsset"; }
-    AssetKind Kind() const override { return AssetKind::ACF; }
+    static constexpr AssetKind KIND = AssetKind::ACF;
+    AssetKind Kind() const override { return KIND; }
 };
 class AWBAsset : public DataAsset {
 public:
     std::string TypeName() const override { return "AWBAsset"; }
-    AssetKind Kind() const override { return AssetKind::AWB; }
+    static constexpr AssetKind KIND = AssetKind::AWB;
+    AssetKind Kind() const override { return KIND; }
 };
 class USMAsset : public DataAsset {
 public:
     std::string TypeName() const override { return "USMAsset"; }
-    AssetKind Kind() const override { return AssetKind::USM; }
+    static constexpr AssetKind KIND = AssetKind::USM;
+    AssetKind Kind() const override { return KIND; }
 };
 
 }  // namespace engine

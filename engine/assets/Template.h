@@ -84,7 +84,8 @@ class Template : public Asset {
 public:
     Template(TemplateData data, std::vector<Handle<Asset>> assets);
     std::string TypeName() const override { return "engine.Template"; }
-    AssetKind Kind() const override { return AssetKind::Template; }
+    static constexpr AssetKind KIND = AssetKind::Template;
+    AssetKind Kind() const override { return KIND; }
     void CollectReferences(std::vector<Asset*>& out) const override;
 
     const TemplateData& Data() const { return data_; }

@@ -16,7 +16,8 @@ public:
     // Creates a texture owned by the asset store.
     static Texture2D* Create(int width, int height);
     std::string TypeName() const override { return "engine.Texture2D"; }
-    AssetKind Kind() const override { return AssetKind::Texture; }
+    static constexpr AssetKind KIND = AssetKind::Texture;
+    AssetKind Kind() const override { return KIND; }
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -52,7 +53,8 @@ public:
     // Creates a sprite owned by the asset store.
     static Sprite* Create(Texture2D* texture, Rect rect, Vector2 pivot);
     std::string TypeName() const override { return "engine.Sprite"; }
-    AssetKind Kind() const override { return AssetKind::Sprite; }
+    static constexpr AssetKind KIND = AssetKind::Sprite;
+    AssetKind Kind() const override { return KIND; }
     void CollectReferences(std::vector<Asset*>& out) const override {
         if (auto* t = texture_.Get()) out.push_back(t);
     }

@@ -1,6 +1,7 @@
 // Bundles, asset kinds, web requests and curves as scripts see them (engine.*). See docs/lua-api.md.
 #include "engine/anim/AnimationCurve.h"
 #include "engine/assets/AssetBundle.h"
+#include "engine/assets/AssetKindRegistry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/lua/Class.h"
 #include "engine/lua/ScriptAccess.h"
@@ -9,19 +10,11 @@
 namespace engine::lua {
 
 void BindAssets(State& lua) {
-    Namespace(lua, "engine.AssetKind")
-        .Constant("Any", static_cast<int>(AssetKind::Any))
-        .Constant("Text", static_cast<int>(AssetKind::Text))
-        .Constant("Lua", static_cast<int>(AssetKind::Lua))
-        .Constant("Binary", static_cast<int>(AssetKind::Binary))
-        .Constant("ACB", static_cast<int>(AssetKind::ACB))
-        .Constant("ACF", static_cast<int>(AssetKind::ACF))
-        .Constant("AWB", static_cast<int>(AssetKind::AWB))
-        .Constant("USM", static_cast<int>(AssetKind::USM))
-        .Constant("Texture", static_cast<int>(AssetKind::Texture))
-        .Constant("Sprite", static_cast<int>(AssetKind::Sprite))
-        .Constant("Template", static_cast<int>(AssetKind::Template))
-        .Constant("Manifest", static_cast<int>(AssetKind::Manifest));
+    // Every kind that can be loaded, by the name of its entry in the kind table.
+    Namespace kinds(lua, "engine.AssetKind");
+    kinds.Constant("Any", static_cast<int>(AssetKind::Any));
+    for (const AssetKindInfo* k : AssetKinds::All())
+        if (k->decode) kinds.Constant(k->name, static_cast<int>(k->kind));
 
     Class<TextAsset, Asset>(lua, "engine.TextAsset")
         .Property("text", &TextAsset::Text)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/assets/AssetKindRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "framework/boot/BuilderHelper.h"
@@ -44,6 +45,13 @@ std::string EntryKey(const std::string& assetName, engine::AssetKind kind) {
 }
 
 // Callbacks that receive any asset but must hand on only one kind.
+// Any, then every registered kind by number: the order in which a kind-less lookup tries them.
+std::vector<engine::AssetKind> KindsInOrder() {
+    std::vector<engine::AssetKind> kinds = {engine::AssetKind::Any};
+    for (const engine::AssetKindInfo* k : engine::AssetKinds::All()) kinds.push_back(k->kind);
+    return kinds;
+}
+
 AssetsLoadCallback OnlyKind(engine::AssetKind kind, AssetsLoadCallback cb) {
     AssetsLoadCallback filtered;
     filtered.key = cb.key;
@@ -88,8 +96,8 @@ void ResourceManager::ReleaseBundle(const Entry& entry) {
 std::string ResourceManager::KeyOf(const std::string& assetName, engine::AssetKind kind) {
     if (kind != engine::AssetKind::Any) return EntryKey(assetName, kind);
     // Any kind: an entry the name already has serves, whatever its kind.
-    for (uint32_t k = 0; k <= engine::ASSET_KIND_LAST; ++k) {
-        std::string key = EntryKey(assetName, static_cast<engine::AssetKind>(k));
+    for (engine::AssetKind k : KindsInOrder()) {
+        std::string key = EntryKey(assetName, k);
         if (_loadedList.Contains(key) || _loadingList.Contains(key)) return key;
     }
     return EntryKey(assetName, engine::AssetKind::Any);
@@ -410,8 +418,8 @@ void ResourceManager::RemoveCallBack(const std::string& _assetName, const Assets
     }
     // The first entry of the name that holds the callback, whatever its kind.
     for (auto* list : {&_loadedList, &_loadingList}) {
-        for (uint32_t k = 0; k <= engine::ASSET_KIND_LAST; ++k) {
-            Entry* found = list->Find(EntryKey(_assetName, static_cast<engine::AssetKind>(k)));
+        for (engine::AssetKind k : KindsInOrder()) {
+            Entry* found = list->Find(EntryKey(_assetName, k));
             if (found && removeFirst(*found)) return;
         }
     }

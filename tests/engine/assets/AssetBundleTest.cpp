@@ -202,7 +202,7 @@ TEST_F(AssetBundleTest, LongChainsOfTemplatesReferringToTemplatesAreCut) {
     ASSERT_NE(b, nullptr) << error;
     auto* first = b->LoadAsset<Template>("t0");
     ASSERT_NE(first, nullptr);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "AssetBundle chain: cannot load t64: templates refer to templates more than 64 deep"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "AssetBundle chain: cannot load t64: assets refer to assets more than 64 deep"));
     // The chain is whole down to the cut, and the template above it keeps an empty reference.
     auto* t = first;
     for (int depth = 1; depth < 64; ++depth) {

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/assets/AssetBundle.h"
+#include "engine/assets/AssetKindRegistry.h"
+#include "engine/assets/BundleTestSupport.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+AssetKindInfo Entry(uint32_t kind, const char* name) {
+    AssetKindInfo k;
+    k.kind = static_cast<AssetKind>(kind);
+    k.name = name;
+    k.decode = [](std::span<const uint8_t>, std::string&) { return std::make_unique<DecodedAsset>(); };
+    k.materialize = [](DecodedAsset&, const MaterializeContext&, std::string&) { return std::make_unique<Asset>(); };
+    return k;
+}
+
+TEST(AssetKindRegistry, ClashingEntriesAreRefused) {
+    testsupport::LogCapture log;
+    struct Case {
+        const char* what;
+        AssetKindInfo entry;
+    };
+    const std::vector<Case> cases = {
+        {"taken number", Entry(static_cast<uint32_t>(AssetKind::Text), "Notes")},
+        {"taken name", Entry(101, "Sprite")},
+        {"the filter's number", Entry(0, "Nothing")},
+        {"the filter's name", Entry(102, "Any")},
+        {"no name", Entry(103, "")},
+        {"reserved number under another name", Entry(static_cast<uint32_t>(AssetKind::Timeline), "Clip")},
+    };
+    for (auto& c : cases) {
+        log.Clear();
+        EXPECT_FALSE(AssetKinds::Register(c.entry)) << c.what;
+        EXPECT_FALSE(log.Lines().empty()) << c.what;
+    }
+    EXPECT_EQ(AssetKinds::Find(AssetKind::Text)->name, "Text");
+    EXPECT_EQ(AssetKinds::Find(static_cast<AssetKind>(101)), nullptr);
+    EXPECT_FALSE(IsStoredKind(101));
+    EXPECT_EQ(AssetKindName(static_cast<AssetKind>(101)), "Unknown");
+}
+
+// docs/content.md carries one row per engine kind, made from its entry; a kind added or changed
+// without its documentation line shows here with the row to write.
+TEST(AssetKindRegistry, DocumentedKindTableMatchesTheEntries) {
+    std::string docs = testsupport::ReadFile((std::filesystem::path(MARROWBY_TEST_DATA) / ".." / "docs" / "content.md").string());
+    for (const AssetKindInfo& k : EngineAssetKinds()) {
+        std::string extensions;
+        for (auto& e : k.extensions) extensions += (extensions.empty() ? "" : " ") + e;
+        std::string row = "| " + std::to_string(static_cast<uint32_t>(k.kind)) + " | " + k.name + " | " + k.description +
+                          " | " + (extensions.empty() ? "none" : extensions) + " |\n";
+        EXPECT_NE(docs.find(row), std::string::npos) << "missing row:\n" << row;
+    }
+}
+
+class ReservedKindTest : public testsupport::EngineTest {};
+
+// A reserved kind's folder fills in its reader later; bundles listing it then load it.
+TEST_F(ReservedKindTest, FullEntryReplacesTheReservedOne) {
+    bundletest::WriteBytes(temp / "atlas.ab", "", [] {
+        BundleWriter w("atlas");
+        w.Add("ui", AssetKind::SpriteAtlas, std::string_view("{}"));
+        return bundletest::Bytes(w);
+    }());
+    AssetBundle* before = AssetBundle::LoadFromFile(temp / "atlas.ab");
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(before->LoadAsset("ui", AssetKind::SpriteAtlas), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "AssetBundle atlas: cannot load ui: no reader for asset kind SpriteAtlas"));
+    before->Unload(true);
+
+    ASSERT_TRUE(AssetKinds::Register(Entry(static_cast<uint32_t>(AssetKind::SpriteAtlas), "SpriteAtlas")));
+    EXPECT_FALSE(AssetKinds::Register(Entry(static_cast<uint32_t>(AssetKind::SpriteAtlas), "SpriteAtlas")))
+        << "only a reserved entry is replaced";
+    AssetBundle* after = AssetBundle::LoadFromFile(temp / "atlas.ab");
+    ASSERT_NE(after, nullptr);
+    EXPECT_NE(after->LoadAsset("ui", AssetKind::SpriteAtlas), nullptr);
+}
+
+}  // namespace
