@@ -3,7 +3,7 @@
 #include "engine/core/Compression.h"
 #include "engine/core/Log.h"
 #include "engine/net/WebRequest.h"
-#include "framework/boot/DeploymentSettings.h"
+#include "framework/boot/HeaderInfo.h"
 #include "framework/boot/COROUTINE.h"
 #include "framework/boot/QENDebug.h"
 

@@ -4,8 +4,8 @@
 
 #include "HotUpdateTestSupport.h"
 #include "apps/pack/Pack.h"
-#include "framework/boot/APPEnv.h"
-#include "framework/boot/DeploymentSettings.h"
+#include "framework/app/APPEnv.h"
+#include "framework/app/DeploymentSettings.h"
 #include "framework/resources/ResourceManager.h"
 
 using namespace hottest;

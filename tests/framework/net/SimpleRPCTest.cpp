@@ -133,7 +133,7 @@ TEST_F(SimpleRPCTest, BrokenStreamIsLoggedAndClosesWithTheDisconnectEvent) {
     const Case cases[] = {
         {testsupport::FrameWithSize(65537, 1, {}), "too huge package on receive, msgSize=65537"},
         {testsupport::FrameWithSize(0, 1, {}), "too small package on receive, msgSize=0"},
-        {Frame(100000004, Body(30)), "bad compressed package on receive, cmd=4: incorrect header check"},
+        {Frame(100000004, Body(30)), "bad compressed package on receive, cmd=4: malformed or truncated zlib stream"},
     };
     for (const auto& c : cases) {
         connects = disconnects = 0;
