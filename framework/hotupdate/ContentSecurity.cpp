@@ -76,6 +76,10 @@ std::optional<std::string> ContentSecurity::RefuseName(const std::string& name) 
 
 std::string ContentSecurity::UrlEncodePath(const std::string& path) { return engine::PercentEncode(path, true); }
 
+std::string ContentSecurity::ContentUrl(const std::string& host, const std::string& relativeName, const std::string& version) {
+    return host + "/" + UrlEncodePath(relativeName) + "?version=" + version;
+}
+
 std::string ContentSecurity::Sha256Hex(const uint8_t* data, size_t size) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;

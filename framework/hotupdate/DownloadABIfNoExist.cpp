@@ -114,8 +114,7 @@ void SRC::DownloadABIfNoExist(const std::string& fullName, std::function<void()>
         if (onFail) onFail();
         return;
     }
-    std::string url = fmt::format("{0}/resources/{1}.ab?version={2}", SRCFixer::Host, ContentSecurity::UrlEncodePath(name),
-                                  Local.version.Name());
+    std::string url = ContentSecurity::ContentUrl(SRCFixer::Host, "resources/" + name + ".ab", Local.version.Name());
     engine::Log::Info("DownloadABIfNoExist Download Url -> " + url);
     std::string savePath = fmt::format("{0}.ab", fmt::format("{0}/resources/{1}", Local.folder, name));
     engine::Log::Info("DownloadABIfNoExist Download _savePath -> " + savePath);
