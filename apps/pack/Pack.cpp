@@ -9,7 +9,6 @@
 #include <cctype>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <ostream>
 #include <set>
@@ -74,10 +73,8 @@ struct Content {
 };
 
 bool ReadBytes(const fs::path& path, Bytes& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    std::string why;
+    return engine::ReadWholeFile(path.string(), out, why);
 }
 
 // Regular files below `root`, sorted, hidden files (".name") skipped.

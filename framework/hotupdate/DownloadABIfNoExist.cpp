@@ -30,8 +30,9 @@ std::optional<SRCEntry> EntryIn(const std::string& manifestText, const std::stri
             for (const auto& e : *list)
                 if (e.RelativeName == relativeName) return e;
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // Not a manifest: it vouches for nothing.
+        engine::Log::Warning(std::string("DownloadABIfNoExist: unreadable manifest: ") + e.what());
     }
     return std::nullopt;
 }

@@ -120,8 +120,9 @@ void SocketConn::Update() {
         if (_sock && _sock->Poll(engine::SocketWait::Error, 1)) _handler->OnError();
     } catch (const SocketException& se) {
         _handler->OnException(se);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // Any other failure ends this update; the next frame polls again.
+        engine::Log::Error(std::string("SocketConn update failed: ") + e.what());
     }
 }
 
