@@ -77,7 +77,7 @@ void FetchBundle(const std::string& url, const std::string& savePath, const std:
                         return;
                     }
                     std::vector<uint8_t> plain;
-                    if (!engine::Compression::Inflate(*bytes, plain, limit, error.get())) {
+                    if (!engine::Compression::Inflate(*bytes, limit, plain, *error)) {
                         if (error->empty()) *error = "inflate failed";
                         return;
                     }

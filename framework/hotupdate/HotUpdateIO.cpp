@@ -161,7 +161,7 @@ void FileJob::Run() {
         return;
     }
     std::vector<uint8_t> plain;
-    if (!engine::Compression::Inflate(bytes, plain, inflateLimit, &error)) {
+    if (!engine::Compression::Inflate(bytes, inflateLimit, plain, error)) {
         outcome = Outcome::InflateFailed;
         return;
     }

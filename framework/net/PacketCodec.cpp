@@ -33,7 +33,7 @@ std::shared_ptr<Packet> PacketCodec::DecodeFrame(const uint8_t* frame, int32_t s
             BigEndianHelper::WriteInt32(head.data() + 4, cmd - COMPRESS_FLAG);
             auto plain = std::make_shared<std::vector<uint8_t>>();
             std::string why;
-            if (!engine::Compression::Inflate(body->data(), body->size(), *plain, MaxInflatedSize(), &why)) {
+            if (!engine::Compression::Inflate(body->data(), body->size(), MaxInflatedSize(), *plain, why)) {
                 error = "bad compressed package on receive, cmd=" + std::to_string(cmd - COMPRESS_FLAG) + ": " + why;
                 return nullptr;
             }

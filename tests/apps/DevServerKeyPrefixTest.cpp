@@ -95,7 +95,7 @@ std::vector<uint8_t> CompressedEcho(int port, int64_t key, const std::string& pr
     auto reply = testsupport::ReceiveBytes(*socket, static_cast<size_t>(size - 20));
     EncryptHelper::Mask(reply.data(), reply.size(), keyBytes);
     std::vector<uint8_t> plain;
-    if (!engine::Compression::Inflate(reply, plain, 1 << 20, &error)) return {};
+    if (!engine::Compression::Inflate(reply, 1 << 20, plain, error)) return {};
     return plain;
 }
 

@@ -63,7 +63,8 @@ TEST_F(SignedContentTest, SignedManifestAndFilesVerify) {
     for (auto& item : SRCFixer::Revision->entries) {
         auto z = testsupport::ReadFile(serverDir + "/" + item.Name + ".ab");
         std::vector<uint8_t> plain;
-        ASSERT_TRUE(engine::Compression::Inflate(reinterpret_cast<const uint8_t*>(z.data()), z.size(), plain, 1 << 26));
+        std::string why;
+        ASSERT_TRUE(engine::Compression::Inflate(reinterpret_cast<const uint8_t*>(z.data()), z.size(), 1 << 26, plain, why)) << why;
         EXPECT_EQ(LocalBundle(item.Name), std::string(plain.begin(), plain.end()));
     }
     // The public key in PEM form verifies too.

@@ -31,7 +31,7 @@ TEST(CompressionTest, InflateHonoursTheLimitAndRefusesBrokenStreams) {
 
     Bytes out;
     std::string error;
-    EXPECT_TRUE(engine::Compression::Inflate(packed, out, plain.size(), &error)) << error;
+    EXPECT_TRUE(engine::Compression::Inflate(packed, plain.size(), out, error)) << error;
     EXPECT_EQ(out, plain);
 
     Bytes truncated(packed.begin(), packed.end() - 4);
@@ -50,13 +50,13 @@ TEST(CompressionTest, InflateHonoursTheLimitAndRefusesBrokenStreams) {
     for (const auto& c : cases) {
         out = {9};
         error.clear();
-        EXPECT_FALSE(engine::Compression::Inflate(*c.input, out, c.limit, &error)) << c.what;
+        EXPECT_FALSE(engine::Compression::Inflate(*c.input, c.limit, out, error)) << c.what;
         EXPECT_EQ(error, c.error) << c.what;
         EXPECT_TRUE(out.empty()) << c.what;
     }
 
     // An empty body is a valid stream too.
-    EXPECT_TRUE(engine::Compression::Inflate(engine::Compression::Deflate(Bytes{}), out, 0, &error));
+    EXPECT_TRUE(engine::Compression::Inflate(engine::Compression::Deflate(Bytes{}), 0, out, error));
     EXPECT_TRUE(out.empty());
 }
 
