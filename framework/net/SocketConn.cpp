@@ -74,7 +74,7 @@ void SocketConn::Disconnect(bool ignoreEvent) {
 void SocketConn::CollectConnect() {
     if (!_sock || (_state != ESocketState::Connecting && _state != ESocketState::Reconnecting)) return;
     std::string error;
-    engine::ConnectStatus status = _sock->PollConnect(&error);
+    engine::ConnectStatus status = _sock->PollConnect(error);
     if (status == engine::ConnectStatus::Pending || status == engine::ConnectStatus::Idle) return;
     _beginConnectTime = -1;
     if (status == engine::ConnectStatus::Connected) {

@@ -84,7 +84,8 @@ std::vector<uint8_t> CompressedEcho(int port, int64_t key, const std::string& pr
     std::string error;
     auto socket = engine::Socket::Create(engine::SocketKind::Stream, engine::AddressFamily::IPv4, error);
     socket->BeginConnect("127.0.0.1", port);
-    if (!testsupport::WaitReal([&] { return socket->PollConnect() == engine::ConnectStatus::Connected; })) return {};
+    if (!testsupport::WaitReal([&] { std::string why;
+        return socket->PollConnect(why) == engine::ConnectStatus::Connected; })) return {};
     auto keyBytes = EncryptHelper::DeriveKeyBytes(key, prefix);
     std::vector<uint8_t> masked = body;
     EncryptHelper::Mask(masked.data(), masked.size(), keyBytes);

@@ -246,7 +246,8 @@ TEST_F(SimpleRPCTest, ConnectThatNeverCompletesTimesOutWithOneDisconnectEvent) {
     std::string error;
     auto filler = engine::Socket::Create(engine::SocketKind::Stream, engine::AddressFamily::IPv4, error);
     filler->BeginConnect("127.0.0.1", full->LocalPort());
-    ASSERT_TRUE(testsupport::WaitReal([&] { return filler->PollConnect() == engine::ConnectStatus::Connected; }));
+    ASSERT_TRUE(testsupport::WaitReal([&] { std::string why;
+        return filler->PollConnect(why) == engine::ConnectStatus::Connected; }));
     rpc.Connect("127.0.0.1", full->LocalPort());
     Step(1, 1.0);
     ASSERT_EQ(disconnects, 0);
