@@ -5,7 +5,9 @@
 #include "engine/core/Folders.h"
 #include "engine/lua/State.h"
 #include "engine/ui/Image.h"
-#include "framework/boot/APPEnv.h"
+#include "framework/app/APPEnv.h"
+#include "framework/app/BindApp.h"
+#include "framework/app/Initializer.h"
 #include "framework/boot/BindBoot.h"
 #include "framework/boot/COROUTINE.h"
 #include "framework/boot/Launcher.h"
@@ -29,6 +31,7 @@ namespace Marrowby {
 namespace {
 void RegisterScriptModules() {
     engine::lua::AddModule("Marrowby.Boot", &BindBoot);
+    engine::lua::AddModule("Marrowby.App", &BindApp);
     engine::lua::AddModule("Marrowby.Resources", &BindResources);
     engine::lua::AddModule("Marrowby.LuaHost", &BindLuaHost);
     engine::lua::AddModule("Marrowby.Net", &BindNet);

@@ -2,14 +2,12 @@
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
-#include <zlib.h>
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <ostream>
 #include <set>
@@ -21,8 +19,16 @@
 #include "engine/assets/AssetKindRegistry.h"
 #include "engine/assets/BundleFormat.h"
 #include "engine/assets/Texture.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Compression.h"
+#include "engine/core/Files.h"
+#include "engine/core/Hex.h"
 #include "framework/Startup.h"
+#include "framework/boot/Version.h"
 #include "framework/hotupdate/ContentSecurity.h"
+#include "framework/hotupdate/Crc32Helper.h"
+#include "framework/hotupdate/QENMD5.h"
+#include "framework/hotupdate/SRCMain.h"
 
 namespace pack {
 
@@ -75,10 +81,8 @@ struct Content {
 };
 
 bool ReadBytes(const fs::path& path, Bytes& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    std::string why;
+    return engine::ReadWholeFile(path.string(), out, why);
 }
 
 // Regular files below `root`, sorted, hidden files (".name") skipped.
@@ -98,65 +102,18 @@ std::vector<fs::path> FilesBelow(const fs::path& root) {
 }
 
 
-Bytes Compress(const Bytes& in) {
-    uLongf size = compressBound(static_cast<uLong>(in.size()));
-    Bytes out(size);
-    if (compress2(out.data(), &size, in.data(), static_cast<uLong>(in.size()), Z_BEST_COMPRESSION) != Z_OK) return {};
-    out.resize(size);
-    return out;
-}
-
-std::string Md5Hex(const Bytes& data) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int len = 0;
-    EVP_Digest(data.data(), data.size(), digest, &len, EVP_md5(), nullptr);
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < len; ++i) {
-        out += hex[digest[i] >> 4];
-        out += hex[digest[i] & 15];
-    }
-    return out;
-}
-
-uint32_t Crc32(const Bytes& data) {
-    return static_cast<uint32_t>(crc32(crc32(0L, Z_NULL, 0), data.data(), static_cast<uInt>(data.size())));
-}
-
-bool ParseVersion(const std::string& text, int32_t out[4]) {
-    size_t start = 0;
-    for (int i = 0; i < 4; ++i) {
-        size_t dot = text.find('.', start);
-        if ((i < 3) != (dot != std::string::npos)) return false;
-        std::string_view part(text.data() + start, (dot == std::string::npos ? text.size() : dot) - start);
-        auto r = std::from_chars(part.data(), part.data() + part.size(), out[i]);
-        if (part.empty() || r.ec != std::errc() || r.ptr != part.data() + part.size()) return false;
-        start = dot + 1;
-    }
-    return true;
-}
-
-// Writes beside the target and renames, so a file is never left half written.
+// Writes atomically (a file is never left half written); a failure joins `errors`.
 bool WriteAtomic(const fs::path& path, const Bytes& data, std::vector<std::string>& errors) {
-    std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
-    fs::path tmp = path;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-        if (!out) {
-            errors.push_back(path.string() + ": cannot write file");
-            return false;
-        }
-    }
-    fs::rename(tmp, path, ec);
-    if (ec) {
-        errors.push_back(path.string() + ": cannot write file: " + ec.message());
-        return false;
-    }
-    return true;
+    std::string why;
+    if (engine::WriteFileAtomic(path.string(), data, why)) return true;
+    errors.push_back(path.string() + ": cannot write file: " + why);
+    return false;
 }
+
+// Served form of a bundle or an install file: one zlib stream at the best compression.
+Bytes Compress(const Bytes& in) { return engine::Compression::Deflate(in, 9); }
+
+std::string Md5Hex(const Bytes& data) { return Marrowby::QENMD5::From(std::span<const uint8_t>(data), "x2"); }
 
 Bytes ToBytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
@@ -286,16 +243,6 @@ struct PKeyFree {
 };
 using PKey = std::unique_ptr<EVP_PKEY, PKeyFree>;
 
-std::string Hex(const unsigned char* data, size_t size) {
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (size_t i = 0; i < size; ++i) {
-        out += digits[data[i] >> 4];
-        out += digits[data[i] & 15];
-    }
-    return out;
-}
-
 PKey LoadSigningKey(const std::string& path, std::string& error) {
     std::unique_ptr<FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "rb"), std::fclose);
     if (!file) {
@@ -318,7 +265,7 @@ std::string SignHex(EVP_PKEY* key, const Bytes& message) {
     if (!ctx || EVP_DigestSignInit(ctx.get(), nullptr, nullptr, nullptr, key) != 1 ||
         EVP_DigestSign(ctx.get(), signature, &length, message.data(), message.size()) != 1)
         return {};
-    return Hex(signature, length);
+    return engine::Hex::Encode(signature, length);
 }
 }  // namespace
 
@@ -363,7 +310,7 @@ bool GenerateSigningKey(const std::string& dir, std::string& publicHex, std::str
         error = "cannot read the public key";
         return false;
     }
-    publicHex = Hex(raw, length);
+    publicHex = engine::Hex::Encode(raw, length);
     return true;
 }
 
@@ -373,8 +320,8 @@ PackResult Pack(const PackOptions& options, const ProgressFn& progress) {
     PackResult result;
     auto& errors = result.errors;
     const fs::path contentRoot(options.content);
-    int32_t version[4];
-    if (!ParseVersion(options.version, version))
+    const std::optional<::Version> version = ::Version::TryParse(options.version);
+    if (!version)
         errors.push_back("--version: \"" + options.version + "\" is not a version a.b.c.d");
     std::error_code ec;
     if (!fs::is_directory(contentRoot, ec)) errors.push_back(options.content + ": content folder not found");
@@ -555,13 +502,8 @@ PackResult Pack(const PackOptions& options, const ProgressFn& progress) {
 
     // The manifest describes every bundle as the content server serves it: zlib-compressed.
     // Extension bundles are its extras; the install copy lists none (they are not installed).
-    nlohmann::ordered_json src;
-    src["assetType"] = -2;
-    src["version"] = {{"m_Series", {version[0], version[1], version[2], version[3]}}};
-    src["description"] = "";
-    src["tag"] = "";
-    src["entries"] = nlohmann::ordered_json::array();
-    auto extras = nlohmann::ordered_json::array();
+    Marrowby::SRCMain src;
+    *src.version = *version;
     std::map<std::string, Bytes> served;
     for (auto& [name, bytes] : bundleBytes) {
         Bytes z = Compress(bytes);
@@ -569,19 +511,18 @@ PackResult Pack(const PackOptions& options, const ProgressFn& progress) {
             errors.push_back("bundle " + name + ": cannot compress");
             return result;
         }
-        nlohmann::ordered_json entry = {{"RelativeName", "resources/" + name},
-                                        {"Size", static_cast<int32_t>(z.size())},
-                                        {"MD5", Md5Hex(z)},
-                                        {"crc", Crc32(z)}};
-        if (signKey) entry["sha256"] = Marrowby::ContentSecurity::Sha256Hex(z);
-        (extraBundles.count(name) ? extras : src["entries"]).push_back(std::move(entry));
+        (extraBundles.count(name) ? *src.extras : *src.entries)
+            .emplace_back("resources/" + name, static_cast<int32_t>(z.size()), Md5Hex(z),
+                          Marrowby::Crc32Helper::FileCRC32(z),
+                          signKey ? Marrowby::ContentSecurity::Sha256Hex(z) : std::string());
         served[name] = std::move(z);
         result.bundles.push_back(name);
     }
-    src["extras"] = nlohmann::ordered_json::array();
-    const Bytes installSrcJson = ToBytes(src.dump());
-    src["extras"] = std::move(extras);
-    const Bytes srcJson = ToBytes(src.dump());
+    std::vector<Marrowby::SRCEntry> extras = std::move(*src.extras);
+    src.extras->clear();
+    const Bytes installSrcJson = ToBytes(src.ToJson());
+    *src.extras = std::move(extras);
+    const Bytes srcJson = ToBytes(src.ToJson());
     const Bytes versionTxt = ToBytes(options.version);
     std::string signature;
     if (signKey) {

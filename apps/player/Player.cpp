@@ -17,7 +17,8 @@
 #include "engine/lua/Core.h"
 #include "engine/ui/Image.h"
 #include "framework/boot/BuilderHelper.h"
-#include "framework/boot/DeploymentSettings.h"
+#include "framework/app/Initializer.h"
+#include "framework/boot/HeaderInfo.h"
 #include "framework/boot/Launcher.h"
 #include "framework/Startup.h"
 

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Files.h"
 #include "engine/core/Workers.h"
 
 namespace engine {
@@ -39,29 +40,6 @@ void AsyncOperation::Complete() {
     auto callbacks = std::move(completed_);
     completed_.clear();
     for (auto& cb : callbacks) cb(*this);
-}
-
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::string& error) {
-    out.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "Could not open file " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    in.seekg(0, std::ios::end);
-    std::streamoff size = in.tellg();
-    if (size < 0) {
-        error = "Could not read file " + path;
-        return false;
-    }
-    in.seekg(0, std::ios::beg);
-    out.resize(static_cast<size_t>(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(out.data()), size)) {
-        out.clear();
-        error = "Could not read file " + path;
-        return false;
-    }
-    return true;
 }
 
 struct FileReadOperation::Shared {

@@ -58,7 +58,4 @@ private:
     std::shared_ptr<Shared> shared_;
 };
 
-// Reads a whole file on the calling thread; returns false and sets `error` on failure.
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::string& error);
-
 }  // namespace engine

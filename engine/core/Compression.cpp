@@ -7,7 +7,7 @@
 
 namespace engine::Compression {
 
-bool Inflate(const uint8_t* data, size_t size, std::vector<uint8_t>& out, size_t limit, std::string* error) {
+bool Inflate(const uint8_t* data, size_t size, size_t limit, std::vector<uint8_t>& out, std::string& error) {
     // libdeflate decompresses whole buffers (several times faster than zlib's streaming
     // inflate); the output buffer grows until the stream fits or the limit is reached.
     struct Decompressor {
@@ -17,7 +17,7 @@ bool Inflate(const uint8_t* data, size_t size, std::vector<uint8_t>& out, size_t
     thread_local Decompressor decompressor;
     out.clear();
     if (!decompressor.d) {
-        if (error) *error = "cannot allocate a decompressor";
+        error = "cannot allocate a decompressor";
         return false;
     }
     size_t capacity = std::min(limit, std::max<size_t>(size * 4, 64 * 1024));
@@ -36,10 +36,8 @@ bool Inflate(const uint8_t* data, size_t size, std::vector<uint8_t>& out, size_t
         }
         out.clear();
         out.shrink_to_fit();
-        if (error) {
-            *error = r == LIBDEFLATE_INSUFFICIENT_SPACE ? "inflated size exceeds the limit of " + std::to_string(limit) + " bytes"
-                                                        : "malformed or truncated zlib stream";
-        }
+        error = r == LIBDEFLATE_INSUFFICIENT_SPACE ? "inflated size exceeds the limit of " + std::to_string(limit) + " bytes"
+                                                   : "malformed or truncated zlib stream";
         return false;
     }
 }

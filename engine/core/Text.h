@@ -7,6 +7,10 @@
 
 namespace engine::Text {
 
+// True when the bytes are well-formed UTF-8 (RFC 3629): no stray continuation bytes, no
+// truncated sequences, no overlong forms, no surrogates, nothing above U+10FFFF.
+bool IsValidUtf8(std::string_view bytes);
+
 // Number of 16-bit units of UTF-8 text (malformed bytes count one unit each).
 size_t Utf16Length(std::string_view utf8);
 // Byte offset in `utf8` of 16-bit unit `unit` (the end when past it; a unit inside a surrogate

@@ -163,7 +163,7 @@ bool Socket::ConnectNumeric(const std::string& address, int port, std::string& e
     return true;
 }
 
-ConnectStatus Socket::PollConnect(std::string* error) {
+ConnectStatus Socket::PollConnect(std::string& error) {
     if (connect_) {
         std::lock_guard<std::mutex> lock(connect_->mutex);
         if (connect_->finished) {
@@ -174,7 +174,7 @@ ConnectStatus Socket::PollConnect(std::string* error) {
         }
     }
     if (status_ != ConnectStatus::Pending) connect_.reset();
-    if (error) *error = connectError_;
+    if (status_ == ConnectStatus::Failed) error = connectError_;
     return status_;
 }
 

@@ -39,7 +39,7 @@ public:
     // sockets: starts the handshake, completion seen by PollConnect). False and `error` on failure.
     bool ConnectNumeric(const std::string& address, int port, std::string& error);
     // Idle before any connect; Pending while it runs; then Connected or Failed (with `error`).
-    ConnectStatus PollConnect(std::string* error = nullptr);
+    ConnectStatus PollConnect(std::string& error);
     bool IsConnected() const { return connected_; }
 
     // Waits at most `microseconds` for the condition; false on time-out or error.

@@ -9,30 +9,20 @@
 #include <filesystem>
 #include <mutex>
 
+#include "engine/core/Hex.h"
 #include "engine/core/Task.h"
 #include "engine/core/Time.h"
 
 namespace engine {
 
-namespace {
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-}  // namespace
-
 std::string PercentEncode(const std::string& text, bool keepSlashes) {
-    static const char* hex = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : text) {
         if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~' || (keepSlashes && c == '/')) {
             out += static_cast<char>(c);
         } else {
             out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
+            out += Hex::Encode(&c, 1, true);
         }
     }
     return out;
@@ -49,8 +39,8 @@ std::string PathOfFileUri(const std::string& uri) {
     if (uri.compare(0, prefix.size(), prefix) != 0) return {};
     std::string out;
     for (size_t i = prefix.size(); i < uri.size(); ++i) {
-        if (uri[i] == '%' && i + 2 < uri.size() && HexValue(uri[i + 1]) >= 0 && HexValue(uri[i + 2]) >= 0) {
-            out += static_cast<char>(HexValue(uri[i + 1]) * 16 + HexValue(uri[i + 2]));
+        if (uri[i] == '%' && i + 2 < uri.size() && Hex::DigitValue(uri[i + 1]) >= 0 && Hex::DigitValue(uri[i + 2]) >= 0) {
+            out += static_cast<char>(Hex::DigitValue(uri[i + 1]) * 16 + Hex::DigitValue(uri[i + 2]));
             i += 2;
         } else {
             out += uri[i];

@@ -7,7 +7,6 @@
 #include "engine/lua/Lua.h"
 #include "engine/lua/LuaTask.h"
 #include "engine/lua/ScriptAccess.h"
-#include "framework/boot/APPEnv.h"
 #include "framework/boot/BuilderHelper.h"
 #include "framework/boot/COROUTINE.h"
 #include "framework/boot/DEFINE.h"
@@ -213,12 +212,6 @@ void BindBoot(engine::lua::State& lua) {
         .Field("srcTxt", &SRCEnv::srcTxt)
         .Field("src", &SRCEnv::src);
 
-    Namespace(lua, "Marrowby.APPEnv")
-        .Function("BootAPP", &APPEnv::BootAPP)
-        .Function("ReBootAPP", [](std::optional<std::function<void()>> endAction) {
-            APPEnv::ReBootAPP(endAction.value_or(nullptr));
-        });
-
     Class<BuilderHelper, engine::Component>(lua, "Marrowby.BuilderHelper")
         .StaticProperty("Instance", [] { return BuilderHelper::Instance(); })
         .Field("logoSprite", &BuilderHelper::logoSprite)
@@ -245,7 +238,6 @@ void BindBoot(engine::lua::State& lua) {
         .Field("waitTime", &Launcher::waitTime)
         .Field("launcherImg", &Launcher::launcherImg)
         .Method("GetLogo", &Launcher::GetLogo);
-    Class<Initializer, engine::Component>(lua, "Marrowby.Initializer");
     Class<MaxFPS, engine::Component>(lua, "Marrowby.MaxFPS").Field("maxFPS", &MaxFPS::maxFPS);
     Class<QEN::TID, engine::Component>(lua, "QEN.TID")
         .Field("onUpdate", &QEN::TID::onUpdate)

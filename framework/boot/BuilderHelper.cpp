@@ -7,7 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "framework/boot/DeploymentSettings.h"
+#include "engine/core/Text.h"
+#include "framework/boot/HeaderInfo.h"
 #include "framework/boot/QENPath.h"
 #include "framework/boot/STREAMINGASSETS.h"
 #include "framework/boot/Version.h"
@@ -15,29 +16,6 @@
 namespace Marrowby {
 
 namespace {
-bool ValidUtf8(const std::vector<uint8_t>& s) {
-    size_t i = 0;
-    while (i < s.size()) {
-        uint8_t c = s[i];
-        size_t extra;
-        if (c < 0x80) {
-            extra = 0;
-        } else if ((c >> 5) == 0x6) {
-            extra = 1;
-        } else if ((c >> 4) == 0xE) {
-            extra = 2;
-        } else if ((c >> 3) == 0x1E) {
-            extra = 3;
-        } else {
-            return false;
-        }
-        for (size_t k = 1; k <= extra; ++k)
-            if (i + k >= s.size() || (s[i + k] & 0xC0) != 0x80) return false;
-        i += extra + 1;
-    }
-    return true;
-}
-
 template <class T>
 void Take(const nlohmann::json& values, const char* name, T& field) {
     auto it = values.find(name);
@@ -75,7 +53,7 @@ void BuilderHelper::Initialize() {
 }
 
 void BuilderHelper::ApplyAppIdText(const std::vector<uint8_t>& bytes) {
-    if (!ValidUtf8(bytes)) {
+    if (!engine::Text::IsValidUtf8(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
         engine::Log::Error("Get AppID Error");
         return;
     }

@@ -3,7 +3,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "framework/boot/APPEnv.h"
 #include "framework/boot/BuilderHelper.h"
 #include "framework/boot/QENPath.h"
 #include "framework/boot/STREAMINGASSETS.h"
@@ -48,12 +47,6 @@ void Launcher::OnDestroy() {
     if (!sprite) return;
     if (engine::Texture2D* texture = sprite->GetTexture()) engine::Destroy(texture);
     engine::Destroy(sprite);
-}
-
-void Initializer::Start() {
-    engine::Application::SetTargetFrameRate(60);
-    engine::Application::SetNeverSleep(true);
-    APPEnv::BootAPP();
 }
 
 void MaxFPS::OnEnable() {

@@ -23,15 +23,6 @@ private:
     engine::Handle<engine::Sprite> shown_;
 };
 
-// The "init" scene's component: frame rate, no screen sleep, then the boot.
-class Initializer : public engine::Component {
-public:
-    std::string TypeName() const override { return "Marrowby.Initializer"; }
-
-protected:
-    void Start() override;
-};
-
 // Sets the engine's target frame rate each time it is enabled, then disables itself.
 class MaxFPS : public engine::Component {
 public:

@@ -1,16 +1,9 @@
 #include "framework/boot/QENIOSync.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <stdexcept>
 #include <system_error>
 
-#include "engine/core/AsyncOperation.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 
@@ -19,8 +12,6 @@ namespace fs = std::filesystem;
 namespace Marrowby {
 
 namespace {
-std::atomic<unsigned> tempCounter{0};
-
 // UTF-16 bytes (after their byte-order mark) as UTF-8 text.
 std::string FromUtf16(const uint8_t* p, size_t size, bool bigEndian) {
     std::u16string units;
@@ -29,41 +20,10 @@ std::string FromUtf16(const uint8_t* p, size_t size, bool bigEndian) {
     return engine::Text::FromUtf16(units);
 }
 
-// Writes all bytes to a new file and flushes them to disk.
-void WriteAndSync(const std::string& path, const uint8_t* data, size_t size) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) throw std::system_error(errno, std::generic_category(), "Could not create " + path);
-    size_t done = 0;
-    while (done < size) {
-        ssize_t n = ::write(fd, data + done, size - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int err = errno;
-            ::close(fd);
-            throw std::system_error(err, std::generic_category(), "Could not write " + path);
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0) {
-        int err = errno;
-        ::close(fd);
-        throw std::system_error(err, std::generic_category(), "Could not flush " + path);
-    }
-    if (::close(fd) != 0) throw std::system_error(errno, std::generic_category(), "Could not close " + path);
-}
-
-void WriteAtomically(const std::string& fileName, const uint8_t* data, size_t size) {
-    fs::path target(fileName);
-    if (target.has_parent_path()) fs::create_directories(target.parent_path());
-    std::string temp = fileName + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(tempCounter++);
-    try {
-        WriteAndSync(temp, data, size);
-        fs::rename(temp, target);
-    } catch (...) {
-        std::error_code ec;
-        fs::remove(temp, ec);
-        throw;
-    }
+// Writes atomically; a failure is logged, never thrown.
+void WriteOrLog(const std::string& fileName, const uint8_t* data, size_t size) {
+    std::string error;
+    if (!engine::WriteFileAtomic(fileName, data, size, error)) engine::Log::Error("QENIO.Write() error: " + error);
 }
 }  // namespace
 
@@ -95,19 +55,11 @@ void QENIOSync::Delete(const std::string& path, const std::function<void()>& onC
 }
 
 void QENIOSync::Write(const std::string& fileName, const std::vector<uint8_t>& datas) {
-    try {
-        WriteAtomically(fileName, datas.data(), datas.size());
-    } catch (const std::exception& e) {
-        engine::Log::Error(std::string("QENIO.Write() error: ") + e.what());
-    }
+    WriteOrLog(fileName, datas.data(), datas.size());
 }
 
 void QENIOSync::Write(const std::string& fileName, const std::string& data) {
-    try {
-        WriteAtomically(fileName, reinterpret_cast<const uint8_t*>(data.data()), data.size());
-    } catch (const std::exception& e) {
-        engine::Log::Error(std::string("QENIO.Write() error: ") + e.what());
-    }
+    WriteOrLog(fileName, reinterpret_cast<const uint8_t*>(data.data()), data.size());
 }
 
 void QENIOSync::Read(const std::string& fileName, std::vector<uint8_t>& buffer) {

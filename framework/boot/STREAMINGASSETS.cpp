@@ -3,7 +3,7 @@
 #include "engine/core/Compression.h"
 #include "engine/core/Log.h"
 #include "engine/net/WebRequest.h"
-#include "framework/boot/DeploymentSettings.h"
+#include "framework/boot/HeaderInfo.h"
 #include "framework/boot/COROUTINE.h"
 #include "framework/boot/QENDebug.h"
 
@@ -23,7 +23,7 @@ engine::Task ReadTask(std::string uri, bool protectedForm, STREAMINGASSETS::Call
     if (protectedForm && !bytes.empty()) {
         std::vector<uint8_t> plain;
         std::string error;
-        if (!engine::Compression::Inflate(bytes, plain, STREAMINGASSETS::INFLATE_LIMIT, &error)) {
+        if (!engine::Compression::Inflate(bytes, STREAMINGASSETS::INFLATE_LIMIT, plain, error)) {
             // Bytes that do not inflate are no file at all: deliver nothing, as for a failed read.
             engine::Log::Warning("install file does not inflate (" + error + "): " + uri);
         }

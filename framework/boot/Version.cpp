@@ -24,16 +24,21 @@ std::optional<int32_t> ParseInt32(const std::string& text) {
     return value;
 }
 
-int32_t Version::ToInt(const std::optional<std::string>& version) {
-    if (!version) return 0;
+std::vector<std::string> SplitVersionPieces(const std::string& text) {
     std::vector<std::string> pieces(1);
-    for (char c : *version) {
+    for (char c : text) {
         if (c == '.') {
             pieces.emplace_back();
         } else {
             pieces.back() += c;
         }
     }
+    return pieces;
+}
+
+int32_t Version::ToInt(const std::optional<std::string>& version) {
+    if (!version) return 0;
+    std::vector<std::string> pieces = SplitVersionPieces(*version);
     if (pieces.size() != 3) return 0;
     auto first = ParseInt32(pieces[0]);
     if (!first) return 0;
@@ -54,15 +59,20 @@ Version::Version(const std::vector<int32_t>& data) {
 Version::Version(int32_t a, int32_t b, int32_t c, int32_t d) : m_Series{a, b, c, d} {}
 
 Version::Version(const std::string& version) {
-    size_t position = 0;
-    size_t start = 0;
-    while (position < 4) {
-        size_t dot = version.find('.', start);
-        std::string piece = version.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-        m_Series[position++] = Marrowby::ParseInt32(piece).value_or(0);
-        if (dot == std::string::npos) break;
-        start = dot + 1;
+    std::vector<std::string> pieces = Marrowby::SplitVersionPieces(version);
+    for (size_t i = 0; i < 4 && i < pieces.size(); ++i) m_Series[i] = Marrowby::ParseInt32(pieces[i]).value_or(0);
+}
+
+std::optional<Version> Version::TryParse(const std::string& text) {
+    std::vector<std::string> pieces = Marrowby::SplitVersionPieces(text);
+    if (pieces.size() != 4) return std::nullopt;
+    Version v;
+    for (size_t i = 0; i < 4; ++i) {
+        auto number = Marrowby::ParseInt32(pieces[i]);
+        if (!number) return std::nullopt;
+        v.m_Series[i] = *number;
     }
+    return v;
 }
 
 std::string Version::Name() const {

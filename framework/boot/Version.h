@@ -19,6 +19,9 @@ public:
     // Parses "a.b.c.d": each piece a signed decimal 32-bit number (white space and a sign
     // allowed); a piece that does not parse, or is missing, gives 0; extra pieces are ignored.
     explicit Version(const std::string& version);
+    // The strict reading: exactly four pieces, each a whole signed decimal 32-bit number (white
+    // space around it allowed); nothing for any other text.
+    static std::optional<Version> TryParse(const std::string& text);
 
     // The series itself, not a copy.
     std::array<int32_t, 4>& Series() { return m_Series; }
@@ -48,6 +51,8 @@ struct Version {
     static int32_t ToInt(const std::optional<std::string>& version);
 };
 
+// The pieces of a version text between its dots ("1..2" gives "1", "", "2"; "" gives one piece).
+std::vector<std::string> SplitVersionPieces(const std::string& text);
 // Parses a whole text as a signed decimal 32-bit number, surrounding white space allowed.
 std::optional<int32_t> ParseInt32(const std::string& text);
 

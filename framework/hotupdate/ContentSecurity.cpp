@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Hex.h"
 #include "engine/net/WebRequest.h"
 
 namespace Marrowby {
@@ -28,29 +29,11 @@ std::optional<size_t> inflateLimit;
     return true;
 }();
 
-int Hex(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 std::string Trim(const std::string& s) {
     size_t b = 0, e = s.size();
     while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
     while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
     return s.substr(b, e - b);
-}
-
-std::optional<std::vector<uint8_t>> FromHex(const std::string& text) {
-    if (text.size() % 2) return std::nullopt;
-    std::vector<uint8_t> out(text.size() / 2);
-    for (size_t i = 0; i < out.size(); ++i) {
-        int hi = Hex(text[2 * i]), lo = Hex(text[2 * i + 1]);
-        if (hi < 0 || lo < 0) return std::nullopt;
-        out[i] = static_cast<uint8_t>(hi * 16 + lo);
-    }
-    return out;
 }
 
 struct KeyFree {
@@ -67,7 +50,7 @@ KeyPtr LoadPublicKey(const std::string& text) {
         if (key && EVP_PKEY_id(key.get()) != EVP_PKEY_ED25519) return nullptr;
         return key;
     }
-    auto raw = FromHex(t);
+    auto raw = engine::Hex::Decode(t);
     if (!raw || raw->size() != 32) return nullptr;
     return KeyPtr(EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, raw->data(), raw->size()));
 }
@@ -93,23 +76,21 @@ std::optional<std::string> ContentSecurity::RefuseName(const std::string& name) 
 
 std::string ContentSecurity::UrlEncodePath(const std::string& path) { return engine::PercentEncode(path, true); }
 
+std::string ContentSecurity::ContentUrl(const std::string& host, const std::string& relativeName, const std::string& version) {
+    return host + "/" + UrlEncodePath(relativeName) + "?version=" + version;
+}
+
 std::string ContentSecurity::Sha256Hex(const uint8_t* data, size_t size) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     EVP_Digest(data, size, digest, &length, EVP_sha256(), nullptr);
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    for (unsigned i = 0; i < length; ++i) {
-        out += hex[digest[i] >> 4];
-        out += hex[digest[i] & 15];
-    }
-    return out;
+    return engine::Hex::Encode(digest, length);
 }
 
 bool ContentSecurity::VerifySignature(const std::string& publicKey, const std::string& message,
                                       const std::string& signatureHex) {
     KeyPtr key = LoadPublicKey(publicKey);
-    auto signature = FromHex(Trim(signatureHex));
+    auto signature = engine::Hex::Decode(Trim(signatureHex));
     if (!key || !signature || signature->size() != 64) return false;
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
     if (!ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1) return false;

@@ -28,6 +28,9 @@ struct ContentSecurity {
     static std::optional<std::string> RefuseName(const std::string& name);
     // Percent-encodes every byte outside the unreserved set of RFC 3986, keeping "/".
     static std::string UrlEncodePath(const std::string& path);
+    // The address of a content file on the content server: "{host}/{relativeName}?version=
+    // {version}", the name percent-encoded as above.
+    static std::string ContentUrl(const std::string& host, const std::string& relativeName, const std::string& version);
 
     // Lower-case hex SHA-256 of the bytes.
     static std::string Sha256Hex(const uint8_t* data, size_t size);

@@ -30,8 +30,9 @@ std::optional<SRCEntry> EntryIn(const std::string& manifestText, const std::stri
             for (const auto& e : *list)
                 if (e.RelativeName == relativeName) return e;
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // Not a manifest: it vouches for nothing.
+        engine::Log::Warning(std::string("DownloadABIfNoExist: unreadable manifest: ") + e.what());
     }
     return std::nullopt;
 }
@@ -76,7 +77,7 @@ void FetchBundle(const std::string& url, const std::string& savePath, const std:
                         return;
                     }
                     std::vector<uint8_t> plain;
-                    if (!engine::Compression::Inflate(*bytes, plain, limit, error.get())) {
+                    if (!engine::Compression::Inflate(*bytes, limit, plain, *error)) {
                         if (error->empty()) *error = "inflate failed";
                         return;
                     }
@@ -114,8 +115,7 @@ void SRC::DownloadABIfNoExist(const std::string& fullName, std::function<void()>
         if (onFail) onFail();
         return;
     }
-    std::string url = fmt::format("{0}/resources/{1}.ab?version={2}", SRCFixer::Host, ContentSecurity::UrlEncodePath(name),
-                                  Local.version.Name());
+    std::string url = ContentSecurity::ContentUrl(SRCFixer::Host, "resources/" + name + ".ab", Local.version.Name());
     engine::Log::Info("DownloadABIfNoExist Download Url -> " + url);
     std::string savePath = fmt::format("{0}.ab", fmt::format("{0}/resources/{1}", Local.folder, name));
     engine::Log::Info("DownloadABIfNoExist Download _savePath -> " + savePath);

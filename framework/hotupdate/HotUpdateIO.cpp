@@ -1,9 +1,6 @@
 #include "framework/hotupdate/HotUpdateIO.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -25,8 +22,6 @@ namespace fs = std::filesystem;
 namespace Marrowby {
 
 namespace {
-std::atomic<unsigned> tempCounter{0};
-
 struct Queue {
     std::mutex mutex;
     std::deque<std::function<void()>> steps;
@@ -74,42 +69,6 @@ void Enqueue(std::function<void()> step) {
 
 void LogWriteError(const std::string& error) { engine::Log::Error("QENIO.Write() error: " + error); }
 }  // namespace
-
-bool WriteFileAtomic(const std::string& path, const uint8_t* data, size_t size, std::string& error) {
-    std::error_code ec;
-    fs::path target(path);
-    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    std::string temp = path + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(tempCounter++);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = "cannot create " + temp + ": " + std::strerror(errno);
-        return false;
-    }
-    size_t off = 0;
-    while (off < size) {
-        ssize_t n = ::write(fd, data + off, size - off);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            error = "cannot write " + temp + ": " + std::strerror(errno);
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return false;
-        }
-        off += static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        error = "cannot flush " + temp + ": " + std::strerror(errno);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    fs::rename(temp, target, ec);
-    if (ec) {
-        error = "cannot rename " + temp + ": " + ec.message();
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return true;
-}
 
 void ManifestDisk::Write(std::string path, std::string text) {
     Enqueue([path = std::move(path), text = std::move(text)] {
@@ -202,7 +161,7 @@ void FileJob::Run() {
         return;
     }
     std::vector<uint8_t> plain;
-    if (!engine::Compression::Inflate(bytes, plain, inflateLimit, &error)) {
+    if (!engine::Compression::Inflate(bytes, inflateLimit, plain, error)) {
         outcome = Outcome::InflateFailed;
         return;
     }

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Files.h"
+
 namespace engine {
 class WebRequest;
 }
@@ -38,9 +40,8 @@ struct ManifestDisk {
 // has finished.
 void RunOnWorker(std::function<void()> work, std::function<void()> then);
 
-// Writes `data` to `path` through a temporary file beside it that is flushed and renamed; no
-// partial file ever carries the real name. False with `error` set on failure.
-bool WriteFileAtomic(const std::string& path, const uint8_t* data, size_t size, std::string& error);
+// The one atomic file write (engine/core/Files.h), named here for the update driver's callers.
+using engine::WriteFileAtomic;
 
 struct FileJob {
     enum class Outcome { Pending, Written, CrcMismatch, DigestMismatch, InflateFailed, WriteFailed, Cancelled };

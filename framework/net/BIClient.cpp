@@ -56,7 +56,7 @@ void BIClient::Send(const std::vector<uint8_t>& dgram) {
         return;
     }
     std::string error;
-    switch (client->PollConnect(&error)) {
+    switch (client->PollConnect(error)) {
         case engine::ConnectStatus::Pending:
             if (pending_.size() >= MAX_PENDING) {
                 engine::Log::Error("BIClient.Send: destination still resolving, record dropped");
@@ -80,7 +80,7 @@ void BIClient::Send(const std::vector<uint8_t>& dgram) {
 void BIClient::SettleResolution() {
     if (!client || !resolving_) return;
     std::string error;
-    engine::ConnectStatus status = client->PollConnect(&error);
+    engine::ConnectStatus status = client->PollConnect(error);
     if (status == engine::ConnectStatus::Pending) return;
     resolving_ = false;
     if (status == engine::ConnectStatus::Failed)

@@ -1,9 +1,8 @@
 #include "framework/net/PacketCodec.h"
 
-#include <zlib.h>
-
 #include <cstring>
 
+#include "engine/core/Compression.h"
 #include "framework/net/BigEndianHelper.h"
 #include "framework/net/EncryptHelper.h"
 
@@ -19,51 +18,7 @@ size_t& MaxInflated() {
 size_t PacketCodec::MaxInflatedSize() { return MaxInflated(); }
 void PacketCodec::SetMaxInflatedSize(size_t bytes) { MaxInflated() = bytes; }
 
-bool PacketCodec::Inflate(const uint8_t* data, size_t size, size_t limit, std::vector<uint8_t>& out,
-                          std::string& error) {
-    out.clear();
-    z_stream zs{};
-    if (inflateInit(&zs) != Z_OK) {
-        error = "inflateInit failed";
-        return false;
-    }
-    zs.next_in = const_cast<Bytef*>(data);
-    zs.avail_in = static_cast<uInt>(size);
-    uint8_t chunk[16384];
-    int rc = Z_OK;
-    while (rc != Z_STREAM_END) {
-        zs.next_out = chunk;
-        zs.avail_out = sizeof chunk;
-        rc = inflate(&zs, Z_NO_FLUSH);
-        if (rc != Z_OK && rc != Z_STREAM_END) {
-            error = zs.msg ? zs.msg : (rc == Z_BUF_ERROR ? "truncated stream" : "inflate error " + std::to_string(rc));
-            inflateEnd(&zs);
-            return false;
-        }
-        size_t produced = sizeof chunk - zs.avail_out;
-        if (out.size() + produced > limit) {
-            error = "inflated body exceeds " + std::to_string(limit) + " bytes";
-            inflateEnd(&zs);
-            return false;
-        }
-        out.insert(out.end(), chunk, chunk + produced);
-        if (rc == Z_OK && zs.avail_in == 0 && produced == 0) {
-            error = "truncated stream";
-            inflateEnd(&zs);
-            return false;
-        }
-    }
-    inflateEnd(&zs);
-    return true;
-}
-
-std::vector<uint8_t> PacketCodec::Deflate(const uint8_t* data, size_t size) {
-    uLongf bound = compressBound(static_cast<uLong>(size));
-    std::vector<uint8_t> out(bound);
-    if (compress2(out.data(), &bound, data, static_cast<uLong>(size), Z_DEFAULT_COMPRESSION) != Z_OK) return {};
-    out.resize(bound);
-    return out;
-}
+std::vector<uint8_t> PacketCodec::Deflate(const uint8_t* data, size_t size) { return engine::Compression::Deflate(data, size); }
 
 std::shared_ptr<Packet> PacketCodec::DecodeFrame(const uint8_t* frame, int32_t size, std::string& error) {
     Packet::Head head;
@@ -78,7 +33,7 @@ std::shared_ptr<Packet> PacketCodec::DecodeFrame(const uint8_t* frame, int32_t s
             BigEndianHelper::WriteInt32(head.data() + 4, cmd - COMPRESS_FLAG);
             auto plain = std::make_shared<std::vector<uint8_t>>();
             std::string why;
-            if (!Inflate(body->data(), body->size(), MaxInflatedSize(), *plain, why)) {
+            if (!engine::Compression::Inflate(body->data(), body->size(), MaxInflatedSize(), *plain, why)) {
                 error = "bad compressed package on receive, cmd=" + std::to_string(cmd - COMPRESS_FLAG) + ": " + why;
                 return nullptr;
             }

@@ -36,8 +36,6 @@ public:
     // back into the header.
     static std::shared_ptr<Packet> DecodeFrame(const uint8_t* frame, int32_t size, std::string& error);
 
-    // Inflates an RFC 1950 stream into `out`, at most `limit` bytes.
-    static bool Inflate(const uint8_t* data, size_t size, size_t limit, std::vector<uint8_t>& out, std::string& error);
     // Compresses with zlib (the dev server and tests build compressed server packets).
     static std::vector<uint8_t> Deflate(const uint8_t* data, size_t size);
 };

@@ -74,7 +74,7 @@ void SocketConn::Disconnect(bool ignoreEvent) {
 void SocketConn::CollectConnect() {
     if (!_sock || (_state != ESocketState::Connecting && _state != ESocketState::Reconnecting)) return;
     std::string error;
-    engine::ConnectStatus status = _sock->PollConnect(&error);
+    engine::ConnectStatus status = _sock->PollConnect(error);
     if (status == engine::ConnectStatus::Pending || status == engine::ConnectStatus::Idle) return;
     _beginConnectTime = -1;
     if (status == engine::ConnectStatus::Connected) {
@@ -120,8 +120,9 @@ void SocketConn::Update() {
         if (_sock && _sock->Poll(engine::SocketWait::Error, 1)) _handler->OnError();
     } catch (const SocketException& se) {
         _handler->OnException(se);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // Any other failure ends this update; the next frame polls again.
+        engine::Log::Error(std::string("SocketConn update failed: ") + e.what());
     }
 }
 

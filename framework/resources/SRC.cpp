@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "framework/boot/DeploymentSettings.h"
+#include "framework/boot/HeaderInfo.h"
 #include "framework/boot/DEFINE.h"
 #include "framework/boot/GameUtility.h"
 #include "framework/boot/QENIOSync.h"

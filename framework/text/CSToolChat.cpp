@@ -10,9 +10,9 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/core/Files.h"
 #include "engine/core/Folders.h"
 #include "engine/core/Text.h"
-#include "framework/hotupdate/HotUpdateIO.h"
 #include "framework/text/CSTool.h"
 #include "framework/text/TextUnits.h"
 
@@ -79,7 +79,7 @@ void CSTool::SaveChat(const std::string& path, const std::string& context) {
         throw std::runtime_error(fmt::format("CSTool.SaveChat: cannot write {0}: its folder does not exist", path));
     std::string bytes = std::string(BOM) + context;
     std::string error;
-    if (!WriteFileAtomic(target, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), error))
+    if (!engine::WriteFileAtomic(target, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), error))
         throw std::runtime_error(fmt::format("CSTool.SaveChat: cannot write {0}: {1}", path, error));
 }
 

@@ -84,7 +84,8 @@ std::vector<uint8_t> CompressedEcho(int port, int64_t key, const std::string& pr
     std::string error;
     auto socket = engine::Socket::Create(engine::SocketKind::Stream, engine::AddressFamily::IPv4, error);
     socket->BeginConnect("127.0.0.1", port);
-    if (!testsupport::WaitReal([&] { return socket->PollConnect() == engine::ConnectStatus::Connected; })) return {};
+    if (!testsupport::WaitReal([&] { std::string why;
+        return socket->PollConnect(why) == engine::ConnectStatus::Connected; })) return {};
     auto keyBytes = EncryptHelper::DeriveKeyBytes(key, prefix);
     std::vector<uint8_t> masked = body;
     EncryptHelper::Mask(masked.data(), masked.size(), keyBytes);
@@ -95,7 +96,7 @@ std::vector<uint8_t> CompressedEcho(int port, int64_t key, const std::string& pr
     auto reply = testsupport::ReceiveBytes(*socket, static_cast<size_t>(size - 20));
     EncryptHelper::Mask(reply.data(), reply.size(), keyBytes);
     std::vector<uint8_t> plain;
-    if (!engine::Compression::Inflate(reply, plain, 1 << 20, &error)) return {};
+    if (!engine::Compression::Inflate(reply, 1 << 20, plain, error)) return {};
     return plain;
 }
 

@@ -4,8 +4,8 @@
 
 #include "HotUpdateTestSupport.h"
 #include "apps/pack/Pack.h"
-#include "framework/boot/APPEnv.h"
-#include "framework/boot/DeploymentSettings.h"
+#include "framework/app/APPEnv.h"
+#include "framework/app/DeploymentSettings.h"
 #include "framework/resources/ResourceManager.h"
 
 using namespace hottest;
@@ -63,7 +63,8 @@ TEST_F(SignedContentTest, SignedManifestAndFilesVerify) {
     for (auto& item : SRCFixer::Revision->entries) {
         auto z = testsupport::ReadFile(serverDir + "/" + item.Name + ".ab");
         std::vector<uint8_t> plain;
-        ASSERT_TRUE(engine::Compression::Inflate(reinterpret_cast<const uint8_t*>(z.data()), z.size(), plain, 1 << 26));
+        std::string why;
+        ASSERT_TRUE(engine::Compression::Inflate(reinterpret_cast<const uint8_t*>(z.data()), z.size(), 1 << 26, plain, why)) << why;
         EXPECT_EQ(LocalBundle(item.Name), std::string(plain.begin(), plain.end()));
     }
     // The public key in PEM form verifies too.

@@ -85,7 +85,8 @@ protected:
         for (const auto& e : *served.entries) {
             std::string z = testsupport::ReadFile(serverDir + "/" + e.RelativeName + ".ab");
             std::vector<uint8_t> plain;
-            ASSERT_TRUE(engine::Compression::Inflate(reinterpret_cast<const uint8_t*>(z.data()), z.size(), plain, 1 << 26));
+            std::string why;
+            ASSERT_TRUE(engine::Compression::Inflate(reinterpret_cast<const uint8_t*>(z.data()), z.size(), 1 << 26, plain, why)) << why;
             std::string local = src + "/" + e.RelativeName + ".ab";
             std::string have = fs::exists(local) ? testsupport::ReadFile(local)
                                                  : testsupport::ReadFile(temp / ("install/" + e.RelativeName + ".ab"));

@@ -16,6 +16,32 @@ TEST(TextTest, CountsSixteenBitUnits) {
     EXPECT_EQ(FromUtf16(ToUtf16("a😀中")), "a😀中");
 }
 
+TEST(TextTest, Utf8Validation) {
+    struct Case {
+        std::string_view bytes;
+        bool valid;
+    } cases[] = {
+        {"", true},
+        {std::string_view("a\0b", 3), true},
+        {"\xC2\x80 \xDF\xBF", true},                 // two-byte range ends
+        {"\xE0\xA0\x80 \xED\x9F\xBF \xEE\x80\x80", true},  // around the surrogates
+        {"\xF0\x90\x80\x80 \xF4\x8F\xBF\xBF", true},   // U+10000 and U+10FFFF
+        {"\x80", false},                               // stray continuation byte
+        {"\xC3", false},                               // truncated at the end
+        {"\xE4\xB8", false},
+        {"\xE4\x41\xAD", false},                       // continuation missing inside
+        {"\xC0\x80", false},                           // overlong forms
+        {"\xC1\xBF", false},
+        {"\xE0\x9F\xBF", false},
+        {"\xF0\x8F\xBF\xBF", false},
+        {"\xED\xA0\x80", false},                       // a surrogate
+        {"\xF4\x90\x80\x80", false},                   // above U+10FFFF
+        {"\xF5\x80\x80\x80", false},
+        {"\xFF", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IsValidUtf8(c.bytes), c.valid) << testing::PrintToString(std::string(c.bytes));
+}
+
 TEST(TextTest, GeneralFormat) {
     EXPECT_EQ(FormatGeneral(1.5f), "1.5");
     EXPECT_EQ(FormatGeneral(1023.0f / 1024.0f), "0.9990234");

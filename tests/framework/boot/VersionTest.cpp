@@ -23,6 +23,26 @@ TEST(VersionTest, ParsesTextPieceByPiece) {
     EXPECT_EQ(Version(std::vector<int32_t>{5, 6, 7, 8, 9}).ToString(), "5.6.7.8");
 }
 
+TEST(VersionTest, StrictReadingWantsFourWholeNumbers) {
+    struct Case {
+        const char* text;
+        std::optional<std::array<int32_t, 4>> series;
+    } cases[] = {
+        {"1.0.2.7", std::array<int32_t, 4>{1, 0, 2, 7}},
+        {" -1 . +2.3.2147483647 ", std::array<int32_t, 4>{-1, 2, 3, 2147483647}},
+        {"1.0.x.1", std::nullopt}, {"1.2.3", std::nullopt},       {"1.2.3.4.5", std::nullopt},
+        {"1..3.4", std::nullopt},  {"", std::nullopt},            {"1.2.3.2147483648", std::nullopt},
+        {"1.2.3.4x", std::nullopt},
+    };
+    for (auto& c : cases) {
+        auto v = Version::TryParse(c.text);
+        ASSERT_EQ(v.has_value(), c.series.has_value()) << c.text;
+        if (v) {
+            EXPECT_EQ(v->Series(), *c.series) << c.text;
+        }
+    }
+}
+
 TEST(VersionTest, LargerAndSame) {
     Version a(std::string("1.2.0.0"));
     Version b(std::string("1.1.9.9"));

@@ -22,6 +22,8 @@ TEST(ContentSecurityTest, AddressesPercentEncodeNames) {
     EXPECT_EQ(ContentSecurity::UrlEncodePath("resources/ui_main-1.x~"), "resources/ui_main-1.x~");
     EXPECT_EQ(ContentSecurity::UrlEncodePath("a b+c?d#e%"), "a%20b%2Bc%3Fd%23e%25");
     EXPECT_EQ(ContentSecurity::UrlEncodePath("\xE4\xB8\xAD"), "%E4%B8%AD");
+    EXPECT_EQ(ContentSecurity::ContentUrl("http://h:1/c", "resources/a b?.ab", "1.0.2.7"),
+              "http://h:1/c/resources/a%20b%3F.ab?version=1.0.2.7");
 }
 
 TEST(ContentSecurityTest, DigestAndSignatureChecks) {

@@ -147,7 +147,7 @@ TEST_F(CodecTest, BrokenStreamsAreReported) {
         {testsupport::FrameWithSize(-1, 1, {}), "too huge package on receive, msgSize=-1"},
         {testsupport::FrameWithSize(65537, 1, {}), "too huge package on receive, msgSize=65537"},
         {testsupport::Frame(100000001, {1, 2, 3, 4, 5}), "bad compressed package on receive, cmd=1: "},
-        {testsupport::Frame(100000002, packed), "bad compressed package on receive, cmd=2: inflated body exceeds 1000 bytes"},
+        {testsupport::Frame(100000002, packed), "bad compressed package on receive, cmd=2: inflated size exceeds the limit of 1000 bytes"},
     };
     for (const auto& c : cases) {
         std::vector<uint8_t> buffer(65536);

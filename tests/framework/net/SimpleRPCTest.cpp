@@ -133,7 +133,7 @@ TEST_F(SimpleRPCTest, BrokenStreamIsLoggedAndClosesWithTheDisconnectEvent) {
     const Case cases[] = {
         {testsupport::FrameWithSize(65537, 1, {}), "too huge package on receive, msgSize=65537"},
         {testsupport::FrameWithSize(0, 1, {}), "too small package on receive, msgSize=0"},
-        {Frame(100000004, Body(30)), "bad compressed package on receive, cmd=4: incorrect header check"},
+        {Frame(100000004, Body(30)), "bad compressed package on receive, cmd=4: malformed or truncated zlib stream"},
     };
     for (const auto& c : cases) {
         connects = disconnects = 0;
@@ -246,7 +246,8 @@ TEST_F(SimpleRPCTest, ConnectThatNeverCompletesTimesOutWithOneDisconnectEvent) {
     std::string error;
     auto filler = engine::Socket::Create(engine::SocketKind::Stream, engine::AddressFamily::IPv4, error);
     filler->BeginConnect("127.0.0.1", full->LocalPort());
-    ASSERT_TRUE(testsupport::WaitReal([&] { return filler->PollConnect() == engine::ConnectStatus::Connected; }));
+    ASSERT_TRUE(testsupport::WaitReal([&] { std::string why;
+        return filler->PollConnect(why) == engine::ConnectStatus::Connected; }));
     rpc.Connect("127.0.0.1", full->LocalPort());
     Step(1, 1.0);
     ASSERT_EQ(disconnects, 0);

@@ -1,4 +1,4 @@
-#include "framework/boot/DeploymentSettings.h"
+#include "framework/app/DeploymentSettings.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,6 +6,7 @@
 
 #include "engine/assets/Texture.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Hex.h"
 #include "engine/core/Log.h"
 #include "framework/boot/BuilderHelper.h"
 #include "framework/hotupdate/ContentSecurity.h"
@@ -28,30 +29,13 @@ bool BytesOf(const nlohmann::json& value, std::vector<uint8_t>& out) {
         return true;
     }
     if (!value.is_string()) return false;
-    const std::string& hex = value.get_ref<const std::string&>();
-    if (hex.size() % 2 != 0) return false;
-    for (size_t i = 0; i < hex.size(); i += 2) {
-        if (!std::isxdigit(static_cast<unsigned char>(hex[i])) || !std::isxdigit(static_cast<unsigned char>(hex[i + 1])))
-            return false;
-        out.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-    }
+    auto bytes = engine::Hex::Decode(value.get_ref<const std::string&>());
+    if (!bytes) return false;
+    out = std::move(*bytes);
     return true;
 }
 
-std::string& HeaderInfo() {
-    static std::string headInfo;
-    static bool hooked = [] {
-        // A fresh engine (tests) starts without a build's header info.
-        engine::Engine::AddResetHook([] { HeaderInfo().clear(); });
-        return true;
-    }();
-    (void)hooked;
-    return headInfo;
-}
 }  // namespace
-
-const std::string& HeaderInfoInForce() { return HeaderInfo(); }
-void RecordHeaderInfo(const std::string& headInfo) { HeaderInfo() = headInfo; }
 
 void ApplyDeploymentSettings(const BuilderHelper& helper) {
     // A prefix of another length derives keys no server shares: it is still installed (the

@@ -1,8 +1,8 @@
-#include "framework/boot/APPEnv.h"
+#include "framework/app/APPEnv.h"
 
 #include "engine/core/Log.h"
 #include "framework/boot/BuilderHelper.h"
-#include "framework/boot/DeploymentSettings.h"
+#include "framework/app/DeploymentSettings.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/resources/SRC.h"
 

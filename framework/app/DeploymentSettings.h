@@ -13,10 +13,7 @@
 //   "scriptTimeout"       number  longest one call into Lua may run, in seconds (default 5)
 //   download limits       see framework/hotupdate/DownloadLimits.h
 //
-// The header info of protected install folders is fixed the same way: it is recorded when the
-// boot configuration registers (the player records it from builder.json before its first scene,
-// so the launcher reads the protected form too) and stays in force for the whole run, whatever
-// becomes of the configuration object or its script-visible field.
+// The header info of protected install folders is fixed the same way (framework/boot/HeaderInfo.h).
 #include <cstddef>
 #include <string>
 
@@ -28,9 +25,5 @@ class BuilderHelper;
 inline constexpr size_t STR_KEY_PREFIX_LENGTH = 20;
 
 void ApplyDeploymentSettings(const BuilderHelper& helper);
-
-// The header info in force: install files are prefixed and compressed when it is not empty.
-const std::string& HeaderInfoInForce();
-void RecordHeaderInfo(const std::string& headInfo);
 
 }  // namespace Marrowby

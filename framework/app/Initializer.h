@@ -1,0 +1,15 @@
+#pragma once
+// The "init" scene's component: frame rate, no screen sleep, then the boot of the content.
+#include "engine/core/Component.h"
+
+namespace Marrowby {
+
+class Initializer : public engine::Component {
+public:
+    std::string TypeName() const override { return "Marrowby.Initializer"; }
+
+protected:
+    void Start() override;
+};
+
+}  // namespace Marrowby
