@@ -367,6 +367,7 @@ void BindImages(State& lua) {
 
 void BindAssets(State& lua);  // BindAssets.cpp
 void BindData(State& lua);    // BindData.cpp
+void BindDevice(State& lua);  // BindDevice.cpp
 
 void BindEngine(State& lua) {
     BindMath(lua);
@@ -376,6 +377,7 @@ void BindEngine(State& lua) {
     BindImages(lua);
     BindAssets(lua);
     BindData(lua);
+    BindDevice(lua);
     BindTasks(lua);
 }
 
