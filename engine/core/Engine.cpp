@@ -36,7 +36,12 @@ void Engine::Reset() {
 void Engine::Shutdown() {
     auto& inst = Instance();
     if (!inst) return;
-    for (auto& hook : ResetHooks()) hook();
+    // A hook may make a subsystem register its own hook for the first time: index, don't iterate.
+    auto& hooks = ResetHooks();
+    for (size_t i = 0; i < hooks.size(); ++i) {
+        auto hook = hooks[i];
+        hook();
+    }
     Workers::Drain();
     inst->Teardown();
     inst.reset();
