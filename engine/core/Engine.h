@@ -14,8 +14,9 @@
 //   7. LateUpdate, then the hooks added with AddFrameHook (subsystems that step after the
 //      frame's updates: network pumps, loaders)
 //   8. Animation phase hooks (tweens, animators, timelines, skeletons, particles)
-//   9. UI rebuild: the Layout phase hooks, then the Meshes phase hooks. A graphic whose mesh was
-//      rebuilt hands it to the mesh-editing components on its object before it is drawn.
+//   9. UI rebuild: the Layout phase hooks, then the Meshes phase hooks. The UI's mesh step hands
+//      each graphic's rebuilt mesh to the mesh-editing components on its object before it is
+//      drawn, so a component can change vertices the graphic made.
 //  10. Render phase hooks, only when a frame is wanted: a display is attached (a window), or a
 //      frame was requested for this one (a screenshot, a capture)
 //  11. destruction of what was destroyed during the frame
