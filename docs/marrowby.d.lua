@@ -1314,6 +1314,8 @@ function engine.AnimationCurve.EaseInOut(a1, a2, a3, a4) end
 ---@class engine.Application
 ---@field targetFrameRate integer
 ---@field neverSleep boolean
+---@field isFocused boolean (read-only)
+---@field isPaused boolean (read-only)
 engine.Application = {}
 
 ---@class engine.Asset : engine.Object
@@ -1444,6 +1446,15 @@ function engine.Component:StopAllTasks() end
 ---@field num integer
 engine.DataAsset = {}
 
+---@class engine.Device
+---@field uniqueIdentifier string (read-only)
+---@field internetReachability integer (read-only)
+engine.Device = {}
+
+---@param a1 string
+---@return boolean
+function engine.Device.OpenURL(a1) end
+
 ---@class engine.Folders
 ---@field install string (read-only)
 ---@field persistent string (read-only)
@@ -1501,6 +1512,13 @@ function engine.Log.Warning(a1) end
 
 ---@param a1 any
 function engine.Log.Error(a1) end
+
+---@enum engine.NetworkReachability
+engine.NetworkReachability = {
+    NotReachable = 0,
+    ReachableViaCarrierDataNetwork = 1,
+    ReachableViaLocalAreaNetwork = 2,
+}
 
 ---@class engine.Object
 ---@field name string
@@ -1680,6 +1698,21 @@ function engine.SceneObject:TransformPoint(a1) end
 ---@param a1 engine.Vector3
 ---@return engine.Vector3
 function engine.SceneObject:InverseTransformPoint(a1) end
+
+---@class engine.Screen
+---@field width integer (read-only)
+---@field height integer (read-only)
+---@field dpi number (read-only)
+---@field orientation integer (read-only)
+engine.Screen = {}
+
+---@enum engine.ScreenOrientation
+engine.ScreenOrientation = {
+    Portrait = 1,
+    PortraitUpsideDown = 2,
+    LandscapeLeft = 3,
+    LandscapeRight = 4,
+}
 
 ---@class engine.Settings
 ---@field FILE_NAME string (read-only)

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <atomic>
+#include <charconv>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Workers.h"
+#include "engine/device/Device.h"
+#include "engine/device/Screen.h"
 #include "engine/lua/Core.h"
 #include "engine/ui/Image.h"
 #include "framework/boot/BuilderHelper.h"
@@ -57,6 +60,22 @@ void BuildInitScene(const std::string& install) {
 }
 }  // namespace
 
+bool ParseScreenSize(const std::string& text, int& width, int& height) {
+    size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    auto side = [](std::string_view digits, int& out) {
+        if (digits.empty()) return false;
+        auto r = std::from_chars(digits.data(), digits.data() + digits.size(), out);
+        return r.ec == std::errc() && r.ptr == digits.data() + digits.size() && out >= 1 && out <= engine::Screen::MAX_SIDE;
+    };
+    int w = 0, h = 0;
+    std::string_view all(text);
+    if (!side(all.substr(0, x), w) || !side(all.substr(x + 1), h)) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
 bool ParseCommandLine(int argc, char** argv, Options& options, int& exitCode) {
     CLI::App app{"marrowby: runs a game from its install folder"};
     std::string root = DefaultDataRoot();
@@ -68,8 +87,17 @@ bool ParseCommandLine(int argc, char** argv, Options& options, int& exitCode) {
     app.add_option("--data", options.data, "application data folder (default: beside the persistent folder)");
     app.add_option("--frames", options.frames, "stop after N frames")->check(CLI::NonNegativeNumber);
     app.add_flag("--fast", options.fast, "step 1/60 s of virtual time per frame without sleeping");
+    std::string screen = std::to_string(options.screenWidth) + "x" + std::to_string(options.screenHeight);
+    app.add_option("--screen", screen, "screen size in pixels, WxH")
+        ->capture_default_str()
+        ->check([](const std::string& text) {
+            int w = 0, h = 0;
+            return ParseScreenSize(text, w, h) ? std::string()
+                                               : "expected WxH, each side 1.." + std::to_string(engine::Screen::MAX_SIDE);
+        });
     try {
         app.parse(argc, argv);
+        ParseScreenSize(screen, options.screenWidth, options.screenHeight);
     } catch (const CLI::ParseError& e) {
         exitCode = app.exit(e);
         return false;
@@ -84,6 +112,12 @@ void BuildStartScenes(const Options& options) {
     fs::path base = fs::path(options.persistent).parent_path();
     engine::Folders::SetTemporaryCache(options.cache.empty() ? (base / "cache").string() : options.cache);
     engine::Folders::SetApplicationData(options.data.empty() ? (base / "data").string() : options.data);
+    engine::Screen::SetSize(options.screenWidth, options.screenHeight);
+    // Addresses open in a browser only where there is a desktop to show one; headless runs log them.
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    bool display = (x11 && *x11) || (wayland && *wayland);
+    engine::Device::SetUrlOpening(display ? engine::Device::UrlOpening::Launch : engine::Device::UrlOpening::Log);
 
     // The launcher already reads install files, before the configuration exists: the build's
     // header info decides their form from the start.

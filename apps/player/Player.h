@@ -12,7 +12,12 @@ struct Options {
     std::string data;   // empty: "<persistent>/../data"
     int64_t frames = -1;  // stop after this many frames; -1: run until interrupted
     bool fast = false;    // step 1/60 s of virtual time per frame without sleeping
+    int screenWidth = 1334;  // the screen the game sees (--screen WxH)
+    int screenHeight = 750;
 };
+
+// "WxH" (decimal, each side 1..engine::Screen::MAX_SIDE) into its two sides; false otherwise.
+bool ParseScreenSize(const std::string& text, int& width, int& height);
 
 // Parses the command line; returns false (after printing help or an error) when the player
 // should exit with `exitCode`.

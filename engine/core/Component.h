@@ -7,6 +7,10 @@
 // fixed step), OnDisable (each time it stops being enabled and active), OnDestroy (when deleted,
 // at the end of the frame in which Destroy was called). An exception thrown by a life event is
 // logged and does not stop the frame.
+//
+// Application events reach every enabled component of an active object at the start of the
+// frame after the change was reported: OnApplicationFocus(focused) when the application gains
+// or loses focus, OnApplicationPause(paused) when it is sent to the background or comes back.
 #include <memory>
 #include <string>
 
@@ -51,6 +55,8 @@ protected:
     virtual void FixedUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
 
     void ReleaseFromOwner() override;
 

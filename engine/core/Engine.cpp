@@ -36,7 +36,12 @@ void Engine::Reset() {
 void Engine::Shutdown() {
     auto& inst = Instance();
     if (!inst) return;
-    for (auto& hook : ResetHooks()) hook();
+    // A hook may make a subsystem register its own hook for the first time: index, don't iterate.
+    auto& hooks = ResetHooks();
+    for (size_t i = 0; i < hooks.size(); ++i) {
+        auto hook = hooks[i];
+        hook();
+    }
     Workers::Drain();
     inst->Teardown();
     inst.reset();
@@ -131,9 +136,80 @@ void Engine::ForEachComponent(Fn&& fn) {
     }
 }
 
+const char* FramePhaseName(FramePhase phase) {
+    switch (phase) {
+        case FramePhase::Input: return "Input";
+        case FramePhase::Animation: return "Animation";
+        case FramePhase::Layout: return "Layout";
+        case FramePhase::Meshes: return "Meshes";
+        case FramePhase::Render: return "Render";
+    }
+    return "?";
+}
+
+int Engine::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
+    phaseHooks_.push_back({nextHookId_, phase, std::move(hook)});
+    return nextHookId_++;
+}
+
+void Engine::RemovePhaseHook(int id) {
+    // Only emptied here: a phase may be running over the list right now.
+    for (auto& h : phaseHooks_)
+        if (h.id == id) {
+            h.fn = nullptr;
+            phaseHooksRemoved_ = true;
+        }
+}
+
+void Engine::RunPhase(FramePhase phase) {
+    // Hooks added by a hook are appended and wait for the next frame.
+    size_t count = phaseHooks_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (phaseHooks_[i].phase != phase || !phaseHooks_[i].fn) continue;
+        auto hook = phaseHooks_[i].fn;  // the hook may remove itself while it runs
+        try {
+            hook();
+        } catch (const std::exception& e) {
+            Log::Error(std::string(FramePhaseName(phase)) + " step failed: " + e.what());
+        }
+    }
+}
+
+void Engine::ReportFocus(bool focused) {
+    if (focused == focused_) return;
+    focused_ = focused;
+    applicationEvents_.push_back({true, focused});
+}
+
+void Engine::ReportPause(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    applicationEvents_.push_back({false, paused});
+}
+
+void Engine::DeliverApplicationEvents() {
+    auto events = std::move(applicationEvents_);
+    applicationEvents_.clear();
+    for (const auto& event : events) {
+        ForEachComponent([&event](Component& c) {
+            try {
+                if (event.isFocus)
+                    c.OnApplicationFocus(event.value);
+                else
+                    c.OnApplicationPause(event.value);
+            } catch (const std::exception& e) {
+                Log::Error(std::string(event.isFocus ? "OnApplicationFocus" : "OnApplicationPause") + " of " +
+                           c.TypeName() + " failed: " + e.what());
+            }
+        });
+    }
+}
+
 void Engine::RunFrame() {
     AdvanceClock();
     ++time_.frameCount;
+    DeliverApplicationEvents();
+    RunPhase(FramePhase::Input);
     PollOperations();
 
     // A frame runs at most the fixed steps that fit in maximumDeltaTime (at least one): after a
@@ -181,6 +257,17 @@ void Engine::RunFrame() {
     for (size_t i = 0; i < frameHooks_.size(); ++i) {
         auto hook = frameHooks_[i].fn;
         if (hook) hook();
+    }
+    RunPhase(FramePhase::Animation);
+    RunPhase(FramePhase::Layout);
+    RunPhase(FramePhase::Meshes);
+    if (FrameWanted()) {
+        RunPhase(FramePhase::Render);
+        frameRequested_ = false;
+    }
+    if (phaseHooksRemoved_) {
+        std::erase_if(phaseHooks_, [](const PhaseHook& h) { return !h.fn; });
+        phaseHooksRemoved_ = false;
     }
     ProcessDestroyed();
 }

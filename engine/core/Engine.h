@@ -2,15 +2,27 @@
 // The engine instance: frame loop, clock, scheduler, scenes, polled operations and the
 // end-of-frame destruction list. Tests call Engine::Reset() for a fresh engine.
 //
-// One frame (RunFrame):
+// One frame (RunFrame), in this order:
 //   1. clock: real, unscaled and game time advance (game delta capped at maximumDeltaTime)
-//   2. polled operations complete (file reads, bundle opens, requests, scene loads)
-//   3. fixed steps for the accumulated game time (FixedUpdate), at most maximumDeltaTime's worth
-//   4. Start for components that have not started, then Update
-//   5. per-frame tasks
-//   6. LateUpdate
-//   7. per-frame hooks registered by subsystems (after the frame's updates)
-//   8. destruction of what was destroyed during the frame
+//   2. input: application focus and pause changes reported since the last frame reach the
+//      components (OnApplicationFocus, OnApplicationPause), then the Input phase hooks run
+//      (pointer and key events queued by the player)
+//   3. polled operations complete (file reads, bundle opens, requests, scene loads)
+//   4. fixed steps for the accumulated game time (FixedUpdate), at most maximumDeltaTime's worth
+//   5. Start for components that have not started, then Update
+//   6. per-frame tasks
+//   7. LateUpdate, then the hooks added with AddFrameHook (subsystems that step after the
+//      frame's updates: network pumps, loaders)
+//   8. Animation phase hooks (tweens, animators, timelines, skeletons, particles)
+//   9. UI rebuild: the Layout phase hooks, then the Meshes phase hooks. The UI's mesh step hands
+//      each graphic's rebuilt mesh to the mesh-editing components on its object before it is
+//      drawn, so a component can change vertices the graphic made.
+//  10. Render phase hooks, only when a frame is wanted: a display is attached (a window), or a
+//      frame was requested for this one (a screenshot, a capture)
+//  11. destruction of what was destroyed during the frame
+//
+// The phases without a user in engine/core are registration points: the engine folders above
+// it (input, animation, UI, rendering) plug their steps in, and engine/core includes none of them.
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +37,10 @@ namespace engine {
 
 class Component;
 class AsyncOperation;
+
+// The frame's registration points, in the order they run (see the frame above).
+enum class FramePhase { Input, Animation, Layout, Meshes, Render };
+const char* FramePhaseName(FramePhase phase);
 
 class Engine {
 public:
@@ -54,6 +70,26 @@ public:
     // Subsystem hooks run every frame after LateUpdate; returns an id for RemoveFrameHook.
     int AddFrameHook(std::function<void()> hook);
     void RemoveFrameHook(int id);
+
+    // Adds a step to a frame phase; hooks of one phase run in the order they were added. A hook
+    // added while its phase runs first runs in the next frame. Returns an id for RemovePhaseHook.
+    int AddPhaseHook(FramePhase phase, std::function<void()> hook);
+    void RemovePhaseHook(int id);
+
+    // The Render phase runs while at least one display is attached, and in a frame for which
+    // RequestFrame was called (the request is used up by that frame's render).
+    void AttachDisplay() { ++displays_; }
+    void DetachDisplay() { displays_ = displays_ > 0 ? displays_ - 1 : 0; }
+    void RequestFrame() { frameRequested_ = true; }
+    bool FrameWanted() const { return displays_ > 0 || frameRequested_; }
+
+    // The player (or a test) reports that the application gained or lost focus, or was paused
+    // or resumed. Components hear of each change at the start of the next frame; a report that
+    // does not change the state is dropped.
+    void ReportFocus(bool focused);
+    void ReportPause(bool paused);
+    bool IsFocused() const { return focused_; }
+    bool IsPaused() const { return paused_; }
     // Called by Reset before anything is deleted (subsystems drop their static state).
     static int AddResetHook(std::function<void()> hook);
 
@@ -89,6 +125,8 @@ private:
     void AdvanceClock();
     template <class Fn>
     void ForEachComponent(Fn&& fn);
+    void DeliverApplicationEvents();
+    void RunPhase(FramePhase phase);
 
     std::unique_ptr<Clock> clock_;
     TimeState time_;
@@ -104,7 +142,23 @@ private:
         std::function<void()> fn;
     };
     std::vector<Hook> frameHooks_;
+    struct PhaseHook {
+        int id;
+        FramePhase phase;
+        std::function<void()> fn;  // empty once removed; dropped after the frame
+    };
+    std::vector<PhaseHook> phaseHooks_;
+    bool phaseHooksRemoved_ = false;
     int nextHookId_ = 1;
+    int displays_ = 0;
+    bool frameRequested_ = false;
+    struct ApplicationEvent {
+        bool isFocus;  // focus change, else pause change
+        bool value;
+    };
+    std::vector<ApplicationEvent> applicationEvents_;
+    bool focused_ = true;
+    bool paused_ = false;
 };
 
 }  // namespace engine

@@ -368,6 +368,7 @@ void BindImages(State& lua) {
 
 void BindAssets(State& lua);  // BindAssets.cpp
 void BindData(State& lua);    // BindData.cpp
+void BindDevice(State& lua);  // BindDevice.cpp
 
 void BindEngine(State& lua) {
     BindMath(lua);
@@ -377,6 +378,7 @@ void BindEngine(State& lua) {
     BindImages(lua);
     BindAssets(lua);
     BindData(lua);
+    BindDevice(lua);
     BindTasks(lua);
 }
 

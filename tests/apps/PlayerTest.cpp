@@ -21,6 +21,7 @@
 #include "apps/player/Player.h"
 #include "support/NetTestUtil.h"
 #include "engine/core/Folders.h"
+#include "engine/device/Screen.h"
 #include "support/EngineFixture.h"
 
 namespace fs = std::filesystem;
@@ -56,6 +57,52 @@ TEST_F(PlayerTest, BootsFromLauncherThroughInitToTheEndAction) {
     EXPECT_GE(engine::Time::FrameCount(), 180) << "the launcher waits three seconds";
     // The sample clips a chat line and masks its link tag and forbidden words with the packed list.
     EXPECT_NE(IndexOf("demo: chat <color=#ffcc00>Rin</color>: join *** now, you ***! ***才不"), SIZE_MAX);
+}
+
+TEST_F(PlayerTest, ScreenOptionSetsTheScreenTheGameSees) {
+    struct Case {
+        const char* arg;  // nullptr: the option left out
+        bool valid;
+        int width, height;
+    };
+    const Case cases[] = {
+        {nullptr, true, 1334, 750}, {"800x600", true, 800, 600}, {"750x1334", true, 750, 1334},
+        {"1x16384", true, 1, 16384}, {"0x600", false, 0, 0},     {"800", false, 0, 0},
+        {"800x", false, 0, 0},       {"x600", false, 0, 0},      {"800x600x2", false, 0, 0},
+        {"16385x10", false, 0, 0},   {"-5x4", false, 0, 0},      {"800X600", false, 0, 0},
+        {"99999999999x1", false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arg ? c.arg : "(default)");
+        std::vector<std::string> args = {"marrowby"};
+        if (c.arg) args.insert(args.end(), {"--screen", c.arg});
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        Marrowby::Player::Options options;
+        int exitCode = 0;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        bool ok = Marrowby::Player::ParseCommandLine(int(argv.size()), argv.data(), options, exitCode);
+        testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStderr();
+        ASSERT_EQ(ok, c.valid);
+        if (!ok) {
+            EXPECT_NE(exitCode, 0);
+            continue;
+        }
+        EXPECT_EQ(options.screenWidth, c.width);
+        EXPECT_EQ(options.screenHeight, c.height);
+    }
+
+    Marrowby::Player::Options options;
+    options.install = SampleInstall();
+    options.persistent = temp / "persistent";
+    options.screenWidth = 750;
+    options.screenHeight = 1334;
+    Marrowby::Player::BuildStartScenes(options);
+    EXPECT_EQ(engine::Screen::Width(), 750);
+    EXPECT_EQ(engine::Screen::Height(), 1334);
+    EXPECT_EQ(engine::Screen::Orientation(), engine::ScreenOrientation::Portrait);
 }
 
 TEST(PlayerBinaryTest, FastModeStopsByItselfAfterTheFrameBudget) {

@@ -1,0 +1,37 @@
+// The screen, the device and the application's focus state as scripts see them
+// (engine.Screen, engine.Device, engine.Application). See docs/lua-api.md.
+#include "engine/core/Engine.h"
+#include "engine/device/Device.h"
+#include "engine/device/Screen.h"
+#include "engine/lua/Class.h"
+
+namespace engine::lua {
+
+void BindDevice(State& lua) {
+    using O = ScreenOrientation;
+    Namespace(lua, "engine").Enum("ScreenOrientation", {{"Portrait", lua_Integer(O::Portrait)},
+                                                        {"PortraitUpsideDown", lua_Integer(O::PortraitUpsideDown)},
+                                                        {"LandscapeLeft", lua_Integer(O::LandscapeLeft)},
+                                                        {"LandscapeRight", lua_Integer(O::LandscapeRight)}});
+    Namespace(lua, "engine.Screen")
+        .StaticProperty("width", [] { return int64_t(Screen::Width()); })
+        .StaticProperty("height", [] { return int64_t(Screen::Height()); })
+        .StaticProperty("dpi", [] { return double(Screen::Dpi()); })
+        .StaticProperty("orientation", [] { return int64_t(Screen::Orientation()); });
+
+    using R = NetworkReachability;
+    Namespace(lua, "engine").Enum(
+        "NetworkReachability", {{"NotReachable", lua_Integer(R::NotReachable)},
+                                {"ReachableViaCarrierDataNetwork", lua_Integer(R::ReachableViaCarrierDataNetwork)},
+                                {"ReachableViaLocalAreaNetwork", lua_Integer(R::ReachableViaLocalAreaNetwork)}});
+    Namespace(lua, "engine.Device")
+        .StaticProperty("uniqueIdentifier", [] { return Device::UniqueIdentifier(); })
+        .StaticProperty("internetReachability", [] { return int64_t(Device::InternetReachability()); })
+        .Function("OpenURL", [](const std::string& url) { return Device::OpenURL(url); });
+
+    Namespace(lua, "engine.Application")
+        .StaticProperty("isFocused", [] { return Engine::Get().IsFocused(); })
+        .StaticProperty("isPaused", [] { return Engine::Get().IsPaused(); });
+}
+
+}  // namespace engine::lua
