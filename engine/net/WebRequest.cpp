@@ -80,6 +80,7 @@ struct HttpTransfer {
     curl_mime* mime = nullptr;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     std::vector<uint8_t> body;  // POST body (libcurl reads it in place)
+    std::function<void(std::vector<uint8_t>&&)> onBody;
     uint64_t maxBodyBytes = WebRequest::DEFAULT_BODY_LIMIT;
 
     // Written by the driver thread while running; read by the main thread after `done`.
@@ -317,6 +318,11 @@ struct HttpDriver {
                 if (it == running.end()) continue;
                 auto t = it->second;
                 t->Finish(msg->data.result);
+                if (t->error.empty() && t->onBody && !t->cancelled.load()) {
+                    std::vector<uint8_t> body = std::move(t->data);
+                    t->data.clear();
+                    t->onBody(std::move(body));
+                }
                 EndLocked(t, t->error.empty());
                 ended = true;
             }
@@ -402,6 +408,7 @@ std::shared_ptr<WebRequest> WebRequest::StartHttp(std::shared_ptr<WebRequest> re
     auto t = std::make_shared<HttpTransfer>();
     t->maxBodyBytes = options.maxBodyBytes.value_or(DefaultBodyLimit());
     t->body = std::move(body);
+    t->onBody = options.onBody;
     CURL* easy = curl_easy_init();
     t->easy = easy;
     curl_easy_setopt(easy, CURLOPT_URL, req->uri_.c_str());
@@ -411,6 +418,8 @@ std::shared_ptr<WebRequest> WebRequest::StartHttp(std::shared_ptr<WebRequest> re
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+    // Larger reads: fewer system calls and callbacks for big bodies on fast links.
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 256L * 1024);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, HttpTransfer::OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, HttpTransfer::OnHeader);
@@ -547,7 +556,14 @@ bool WebRequest::Poll() {
         int64_t expected = transfer_->expected.load(std::memory_order_relaxed);
         if (expected > 0)
             SetProgress(std::min(1.0f, static_cast<float>(transfer_->received.load(std::memory_order_relaxed)) / expected));
-        if (transfer_->done.load(std::memory_order_acquire)) TakeOutcome();
+        if (transfer_->done.load(std::memory_order_acquire)) {
+            TakeOutcome();
+        } else if (transfer_->cancelled.load() && !transfer_->started.load(std::memory_order_acquire)) {
+            // Dropped with its queue before a lane took it.
+            transfer_.reset();
+            error_ = "Request aborted";
+            finished_ = true;
+        }
     }
     return finished_;
 }

@@ -14,6 +14,7 @@
 // it) ends the transfer at once with an error and keeps no bytes.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -51,6 +52,11 @@ public:
         // on average over `lowSpeedSeconds` seconds (either 0: no such limit).
         uint32_t lowSpeedBytesPerSecond = 0;
         uint32_t lowSpeedSeconds = 0;
+        // Called on the HTTP driver thread the moment the transfer ends well (no error, status
+        // below 400), with the body, before the request completes on the main thread: for work
+        // that must not wait for a frame. It must not touch engine objects. The body then
+        // belongs to the hook and the request's Data() stays empty.
+        std::function<void(std::vector<uint8_t>&& body)> onBody;
     };
     static constexpr uint64_t DEFAULT_BODY_LIMIT = 256ull * 1024 * 1024;
 

@@ -184,25 +184,27 @@ bool ManifestDisk::Busy() { return TheQueue().outstanding.load() > 0; }
 void ManifestDisk::Flush() { Pump(); }
 
 void FileJob::Start(const std::shared_ptr<FileJob>& job) {
+    job->started.store(true, std::memory_order_release);
     engine::Workers::Run([job] {
         job->Run();
+        job->bytes = {};
         job->done.store(true, std::memory_order_release);
     });
 }
 
 void FileJob::Run() {
-    const std::vector<uint8_t>& bytes = request->Data();
-    if (crc != 0 && Crc32Helper::FileCRC32(bytes) != crc) {
+    const std::vector<uint8_t>& received = request ? request->Data() : bytes;
+    if (crc != 0 && Crc32Helper::FileCRC32(received) != crc) {
         outcome = Outcome::CrcMismatch;
         return;
     }
-    if (checkDigest && (sha256.empty() || ContentSecurity::Sha256Hex(bytes) != sha256)) {
+    if (checkDigest && (sha256.empty() || ContentSecurity::Sha256Hex(received) != sha256)) {
         outcome = Outcome::DigestMismatch;
         error = sha256.empty() ? "no sha256 for this file in the signed manifest" : "sha256 mismatch";
         return;
     }
     std::vector<uint8_t> plain;
-    if (!engine::Compression::Inflate(bytes, plain, inflateLimit, &error)) {
+    if (!engine::Compression::Inflate(received, plain, inflateLimit, &error)) {
         outcome = Outcome::InflateFailed;
         return;
     }

@@ -47,6 +47,7 @@ struct FileJob {
 
     // Inputs, fixed before Start.
     std::shared_ptr<engine::WebRequest> request;  // finished; its bytes are read on the worker
+    std::vector<uint8_t> bytes;                   // the received file, when there is no request
     uint32_t crc = 0;                             // 0: not checked
     bool checkDigest = false;                     // signed content: `sha256` must match
     std::string sha256;
@@ -56,6 +57,7 @@ struct FileJob {
     // Set by the worker before `done`.
     Outcome outcome = Outcome::Pending;
     std::string error;
+    std::atomic<bool> started{false};
     std::atomic<bool> done{false};
     // Set by the main thread when nobody waits for the result any more: the file is not renamed
     // into place.

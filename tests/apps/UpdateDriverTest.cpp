@@ -372,6 +372,30 @@ TEST_F(UpdateDriverTest, FourTransfersRunAndEachFinishedSlotTakesTheNextFile) {
     for (int left = 3; left >= 0; --left) EXPECT_TRUE(Logged("downloaders.Count : " + std::to_string(left)));
 }
 
+TEST_F(UpdateDriverTest, TransfersGoOnBetweenFrames) {
+    std::vector<ContentFile> files;
+    for (int i = 0; i < 12; ++i) files.push_back({"resources/g" + std::to_string(i), std::string(2000 + i, char('a' + i))});
+    Install("1.0.0.1", {});
+    Serve("1.0.0.2", files);
+    StartServer();
+    BootEnv();
+    ASSERT_TRUE(Check().need);
+    SRCFixer::onComplete = [] {};
+    SRCFixer::Revise();
+    // Not one frame runs while the slots work through all twelve files.
+    auto fetched = [&] {
+        for (const auto& f : files)
+            if (server->Requests("/" + f.name + ".ab") != 1) return false;
+        return true;
+    };
+    ASSERT_TRUE(testsupport::WaitReal(fetched));
+    ASSERT_TRUE(RunUntil([] { return SRCFixer::isComplete; }));
+    EXPECT_FALSE(SRCFixer::downloadErrorHappen);
+    for (const auto& f : files) EXPECT_EQ(LocalBundle(f.name), f.plain);
+    Marrowby::ManifestDisk::Flush();
+    EXPECT_FALSE(LocalExists("revision.json"));
+}
+
 TEST_F(UpdateDriverTest, EntryWithCrcZeroIsAcceptedWhateverItsBytes) {
     Install("1.0.0.1", kInstalled);
     SRCMain manifest = ManifestOf("1.0.0.2", kServed);
