@@ -43,8 +43,7 @@ int32_t Clamp32(int64_t v) {
 
 void DownloadLoop::Start(const std::string& versionCode) {
     Max = 4;
-    downloaders.clear();
-    queued.clear();
+    Forget();
     queue = std::make_unique<engine::WebRequestQueue>(Max);
     QENDebug::Log(fmt::format(" Thread  Start--> {0}", Max));
     needDownLoadList.clear();
@@ -94,14 +93,7 @@ void DownloadLoop::Adopt(const std::string& versionCode) {
     while (!queued.empty() && !needDownLoadList.empty()) {
         Queued& q = queued.front();
         if (!q.request) {
-            // A refused entry cannot be fetched: it fails every attempt, without a transfer.
-            std::string refusal = WebDownloader::Refusal(*q.item);
-            std::string url = WebDownloader::Address(host, q.item->Name, versionCode);
-            for (uint32_t attempt = q.times; attempt <= 3; ++attempt) {
-                QENDebug::Log("Error:" + refusal);
-                QENDebug::Log("retry download file : " + url);
-            }
-            downloadErrorHappen = true;
+            FailRefused(*q.item, q.times, versionCode);
         } else {
             if (!q.request->Started()) return;
             int lane = q.request->Lane();
@@ -114,11 +106,28 @@ void DownloadLoop::Adopt(const std::string& versionCode) {
                 slot->lane = lane;
                 it = downloaders.insert(downloaders.end(), std::move(slot));
             }
-            (*it)->Adopt(q.item, versionCode, host, folder, q.times, q.request, q.job);
+            WebDownloader& slot = **it;
+            // A slot still failing a refused entry (its lane had nothing to run) ends it now.
+            if (!slot.refused.empty() && slot.item) {
+                FailRefused(*slot.item, slot.times, versionCode);
+                slot.refused.clear();
+            }
+            slot.Adopt(q.item, versionCode, host, folder, q.times, q.request, q.job);
         }
         queued.pop_front();
         needDownLoadList.pop_front();
     }
+}
+
+void DownloadLoop::FailRefused(const SRCRevision::Item& item, uint32_t times, const std::string& versionCode) {
+    // A refused entry cannot be fetched: it fails every attempt left, without a transfer.
+    std::string refusal = WebDownloader::Refusal(item);
+    std::string url = WebDownloader::Address(host, item.Name, versionCode);
+    for (uint32_t attempt = times; attempt <= 3; ++attempt) {
+        QENDebug::Log("Error:" + refusal);
+        QENDebug::Log("retry download file : " + url);
+    }
+    downloadErrorHappen = true;
 }
 
 void DownloadLoop::Step(const std::string& versionCode) {

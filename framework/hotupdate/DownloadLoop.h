@@ -82,6 +82,8 @@ struct DownloadLoop {
 private:
     // Queues `item` (at the front for a retry) for the next free lane.
     void Enqueue(SRCRevision::Item* item, uint32_t times, const std::string& versionCode, bool front);
+    // Logs the failures of the attempts a refused entry has left and counts the error.
+    void FailRefused(const SRCRevision::Item& item, uint32_t times, const std::string& versionCode);
     // Hands the files the queue has started to their slots, in order.
     void Adopt(const std::string& versionCode);
     // The visit of one slot: its received files, then its running transfer.

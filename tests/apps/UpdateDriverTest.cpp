@@ -499,16 +499,19 @@ TEST_F(UpdateDriverTest, UnsafeEntriesFailLikeFailedDownloads) {
     const std::string names[] = {"../escape", "/etc/abs", "resources//x", "resources/./x", "resources\\x",
                                  std::string("resources/n\0ul", 15), ""};
     Install("1.0.0.1", {});
-    SRCMain manifest = ManifestOf("1.0.0.2", {{"resources/ok", "fine"}});
+    // Good files behind the refused ones too: the slots that fail a refused entry go on with them.
+    const std::vector<ContentFile> good = {{"resources/ok", "fine"}, {"resources/late0", "l0"}, {"resources/late1", "l1"}};
+    SRCMain manifest = ManifestOf("1.0.0.2", {good[0]});
     for (const auto& n : names) manifest.entries->push_back(SRCEntry(n, 10, "m" + n, 0));
     manifest.entries->push_back(SRCEntry("resources/negative", -5, "neg", 0));
-    Serve("1.0.0.2", {{"resources/ok", "fine"}}, manifest);
+    for (size_t k = 1; k < good.size(); ++k) manifest.entries->push_back(EntryOf(good[k]));
+    Serve("1.0.0.2", good, manifest);
     StartServer();
     BootEnv();
     ASSERT_TRUE(Check().need);
     EXPECT_EQ(Update(), 1);
     EXPECT_TRUE(SRCFixer::downloadErrorHappen);
-    EXPECT_EQ(LocalBundle("resources/ok"), "fine");
+    for (const auto& f : good) EXPECT_EQ(LocalBundle(f.name), f.plain);
     EXPECT_TRUE(Logged("Error:refused entry ../escape"));
     EXPECT_TRUE(Logged("Error:refused entry resources/negative: negative size"));
     EXPECT_FALSE(fs::exists(temp / "persistent/escape.ab"));
