@@ -69,7 +69,7 @@ void DownloadLoop::Start(const std::string& versionCode) {
         downloaders.push_back(std::move(slot));
     }
     // The rest wait in the queue for the first lane that comes free.
-    for (SRCRevision::Item* item : needDownLoadList) Enqueue(item, 0, versionCode, false);
+    TopUp(versionCode);
     SaveRevision();
 }
 
@@ -130,8 +130,14 @@ void DownloadLoop::FailRefused(const SRCRevision::Item& item, uint32_t times, co
     downloadErrorHappen = true;
 }
 
+void DownloadLoop::TopUp(const std::string& versionCode) {
+    while (queued.size() < QUEUED_AHEAD && queued.size() < needDownLoadList.size())
+        Enqueue(needDownLoadList[queued.size()], 0, versionCode, false);
+}
+
 void DownloadLoop::Step(const std::string& versionCode) {
     Adopt(versionCode);
+    TopUp(versionCode);
     int64_t downloading = 0;
     downloadingSize = 0;
     for (size_t n = downloaders.size(); n-- > 0;) {
@@ -171,7 +177,7 @@ void DownloadLoop::Visit(WebDownloader& slot, size_t i, const std::string& versi
     }
     if (!running) {
         // Nothing running: the slot ends once nothing is left for it to do.
-        if (slot.finishing.empty() && queued.empty()) DealItem(slot, true, true, versionCode, i);
+        if (slot.finishing.empty() && needDownLoadList.empty()) DealItem(slot, true, true, versionCode, i);
         return;
     }
     if (slot.Finished()) {
@@ -283,7 +289,7 @@ void DownloadLoop::DealItem(WebDownloader& slot, bool downloaded, bool finish, c
     slot.refused.clear();
     slot.item = nullptr;
     if (queue) queue->Release(slot.lane);
-    if (!queued.empty() || !slot.finishing.empty()) return;
+    if (!needDownLoadList.empty() || !slot.finishing.empty()) return;
     if (queue) queue->Close(slot.lane);
     if (i < downloaders.size() && downloaders[i].get() == &slot) {
         downloaders.erase(downloaders.begin() + static_cast<std::ptrdiff_t>(i));

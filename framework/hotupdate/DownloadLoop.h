@@ -55,8 +55,10 @@ struct DownloadLoop {
     // Content server and local content folder of the run (fixed by BeginRun).
     std::string host;
     std::string folder;
-    // The run's transfers, and the pending files queued in it (in `needDownLoadList`'s order)
-    // with the attempts each has had.
+    // The run's transfers, and the pending files queued in it with the attempts each has had:
+    // the first QUEUED_AHEAD of `needDownLoadList`, in its order (enough to keep the lanes busy
+    // between frames; a long revision does not hold a transfer for every file at once).
+    static constexpr size_t QUEUED_AHEAD = 256;
     std::unique_ptr<engine::WebRequestQueue> queue;
     struct Queued {
         SRCRevision::Item* item = nullptr;
@@ -84,6 +86,8 @@ private:
     void Enqueue(SRCRevision::Item* item, uint32_t times, const std::string& versionCode, bool front);
     // Logs the failures of the attempts a refused entry has left and counts the error.
     void FailRefused(const SRCRevision::Item& item, uint32_t times, const std::string& versionCode);
+    // Queues the next pending files up to QUEUED_AHEAD.
+    void TopUp(const std::string& versionCode);
     // Hands the files the queue has started to their slots, in order.
     void Adopt(const std::string& versionCode);
     // The visit of one slot: its received files, then its running transfer.

@@ -396,6 +396,22 @@ TEST_F(UpdateDriverTest, TransfersGoOnBetweenFrames) {
     EXPECT_FALSE(LocalExists("revision.json"));
 }
 
+TEST_F(UpdateDriverTest, RevisionLongerThanTheTransferQueueIsFetchedWhole) {
+    std::vector<ContentFile> files;
+    for (int i = 0; i < 300; ++i) files.push_back({"resources/h" + std::to_string(i), "file " + std::to_string(i)});
+    Install("1.0.0.1", {});
+    Serve("1.0.0.2", files);
+    StartServer();
+    BootEnv();
+    ASSERT_TRUE(Check().need);
+    EXPECT_EQ(Update(), 1);
+    EXPECT_FALSE(SRCFixer::downloadErrorHappen);
+    for (const auto& f : files) {
+        EXPECT_EQ(LocalBundle(f.name), f.plain);
+        EXPECT_EQ(server->Requests("/" + f.name + ".ab"), 1) << f.name;
+    }
+}
+
 TEST_F(UpdateDriverTest, EntryWithCrcZeroIsAcceptedWhateverItsBytes) {
     Install("1.0.0.1", kInstalled);
     SRCMain manifest = ManifestOf("1.0.0.2", kServed);
