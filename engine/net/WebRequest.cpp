@@ -271,6 +271,13 @@ struct HttpDriver {
     void EndLocked(const std::shared_ptr<HttpTransfer>& t, bool good) {
         running.erase(t->easy);
         curl_multi_remove_handle(multi, t->easy);
+        // Freed here rather than on the main thread, which only takes the outcome.
+        curl_easy_cleanup(t->easy);
+        t->easy = nullptr;
+        curl_slist_free_all(t->headerList);
+        t->headerList = nullptr;
+        curl_mime_free(t->mime);
+        t->mime = nullptr;
         if (t->queue) {
             int lane = t->lane.load(std::memory_order_relaxed);
             auto& q = *t->queue;

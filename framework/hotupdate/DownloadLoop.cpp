@@ -157,6 +157,10 @@ void DownloadLoop::Step(const std::string& versionCode) {
     }
     downloadingSize = Clamp32(downloading);
     allSize = Clamp32(static_cast<int64_t>(downloadingSize) + downloadedOffset);
+    if (saveDue) {
+        saveDue = false;
+        SaveRevision();
+    }
 }
 
 void DownloadLoop::Visit(WebDownloader& slot, size_t i, const std::string& versionCode) {
@@ -215,7 +219,8 @@ bool DownloadLoop::Finish(WebDownloader::Finishing& file, const std::string& ver
             case FileJob::Outcome::Written:
                 downloadedOffset = Clamp32(static_cast<int64_t>(downloadedOffset) + file.size);
                 MarkDownloaded(*file.item);
-                if (SavePerCount > 0 && revision && revision->overCount % SavePerCount == 0) SaveRevision();
+                // Saved once at the end of the step, however many marks the step passed.
+                if (SavePerCount > 0 && revision && revision->overCount % SavePerCount == 0) saveDue = true;
                 return true;
             case FileJob::Outcome::CrcMismatch:
                 QENDebug::Log("the downloaded file's crc not match!");
@@ -241,6 +246,7 @@ bool DownloadLoop::Finish(WebDownloader::Finishing& file, const std::string& ver
 }
 
 void DownloadLoop::Forget() {
+    saveDue = false;
     for (auto& q : queued)
         if (q.job) q.job->cancelled.store(true);
     downloaders.clear();
@@ -270,7 +276,9 @@ void DownloadLoop::MarkDownloaded(const SRCRevision::Item& item) {
 
 void DownloadLoop::SaveRevision() const {
     if (!revision) return;
-    ManifestDisk::Write(fmt::format("{0}/{1}", SRC::Local.folder, revisionFile), revision->ToJson());
+    // A copy is cheap; its text is made on the disk worker, off the frame.
+    ManifestDisk::Write(fmt::format("{0}/{1}", SRC::Local.folder, revisionFile),
+                        [copy = std::make_shared<const SRCRevision>(*revision)] { return copy->ToJson(); });
 }
 
 void DownloadLoop::DealItem(WebDownloader& slot, bool downloaded, bool finish, const std::string& versionCode, size_t i) {

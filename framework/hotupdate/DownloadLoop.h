@@ -67,6 +67,8 @@ struct DownloadLoop {
         std::shared_ptr<FileJob> job;                 // its finish, started when the body is in
     };
     std::deque<Queued> queued;
+    // A step finished a multiple of SavePerCount files: the revision is saved as the step ends.
+    bool saveDue = false;
 
     // Fixes the signing key, the inflate limit, the trusted digests (server manifest of the
     // check, local manifest), the server and the folder for the run about to start.

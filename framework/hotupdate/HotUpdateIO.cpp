@@ -118,6 +118,14 @@ void ManifestDisk::Write(std::string path, std::string text) {
     });
 }
 
+void ManifestDisk::Write(std::string path, std::function<std::string()> make) {
+    Enqueue([path = std::move(path), make = std::move(make)] {
+        std::string text = make();
+        std::string error;
+        if (!WriteFileAtomic(path, reinterpret_cast<const uint8_t*>(text.data()), text.size(), error)) LogWriteError(error);
+    });
+}
+
 void ManifestDisk::Delete(std::string path) {
     Enqueue([path = std::move(path)] {
         std::error_code ec;

@@ -23,6 +23,9 @@ namespace Marrowby {
 struct ManifestDisk {
     // Replaces the file's content (atomically; missing folders are created).
     static void Write(std::string path, std::string text);
+    // The same with a text made on the worker when the step runs (`make` must not touch
+    // engine objects or anything the main thread changes).
+    static void Write(std::string path, std::function<std::string()> make);
     // Deletes the file when it exists.
     static void Delete(std::string path);
     // Reads the file's text on the worker, after every step queued before it; `onRead` is called

@@ -171,8 +171,10 @@ TEST_F(UpdateDriverTest, StalledTransferIsRestartedAfterTenSecondsOfGameTime) {
     engine::Time::SetTimeScale(1);
     RunFrames(29, 1.0 / 3.0);  // 9.67 s
     EXPECT_FALSE(Logged("_downloader.stopTime Over :"));
-    ASSERT_TRUE(RunUntil([&] { return *calls > 0; }, 1.0 / 3.0));
+    ASSERT_TRUE(RunUntil([&] { return Logged("_downloader.stopTime Over :"); }, 1.0 / 3.0));
     EXPECT_TRUE(Logged("_downloader.stopTime Over :resources/b"));
+    // Short frames again, so the new transfer has its ten seconds however slow the machine.
+    ASSERT_TRUE(RunUntil([&] { return *calls > 0; }));
     EXPECT_FALSE(SRCFixer::downloadErrorHappen);
     EXPECT_EQ(LocalBundle("resources/b"), kServed[1].plain);
     EXPECT_EQ(server->Requests("/resources/b.ab"), 2);
