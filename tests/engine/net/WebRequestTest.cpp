@@ -239,8 +239,9 @@ TEST_F(WebRequestQueueTest, BodyHookGetsTheBodyOnTheDriverThreadAndDroppedQueues
     options.onBody = [&](std::vector<uint8_t>&& body) { hooked = body.size(); };
     auto missing = std::make_unique<WebRequestQueue>(1);
     auto fetched = missing->Get(http.Url("/data"), options);
+    // The hook runs before the request completes on the main thread.
     ASSERT_TRUE(testsupport::WaitReal([&] { return hooked.load() == 200000u; }));
-    Step();
+    ASSERT_TRUE(StepUntilReal([&] { return fetched->IsDone(); }));
     EXPECT_TRUE(fetched->IsSuccess());
     EXPECT_TRUE(fetched->Data().empty());  // the hook took it
     EXPECT_EQ(fetched->DownloadedBytes(), 200000u);
