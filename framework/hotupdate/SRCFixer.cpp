@@ -434,6 +434,7 @@ void SRCFixer::SaveSrc() {
 }
 
 void SRCFixer::Reset() {
+    Loop().Forget();  // queued transfers and their finishes too
     ++runGeneration;
     runActive = false;
     ++checkGeneration;

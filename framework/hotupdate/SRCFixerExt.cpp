@@ -171,6 +171,7 @@ void SRCFixerExt::SaveSrc(bool copyVersionNum) {
 }
 
 void SRCFixerExt::Reset() {
+    Loop().Forget();  // queued transfers and their finishes too
     ++runGeneration;
     runStarted = false;
     runActive = false;
