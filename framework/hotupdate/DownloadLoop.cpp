@@ -131,7 +131,8 @@ void DownloadLoop::FailRefused(const SRCRevision::Item& item, uint32_t times, co
 }
 
 void DownloadLoop::TopUp(const std::string& versionCode) {
-    while (queued.size() < QUEUED_AHEAD && queued.size() < needDownLoadList.size())
+    for (size_t added = 0; added < QUEUED_PER_STEP && queued.size() < QUEUED_AHEAD && queued.size() < needDownLoadList.size();
+         ++added)
         Enqueue(needDownLoadList[queued.size()], 0, versionCode, false);
 }
 

@@ -57,8 +57,10 @@ struct DownloadLoop {
     std::string folder;
     // The run's transfers, and the pending files queued in it with the attempts each has had:
     // the first QUEUED_AHEAD of `needDownLoadList`, in its order (enough to keep the lanes busy
-    // between frames; a long revision does not hold a transfer for every file at once).
+    // between frames; a long revision does not hold a transfer for every file at once), made
+    // at most QUEUED_PER_STEP per step so no single frame pays for them all.
     static constexpr size_t QUEUED_AHEAD = 256;
+    static constexpr size_t QUEUED_PER_STEP = 64;
     std::unique_ptr<engine::WebRequestQueue> queue;
     struct Queued {
         SRCRevision::Item* item = nullptr;
@@ -88,7 +90,7 @@ private:
     void Enqueue(SRCRevision::Item* item, uint32_t times, const std::string& versionCode, bool front);
     // Logs the failures of the attempts a refused entry has left and counts the error.
     void FailRefused(const SRCRevision::Item& item, uint32_t times, const std::string& versionCode);
-    // Queues the next pending files up to QUEUED_AHEAD.
+    // Queues the next pending files up to QUEUED_AHEAD (QUEUED_PER_STEP at most).
     void TopUp(const std::string& versionCode);
     // Hands the files the queue has started to their slots, in order.
     void Adopt(const std::string& versionCode);
