@@ -60,7 +60,7 @@ struct DownloadLoop {
     // between frames; a long revision does not hold a transfer for every file at once), made
     // at most QUEUED_PER_STEP per step so no single frame pays for them all.
     static constexpr size_t QUEUED_AHEAD = 256;
-    static constexpr size_t QUEUED_PER_STEP = 64;
+    static constexpr size_t QUEUED_PER_STEP = 128;
     std::unique_ptr<engine::WebRequestQueue> queue;
     struct Queued {
         SRCRevision::Item* item = nullptr;
