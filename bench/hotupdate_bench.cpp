@@ -1,6 +1,12 @@
 // The update driver fetching 200 files of 512 KiB over loopback, against libcurl easy handles
-// fetching the same files four at a time. Reported: total time of each, and for the update the
-// longest main-thread time of any frame (goal: under 4 ms; total within 1.25 times curl's).
+// fetching the same files four at a time and writing each to a file (as `curl -o` does).
+// Reported: total time of each; for the update also the time of the download run alone
+// (Revise to onComplete, "download_ms"), the check before it ("check_ms") and the longest
+// main-thread time of any frame (goal: under 4 ms; download within 1.25 times curl's).
+//
+// The update runs twice: with frames as fast as the loop can step them (argument 0), and the
+// way a player runs it, 60 frames per second in real time (argument 60), where the check's
+// steps each wait for a frame but the transfers must not.
 //
 // The server is a small keep-alive HTTP/1.1 file server on loopback threads, serving from
 // memory. The local content folder lies in /dev/shm when it exists, so disk flushes do not
@@ -9,10 +15,12 @@
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -58,6 +66,11 @@ public:
             for (;;) {
                 int c = accept(fd_, nullptr, nullptr);
                 if (c < 0) return;
+                // Answers go out at once, as from a real HTTP server (no wait for a delayed
+                // acknowledgement between the header block and a short body).
+                int one = 1;
+                ++connections;
+                setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
                 std::thread([this, c] { Serve(c); }).detach();
             }
         });
@@ -67,6 +80,7 @@ public:
         close(fd_);
         accept_.join();
     }
+    std::atomic<int> connections{0};
     std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
 private:
@@ -156,7 +170,10 @@ void BM_UpdateDriver(benchmark::State& state) {
     Content& content = TheContent();
     FileServer server(content.served);
     ContentSecurity::SetContentPublicKey(std::string());
+    const int fps = static_cast<int>(state.range(0));
     double longestFrameMs = 0;
+    double checkMs = 0;
+    double downloadMs = 0;
     for (auto _ : state) {
         engine::Engine::Reset();
         fs::remove_all(content.root / "persistent");
@@ -169,8 +186,15 @@ void BM_UpdateDriver(benchmark::State& state) {
         auto& engine = engine::Engine::Get();
         auto last = std::chrono::steady_clock::now();
         auto start = last;
+        auto reviseStart = last;
+        auto nextFrame = last;
         SRCFixer::NeedRevise([&](int32_t) {
-            SRCFixer::onComplete = [&] { done = true; };
+            reviseStart = std::chrono::steady_clock::now();
+            checkMs += std::chrono::duration<double, std::milli>(reviseStart - start).count();
+            SRCFixer::onComplete = [&] {
+                done = true;
+                downloadMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - reviseStart).count();
+            };
             SRCFixer::Revise();
         }, [&] { done = true; }, [&] { done = true; });
         while (!done) {
@@ -181,41 +205,53 @@ void BM_UpdateDriver(benchmark::State& state) {
             engine.StepFrame(dt);
             double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
             if (ms > longestFrameMs) longestFrameMs = ms;
-            // A frame of a game at 60 fps leaves the rest of its 16 ms to rendering; here the
-            // loop only yields briefly so transfers and workers get the processor.
-            std::this_thread::yield();
+            if (fps > 0) {
+                // A player's frame: the rest of its 1/60 s goes to rendering and sleep.
+                nextFrame += std::chrono::microseconds(1000000 / fps);
+                std::this_thread::sleep_until(nextFrame);
+            } else {
+                std::this_thread::yield();
+            }
         }
         while (ManifestDisk::Busy()) std::this_thread::sleep_for(std::chrono::microseconds(100));
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         if (SRCFixer::downloadErrorHappen) state.SkipWithError("a file failed");
     }
     state.counters["longest_frame_ms"] = longestFrameMs;
+    state.counters["connections"] = server.connections.load();
+    state.counters["check_ms"] = checkMs / static_cast<double>(state.iterations());
+    state.counters["download_ms"] = downloadMs / static_cast<double>(state.iterations());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * FILES * static_cast<int64_t>(FILE_SIZE));
 }
 
-size_t Discard(char*, size_t size, size_t count, void* user) {
-    *static_cast<size_t*>(user) += size * count;
-    return size * count;
+size_t WriteToFile(char* data, size_t size, size_t count, void* user) {
+    return std::fwrite(data, size, count, static_cast<std::FILE*>(user)) * size;
 }
 
 void BM_CurlFourAtATime(benchmark::State& state) {
     Content& content = TheContent();
     FileServer server(content.served);
     curl_global_init(CURL_GLOBAL_DEFAULT);
+    fs::path out = content.root / "curl";
     for (auto _ : state) {
+        fs::remove_all(out);
+        fs::create_directories(out);
         auto start = std::chrono::steady_clock::now();
         std::atomic<size_t> next{0};
         std::vector<std::thread> threads;
         for (int t = 0; t < 4; ++t) {
             threads.emplace_back([&] {
                 CURL* easy = curl_easy_init();
-                size_t received = 0;
-                curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, Discard);
-                curl_easy_setopt(easy, CURLOPT_WRITEDATA, &received);
+                curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, WriteToFile);
                 for (size_t i; (i = next++) < content.filePaths.size();) {
                     std::string url = server.Url() + content.filePaths[i] + "?version=1.0.0.2";
+                    fs::path target = out / ("f" + std::to_string(i) + ".ab");
+                    std::FILE* file = std::fopen(target.c_str(), "wb");
+                    if (!file) continue;
                     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+                    curl_easy_setopt(easy, CURLOPT_WRITEDATA, file);
                     curl_easy_perform(easy);
+                    std::fclose(file);
                 }
                 curl_easy_cleanup(easy);
             });
@@ -229,5 +265,5 @@ void BM_CurlFourAtATime(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_CurlFourAtATime)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_UpdateDriver)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_UpdateDriver)->Arg(0)->Arg(60)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_MAIN();

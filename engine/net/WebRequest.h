@@ -1,12 +1,18 @@
 #pragma once
 // Web requests, polled by the frame loop. "file://" URIs are read on a worker thread (the way
 // phones read the install folder); "http://" and "https://" go to the HTTP driver: one libcurl
-// multi handle shared by every request, advanced once per frame from the requests' Poll, so no
-// transfer ever blocks the frame loop. Other schemes fail with an error.
+// multi handle shared by every request, run by a thread of its own, so transfers move between
+// frames and never block the frame loop. A request's outcome becomes visible on the main thread
+// only, in the frame-loop poll after its transfer ended. Other schemes fail with an error.
+//
+// A WebRequestQueue runs its requests a fixed number at a time ("lanes"): when a transfer of the
+// queue ends well, the driver starts the next queued one on that lane at once, inside the same
+// pump, over the connection the last one left open.
 //
 // Every HTTP response body is bounded: by the request's own limit, else by the process-wide
 // default (SetDefaultBodyLimit). A body that passes its limit (or announces a length beyond
 // it) ends the transfer at once with an error and keeps no bytes.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -18,6 +24,10 @@
 #include "engine/core/AsyncOperation.h"
 
 namespace engine {
+
+struct HttpTransfer;
+struct HttpLanes;
+class WebRequestQueue;
 
 class WebRequest : public AsyncOperation {
 public:
@@ -42,6 +52,11 @@ public:
         // on average over `lowSpeedSeconds` seconds (either 0: no such limit).
         uint32_t lowSpeedBytesPerSecond = 0;
         uint32_t lowSpeedSeconds = 0;
+        // Called on the HTTP driver thread the moment the transfer ends well (no error, status
+        // below 400), with the body, before the request completes on the main thread: for work
+        // that must not wait for a frame. It must not touch engine objects. The body then
+        // belongs to the hook and the request's Data() stays empty.
+        std::function<void(std::vector<uint8_t>&& body)> onBody;
     };
     static constexpr uint64_t DEFAULT_BODY_LIMIT = 256ull * 1024 * 1024;
 
@@ -66,9 +81,15 @@ public:
     long ResponseCode() const { return responseCode_; }
     const std::vector<uint8_t>& Data() const { return data_; }
     std::string Text() const { return std::string(data_.begin(), data_.end()); }
-    uint64_t DownloadedBytes() const { return downloadedBytes_; }
+    // Bytes received so far (read while the transfer runs too).
+    uint64_t DownloadedBytes() const;
     // The announced body length, or -1 when the server did not say.
-    int64_t ExpectedBytes() const { return expectedBytes_; }
+    int64_t ExpectedBytes() const;
+    // True once the transfer has begun: at once for a plain request, when a lane takes it for a
+    // queued one.
+    bool Started() const;
+    // The lane of its queue the transfer ran on (-1 before it started, and outside a queue).
+    int Lane() const;
     // Response header fields of the final response, names in lower case.
     const Headers& ResponseHeaders() const { return responseHeaders_; }
     // A response header field by name (any case); empty when absent.
@@ -87,15 +108,16 @@ protected:
     bool Poll() override;
 
 private:
-    friend struct HttpDriver;
+    friend class WebRequestQueue;
     WebRequest() = default;
-    static std::shared_ptr<WebRequest> StartHttp(std::shared_ptr<WebRequest> req, const Options& options);
+    // Prepares the transfer of an HTTP request; `queue` none: it is handed to the driver at once.
+    static std::shared_ptr<WebRequest> StartHttp(std::shared_ptr<WebRequest> req, const Options& options,
+                                                 std::vector<uint8_t> body, std::vector<FormPart> form, Headers headers,
+                                                 const std::shared_ptr<HttpLanes>& queue = nullptr, bool front = false,
+                                                 int lane = -1);
     static Options WithTimeout(int timeoutSeconds);
-    void Finish(int curlCode);
-    static size_t OnBody(char* ptr, size_t size, size_t count, void* user);
-    static size_t OnHeader(char* ptr, size_t size, size_t count, void* user);
-    size_t AppendBody(const uint8_t* data, size_t size);
-    void AppendHeaderLine(std::string line);
+    // Takes the outcome of an ended transfer (main thread).
+    void TakeOutcome();
 
     std::string method_ = "GET";
     std::string uri_;
@@ -103,20 +125,43 @@ private:
     long responseCode_ = 0;
     std::vector<uint8_t> data_;
     uint64_t downloadedBytes_ = 0;
-    int64_t expectedBytes_ = -1;
-    uint64_t maxBodyBytes_ = DEFAULT_BODY_LIMIT;
-    bool bodyTooLarge_ = false;
-    long statusOfHeaders_ = 0;  // status line of the response whose header fields are arriving
-    Headers requestHeaders_;
     Headers responseHeaders_;
-    std::vector<uint8_t> body_;
-    std::vector<FormPart> form_;
     std::shared_ptr<FileReadOperation> fileRead_;
-    void* easy_ = nullptr;        // CURL*
-    void* headerList_ = nullptr;  // curl_slist*
-    void* mime_ = nullptr;        // curl_mime*
-    char errorBuffer_[256] = {};
+    // The HTTP transfer, shared with the driver thread until it ends; none for files and after
+    // the outcome was taken.
+    std::shared_ptr<HttpTransfer> transfer_;
     bool finished_ = false;
+    bool started_ = false;
+    int lane_ = -1;
+};
+
+// A queue of GET requests that the HTTP driver runs at most `lanes` at a time (see the file
+// comment). A lane whose transfer failed (an error, an HTTP error status, an abort) takes
+// nothing more until its owner says what comes next: a retry on that lane (GetOnLane), the
+// queue's next request (Release), or nothing (Close). Main thread only.
+class WebRequestQueue {
+public:
+    explicit WebRequestQueue(int lanes);
+    // Queued requests not yet started are dropped (they complete with "Request aborted" when
+    // polled); running transfers go on until their requests are dropped or aborted.
+    ~WebRequestQueue();
+    WebRequestQueue(const WebRequestQueue&) = delete;
+    WebRequestQueue& operator=(const WebRequestQueue&) = delete;
+
+    // Queues a GET at the back (or the front) of the queue.
+    std::shared_ptr<WebRequest> Get(std::string uri, const WebRequest::Options& options, bool front = false);
+    // A GET for lane `lane` only; it starts when that lane has no transfer running.
+    std::shared_ptr<WebRequest> GetOnLane(int lane, std::string uri, const WebRequest::Options& options);
+    // The lane takes queued requests again after a failure.
+    void Release(int lane);
+    // The lane takes nothing more.
+    void Close(int lane);
+    int Lanes() const { return lanes_; }
+
+private:
+    std::shared_ptr<WebRequest> Make(std::string uri, const WebRequest::Options& options, bool front, int lane);
+    int lanes_;
+    std::shared_ptr<HttpLanes> state_;
 };
 
 // The parts of a form post, in the order they are added.

@@ -77,6 +77,14 @@ void ManifestDisk::Write(std::string path, std::string text) {
     });
 }
 
+void ManifestDisk::Write(std::string path, std::function<std::string()> make) {
+    Enqueue([path = std::move(path), make = std::move(make)] {
+        std::string text = make();
+        std::string error;
+        if (!WriteFileAtomic(path, reinterpret_cast<const uint8_t*>(text.data()), text.size(), error)) LogWriteError(error);
+    });
+}
+
 void ManifestDisk::Delete(std::string path) {
     Enqueue([path = std::move(path)] {
         std::error_code ec;
@@ -143,25 +151,27 @@ bool ManifestDisk::Busy() { return TheQueue().outstanding.load() > 0; }
 void ManifestDisk::Flush() { Pump(); }
 
 void FileJob::Start(const std::shared_ptr<FileJob>& job) {
+    job->started.store(true, std::memory_order_release);
     engine::Workers::Run([job] {
         job->Run();
+        job->bytes = {};
         job->done.store(true, std::memory_order_release);
     });
 }
 
 void FileJob::Run() {
-    const std::vector<uint8_t>& bytes = request->Data();
-    if (crc != 0 && Crc32Helper::FileCRC32(bytes) != crc) {
+    const std::vector<uint8_t>& received = request ? request->Data() : bytes;
+    if (crc != 0 && Crc32Helper::FileCRC32(received) != crc) {
         outcome = Outcome::CrcMismatch;
         return;
     }
-    if (checkDigest && (sha256.empty() || ContentSecurity::Sha256Hex(bytes) != sha256)) {
+    if (checkDigest && (sha256.empty() || ContentSecurity::Sha256Hex(received) != sha256)) {
         outcome = Outcome::DigestMismatch;
         error = sha256.empty() ? "no sha256 for this file in the signed manifest" : "sha256 mismatch";
         return;
     }
     std::vector<uint8_t> plain;
-    if (!engine::Compression::Inflate(bytes, inflateLimit, plain, error)) {
+    if (!engine::Compression::Inflate(received, inflateLimit, plain, error)) {
         outcome = Outcome::InflateFailed;
         return;
     }

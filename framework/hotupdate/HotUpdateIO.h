@@ -25,6 +25,9 @@ namespace Marrowby {
 struct ManifestDisk {
     // Replaces the file's content (atomically; missing folders are created).
     static void Write(std::string path, std::string text);
+    // The same with a text made on the worker when the step runs (`make` must not touch
+    // engine objects or anything the main thread changes).
+    static void Write(std::string path, std::function<std::string()> make);
     // Deletes the file when it exists.
     static void Delete(std::string path);
     // Reads the file's text on the worker, after every step queued before it; `onRead` is called
@@ -48,6 +51,7 @@ struct FileJob {
 
     // Inputs, fixed before Start.
     std::shared_ptr<engine::WebRequest> request;  // finished; its bytes are read on the worker
+    std::vector<uint8_t> bytes;                   // the received file, when there is no request
     uint32_t crc = 0;                             // 0: not checked
     bool checkDigest = false;                     // signed content: `sha256` must match
     std::string sha256;
@@ -57,6 +61,7 @@ struct FileJob {
     // Set by the worker before `done`.
     Outcome outcome = Outcome::Pending;
     std::string error;
+    std::atomic<bool> started{false};
     std::atomic<bool> done{false};
     // Set by the main thread when nobody waits for the result any more: the file is not renamed
     // into place.

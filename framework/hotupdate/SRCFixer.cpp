@@ -55,7 +55,7 @@ detail::DownloadLoop& Loop() {
     static detail::DownloadLoop loop{SRCFixer::Max, SRCFixer::downloadedOffset, SRCFixer::downloadingSize,
                                      SRCFixer::allSize, SRCFixer::downloadErrorHappen, SRCFixer::downloaders,
                                      SRCFixer::needDownLoadList, SRCFixer::Revision, SRCFixer::SavePerCount,
-                                     DEFINE::REVISION, {}, 0, {}, {}};
+                                     DEFINE::REVISION, {}, 0, {}, {}, {}, {}, {}, {}};
     return loop;
 }
 
@@ -376,7 +376,8 @@ engine::Task Run(uint64_t generation) {
             if (SRCFixer::onComplete) SRCFixer::onComplete();
             co_return;
         }
-        loop.Step(versionCode, SRCFixer::DealItem);
+        loop.Step(versionCode);
+        if (loop.Idle()) continue;  // the last file went through in this step: end now
         co_await engine::NextFrame{};
     }
 }
@@ -433,6 +434,7 @@ void SRCFixer::SaveSrc() {
 }
 
 void SRCFixer::Reset() {
+    Loop().Forget();  // queued transfers and their finishes too
     ++runGeneration;
     runActive = false;
     ++checkGeneration;

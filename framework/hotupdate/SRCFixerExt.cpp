@@ -40,7 +40,7 @@ detail::DownloadLoop& Loop() {
     static detail::DownloadLoop loop{SRCFixerExt::Max, SRCFixerExt::downloadedOffset, SRCFixerExt::downloadingSize,
                                      SRCFixerExt::allSize, SRCFixerExt::downloadErrorHappen, SRCFixerExt::downloaders,
                                      SRCFixerExt::needDownLoadList, SRCFixerExt::ExtRevision, SRCFixerExt::SavePerCount,
-                                     DEFINE::EXTREVISION, {}, 0, {}, {}};
+                                     DEFINE::EXTREVISION, {}, 0, {}, {}, {}, {}, {}, {}};
     return loop;
 }
 
@@ -66,7 +66,8 @@ engine::Task Run(uint64_t generation) {
             }
             co_return;
         }
-        loop.Step(versionCode, SRCFixerExt::DealItem);
+        loop.Step(versionCode);
+        if (loop.Idle()) continue;  // the last file went through in this step: end now
         co_await engine::NextFrame{};
     }
 }
@@ -170,6 +171,7 @@ void SRCFixerExt::SaveSrc(bool copyVersionNum) {
 }
 
 void SRCFixerExt::Reset() {
+    Loop().Forget();  // queued transfers and their finishes too
     ++runGeneration;
     runStarted = false;
     runActive = false;

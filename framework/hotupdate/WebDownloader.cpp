@@ -13,44 +13,96 @@ namespace Marrowby {
 
 WebDownloader::~WebDownloader() { DropRequest(); }
 
-void WebDownloader::DropRequest() {
-    if (job) {
-        job->cancelled.store(true);
-        job.reset();
-    }
+void WebDownloader::DropTransfer() {
+    if (job) job->cancelled.store(true);
+    job.reset();
     if (_request) {
         _request->Abort();
         _request.reset();
     }
 }
 
+void WebDownloader::DropRequest() {
+    for (auto& f : finishing)
+        if (f.job) f.job->cancelled.store(true);
+    finishing.clear();
+    DropTransfer();
+}
+
+std::string WebDownloader::Address(const std::string& host, const std::string& name, const std::string& versionCode) {
+    return fmt::format("{0}/{1}.ab?version={2}", host, ContentSecurity::UrlEncodePath(name), versionCode);
+}
+
+std::string WebDownloader::SavePathOf(const std::string& folder, const std::string& name) {
+    return fmt::format("{0}.ab", fmt::format("{0}/{1}", folder, name));
+}
+
 void WebDownloader::Request(SRCRevision::Item* _item, const std::string& versionCode) {
-    DropRequest();
+    Request(_item, versionCode, SRCFixer::Host, SRC::Local.folder);
+}
+
+void WebDownloader::Request(SRCRevision::Item* _item, const std::string& versionCode, const std::string& host,
+                            const std::string& folder) {
+    DropTransfer();
+    Target(_item, versionCode, host, folder);
+    Start();
+}
+
+void WebDownloader::Adopt(SRCRevision::Item* _item, const std::string& versionCode, const std::string& host,
+                          const std::string& folder, uint32_t attempts, std::shared_ptr<engine::WebRequest> request,
+                          std::shared_ptr<FileJob> finish) {
+    if (_request) HandOver();
+    Target(_item, versionCode, host, folder);
+    times = attempts;
+    _request = std::move(request);
+    job = std::move(finish);
+}
+
+void WebDownloader::HandOver() {
+    Finishing f;
+    f.item = item;
+    f.url = url;
+    f.size = size;
+    f.times = times;
+    f.request = std::move(_request);
+    f.job = std::move(job);
+    f.savePath = savePath;
+    f.crc = crc;
+    finishing.push_back(std::move(f));
+    _request.reset();
+    job.reset();
+    item = nullptr;
+}
+
+void WebDownloader::Target(SRCRevision::Item* _item, const std::string& versionCode, const std::string& host,
+                           const std::string& folder) {
     item = _item;
-    url = fmt::format("{0}/{1}.ab?version={2}", SRCFixer::Host, ContentSecurity::UrlEncodePath(item->Name), versionCode);
-    savePath = fmt::format("{0}.ab", fmt::format("{0}/{1}", SRC::Local.folder, item->Name));
+    url = Address(host, item->Name, versionCode);
+    savePath = SavePathOf(folder, item->Name);
     size = item->Size;
     crc = item->Crc;
     times = 0;
     stopTime = 0;
     downloadedSize = 0;
-    refused.clear();
-    if (auto why = ContentSecurity::RefuseName(item->Name)) {
-        refused = "refused entry " + item->Name + ": " + *why;
-    } else if (item->Size < 0) {
-        refused = "refused entry " + item->Name + ": negative size";
-    }
-    Start();
+    refused = Refusal(*item);
+}
+
+std::string WebDownloader::Refusal(const SRCRevision::Item& item) {
+    if (auto why = ContentSecurity::RefuseName(item.Name)) return "refused entry " + item.Name + ": " + *why;
+    if (item.Size < 0) return "refused entry " + item.Name + ": negative size";
+    return {};
 }
 
 void WebDownloader::Start() {
     if (!refused.empty()) return;
     // A body longer than the manifest says ends the transfer as soon as it passes that size.
-    _request = engine::WebRequest::Get(url, DownloadLimits::File(size, TIMEOUT_SECONDS));
+    auto limits = DownloadLimits::File(size, TIMEOUT_SECONDS);
+    if (prepare) job = prepare(*item, savePath, limits);
+    _request = queue ? queue->GetOnLane(lane, url, limits) : engine::WebRequest::Get(url, limits);
 }
 
 void WebDownloader::TryAgain() {
-    DropRequest();
+    DropTransfer();
     ++times;
     stopTime = 0;
     downloadedSize = 0;

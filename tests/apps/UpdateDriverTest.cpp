@@ -171,8 +171,10 @@ TEST_F(UpdateDriverTest, StalledTransferIsRestartedAfterTenSecondsOfGameTime) {
     engine::Time::SetTimeScale(1);
     RunFrames(29, 1.0 / 3.0);  // 9.67 s
     EXPECT_FALSE(Logged("_downloader.stopTime Over :"));
-    ASSERT_TRUE(RunUntil([&] { return *calls > 0; }, 1.0 / 3.0));
+    ASSERT_TRUE(RunUntil([&] { return Logged("_downloader.stopTime Over :"); }, 1.0 / 3.0));
     EXPECT_TRUE(Logged("_downloader.stopTime Over :resources/b"));
+    // Short frames again, so the new transfer has its ten seconds however slow the machine.
+    ASSERT_TRUE(RunUntil([&] { return *calls > 0; }));
     EXPECT_FALSE(SRCFixer::downloadErrorHappen);
     EXPECT_EQ(LocalBundle("resources/b"), kServed[1].plain);
     EXPECT_EQ(server->Requests("/resources/b.ab"), 2);
@@ -372,6 +374,46 @@ TEST_F(UpdateDriverTest, FourTransfersRunAndEachFinishedSlotTakesTheNextFile) {
     for (int left = 3; left >= 0; --left) EXPECT_TRUE(Logged("downloaders.Count : " + std::to_string(left)));
 }
 
+TEST_F(UpdateDriverTest, TransfersGoOnBetweenFrames) {
+    std::vector<ContentFile> files;
+    for (int i = 0; i < 12; ++i) files.push_back({"resources/g" + std::to_string(i), std::string(2000 + i, char('a' + i))});
+    Install("1.0.0.1", {});
+    Serve("1.0.0.2", files);
+    StartServer();
+    BootEnv();
+    ASSERT_TRUE(Check().need);
+    SRCFixer::onComplete = [] {};
+    SRCFixer::Revise();
+    // Not one frame runs while the slots work through all twelve files.
+    auto fetched = [&] {
+        for (const auto& f : files)
+            if (server->Requests("/" + f.name + ".ab") != 1) return false;
+        return true;
+    };
+    ASSERT_TRUE(testsupport::WaitReal(fetched));
+    ASSERT_TRUE(RunUntil([] { return SRCFixer::isComplete; }));
+    EXPECT_FALSE(SRCFixer::downloadErrorHappen);
+    for (const auto& f : files) EXPECT_EQ(LocalBundle(f.name), f.plain);
+    Marrowby::ManifestDisk::Flush();
+    EXPECT_FALSE(LocalExists("revision.json"));
+}
+
+TEST_F(UpdateDriverTest, RevisionLongerThanTheTransferQueueIsFetchedWhole) {
+    std::vector<ContentFile> files;
+    for (int i = 0; i < 300; ++i) files.push_back({"resources/h" + std::to_string(i), "file " + std::to_string(i)});
+    Install("1.0.0.1", {});
+    Serve("1.0.0.2", files);
+    StartServer();
+    BootEnv();
+    ASSERT_TRUE(Check().need);
+    EXPECT_EQ(Update(), 1);
+    EXPECT_FALSE(SRCFixer::downloadErrorHappen);
+    for (const auto& f : files) {
+        EXPECT_EQ(LocalBundle(f.name), f.plain);
+        EXPECT_EQ(server->Requests("/" + f.name + ".ab"), 1) << f.name;
+    }
+}
+
 TEST_F(UpdateDriverTest, EntryWithCrcZeroIsAcceptedWhateverItsBytes) {
     Install("1.0.0.1", kInstalled);
     SRCMain manifest = ManifestOf("1.0.0.2", kServed);
@@ -475,16 +517,19 @@ TEST_F(UpdateDriverTest, UnsafeEntriesFailLikeFailedDownloads) {
     const std::string names[] = {"../escape", "/etc/abs", "resources//x", "resources/./x", "resources\\x",
                                  std::string("resources/n\0ul", 15), ""};
     Install("1.0.0.1", {});
-    SRCMain manifest = ManifestOf("1.0.0.2", {{"resources/ok", "fine"}});
+    // Good files behind the refused ones too: the slots that fail a refused entry go on with them.
+    const std::vector<ContentFile> good = {{"resources/ok", "fine"}, {"resources/late0", "l0"}, {"resources/late1", "l1"}};
+    SRCMain manifest = ManifestOf("1.0.0.2", {good[0]});
     for (const auto& n : names) manifest.entries->push_back(SRCEntry(n, 10, "m" + n, 0));
     manifest.entries->push_back(SRCEntry("resources/negative", -5, "neg", 0));
-    Serve("1.0.0.2", {{"resources/ok", "fine"}}, manifest);
+    for (size_t k = 1; k < good.size(); ++k) manifest.entries->push_back(EntryOf(good[k]));
+    Serve("1.0.0.2", good, manifest);
     StartServer();
     BootEnv();
     ASSERT_TRUE(Check().need);
     EXPECT_EQ(Update(), 1);
     EXPECT_TRUE(SRCFixer::downloadErrorHappen);
-    EXPECT_EQ(LocalBundle("resources/ok"), "fine");
+    for (const auto& f : good) EXPECT_EQ(LocalBundle(f.name), f.plain);
     EXPECT_TRUE(Logged("Error:refused entry ../escape"));
     EXPECT_TRUE(Logged("Error:refused entry resources/negative: negative size"));
     EXPECT_FALSE(fs::exists(temp / "persistent/escape.ab"));

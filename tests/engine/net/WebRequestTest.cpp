@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <atomic>
 #include <optional>
 #include <thread>
 
@@ -54,6 +55,25 @@ protected:
         });
     }
     HttpServer http;
+};
+
+// Queued requests against a server that counts what it answers and how many it answers at once.
+class WebRequestQueueTest : public WebRequestTest {
+protected:
+    void SetUp() override {
+        WebRequestTest::SetUp();
+        http.server.Get("/count", [this](const httplib::Request&, httplib::Response& res) {
+            int now = ++atOnce;
+            for (int seen = mostAtOnce.load(); now > seen && !mostAtOnce.compare_exchange_weak(seen, now);) {
+            }
+            res.set_content("counted", "text/plain");
+            --atOnce;
+            ++served;
+        });
+    }
+    std::atomic<int> atOnce{0};
+    std::atomic<int> mostAtOnce{0};
+    std::atomic<int> served{0};
 };
 
 }  // namespace
@@ -173,6 +193,67 @@ TEST_F(WebRequestTest, AbortCompletesWithAnError) {
     Step();
     EXPECT_TRUE(req->IsDone());
     EXPECT_EQ(req->Error(), "Request aborted");
+}
+
+TEST_F(WebRequestQueueTest, LanesGoOnWithoutFramesAndRunAtMostTheirNumber) {
+    WebRequestQueue queue(2);
+    std::vector<std::shared_ptr<WebRequest>> requests;
+    for (int i = 0; i < 6; ++i) requests.push_back(queue.Get(http.Url("/count"), WebRequest::Options{}));
+    // No frame runs here: each lane starts its next request the moment its last one ends.
+    ASSERT_TRUE(testsupport::WaitReal([&] { return served.load() == 6; }));
+    EXPECT_LE(mostAtOnce.load(), 2);
+    ASSERT_TRUE(StepUntilReal([&] {
+        for (auto& r : requests)
+            if (!r->IsDone()) return false;
+        return true;
+    }));
+    for (auto& r : requests) {
+        EXPECT_TRUE(r->IsSuccess()) << r->Error();
+        EXPECT_EQ(r->Text(), "counted");
+        EXPECT_TRUE(r->Lane() == 0 || r->Lane() == 1) << r->Lane();
+    }
+}
+
+TEST_F(WebRequestQueueTest, FailedTransferHoldsItsLaneForARetryOrARelease) {
+    WebRequestQueue queue(1);
+    auto failing = queue.Get(http.Url("/missing"), WebRequest::Options{});
+    auto next = queue.Get(http.Url("/count"), WebRequest::Options{});
+    ASSERT_TRUE(StepUntilReal([&] { return failing->IsDone(); }));
+    EXPECT_EQ(failing->Error(), "HTTP error 404");
+    EXPECT_FALSE(next->Started());
+
+    // A retry bound to the lane goes first; failing again, it holds the lane again.
+    auto retry = queue.GetOnLane(0, http.Url("/missing"), WebRequest::Options{});
+    ASSERT_TRUE(StepUntilReal([&] { return retry->IsDone(); }));
+    EXPECT_EQ(retry->Lane(), 0);
+    EXPECT_FALSE(next->Started());
+
+    queue.Release(0);
+    ASSERT_TRUE(StepUntilReal([&] { return next->IsDone(); }));
+    EXPECT_TRUE(next->IsSuccess()) << next->Error();
+}
+
+TEST_F(WebRequestQueueTest, BodyHookGetsTheBodyOnTheDriverThreadAndDroppedQueuesAbortWhatWaits) {
+    std::atomic<size_t> hooked{0};
+    WebRequest::Options options;
+    options.onBody = [&](std::vector<uint8_t>&& body) { hooked = body.size(); };
+    auto missing = std::make_unique<WebRequestQueue>(1);
+    auto fetched = missing->Get(http.Url("/data"), options);
+    // The hook runs before the request completes on the main thread.
+    ASSERT_TRUE(testsupport::WaitReal([&] { return hooked.load() == 200000u; }));
+    ASSERT_TRUE(StepUntilReal([&] { return fetched->IsDone(); }));
+    EXPECT_TRUE(fetched->IsSuccess());
+    EXPECT_TRUE(fetched->Data().empty());  // the hook took it
+    EXPECT_EQ(fetched->DownloadedBytes(), 200000u);
+
+    // Held by a failure, the lane takes nothing; dropping the queue aborts what still waits.
+    auto failing = missing->Get(http.Url("/missing"), options);
+    auto waiting = missing->Get(http.Url("/data"), options);
+    ASSERT_TRUE(StepUntilReal([&] { return failing->IsDone(); }));
+    missing.reset();
+    Step();
+    EXPECT_TRUE(waiting->IsDone());
+    EXPECT_EQ(waiting->Error(), "Request aborted");
 }
 
 TEST_F(WebRequestTest, FileUrisStillReadFromDisk) {
