@@ -249,7 +249,7 @@ private:
 
     // %bxy at `s`: from an x to the y that balances it; `p` points at x.
     const char* Balanced(const char* s, const char* p) {
-        if (p + 1 >= patternEnd_) luaL_error(L_, "malformed pattern (missing arguments to '%%b')");
+        if (patternEnd_ - p < 2) luaL_error(L_, "malformed pattern (missing arguments to '%%b')");
         if (s >= subjectEnd_ || *s != *p) return nullptr;
         char open = p[0], close = p[1];
         int depth = 1;
