@@ -3,91 +3,21 @@
 // matching steps that ends a runaway pattern with a catchable "pattern too complex".
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "engine/lua/Lua.h"
+#include "fuzz/PatternHarness.h"
 
 namespace {
 
-// Runs one pattern function with pcall and describes everything it gave back as text
-// ("ok|number:1|string:a"); gmatch describes each iteration (";" between them).
-constexpr const char* PROBE = R"LUA(
-    local function show(ok, ...)
-        local out = { ok and "ok" or "error" }
-        for i = 1, select("#", ...) do
-            local v = select(i, ...)
-            out[#out + 1] = (math.type(v) or type(v)) .. ":" .. tostring(v)
-        end
-        return table.concat(out, "|")
-    end
-    function probe(name, ...)
-        if name ~= "gmatch" then return show(pcall(string[name], ...)) end
-        local args = table.pack(...)
-        return show(pcall(function()
-            local next = string.gmatch(table.unpack(args, 1, args.n))
-            local out = {}
-            for _ = 1, 2 * #tostring(args[1]) + 4 do
-                local r = table.pack(next())
-                if r[1] == nil then return table.concat(out, ";") end
-                out[#out + 1] = show(true, table.unpack(r, 1, r.n))
-            end
-            return "more iterations than the subject allows"
-        end))
-    end
-    -- Every byte once, for the character classes.
-    local bytes = {}
-    for i = 0, 255 do bytes[#bytes + 1] = string.char(i) end
-    ALL_BYTES = table.concat(bytes)
-)LUA";
-
 class PatternMatchTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        stock = luaL_newstate();
-        luaL_openlibs(stock);
-        lua::Options options = lua::Options::Sandboxed();
-        options.openModules = false;
-        options.scriptTimeout = 0;  // only the step budget may stop a match here
-        ours = std::make_unique<lua::State>(options);
-        for (lua_State* L : {stock, ours->L()}) ASSERT_EQ(luaL_dostring(L, PROBE), LUA_OK) << lua_tostring(L, -1);
+    static std::string Describe(lua_State* L, const std::string& luaArgs) {
+        return fuzzing::PatternComparison::Describe(L, luaArgs);
     }
-    void TearDown() override {
-        ours.reset();
-        lua_close(stock);
-    }
-
-    // `probe(<args>)` in a state: the description of the call's outcome.
-    static std::string Probe(lua_State* L, const std::string& args) {
-        std::string code = "return probe(" + args + ")";
-        if (luaL_dostring(L, code.c_str()) != LUA_OK) {
-            std::string error = lua_tostring(L, -1);
-            lua_pop(L, 1);
-            return "probe failed: " + error;
-        }
-        std::string result = lua_tostring(L, -1);
-        lua_pop(L, 1);
-        return result;
-    }
-    // probe(name, strings...) with the strings pushed as they are (any bytes).
-    static std::string Probe(lua_State* L, const char* name, const std::vector<std::string>& args) {
-        lua_getglobal(L, "probe");
-        lua_pushstring(L, name);
-        for (const auto& a : args) lua_pushlstring(L, a.data(), a.size());
-        if (lua_pcall(L, static_cast<int>(args.size()) + 1, 1, 0) != LUA_OK) {
-            std::string error = lua_tostring(L, -1);
-            lua_pop(L, 1);
-            return "probe failed: " + error;
-        }
-        std::string result = lua_tostring(L, -1);
-        lua_pop(L, 1);
-        return result;
-    }
-
-    lua_State* stock = nullptr;
-    std::unique_ptr<lua::State> ours;
+    fuzzing::PatternComparison compare;  // the stock functions and a sandbox
+    lua::State& ours = compare.Sandbox();
 };
 
 // Each row is the argument list of probe(): the function's name, then its arguments.
@@ -279,9 +209,9 @@ const char* const CASES[] = {
 
 TEST_F(PatternMatchTest, AgreesWithTheStockFunctions) {
     for (const char* args : CASES) {
-        std::string expected = Probe(stock, args);
+        std::string expected = Describe(compare.Stock(), args);
         ASSERT_EQ(expected.rfind("probe failed", 0), std::string::npos) << args << ": " << expected;
-        EXPECT_EQ(Probe(ours->L(), args), expected) << "probe(" << args << ")";
+        EXPECT_EQ(Describe(ours.L(), args), expected) << "probe(" << args << ")";
     }
 }
 
@@ -306,17 +236,15 @@ TEST_F(PatternMatchTest, AgreesWithTheStockFunctionsOnRandomPatterns) {
             {"gmatch", {subject, pattern, init}},
             {"gsub", {subject, pattern, replacements[pick(std::size(replacements))]}},
         };
-        for (const auto& [name, args] : calls) {
-            std::string expected = Probe(stock, name, args);
-            ASSERT_EQ(Probe(ours->L(), name, args), expected)
+        for (const auto& [name, args] : calls)
+            ASSERT_EQ(compare.Compare(name, args, false), "")
                 << name << "(\"" << subject << "\", \"" << pattern << "\", " << args[2] << ")";
-        }
     }
 }
 
 TEST_F(PatternMatchTest, RunawayPatternsEndWithACatchableError) {
     // Backtracking that would take the stock functions minutes; every form, the method form too.
-    auto r = ours->Run(R"LUA(
+    auto r = ours.Run(R"LUA(
         local s, p = ("a"):rep(26), ("a*"):rep(26) .. "b"
         local calls = {
             function() return string.find(s, p) end,
@@ -336,9 +264,9 @@ TEST_F(PatternMatchTest, RunawayPatternsEndWithACatchableError) {
 
 TEST_F(PatternMatchTest, TheBudgetIsPerCallAndChangesWhileTheStateLives) {
     // 2000 words: one gsub over all of them takes several thousand steps, each gmatch step a few.
-    ASSERT_TRUE(ours->Run("text = ('word '):rep(2000)", "setup").ok);
-    ours->SetPatternStepLimit(1000);
-    auto r = ours->Run(R"LUA(
+    ASSERT_TRUE(ours.Run("text = ('word '):rep(2000)", "setup").ok);
+    ours.SetPatternStepLimit(1000);
+    auto r = ours.Run(R"LUA(
         local ok, err = pcall(string.gsub, text, "%a+", "x")
         assert(not ok and err == "pattern too complex", tostring(err))
         local n = 0
@@ -348,8 +276,8 @@ TEST_F(PatternMatchTest, TheBudgetIsPerCallAndChangesWhileTheStateLives) {
     )LUA",
                        "limited");
     EXPECT_TRUE(r.ok) << r.error;
-    ours->SetPatternStepLimit(lua::DEFAULT_PATTERN_STEPS);
-    r = ours->Run("assert(select(2, text:gsub('%a+', 'x')) == 2000)", "default");
+    ours.SetPatternStepLimit(lua::DEFAULT_PATTERN_STEPS);
+    r = ours.Run("assert(select(2, text:gsub('%a+', 'x')) == 2000)", "default");
     EXPECT_TRUE(r.ok) << r.error;
 }
 
