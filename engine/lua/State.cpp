@@ -211,6 +211,7 @@ const std::shared_ptr<StateCore>& Ref::Core() const {
 State::State(Options options) : core_(std::make_shared<StateCore>()) {
     core_->memoryLimit = options.memoryLimit;
     core_->scriptTimeout = options.scriptTimeout;
+    core_->patternStepLimit = options.patternStepLimit;
     lua_State* L = lua_newstate(&LimitedAlloc, core_.get());
     if (!L) throw std::runtime_error("lua: cannot create a state");
     core_->L = L;
@@ -219,7 +220,7 @@ State::State(Options options) : core_(std::make_shared<StateCore>()) {
     lua_atpanic(L, &Panic);
     lua_setwarnf(L, &LogWarning, nullptr);
     lua_sethook(L, &WatchdogHook, LUA_MASKCOUNT, WATCHDOG_INSTRUCTIONS);
-    if (options.libraries == Libraries::Safe) OpenSafeLibraries(L);
+    if (options.libraries == Libraries::Safe) OpenSafeLibraries(L, &core_->patternStepLimit);
     else luaL_openlibs(L);
     lua_pushcfunction(L, &LogPrint);
     lua_setglobal(L, "print");
@@ -440,7 +441,7 @@ void State::Collect() {
 
 // ---- safe libraries ---------------------------------------------------------------------------
 
-void OpenSafeLibraries(lua_State* L) {
+void OpenSafeLibraries(lua_State* L, const size_t* patternStepLimit) {
     static const luaL_Reg libs[] = {
         {LUA_GNAME, luaopen_base},          {LUA_LOADLIBNAME, luaopen_package}, {LUA_COLIBNAME, luaopen_coroutine},
         {LUA_TABLIBNAME, luaopen_table},    {LUA_STRLIBNAME, luaopen_string},   {LUA_MATHLIBNAME, luaopen_math},
@@ -504,6 +505,8 @@ void OpenSafeLibraries(lua_State* L) {
     lua_pushnil(L);
     lua_setfield(L, -2, "dump");
     lua_pop(L, 1);
+    // The stock pattern functions match in native code, out of the watchdog's reach.
+    OpenPatternFunctions(L, patternStepLimit);
 }
 
 }  // namespace engine::lua

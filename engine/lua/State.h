@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/lua/Core.h"
+#include "engine/lua/PatternMatch.h"
 
 namespace engine::lua {
 
@@ -27,7 +28,8 @@ enum class Libraries {
     Safe,  // no io, no os beyond clock/date/time/difftime, of debug only traceback, no
            // loadfile/dofile, no package.loadlib or file/C searchers; `load` accepts text
            // chunks only and gives a chunk without an explicit environment the globals;
-           // `setmetatable` refuses metatables with a finalizer (__gc)
+           // `setmetatable` refuses metatables with a finalizer (__gc); string.find, match,
+           // gmatch and gsub keep to a budget of matching steps (PatternMatch.h)
 };
 
 struct Options {
@@ -43,6 +45,9 @@ struct Options {
     // Longest a call from the host into Lua may run (seconds of real time) before the script
     // gets the error "script timed out". 0 or less: no watchdog.
     double scriptTimeout = 5.0;
+    // Matching steps one call of a sandboxed pattern function may take before the script gets
+    // the error "pattern too complex". 0: no budget.
+    size_t patternStepLimit = DEFAULT_PATTERN_STEPS;
     // The options for downloaded scripts: safe libraries, text chunks only.
     static Options Sandboxed() {
         Options o;
@@ -77,6 +82,8 @@ struct StateCore {
     int callDepth = 0;
     std::chrono::steady_clock::time_point callStart;
     double scriptTimeout = 0;
+    // Budget of the sandboxed pattern functions (they read it through a pointer).
+    size_t patternStepLimit = 0;
 };
 
 // The interpreter's pointer to its core, kept in the state's extra space (every thread shares it).
@@ -194,6 +201,8 @@ public:
     size_t MemoryUsed() const { return core_->memoryUsed; }
     void SetScriptTimeout(double seconds) { core_->scriptTimeout = seconds; }
     double ScriptTimeout() const { return core_->scriptTimeout; }
+    void SetPatternStepLimit(size_t steps) { core_->patternStepLimit = steps; }
+    size_t PatternStepLimit() const { return core_->patternStepLimit; }
 
     // The `require` searcher the host provides, tried after the interpreter's own (preload,
     // and in a full state the file searchers). It gets the module name (and may rewrite it:
@@ -249,8 +258,9 @@ private:
 // Pushes a message handler that appends a traceback to errors (for lua_pcall).
 int TracebackHandler(lua_State* L);
 
-// Opens the safe standard libraries into `L` (see Libraries::Safe).
-void OpenSafeLibraries(lua_State* L);
+// Opens the safe standard libraries into `L` (see Libraries::Safe); the pattern functions read
+// their step budget from `patternStepLimit` (see OpenPatternFunctions).
+void OpenSafeLibraries(lua_State* L, const size_t* patternStepLimit);
 
 // ---- modules ----------------------------------------------------------------------------------
 // Bindings are plain functions that register classes into a state. Nothing registers itself

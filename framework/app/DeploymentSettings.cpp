@@ -77,7 +77,9 @@ void ApplyDeploymentSettings(const BuilderHelper& helper) {
     if (helper.PositiveSetting("scriptMemoryLimit", 1e15, v)) memoryLimit = static_cast<size_t>(v);
     double scriptTimeout = LuaHost::DEFAULT_SCRIPT_TIMEOUT;
     if (helper.PositiveSetting("scriptTimeout", 1e6, v)) scriptTimeout = v;
-    LuaHost::Instance().SetLimits(memoryLimit, scriptTimeout);
+    size_t patternSteps = LuaHost::DEFAULT_PATTERN_STEPS;
+    if (helper.PositiveSetting("scriptPatternSteps", 1e15, v)) patternSteps = std::max<size_t>(1, static_cast<size_t>(v));
+    LuaHost::Instance().SetLimits(memoryLimit, scriptTimeout, patternSteps);
     if (helper.PositiveSetting("contentInflateLimit", 1e15, v)) ContentSecurity::SetInflateLimit(static_cast<size_t>(v));
     DownloadLimits::Apply(helper);
     if (auto limit = helper.Setting("rpcBufferLimit")) {

@@ -17,6 +17,7 @@ void LuaHost::Locate(const std::string& folder) {
         engine::lua::Options options = engine::lua::Options::Sandboxed();
         options.memoryLimit = memoryLimit;
         options.scriptTimeout = scriptTimeout;
+        options.patternStepLimit = patternStepLimit;
         Lua = std::make_unique<engine::lua::State>(options);
     }
     AddScriptLoader();
@@ -73,12 +74,14 @@ engine::lua::Result LuaHost::Run(const std::string& code, const std::string& chu
     return r;
 }
 
-void LuaHost::SetLimits(size_t memory, double timeout) {
+void LuaHost::SetLimits(size_t memory, double timeout, size_t patternSteps) {
     memoryLimit = memory;
     scriptTimeout = timeout;
+    patternStepLimit = patternSteps;
     if (Lua) {
         Lua->SetMemoryLimit(memory);
         Lua->SetScriptTimeout(timeout);
+        Lua->SetPatternStepLimit(patternSteps);
     }
 }
 

@@ -43,14 +43,16 @@ public:
     // Closes the environment (tests; the player keeps it for the whole run).
     void Shutdown();
 
-    // Deployment limits of the environment (settings "scriptMemoryLimit", bytes, and
-    // "scriptTimeout", seconds): applied when the environment is made and, when it exists
-    // already, at once.
+    // Deployment limits of the environment (settings "scriptMemoryLimit", bytes,
+    // "scriptTimeout", seconds, and "scriptPatternSteps", matching steps per pattern call):
+    // applied when the environment is made and, when it exists already, at once.
     static constexpr size_t DEFAULT_MEMORY_LIMIT = size_t(1) << 30;
     static constexpr double DEFAULT_SCRIPT_TIMEOUT = 5.0;
-    void SetLimits(size_t memoryLimit, double scriptTimeout);
+    static constexpr size_t DEFAULT_PATTERN_STEPS = engine::lua::DEFAULT_PATTERN_STEPS;
+    void SetLimits(size_t memoryLimit, double scriptTimeout, size_t patternStepLimit);
     size_t memoryLimit = DEFAULT_MEMORY_LIMIT;
     double scriptTimeout = DEFAULT_SCRIPT_TIMEOUT;
+    size_t patternStepLimit = DEFAULT_PATTERN_STEPS;
 
 private:
     void AddScriptLoader();

@@ -297,24 +297,31 @@ TEST_F(LuaHostTest, DeploymentLimitsStopAHostileMainScript) {
     auto* object = engine::SceneObject::Create("BuilderHelper");
     object->SetActive(false);
     auto* helper = object->AddComponent<BuilderHelper>();
-    helper->ApplyValues(nlohmann::json::parse(R"({"scriptMemoryLimit": 16777216, "scriptTimeout": 1})"));
+    helper->ApplyValues(
+        nlohmann::json::parse(R"({"scriptMemoryLimit": 16777216, "scriptTimeout": 1, "scriptPatternSteps": 100000})"));
     object->SetActive(true);
     ApplyDeploymentSettings(*helper);
     WriteCode({{"APP", "while true do end"}, {"hog", "local t = {} while true do t[#t + 1] = {} end"}});
     Boot();
     EXPECT_EQ(LuaHost::Instance().Lua->MemoryLimit(), 16777216u);
+    EXPECT_EQ(LuaHost::Instance().Lua->PatternStepLimit(), 100000u);
+    auto match = Run("local ok, e = pcall(string.find, ('a'):rep(20), ('a*'):rep(20) .. 'b') assert(e == 'pattern too complex', e)");
+    EXPECT_TRUE(match.ok) << match.error;
     auto spin = Run("require 'APP'");
     EXPECT_NE(spin.error.find("script timed out"), std::string::npos) << spin.error;
     auto hog = Run("require 'hog'");
     EXPECT_NE(hog.error.find("not enough memory"), std::string::npos) << hog.error;
     EXPECT_TRUE(Run("collectgarbage() assert(1 + 1 == 2)").ok) << "the host and its scripts go on";
 
-    helper->ApplyValues(nlohmann::json::parse(R"({"scriptMemoryLimit": -1, "scriptTimeout": "long"})"));
+    helper->ApplyValues(
+        nlohmann::json::parse(R"({"scriptMemoryLimit": -1, "scriptTimeout": "long", "scriptPatternSteps": 0})"));
     ApplyDeploymentSettings(*helper);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "builder values: scriptMemoryLimit must be a positive number"));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "builder values: scriptTimeout must be a positive number"));
     EXPECT_EQ(LuaHost::Instance().Lua->MemoryLimit(), LuaHost::DEFAULT_MEMORY_LIMIT);
     EXPECT_EQ(LuaHost::Instance().Lua->ScriptTimeout(), LuaHost::DEFAULT_SCRIPT_TIMEOUT);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "builder values: scriptPatternSteps must be a positive number"));
+    EXPECT_EQ(LuaHost::Instance().Lua->PatternStepLimit(), LuaHost::DEFAULT_PATTERN_STEPS);
 }
 
 TEST(CommonTest, CurvesToAndFromJson) {
