@@ -241,9 +241,27 @@ private:
         if (auto ch = o.find("children"); ch != o.end())
             for (auto& c : *ch)
                 if (!AddObject(c, index, "GameObject")) return false;
-        if (parent < 0)
+        if (parent < 0) {
             for (auto& [i, src] : pending_)
                 if (!AddComponents(i, *src)) return false;
+            if (!CheckComponentReferences()) return false;
+        }
+        return true;
+    }
+
+    // A component reference must find a component of its type on the object it names.
+    bool CheckComponentReferences() {
+        for (auto& obj : data_.objects)
+            for (auto& comp : obj.components)
+                for (auto& field : comp.fields) {
+                    if (field.type != engine::FieldType::Component || field.objectIndex < 0) continue;
+                    auto& target = data_.objects[static_cast<size_t>(field.objectIndex)];
+                    bool found = std::any_of(target.components.begin(), target.components.end(),
+                                             [&](auto& c) { return c.type == field.componentType; });
+                    if (!found)
+                        return Fail("object " + obj.name + ": " + comp.type + "." + field.name + ": object " +
+                                    target.name + " has no " + field.componentType);
+                }
         return true;
     }
 
@@ -278,6 +296,10 @@ private:
                     field.type = info->type;
                     field.value = engine::DefaultFieldValue(info->type);
                     if (info->type == engine::FieldType::Object) {
+                        if (!ResolveObject(fvalue, at, field.objectIndex)) return false;
+                    } else if (info->type == engine::FieldType::Component) {
+                        // The component of the field's type on the referred object.
+                        field.componentType = info->componentType;
                         if (!ResolveObject(fvalue, at, field.objectIndex)) return false;
                     } else if (info->type == engine::FieldType::ObjectMap) {
                         if (!fvalue.is_object())

@@ -93,6 +93,7 @@ bool FieldValueFromJson(const json& j, FieldType type, FieldValue& out, std::str
         case FieldType::Asset:
         case FieldType::Object:
         case FieldType::ObjectMap:
+        case FieldType::Component:
             return fail("a plain value");
     }
     return fail("a known field type");
@@ -218,6 +219,22 @@ std::optional<TemplateData> ParseTemplate(std::span<const uint8_t> payload, std:
                                     static_cast<int32_t>(idx);
                             }
                             field.value = DefaultFieldValue(info->type);
+                        } else if (info->type == FieldType::Component) {
+                            // {"object": <object index>, "type": "<component type>"} or null
+                            field.componentType = info->componentType;
+                            if (!fvalue.is_null()) {
+                                if (!fvalue.is_object() || !fvalue.contains("object") ||
+                                    !fvalue["object"].is_number_integer() || !fvalue.contains("type") ||
+                                    !fvalue["type"].is_string())
+                                    return fail("bad reference " + where);
+                                int64_t idx = fvalue["object"].get<int64_t>();
+                                if (idx < 0 || idx >= objectCount) return fail("reference out of range " + where);
+                                if (fvalue["type"].get<std::string>() != info->componentType)
+                                    return fail("reference to a " + fvalue["type"].get<std::string>() + " " + where +
+                                                ", which takes " + info->componentType);
+                                field.objectIndex = static_cast<int32_t>(idx);
+                            }
+                            field.value = DefaultFieldValue(info->type);
                         } else if (info->type == FieldType::ObjectMap) {
                             // {"objects": {"<name>": <object index> or null}}
                             if (!fvalue.is_object() || !fvalue.contains("objects") || !fvalue["objects"].is_object())
@@ -279,6 +296,10 @@ std::string SerializeTemplate(const TemplateData& data) {
                 } else if (f.type == FieldType::Object) {
                     fields[f.name] = f.objectIndex < 0 ? nlohmann::ordered_json(nullptr)
                                                        : nlohmann::ordered_json{{"object", f.objectIndex}};
+                } else if (f.type == FieldType::Component) {
+                    fields[f.name] = f.objectIndex < 0
+                                         ? nlohmann::ordered_json(nullptr)
+                                         : nlohmann::ordered_json{{"object", f.objectIndex}, {"type", f.componentType}};
                 } else if (f.type == FieldType::ObjectMap) {
                     nlohmann::ordered_json named = nlohmann::ordered_json::object();
                     for (auto& [name, index] : f.objectMap)
@@ -330,6 +351,14 @@ SceneObject* Template::Instantiate(SceneObject* parent) const {
         obj->localScale = o.scale;
         made.push_back(obj);
     }
+    // Component references are set once every object has its components, so they may point
+    // at any object of the tree.
+    struct PendingReference {
+        Component* owner;
+        const FieldInfo* info;
+        const TemplateField* field;
+    };
+    std::vector<PendingReference> references;
     for (size_t i = 0; i < data_.objects.size(); ++i) {
         for (auto& c : data_.objects[i].components) {
             const ComponentType* type = registry.Find(c.type);
@@ -347,6 +376,8 @@ SceneObject* Template::Instantiate(SceneObject* parent) const {
                 } else if (f.type == FieldType::Object) {
                     SceneObject* o = f.objectIndex >= 0 ? made[static_cast<size_t>(f.objectIndex)] : nullptr;
                     info->set(*raw, FieldValue(Handle<SceneObject>(o)));
+                } else if (f.type == FieldType::Component) {
+                    references.push_back({raw, info, &f});
                 } else if (f.type == FieldType::ObjectMap) {
                     ObjectMap named;
                     for (auto& [name, index] : f.objectMap)
@@ -357,6 +388,11 @@ SceneObject* Template::Instantiate(SceneObject* parent) const {
                 }
             }
         }
+    }
+    for (auto& [owner, info, field] : references) {
+        SceneObject* o = field->objectIndex >= 0 ? made[static_cast<size_t>(field->objectIndex)] : nullptr;
+        Component* target = o ? FindComponentOfType(*o, info->componentType) : nullptr;
+        info->set(*owner, FieldValue(Handle<Component>(target)));
     }
     return SceneObject::AttachDetached(std::move(root), parent);
 }

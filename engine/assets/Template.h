@@ -42,7 +42,8 @@ struct TemplateField {
     FieldType type = FieldType::Bool;
     FieldValue value;          // plain values
     int32_t assetIndex = -1;   // Asset fields: index into TemplateData::assets, -1 = none
-    int32_t objectIndex = -1;  // Object fields: index into TemplateData::objects, -1 = none
+    int32_t objectIndex = -1;  // Object and Component fields: index into TemplateData::objects, -1 = none
+    std::string componentType;  // Component fields: the type of the referred component on that object
     // ObjectMap fields: names with indexes into TemplateData::objects (-1 = none).
     std::vector<std::pair<std::string, int32_t>> objectMap;
 };

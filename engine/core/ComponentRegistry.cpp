@@ -3,24 +3,8 @@
 #include <unordered_map>
 
 #include "engine/core/SceneObject.h"
-#include "engine/ui/Image.h"
 
 namespace engine {
-
-namespace {
-// The engine's own template components.
-void RegisterEngineComponents(ComponentRegistry& registry) {
-    registry.Register<Image>("engine.Image")
-        .Field(
-            "sprite", FieldType::Asset, [](const Image& i) { return FieldValue(Handle<Asset>(i.GetSprite())); },
-            [](Image& i, const FieldValue& v) {
-                auto& h = std::get<Handle<Asset>>(v);
-                i.SetSprite(dynamic_cast<Sprite*>(h.Get()));
-            },
-            AssetKind::Sprite)
-        .Field("color", &Image::color);
-}
-}  // namespace
 
 const char* FieldTypeName(FieldType type) {
     switch (type) {
@@ -35,6 +19,7 @@ const char* FieldTypeName(FieldType type) {
         case FieldType::Object: return "object";
         case FieldType::ObjectMap: return "object map";
         case FieldType::Json: return "json";
+        case FieldType::Component: return "component";
     }
     return "unknown";
 }
@@ -52,12 +37,19 @@ FieldValue DefaultFieldValue(FieldType type) {
         case FieldType::Object: return Handle<SceneObject>();
         case FieldType::ObjectMap: return ObjectMap();
         case FieldType::Json: return nlohmann::json();
+        case FieldType::Component: return Handle<Component>();
     }
     return false;
 }
 
 bool FieldValueHasType(const FieldValue& value, FieldType type) {
     return value.index() == DefaultFieldValue(type).index();
+}
+
+Component* FindComponentOfType(SceneObject& object, std::string_view typeName) {
+    for (auto& c : object.Components())
+        if (c->TypeName() == typeName) return c.get();
+    return nullptr;
 }
 
 const FieldInfo* ComponentType::FindField(std::string_view fieldName) const {
@@ -146,6 +138,13 @@ void ComponentRegistry::RemapObjectReferences(const SceneObject& original, Scene
                     if (!h) continue;
                     auto it = map.find(h->Get());
                     if (it != map.end()) f.set(*comp, FieldValue(Handle<SceneObject>(it->second)));
+                } else if (f.type == FieldType::Component) {
+                    FieldValue v = f.get(*comp);
+                    auto* h = std::get_if<Handle<Component>>(&v);
+                    if (!h || !*h) continue;
+                    auto it = map.find((*h)->GetSceneObject());
+                    if (it == map.end()) continue;
+                    f.set(*comp, FieldValue(Handle<Component>(FindComponentOfType(*it->second, f.componentType))));
                 } else if (f.type == FieldType::ObjectMap) {
                     FieldValue v = f.get(*comp);
                     auto* named = std::get_if<ObjectMap>(&v);

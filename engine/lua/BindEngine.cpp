@@ -12,6 +12,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
+#include "engine/lua/ComponentClass.h"
 #include "engine/lua/Class.h"
 #include "engine/lua/LuaTask.h"
 
@@ -355,9 +356,7 @@ void BindImages(State& lua) {
         .Property("texture", &Sprite::GetTexture)
         .Property("rect", &Sprite::GetRect)
         .Property("pivot", &Sprite::GetPivot);
-    Class<Image, Component>(lua, "engine.Image")
-        .Property("sprite", &Image::GetSprite, &Image::SetSprite)
-        .Field("color", &Image::color)
+    ComponentClass<Image>(lua)
         .Property("alpha", &Image::GetAlpha, &Image::SetAlpha)
         .Property("isFading", &Image::IsFading)
         .Method("CrossFadeAlpha", &Image::CrossFadeAlpha);

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/Text.h"
+#include "engine/lua/ComponentClass.h"
 #include "engine/lua/Lua.h"
 #include "engine/lua/LuaTask.h"
 #include "engine/lua/ScriptAccess.h"
@@ -178,7 +179,7 @@ void BindBoot(engine::lua::State& lua) {
         .StaticProperty("Ins", [] { return COROUTINE::Instance(); })
         .Function("GetInstance", [] { return COROUTINE::Instance(); })
         .Raw("Active", &CoroutineActive, {&AnyType});
-    Class<Coroutine_Runner, engine::Component>(lua, "Marrowby.Coroutine_Runner");
+    engine::lua::ComponentClass<Coroutine_Runner>(lua);
 
     // Versions: the value type is the global `Version`; Marrowby.Version holds ToInt.
     Class<::Version>(lua, "Version")
@@ -241,13 +242,11 @@ void BindBoot(engine::lua::State& lua) {
         .Method("GetLogo", [](BuilderHelper& h, std::optional<std::function<void()>> cb) { h.GetLogo(cb.value_or(nullptr)); })
         .Method("GetLoginBG", [](BuilderHelper& h, std::optional<std::function<void()>> cb) { h.GetLoginBG(cb.value_or(nullptr)); });
 
-    Class<Launcher, engine::Component>(lua, "Marrowby.Launcher")
-        .Field("waitTime", &Launcher::waitTime)
-        .Field("launcherImg", &Launcher::launcherImg)
+    engine::lua::ComponentClass<Launcher>(lua)
         .Method("GetLogo", &Launcher::GetLogo);
-    Class<Initializer, engine::Component>(lua, "Marrowby.Initializer");
-    Class<MaxFPS, engine::Component>(lua, "Marrowby.MaxFPS").Field("maxFPS", &MaxFPS::maxFPS);
-    Class<QEN::TID, engine::Component>(lua, "QEN.TID")
+    engine::lua::ComponentClass<Initializer>(lua);
+    engine::lua::ComponentClass<MaxFPS>(lua);
+    engine::lua::ComponentClass<QEN::TID>(lua)
         .Field("onUpdate", &QEN::TID::onUpdate)
         .Field("onLateUpdate", &QEN::TID::onLateUpdate)
         .Field("onFixedUpdate", &QEN::TID::onFixedUpdate);

@@ -7,7 +7,13 @@ namespace Marrowby {
 
 class Launcher : public engine::Component {
 public:
-    std::string TypeName() const override { return "Marrowby.Launcher"; }
+    static constexpr const char* kTypeName = "Marrowby.Launcher";
+    std::string TypeName() const override { return kTypeName; }
+    template <class D>
+    static void DescribeFields(D& d) {
+        d.Field("waitTime", &Launcher::waitTime);
+        d.Field("launcherImg", &Launcher::launcherImg);
+    }
     float waitTime = 3;
     engine::Handle<engine::Image> launcherImg;
     // Requests "launcher.png" of the install folder and shows it when it arrives.
@@ -26,7 +32,8 @@ private:
 // The "init" scene's component: frame rate, no screen sleep, then the boot.
 class Initializer : public engine::Component {
 public:
-    std::string TypeName() const override { return "Marrowby.Initializer"; }
+    static constexpr const char* kTypeName = "Marrowby.Initializer";
+    std::string TypeName() const override { return kTypeName; }
 
 protected:
     void Start() override;
@@ -35,7 +42,12 @@ protected:
 // Sets the engine's target frame rate each time it is enabled, then disables itself.
 class MaxFPS : public engine::Component {
 public:
-    std::string TypeName() const override { return "Marrowby.MaxFPS"; }
+    static constexpr const char* kTypeName = "Marrowby.MaxFPS";
+    std::string TypeName() const override { return kTypeName; }
+    template <class D>
+    static void DescribeFields(D& d) {
+        d.Field("maxFPS", &MaxFPS::maxFPS);
+    }
     int32_t maxFPS = 60;
 
 protected:
