@@ -249,20 +249,24 @@ private:
         return true;
     }
 
-    // A component reference must find a component of its type on the object it names.
+    // A component reference (or list of them) must find a component of its type on the object
+    // it names.
     bool CheckComponentReferences() {
         for (auto& obj : data_.objects)
             for (auto& comp : obj.components)
-                for (auto& field : comp.fields) {
-                    if (field.type != engine::FieldType::Component || field.objectIndex < 0) continue;
-                    auto& target = data_.objects[static_cast<size_t>(field.objectIndex)];
-                    bool found = std::any_of(target.components.begin(), target.components.end(),
-                                             [&](auto& c) { return c.type == field.componentType; });
-                    if (!found)
-                        return Fail("object " + obj.name + ": " + comp.type + "." + field.name + ": object " +
-                                    target.name + " has no " + field.componentType);
-                }
+                for (auto& field : comp.fields)
+                    if (!CheckComponentReference(field, "object " + obj.name + ": " + comp.type + "." + field.name))
+                        return false;
         return true;
+    }
+    bool CheckComponentReference(const engine::TemplateField& field, const std::string& at) {
+        for (size_t i = 0; i < field.items.size(); ++i)
+            if (!CheckComponentReference(field.items[i], at + "[" + std::to_string(i) + "]")) return false;
+        if (field.type != engine::FieldType::Component || field.objectIndex < 0) return true;
+        auto& target = data_.objects[static_cast<size_t>(field.objectIndex)];
+        bool found = std::any_of(target.components.begin(), target.components.end(),
+                                 [&](auto& c) { return c.type == field.componentType; });
+        return found || Fail(at + ": object " + target.name + " has no " + field.componentType);
     }
 
     bool AddComponents(int32_t index, const json& o) {
@@ -293,38 +297,55 @@ private:
                     if (!info) return Fail(at + ": no such field");
                     engine::TemplateField field;
                     field.name = fname;
-                    field.type = info->type;
-                    field.value = engine::DefaultFieldValue(info->type);
-                    if (info->type == engine::FieldType::Object) {
-                        if (!ResolveObject(fvalue, at, field.objectIndex)) return false;
-                    } else if (info->type == engine::FieldType::Component) {
-                        // The component of the field's type on the referred object.
-                        field.componentType = info->componentType;
-                        if (!ResolveObject(fvalue, at, field.objectIndex)) return false;
-                    } else if (info->type == engine::FieldType::ObjectMap) {
-                        if (!fvalue.is_object())
-                            return Fail(at + ": expected {\"<name>\": {\"object\": \"<id>\"} or null, ...}");
-                        for (auto& [name, ref] : fvalue.items()) {
-                            int32_t objectIndex = -1;
-                            if (name.empty()) return Fail(at + ": a name must not be empty");
-                            if (!ResolveObject(ref, at + "." + name, objectIndex)) return false;
-                            field.objectMap.emplace_back(name, objectIndex);
-                        }
-                    } else if (info->type == engine::FieldType::Asset) {
-                        if (!fvalue.is_null() && !ResolveAsset(fvalue, *info, at, field.assetIndex)) return false;
-                    } else {
-                        std::string why;
-                        if (!engine::FieldValueFromJson(fvalue, info->type, field.value, &why)) return Fail(at + ": " + why);
-                        if (info->checkJson && !(why = info->checkJson(fvalue)).empty()) return Fail(at + ": " + why);
-                        if (comp.type == kLuaBehaviour && fname == "luaModule" && !HasLuaModule(std::get<std::string>(field.value)))
-                            return Fail(at + ": module " + std::get<std::string>(field.value) + " is not in the code bundle");
-                    }
+                    if (!CompileField(fvalue, info->type, *info, at, field)) return false;
+                    if (comp.type == kLuaBehaviour && fname == "luaModule" && !HasLuaModule(std::get<std::string>(field.value)))
+                        return Fail(at + ": module " + std::get<std::string>(field.value) + " is not in the code bundle");
                     comp.fields.push_back(std::move(field));
                 }
             }
             data_.objects[static_cast<size_t>(index)].components.push_back(std::move(comp));
         }
         return true;
+    }
+
+    // The authored value `v` of a field of `type` (the field's own, or its element type for the
+    // items of a list) in its compiled form.
+    bool CompileField(const json& v, engine::FieldType type, const engine::FieldInfo& info, const std::string& at,
+                      engine::TemplateField& field) {
+        field.type = type;
+        field.value = engine::DefaultFieldValue(type);
+        switch (type) {
+            case engine::FieldType::Object: return ResolveObject(v, at, field.objectIndex);
+            case engine::FieldType::Component:
+                // The component of the field's type on the referred object.
+                field.componentType = info.componentType;
+                return ResolveObject(v, at, field.objectIndex);
+            case engine::FieldType::ObjectMap:
+                if (!v.is_object()) return Fail(at + ": expected {\"<name>\": {\"object\": \"<id>\"} or null, ...}");
+                for (auto& [name, ref] : v.items()) {
+                    int32_t objectIndex = -1;
+                    if (name.empty()) return Fail(at + ": a name must not be empty");
+                    if (!ResolveObject(ref, at + "." + name, objectIndex)) return false;
+                    field.objectMap.emplace_back(name, objectIndex);
+                }
+                return true;
+            case engine::FieldType::Asset: return v.is_null() || ResolveAsset(v, info, at, field.assetIndex);
+            case engine::FieldType::List:
+                if (!v.is_array())
+                    return Fail(at + ": expected a list of " + engine::FieldTypeName(info.elementType) + " values");
+                for (size_t i = 0; i < v.size(); ++i) {
+                    engine::TemplateField item;
+                    if (!CompileField(v[i], info.elementType, info, at + "[" + std::to_string(i) + "]", item)) return false;
+                    field.items.push_back(std::move(item));
+                }
+                return true;
+            default: {
+                std::string why;
+                if (!engine::FieldValueFromJson(v, type, field.value, &why)) return Fail(at + ": " + why);
+                if (info.checkJson && !(why = info.checkJson(v)).empty()) return Fail(at + ": " + why);
+                return true;
+            }
+        }
     }
 
     // {"object": "<id>"} of this template, or null (index -1).

@@ -46,6 +46,7 @@ struct TemplateField {
     std::string componentType;  // Component fields: the type of the referred component on that object
     // ObjectMap fields: names with indexes into TemplateData::objects (-1 = none).
     std::vector<std::pair<std::string, int32_t>> objectMap;
+    std::vector<TemplateField> items;  // List fields: one entry per item (no name), of the element type
 };
 
 struct TemplateComponent {
@@ -77,7 +78,7 @@ std::optional<TemplateData> ParseTemplate(std::span<const uint8_t> payload, std:
 std::string SerializeTemplate(const TemplateData& data);
 
 // JSON form of plain field values (bool, number, text, [x, y], [x, y, z], [r, g, b, a], any
-// JSON value for Json fields).
+// JSON value for Json fields). References and lists are read and written by the template codec.
 bool FieldValueFromJson(const nlohmann::json& json, FieldType type, FieldValue& out, std::string* error);
 nlohmann::json FieldValueToJson(const FieldValue& value);
 

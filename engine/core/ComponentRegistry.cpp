@@ -20,6 +20,7 @@ const char* FieldTypeName(FieldType type) {
         case FieldType::ObjectMap: return "object map";
         case FieldType::Json: return "json";
         case FieldType::Component: return "component";
+        case FieldType::List: return "list";
     }
     return "unknown";
 }
@@ -38,6 +39,7 @@ FieldValue DefaultFieldValue(FieldType type) {
         case FieldType::ObjectMap: return ObjectMap();
         case FieldType::Json: return nlohmann::json();
         case FieldType::Component: return Handle<Component>();
+        case FieldType::List: return FieldList();
     }
     return false;
 }
@@ -115,8 +117,53 @@ std::unique_ptr<Component> ComponentRegistry::Clone(const Component& source) con
     return copy;
 }
 
+namespace {
+using CopyMap = std::unordered_map<const SceneObject*, SceneObject*>;
+
+// The same component in the copied object: the n-th of its type there as here.
+Component* MatchingComponent(const Component& original, SceneObject& copy) {
+    const SceneObject* owner = original.GetSceneObject();
+    const std::string type = original.TypeName();
+    size_t n = 0;
+    for (auto& c : owner->Components()) {
+        if (c.get() == &original) break;
+        if (c->TypeName() == type) ++n;
+    }
+    for (auto& c : copy.Components())
+        if (c->TypeName() == type && n-- == 0) return c.get();
+    return nullptr;
+}
+
+// Re-points the references in `v` that lead into the original tree; true when any did.
+bool RemapReferences(FieldValue& v, const CopyMap& map) {
+    if (auto* h = std::get_if<Handle<SceneObject>>(&v)) {
+        auto it = map.find(h->Get());
+        if (it == map.end()) return false;
+        *h = it->second;
+        return true;
+    }
+    if (auto* h = std::get_if<Handle<Component>>(&v)) {
+        if (!*h) return false;
+        auto it = map.find((*h)->GetSceneObject());
+        if (it == map.end()) return false;
+        *h = MatchingComponent(**h, *it->second);
+        return true;
+    }
+    bool changed = false;
+    if (auto* named = std::get_if<ObjectMap>(&v)) {
+        for (auto& [name, h] : *named) {
+            auto it = map.find(h.Get());
+            if (it != map.end()) h = it->second, changed = true;
+        }
+    } else if (auto* list = std::get_if<FieldList>(&v)) {
+        for (auto& item : *list) changed = RemapReferences(item, map) || changed;
+    }
+    return changed;
+}
+}  // namespace
+
 void ComponentRegistry::RemapObjectReferences(const SceneObject& original, SceneObject& copy) const {
-    std::unordered_map<const SceneObject*, SceneObject*> map;
+    CopyMap map;
     std::vector<SceneObject*> copies;
     std::vector<std::pair<const SceneObject*, SceneObject*>> stack{{&original, &copy}};
     while (!stack.empty()) {
@@ -132,29 +179,12 @@ void ComponentRegistry::RemapObjectReferences(const SceneObject& original, Scene
             const ComponentType* type = Find(comp->TypeName());
             if (!type) continue;
             for (auto& f : type->fields) {
-                if (f.type == FieldType::Object) {
-                    FieldValue v = f.get(*comp);
-                    auto* h = std::get_if<Handle<SceneObject>>(&v);
-                    if (!h) continue;
-                    auto it = map.find(h->Get());
-                    if (it != map.end()) f.set(*comp, FieldValue(Handle<SceneObject>(it->second)));
-                } else if (f.type == FieldType::Component) {
-                    FieldValue v = f.get(*comp);
-                    auto* h = std::get_if<Handle<Component>>(&v);
-                    if (!h || !*h) continue;
-                    auto it = map.find((*h)->GetSceneObject());
-                    if (it == map.end()) continue;
-                    f.set(*comp, FieldValue(Handle<Component>(FindComponentOfType(*it->second, f.componentType))));
-                } else if (f.type == FieldType::ObjectMap) {
-                    FieldValue v = f.get(*comp);
-                    auto* named = std::get_if<ObjectMap>(&v);
-                    if (!named) continue;
-                    for (auto& [name, h] : *named) {
-                        auto it = map.find(h.Get());
-                        if (it != map.end()) h = it->second;
-                    }
-                    f.set(*comp, v);
-                }
+                if (f.type != FieldType::Object && f.type != FieldType::Component && f.type != FieldType::ObjectMap &&
+                    !(f.type == FieldType::List &&
+                      (f.elementType == FieldType::Object || f.elementType == FieldType::Component)))
+                    continue;
+                FieldValue v = f.get(*comp);
+                if (RemapReferences(v, map)) f.set(*comp, v);
             }
         }
     }

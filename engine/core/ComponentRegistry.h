@@ -40,7 +40,7 @@ namespace engine {
 class SceneObject;
 class ComponentRegistry;
 
-enum class FieldType { Bool, Int, Float, String, Vector2, Vector3, Color, Asset, Object, ObjectMap, Json, Component };
+enum class FieldType { Bool, Int, Float, String, Vector2, Vector3, Color, Asset, Object, ObjectMap, Json, Component, List };
 const char* FieldTypeName(FieldType type);
 
 // Named references to scene objects (a behaviour's injections), in their stored order.
@@ -49,15 +49,23 @@ using ObjectMap = std::vector<std::pair<std::string, Handle<SceneObject>>>;
 // Bool: bool; Int: int64_t; Float: double; String: std::string; Vector2/Vector3/Color: the
 // engine value types; Asset: Handle<Asset>; Object: Handle<SceneObject> (a scene object);
 // ObjectMap: ObjectMap; Json: a plain JSON value (structured data without references);
-// Component: Handle<Component>, a component of the declared type (FieldInfo::componentType).
-using FieldValue = std::variant<bool, int64_t, double, std::string, Vector2, Vector3, Color, Handle<Asset>,
-                                Handle<SceneObject>, ObjectMap, nlohmann::json, Handle<Component>>;
+// Component: Handle<Component>, a component of the declared type (FieldInfo::componentType);
+// List: FieldList, items of one element type (FieldInfo::elementType), none of them a list.
+struct FieldValue;
+using FieldList = std::vector<FieldValue>;
+using FieldVariant = std::variant<bool, int64_t, double, std::string, Vector2, Vector3, Color, Handle<Asset>,
+                                  Handle<SceneObject>, ObjectMap, nlohmann::json, Handle<Component>, FieldList>;
+struct FieldValue : FieldVariant {
+    using FieldVariant::FieldVariant;
+    FieldValue() = default;
+};
 
 struct FieldInfo {
     std::string name;
     FieldType type = FieldType::Bool;
     AssetKind assetKind = AssetKind::Any;  // Asset fields: the kind they accept
-    std::string componentType;             // Component fields: the registered type they refer to
+    std::string componentType;             // Component fields (and lists of them): the type they refer to
+    FieldType elementType = FieldType::Bool;  // List fields: the type of every item
     std::function<FieldValue(const Component&)> get;
     // Called only with the alternative that matches `type`.
     std::function<void(Component&, const FieldValue&)> set;
@@ -181,6 +189,31 @@ struct FieldCodec<R*> : ReferenceFieldCodec<R> {
     static void From(const FieldValue& f, R*& v) { v = FieldCodec::Target(f); }
 };
 
+// A list of any other field type; assets, objects and components go by handle.
+template <class E>
+struct FieldCodec<std::vector<E>> {
+    using Element = FieldCodec<E>;
+    static_assert(Element::type != FieldType::List && Element::type != FieldType::ObjectMap,
+                  "a list holds single values");
+    static constexpr FieldType type = FieldType::List;
+    static FieldValue To(const std::vector<E>& items) {
+        FieldList out;
+        out.reserve(items.size());
+        for (const auto& item : items) out.push_back(Element::To(item));
+        return FieldValue(std::move(out));
+    }
+    static void From(const FieldValue& v, std::vector<E>& items) {
+        const auto& list = std::get<FieldList>(v);
+        items.clear();
+        items.reserve(list.size());
+        for (const auto& f : list) {
+            E item{};
+            if (FieldValueHasType(f, Element::type)) Element::From(f, item);
+            items.push_back(std::move(item));
+        }
+    }
+};
+
 template <class T>
 class ComponentTypeBuilder {
 public:
@@ -237,11 +270,15 @@ public:
     }
 
 private:
-    // Component references remember the type they point at.
+    // Lists remember their items' type, component references the type they point at.
     template <class V>
     ComponentTypeBuilder& Typed() {
-        if constexpr (FieldCodec<V>::type == FieldType::Component) {
-            using R = std::remove_pointer_t<decltype(FieldCodec<V>::Target(FieldValue()))>;
+        using Codec = FieldCodec<V>;
+        if constexpr (Codec::type == FieldType::List) {
+            type_->fields.back().elementType = Codec::Element::type;
+            return Typed<typename V::value_type>();
+        } else if constexpr (Codec::type == FieldType::Component) {
+            using R = std::remove_pointer_t<decltype(Codec::Target(FieldValue()))>;
             type_->fields.back().componentType = R::kTypeName;
         }
         return *this;
