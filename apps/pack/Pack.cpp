@@ -343,6 +343,11 @@ private:
                 std::string why;
                 if (!engine::FieldValueFromJson(v, type, field.value, &why)) return Fail(at + ": " + why);
                 if (info.checkJson && !(why = info.checkJson(v)).empty()) return Fail(at + ": " + why);
+                if (type == engine::FieldType::Enum && !info.EnumValue(std::get<std::string>(field.value))) {
+                    std::string names;
+                    for (auto& [name, value] : info.enumNames) names += (names.empty() ? "" : ", ") + name;
+                    return Fail(at + ": unknown name " + std::get<std::string>(field.value) + " (expected one of " + names + ")");
+                }
                 return true;
             }
         }

@@ -103,6 +103,10 @@ bool ReadStoredField(const json& v, FieldType type, const FieldInfo& info, int64
                 why = "bad value of " + where + ": " + why;
                 return false;
             }
+            if (type == FieldType::Enum && !info.EnumValue(std::get<std::string>(field.value))) {
+                why = "unknown name " + std::get<std::string>(field.value) + " of " + where;
+                return false;
+            }
             return true;
     }
 }
@@ -166,6 +170,10 @@ bool FieldValueFromJson(const json& j, FieldType type, FieldValue& out, std::str
             return true;
         case FieldType::Json:
             out = j;
+            return true;
+        case FieldType::Enum:  // stored by name; the field's names are checked by the reader
+            if (!j.is_string()) return fail("a name");
+            out = j.get<std::string>();
             return true;
         case FieldType::Asset:
         case FieldType::Object:
@@ -404,6 +412,10 @@ SceneObject* Template::Instantiate(SceneObject* parent) const {
                 FieldList items;
                 for (auto& item : f.items) items.push_back(self(item, info, self));
                 return items;
+            }
+            case FieldType::Enum: {
+                auto* name = std::get_if<std::string>(&f.value);
+                return name ? info.EnumValue(*name).value_or(0) : int64_t{0};
             }
             default: return f.value;
         }

@@ -21,6 +21,7 @@ const char* FieldTypeName(FieldType type) {
         case FieldType::Json: return "json";
         case FieldType::Component: return "component";
         case FieldType::List: return "list";
+        case FieldType::Enum: return "enum";
     }
     return "unknown";
 }
@@ -40,6 +41,7 @@ FieldValue DefaultFieldValue(FieldType type) {
         case FieldType::Json: return nlohmann::json();
         case FieldType::Component: return Handle<Component>();
         case FieldType::List: return FieldList();
+        case FieldType::Enum: return int64_t{0};
     }
     return false;
 }
@@ -52,6 +54,12 @@ Component* FindComponentOfType(SceneObject& object, std::string_view typeName) {
     for (auto& c : object.Components())
         if (c->TypeName() == typeName) return c.get();
     return nullptr;
+}
+
+std::optional<int64_t> FieldInfo::EnumValue(std::string_view name) const {
+    for (auto& [n, v] : enumNames)
+        if (n == name) return v;
+    return std::nullopt;
 }
 
 const FieldInfo* ComponentType::FindField(std::string_view fieldName) const {

@@ -40,7 +40,7 @@ namespace engine {
 class SceneObject;
 class ComponentRegistry;
 
-enum class FieldType { Bool, Int, Float, String, Vector2, Vector3, Color, Asset, Object, ObjectMap, Json, Component, List };
+enum class FieldType { Bool, Int, Float, String, Vector2, Vector3, Color, Asset, Object, ObjectMap, Json, Component, List, Enum };
 const char* FieldTypeName(FieldType type);
 
 // Named references to scene objects (a behaviour's injections), in their stored order.
@@ -50,7 +50,8 @@ using ObjectMap = std::vector<std::pair<std::string, Handle<SceneObject>>>;
 // engine value types; Asset: Handle<Asset>; Object: Handle<SceneObject> (a scene object);
 // ObjectMap: ObjectMap; Json: a plain JSON value (structured data without references);
 // Component: Handle<Component>, a component of the declared type (FieldInfo::componentType);
-// List: FieldList, items of one element type (FieldInfo::elementType), none of them a list.
+// List: FieldList, items of one element type (FieldInfo::elementType), none of them a list;
+// Enum: int64_t, one of FieldInfo::enumNames' values (templates store the name).
 struct FieldValue;
 using FieldList = std::vector<FieldValue>;
 using FieldVariant = std::variant<bool, int64_t, double, std::string, Vector2, Vector3, Color, Handle<Asset>,
@@ -66,6 +67,9 @@ struct FieldInfo {
     AssetKind assetKind = AssetKind::Any;  // Asset fields: the kind they accept
     std::string componentType;             // Component fields (and lists of them): the type they refer to
     FieldType elementType = FieldType::Bool;  // List fields: the type of every item
+    std::vector<std::pair<std::string, int64_t>> enumNames;  // Enum fields (and lists of them)
+    // Enum fields: the value of `name`, or none for a name the field does not know.
+    std::optional<int64_t> EnumValue(std::string_view name) const;
     std::function<FieldValue(const Component&)> get;
     // Called only with the alternative that matches `type`.
     std::function<void(Component&, const FieldValue&)> set;
@@ -162,6 +166,20 @@ template <>
 struct FieldCodec<ObjectMap> : PlainFieldCodec<ObjectMap, FieldType::ObjectMap, ObjectMap> {};
 template <>
 struct FieldCodec<nlohmann::json> : PlainFieldCodec<nlohmann::json, FieldType::Json, nlohmann::json> {};
+
+// An enumeration stored by name: a component header specialises EnumFieldNames for its enum,
+//   template <> struct engine::EnumFieldNames<Mode> {
+//       static std::vector<std::pair<std::string, int64_t>> Get() { return {{"Walk", 0}, {"Run", 1}}; }
+//   };
+template <class E>
+struct EnumFieldNames;
+template <class E>
+    requires std::is_enum_v<E> && requires { EnumFieldNames<E>::Get(); }
+struct FieldCodec<E> {
+    static constexpr FieldType type = FieldType::Enum;
+    static FieldValue To(E v) { return FieldValue(static_cast<int64_t>(v)); }
+    static void From(const FieldValue& f, E& v) { v = static_cast<E>(std::get<int64_t>(f)); }
+};
 
 // References by handle or pointer: a scene object, an asset (of the field's kind), or a
 // component of a registered type (T::kTypeName).
@@ -280,6 +298,8 @@ private:
         } else if constexpr (Codec::type == FieldType::Component) {
             using R = std::remove_pointer_t<decltype(Codec::Target(FieldValue()))>;
             type_->fields.back().componentType = R::kTypeName;
+        } else if constexpr (Codec::type == FieldType::Enum) {
+            type_->fields.back().enumNames = EnumFieldNames<V>::Get();
         }
         return *this;
     }

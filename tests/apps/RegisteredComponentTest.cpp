@@ -20,6 +20,17 @@ using namespace engine;
 
 namespace {
 
+enum class Travel { Walk, Ride };
+
+}  // namespace
+
+template <>
+struct engine::EnumFieldNames<Travel> {
+    static std::vector<std::pair<std::string, int64_t>> Get() { return {{"Walk", 0}, {"Ride", 1}}; }
+};
+
+namespace {
+
 // A route over scene objects with an image as its marker.
 class Route : public Component {
 public:
@@ -28,12 +39,14 @@ public:
     std::string label;
     std::vector<Handle<SceneObject>> stops;
     Handle<Image> marker;
+    Travel travel = Travel::Walk;
 
     template <class D>
     static void DescribeFields(D& d) {
         d.Field("label", &Route::label);
         d.Field("stops", &Route::stops);
         d.Field("marker", &Route::marker);
+        d.Field("travel", &Route::travel);
     }
 };
 
@@ -80,7 +93,7 @@ protected:
 
 TEST_F(RegisteredComponentTest, WorksInPackedTemplatesCopiesAndScripts) {
     ASSERT_EQ(Pack(R"({"label": "north", "stops": [{"object": "a"}, null, {"object": "b"}],
-                       "marker": {"object": "b"}})"),
+                       "marker": {"object": "b"}, "travel": "Ride"})"),
               0)
         << err.str();
     AssetBundle* bundle = AssetBundle::LoadFromFile((Install() / "resources" / "assets_abresources_ui_route.ab").string());
@@ -103,6 +116,7 @@ TEST_F(RegisteredComponentTest, WorksInPackedTemplatesCopiesAndScripts) {
         EXPECT_FALSE(route->stops[1]);
         EXPECT_EQ(route->stops[2].Get(), b);
         EXPECT_EQ(route->marker.Get(), b->GetComponent<Image>());
+        EXPECT_EQ(route->travel, Travel::Ride);
     }
 
     lua::State state;
@@ -116,6 +130,7 @@ TEST_F(RegisteredComponentTest, WorksInPackedTemplatesCopiesAndScripts) {
         route.label = "south"
         route.stops = {root:FindChild("B")}
         route.marker = nil
+        assert(route.travel == 1)
     )LUA",
                          "route");
     ASSERT_TRUE(ran.ok) << ran.error;
@@ -144,6 +159,8 @@ TEST_F(RegisteredComponentTest, ContentToolRefusesWrongValuesWithTemplateAndFiel
              Case{R"({"stops": [true]})", at + "stops[0]: expected {\"object\": \"<id>\"} or null"},
              Case{R"({"marker": {"object": "a"}})", at + "marker: object A has no engine.Image"},
              Case{R"({"marker": "b"})", at + "marker: expected {\"object\": \"<id>\"} or null"},
+             Case{R"({"travel": "Fly"})", at + "travel: unknown name Fly (expected one of Walk, Ride)"},
+             Case{R"({"travel": 1})", at + "travel: expected a name"},
          }) {
         EXPECT_EQ(Pack(c.fields), 1) << c.fields;
         EXPECT_NE(err.str().find(c.message), std::string::npos) << c.fields << "\n" << err.str();
