@@ -171,6 +171,20 @@ bool FieldValueFromJson(const json& j, FieldType type, FieldValue& out, std::str
         case FieldType::Json:
             out = j;
             return true;
+        case FieldType::Curve:
+            // [[time, value, inTangent, outTangent], ...]: tangents may be left out, times increase.
+            if (!j.is_array()) return fail("[[time, value, inTangent, outTangent], ...]");
+            for (size_t i = 0; i < j.size(); ++i) {
+                const json& key = j[i];
+                if (!key.is_array() || key.size() < 2 || key.size() > 4 ||
+                    !std::all_of(key.begin(), key.end(),
+                                 [](const json& n) { return n.is_number() && std::isfinite(n.get<double>()); }))
+                    return fail("[[time, value, inTangent, outTangent], ...]");
+                if (i > 0 && !(key[0].get<double>() > j[i - 1][0].get<double>()))
+                    return fail("keys in increasing time");
+            }
+            out = j;
+            return true;
         case FieldType::Enum:  // stored by name; the field's names are checked by the reader
             if (!j.is_string()) return fail("a name");
             out = j.get<std::string>();

@@ -22,6 +22,7 @@ const char* FieldTypeName(FieldType type) {
         case FieldType::Component: return "component";
         case FieldType::List: return "list";
         case FieldType::Enum: return "enum";
+        case FieldType::Curve: return "curve";
     }
     return "unknown";
 }
@@ -42,6 +43,7 @@ FieldValue DefaultFieldValue(FieldType type) {
         case FieldType::Component: return Handle<Component>();
         case FieldType::List: return FieldList();
         case FieldType::Enum: return int64_t{0};
+        case FieldType::Curve: return nlohmann::json::array();
     }
     return false;
 }

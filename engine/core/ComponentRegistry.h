@@ -40,7 +40,7 @@ namespace engine {
 class SceneObject;
 class ComponentRegistry;
 
-enum class FieldType { Bool, Int, Float, String, Vector2, Vector3, Color, Asset, Object, ObjectMap, Json, Component, List, Enum };
+enum class FieldType { Bool, Int, Float, String, Vector2, Vector3, Color, Asset, Object, ObjectMap, Json, Component, List, Enum, Curve };
 const char* FieldTypeName(FieldType type);
 
 // Named references to scene objects (a behaviour's injections), in their stored order.
@@ -51,7 +51,8 @@ using ObjectMap = std::vector<std::pair<std::string, Handle<SceneObject>>>;
 // ObjectMap: ObjectMap; Json: a plain JSON value (structured data without references);
 // Component: Handle<Component>, a component of the declared type (FieldInfo::componentType);
 // List: FieldList, items of one element type (FieldInfo::elementType), none of them a list;
-// Enum: int64_t, one of FieldInfo::enumNames' values (templates store the name).
+// Enum: int64_t, one of FieldInfo::enumNames' values (templates store the name);
+// Curve: nlohmann::json, the key arrays of a curve (engine/anim/CurveField.h).
 struct FieldValue;
 using FieldList = std::vector<FieldValue>;
 using FieldVariant = std::variant<bool, int64_t, double, std::string, Vector2, Vector3, Color, Handle<Asset>,

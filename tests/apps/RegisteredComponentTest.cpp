@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "apps/pack/Pack.h"
+#include "engine/anim/CurveField.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/Template.h"
 #include "engine/core/ComponentRegistry.h"
@@ -40,6 +41,7 @@ public:
     std::vector<Handle<SceneObject>> stops;
     Handle<Image> marker;
     Travel travel = Travel::Walk;
+    AnimationCurve pace;
 
     template <class D>
     static void DescribeFields(D& d) {
@@ -47,6 +49,7 @@ public:
         d.Field("stops", &Route::stops);
         d.Field("marker", &Route::marker);
         d.Field("travel", &Route::travel);
+        d.Field("pace", &Route::pace);
     }
 };
 
@@ -93,7 +96,8 @@ protected:
 
 TEST_F(RegisteredComponentTest, WorksInPackedTemplatesCopiesAndScripts) {
     ASSERT_EQ(Pack(R"({"label": "north", "stops": [{"object": "a"}, null, {"object": "b"}],
-                       "marker": {"object": "b"}, "travel": "Ride"})"),
+                       "marker": {"object": "b"}, "travel": "Ride",
+                       "pace": [[0, 1], [2, 3, 0.5, 0.5]]})"),
               0)
         << err.str();
     AssetBundle* bundle = AssetBundle::LoadFromFile((Install() / "resources" / "assets_abresources_ui_route.ab").string());
@@ -117,6 +121,7 @@ TEST_F(RegisteredComponentTest, WorksInPackedTemplatesCopiesAndScripts) {
         EXPECT_EQ(route->stops[2].Get(), b);
         EXPECT_EQ(route->marker.Get(), b->GetComponent<Image>());
         EXPECT_EQ(route->travel, Travel::Ride);
+        EXPECT_EQ(route->pace.Keys(), (std::vector<Keyframe>{{0, 1, 0, 0}, {2, 3, 0.5f, 0.5f}}));
     }
 
     lua::State state;
@@ -131,6 +136,8 @@ TEST_F(RegisteredComponentTest, WorksInPackedTemplatesCopiesAndScripts) {
         route.stops = {root:FindChild("B")}
         route.marker = nil
         assert(route.travel == 1)
+        assert(route.pace:Evaluate(0) == 1 and route.pace.length == 2)
+        route.pace = engine.AnimationCurve.Linear(0, 0, 1, 4)
     )LUA",
                          "route");
     ASSERT_TRUE(ran.ok) << ran.error;
@@ -139,6 +146,7 @@ TEST_F(RegisteredComponentTest, WorksInPackedTemplatesCopiesAndScripts) {
     ASSERT_EQ(route->stops.size(), 1u);
     EXPECT_EQ(route->stops[0].Get(), made->FindChild("B"));
     EXPECT_FALSE(route->marker);
+    EXPECT_FLOAT_EQ(route->pace.Evaluate(1), 4);
 
     std::string annotations = state.Annotations();
     for (const char* line : {"---@class test.Route : engine.Component", "---@field label string",
@@ -161,6 +169,8 @@ TEST_F(RegisteredComponentTest, ContentToolRefusesWrongValuesWithTemplateAndFiel
              Case{R"({"marker": "b"})", at + "marker: expected {\"object\": \"<id>\"} or null"},
              Case{R"({"travel": "Fly"})", at + "travel: unknown name Fly (expected one of Walk, Ride)"},
              Case{R"({"travel": 1})", at + "travel: expected a name"},
+             Case{R"({"pace": [[0, 1], [0, 2]]})", at + "pace: expected keys in increasing time"},
+             Case{R"({"pace": [[0]]})", at + "pace: expected [[time, value, inTangent, outTangent], ...]"},
          }) {
         EXPECT_EQ(Pack(c.fields), 1) << c.fields;
         EXPECT_NE(err.str().find(c.message), std::string::npos) << c.fields << "\n" << err.str();
