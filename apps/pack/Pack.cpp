@@ -25,6 +25,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "framework/Startup.h"
 #include "framework/hotupdate/ContentSecurity.h"
+#include "framework/luahost/LuaBehaviour.h"
 
 namespace pack {
 
@@ -37,8 +38,6 @@ namespace {
 
 const char* const kAssetRoot = "Assets/ABResources";
 const char* const kLuaRoot = "Assets/EmmyLua/src";
-// The script-bound component, whose module the tool resolves against the packed modules.
-const char* const kLuaBehaviour = "Marrowby.LuaBehaviour";
 const char* const kInstallFiles[] = {"launcher.png", "logo.png", "loginbg.png", "appID.txt", "builder.json"};
 
 std::string Lower(std::string s) {
@@ -298,7 +297,8 @@ private:
                     engine::TemplateField field;
                     field.name = fname;
                     if (!CompileField(fvalue, info->type, *info, at, field)) return false;
-                    if (comp.type == kLuaBehaviour && fname == "luaModule" && !HasLuaModule(std::get<std::string>(field.value)))
+                    // A script-bound component's module must be among the packed modules.
+                    if (comp.type == Marrowby::LuaBehaviour::kTypeName && fname == "luaModule" && !HasLuaModule(std::get<std::string>(field.value)))
                         return Fail(at + ": module " + std::get<std::string>(field.value) + " is not in the code bundle");
                     comp.fields.push_back(std::move(field));
                 }
