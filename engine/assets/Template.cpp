@@ -73,11 +73,11 @@ bool ReadStoredField(const json& v, FieldType type, const FieldInfo& info, int64
         case FieldType::Asset: return index(v, "asset", assetCount, field.assetIndex);
         case FieldType::Object: return index(v, "object", objectCount, field.objectIndex);
         case FieldType::Component:
-            // {"object": <object index>, "type": "<component type>"} or null
+            // {"object": <object index>, "type": "<component type>"} or null; without "type" (written
+            // when the field was an object reference) the field's own type.
             field.componentType = info.componentType;
-            if (!v.is_null() && (!v.is_object() || !v.contains("type") || !v["type"].is_string()))
-                return wrong("bad reference");
-            if (!v.is_null() && v["type"].get<std::string>() != info.componentType)
+            if (!v.is_null() && v.is_object() && v.contains("type") && !v["type"].is_string()) return wrong("bad reference");
+            if (!v.is_null() && v.is_object() && v.contains("type") && v["type"].get<std::string>() != info.componentType)
                 return wrong("reference to a " + v["type"].get<std::string>() + " (not " + info.componentType + ")");
             return index(v, "object", objectCount, field.objectIndex);
         case FieldType::ObjectMap:

@@ -205,7 +205,6 @@ TEST_F(TemplateTest, PayloadCodecRejectsMalformedTrees) {
              head + R"({"name":"a","components":[{"type":"engine.Image","fields":{"sprite":{"asset":0}}}]}]})",
              head + R"({"name":"a","components":[{"type":"test.Pointer","fields":{"target":{"object":5}}}]}]})",
              head + R"({"name":"a","components":[{"type":"test.Pointer","fields":{"mark":{"object":0,"type":"test.Pointer"}}}]}]})",
-             head + R"({"name":"a","components":[{"type":"test.Pointer","fields":{"mark":{"object":0}}}]}]})",
              head + R"({"name":"a","components":[{"type":"test.Pointer","fields":{"chain":{"object":0}}}]}]})",
              head + R"({"name":"a","components":[{"type":"test.Pointer","fields":{"chain":[{"object":0},{"object":5}]}}]}]})",
              std::string(R"({"format":1,"assets":[{"bundle":"b","name":"n","kind":"Nope"}],"objects":[{"name":"a"}]})"),
