@@ -4,7 +4,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Folders.h"
 #include "engine/lua/State.h"
-#include "engine/ui/Image.h"
 #include "framework/app/APPEnv.h"
 #include "framework/app/BindApp.h"
 #include "framework/app/Initializer.h"
@@ -41,62 +40,17 @@ void RegisterScriptModules() {
     engine::lua::AddModule("Marrowby.UI", &BindUI);
 }
 
-// A line-up of the battle test scene, authored as JSON (TestBattle::CheckLineUp gives the shape).
-void AddLineUpField(engine::ComponentTypeBuilder<TestBattle>& battle, const char* name, TestBattle::LineUp TestBattle::*member) {
-    battle
-        .Field(
-            name, engine::FieldType::Json,
-            [member](const TestBattle& t) { return engine::FieldValue(TestBattle::LineUpToJson(t.*member)); },
-            [member](TestBattle& t, const engine::FieldValue& v) {
-                if (auto* units = std::get_if<nlohmann::json>(&v)) t.*member = TestBattle::LineUpFromJson(*units);
-            })
-        .CheckJson(&TestBattle::CheckLineUp);
-}
-
+// Every framework component with authored fields or a script binding; each declares its
+// type name and fields beside its class (kTypeName, DescribeFields).
 void RegisterComponentTypes() {
     auto& registry = engine::ComponentRegistry::Get();
-    registry.Register<Launcher>("Marrowby.Launcher")
-        .Field("waitTime", &Launcher::waitTime)
-        .Field(
-            "launcherImg", engine::FieldType::Object,
-            [](const Launcher& l) {
-                engine::Image* img = l.launcherImg.Get();
-                return engine::FieldValue(engine::Handle<engine::SceneObject>(img ? img->GetSceneObject() : nullptr));
-            },
-            [](Launcher& l, const engine::FieldValue& v) {
-                auto* object = std::get_if<engine::Handle<engine::SceneObject>>(&v);
-                l.launcherImg = object && *object ? (*object)->GetComponent<engine::Image>() : nullptr;
-            });
-    registry.Register<Initializer>("Marrowby.Initializer");
-    registry.Register<MaxFPS>("Marrowby.MaxFPS").Field("maxFPS", &MaxFPS::maxFPS);
-    registry.Register<QEN::TID>("QEN.TID");
-    registry.Register<Coroutine_Runner>("Marrowby.Coroutine_Runner");
-    auto battle = registry.Register<TestBattle>("Marrowby.TestBattle").Field("IsMirror", &TestBattle::IsMirror);
-    AddLineUpField(battle, "heroes", &TestBattle::heroes);
-    AddLineUpField(battle, "enemies", &TestBattle::enemies);
-    registry.Register<LuaBehaviour>("Marrowby.LuaBehaviour")
-        .Field(
-            "luaScript", engine::FieldType::Asset,
-            [](const LuaBehaviour& b) { return engine::FieldValue(engine::Handle<engine::Asset>(b.luaScript.Get())); },
-            [](LuaBehaviour& b, const engine::FieldValue& v) {
-                auto* asset = std::get_if<engine::Handle<engine::Asset>>(&v);
-                b.luaScript = asset ? dynamic_cast<engine::LuaAsset*>(asset->Get()) : nullptr;
-            },
-            engine::AssetKind::Lua)
-        .Field("luaModule", &LuaBehaviour::luaModule)
-        .Field(
-            "injections", engine::FieldType::ObjectMap,
-            [](const LuaBehaviour& b) {
-                engine::ObjectMap named;
-                for (const auto& injection : b.injections) named.emplace_back(injection.name, injection.value);
-                return engine::FieldValue(std::move(named));
-            },
-            [](LuaBehaviour& b, const engine::FieldValue& v) {
-                auto* named = std::get_if<engine::ObjectMap>(&v);
-                if (!named) return;
-                b.injections.clear();
-                for (const auto& [name, value] : *named) b.injections.push_back({name, value});
-            });
+    registry.Register<Launcher>();
+    registry.Register<Initializer>();
+    registry.Register<MaxFPS>();
+    registry.Register<QEN::TID>();
+    registry.Register<Coroutine_Runner>();
+    registry.Register<TestBattle>();
+    registry.Register<LuaBehaviour>();
 }
 
 // The boot's end action starts the scripts; the restart's end action reopens their bundle.

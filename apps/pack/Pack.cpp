@@ -29,6 +29,7 @@
 #include "framework/hotupdate/Crc32Helper.h"
 #include "framework/hotupdate/QENMD5.h"
 #include "framework/hotupdate/SRCMain.h"
+#include "framework/luahost/LuaBehaviour.h"
 
 namespace pack {
 
@@ -41,8 +42,6 @@ namespace {
 
 const char* const kAssetRoot = "Assets/ABResources";
 const char* const kLuaRoot = "Assets/EmmyLua/src";
-// The script-bound component, whose module the tool resolves against the packed modules.
-const char* const kLuaBehaviour = "Marrowby.LuaBehaviour";
 const char* const kInstallFiles[] = {"launcher.png", "logo.png", "loginbg.png", "appID.txt", "builder.json"};
 const char* const kExtrasList = "extras.txt";
 const char* const kPerAsset = "per-asset";
@@ -138,7 +137,7 @@ private:
     // Modules named by script-bound components must exist among the packed modules.
     std::string CheckField(const std::string& componentType, const std::string& field,
                            const engine::FieldValue& value) const override {
-        if (componentType != kLuaBehaviour || field != "luaModule") return {};
+        if (componentType != Marrowby::LuaBehaviour::kTypeName || field != "luaModule") return {};
         const std::string* module = std::get_if<std::string>(&value);
         if (!module || module->empty()) return {};
         std::string path = *module;

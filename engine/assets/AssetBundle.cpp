@@ -354,9 +354,13 @@ size_t UnloadUnusedAssets() {
             const ComponentType* type = registry.Find(c->TypeName());
             if (!type) continue;
             for (auto& f : type->fields) {
-                if (f.type != FieldType::Asset) continue;
+                if (f.type != FieldType::Asset && !(f.type == FieldType::List && f.elementType == FieldType::Asset))
+                    continue;
                 FieldValue v = f.get(*c);
                 if (auto* h = std::get_if<Handle<Asset>>(&v)) mark(h->Get());
+                if (auto* list = std::get_if<FieldList>(&v))
+                    for (auto& item : *list)
+                        if (auto* h = std::get_if<Handle<Asset>>(&item)) mark(h->Get());
             }
         }
     };

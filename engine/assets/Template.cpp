@@ -1,5 +1,6 @@
 #include "engine/assets/Template.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -54,6 +55,86 @@ bool ReadVector3(const json& obj, const char* key, Vector3& out, Vector3 fallbac
     out = {v[0], v[1], v[2]};
     return true;
 }
+// Reads one stored field value of `type` (the field's own type, or its element type for the
+// items of a list) into `field`; `why` says what is wrong with the field `where`.
+bool ReadStoredField(const json& v, FieldType type, const FieldInfo& info, int64_t assetCount, int64_t objectCount,
+                     const std::string& where, TemplateField& field, std::string& why) {
+    auto wrong = [&](const std::string& what) {
+        why = what + " " + where;
+        return false;
+    };
+    auto index = [&](const json& ref, const char* key, int64_t limit, int32_t& out) {
+        if (ref.is_null()) return true;
+        if (!ref.is_object() || !ref.contains(key) || !ref[key].is_number_integer()) return wrong("bad reference");
+        int64_t idx = ref[key].get<int64_t>();
+        if (idx < 0 || idx >= limit) return wrong("reference out of range");
+        out = static_cast<int32_t>(idx);
+        return true;
+    };
+    field.type = type;
+    field.value = DefaultFieldValue(type);
+    switch (type) {
+        case FieldType::Asset: return index(v, "asset", assetCount, field.assetIndex);
+        case FieldType::Object: return index(v, "object", objectCount, field.objectIndex);
+        case FieldType::Component:
+            // {"object": <object index>, "type": "<component type>"} or null; without "type" (written
+            // when the field was an object reference) the field's own type.
+            field.componentType = info.componentType;
+            if (!v.is_null() && v.is_object() && v.contains("type") && !v["type"].is_string()) return wrong("bad reference");
+            if (!v.is_null() && v.is_object() && v.contains("type") && v["type"].get<std::string>() != info.componentType)
+                return wrong("reference to a " + v["type"].get<std::string>() + " (not " + info.componentType + ")");
+            return index(v, "object", objectCount, field.objectIndex);
+        case FieldType::ObjectMap:
+            // {"objects": {"<name>": <object index> or null}}
+            if (!v.is_object() || !v.contains("objects") || !v["objects"].is_object()) return wrong("bad object map");
+            for (auto& [name, ref] : v["objects"].items()) {
+                int32_t idx = -1;
+                if (!ref.is_null() && !index(json{{"object", ref}}, "object", objectCount, idx)) return false;
+                field.objectMap.emplace_back(name, idx);
+            }
+            return true;
+        case FieldType::List:
+            if (!v.is_array()) return wrong("bad list");
+            for (auto& item : v) {
+                TemplateField entry;
+                if (!ReadStoredField(item, info.elementType, info, assetCount, objectCount, where, entry, why))
+                    return false;
+                field.items.push_back(std::move(entry));
+            }
+            return true;
+        default:
+            if (!FieldValueFromJson(v, type, field.value, &why) || (info.checkJson && !(why = info.checkJson(v)).empty())) {
+                why = "bad value of " + where + ": " + why;
+                return false;
+            }
+            if (type == FieldType::Enum && !info.EnumValue(std::get<std::string>(field.value))) {
+                why = "unknown name " + std::get<std::string>(field.value) + " of " + where;
+                return false;
+            }
+            return true;
+    }
+}
+
+nlohmann::ordered_json StoredField(const TemplateField& f) {
+    using ojson = nlohmann::ordered_json;
+    switch (f.type) {
+        case FieldType::Asset: return f.assetIndex < 0 ? ojson(nullptr) : ojson{{"asset", f.assetIndex}};
+        case FieldType::Object: return f.objectIndex < 0 ? ojson(nullptr) : ojson{{"object", f.objectIndex}};
+        case FieldType::Component:
+            return f.objectIndex < 0 ? ojson(nullptr) : ojson{{"object", f.objectIndex}, {"type", f.componentType}};
+        case FieldType::ObjectMap: {
+            ojson named = ojson::object();
+            for (auto& [name, index] : f.objectMap) named[name] = index < 0 ? ojson(nullptr) : ojson(index);
+            return ojson{{"objects", std::move(named)}};
+        }
+        case FieldType::List: {
+            ojson items = ojson::array();
+            for (auto& item : f.items) items.push_back(StoredField(item));
+            return items;
+        }
+        default: return ojson::parse(FieldValueToJson(f.value).dump());
+    }
+}
 }  // namespace
 
 bool FieldValueFromJson(const json& j, FieldType type, FieldValue& out, std::string* error) {
@@ -94,9 +175,29 @@ bool FieldValueFromJson(const json& j, FieldType type, FieldValue& out, std::str
         case FieldType::Json:
             out = j;
             return true;
+        case FieldType::Curve:
+            // [[time, value, inTangent, outTangent], ...]: tangents may be left out, times increase.
+            if (!j.is_array()) return fail("[[time, value, inTangent, outTangent], ...]");
+            for (size_t i = 0; i < j.size(); ++i) {
+                const json& key = j[i];
+                if (!key.is_array() || key.size() < 2 || key.size() > 4 ||
+                    !std::all_of(key.begin(), key.end(),
+                                 [](const json& n) { return n.is_number() && std::isfinite(n.get<double>()); }))
+                    return fail("[[time, value, inTangent, outTangent], ...]");
+                if (i > 0 && !(key[0].get<double>() > j[i - 1][0].get<double>()))
+                    return fail("keys in increasing time");
+            }
+            out = j;
+            return true;
+        case FieldType::Enum:  // stored by name; the field's names are checked by the reader
+            if (!j.is_string()) return fail("a name");
+            out = j.get<std::string>();
+            return true;
         case FieldType::Asset:
         case FieldType::Object:
         case FieldType::ObjectMap:
+        case FieldType::Component:
+        case FieldType::List:
             return fail("a plain value");
     }
     return fail("a known field type");
@@ -209,41 +310,10 @@ std::optional<TemplateData> ParseTemplate(std::span<const uint8_t> payload, std:
                         }
                         TemplateField field;
                         field.name = fname;
-                        field.type = info->type;
                         const std::string where = comp.type + "." + fname + " in " + obj.name;
-                        if (info->type == FieldType::Asset || info->type == FieldType::Object) {
-                            const char* key = info->type == FieldType::Asset ? "asset" : "object";
-                            int64_t limit = info->type == FieldType::Asset ? assetCount : objectCount;
-                            if (!fvalue.is_null()) {
-                                if (!fvalue.is_object() || !fvalue.contains(key) || !fvalue[key].is_number_integer())
-                                    return fail("bad reference " + where);
-                                int64_t idx = fvalue[key].get<int64_t>();
-                                if (idx < 0 || idx >= limit) return fail("reference out of range " + where);
-                                (info->type == FieldType::Asset ? field.assetIndex : field.objectIndex) =
-                                    static_cast<int32_t>(idx);
-                            }
-                            field.value = DefaultFieldValue(info->type);
-                        } else if (info->type == FieldType::ObjectMap) {
-                            // {"objects": {"<name>": <object index> or null}}
-                            if (!fvalue.is_object() || !fvalue.contains("objects") || !fvalue["objects"].is_object())
-                                return fail("bad object map " + where);
-                            for (auto& [name, ref] : fvalue["objects"].items()) {
-                                int64_t idx = -1;
-                                if (!ref.is_null()) {
-                                    if (!ref.is_number_integer()) return fail("bad reference " + where);
-                                    idx = ref.get<int64_t>();
-                                    if (idx < 0 || idx >= objectCount) return fail("reference out of range " + where);
-                                }
-                                field.objectMap.emplace_back(name, static_cast<int32_t>(idx));
-                            }
-                            field.value = DefaultFieldValue(info->type);
-                        } else {
-                            std::string why;
-                            if (!FieldValueFromJson(fvalue, info->type, field.value, &why))
-                                return fail("bad value of " + where + ": " + why);
-                            if (info->checkJson && !(why = info->checkJson(fvalue)).empty())
-                                return fail("bad value of " + where + ": " + why);
-                        }
+                        std::string why;
+                        if (!ReadStoredField(fvalue, info->type, *info, assetCount, objectCount, where, field, why))
+                            return fail(why);
                         comp.fields.push_back(std::move(field));
                     }
                 }
@@ -277,22 +347,7 @@ std::string SerializeTemplate(const TemplateData& data) {
             comp["enabled"] = c.enabled;
             // Fields in name order, so equal templates give equal bytes.
             std::map<std::string, nlohmann::ordered_json> fields;
-            for (auto& f : c.fields) {
-                if (f.type == FieldType::Asset) {
-                    fields[f.name] = f.assetIndex < 0 ? nlohmann::ordered_json(nullptr)
-                                                      : nlohmann::ordered_json{{"asset", f.assetIndex}};
-                } else if (f.type == FieldType::Object) {
-                    fields[f.name] = f.objectIndex < 0 ? nlohmann::ordered_json(nullptr)
-                                                       : nlohmann::ordered_json{{"object", f.objectIndex}};
-                } else if (f.type == FieldType::ObjectMap) {
-                    nlohmann::ordered_json named = nlohmann::ordered_json::object();
-                    for (auto& [name, index] : f.objectMap)
-                        named[name] = index < 0 ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(index);
-                    fields[f.name] = nlohmann::ordered_json{{"objects", std::move(named)}};
-                } else {
-                    fields[f.name] = nlohmann::ordered_json::parse(FieldValueToJson(f.value).dump());
-                }
-            }
+            for (auto& f : c.fields) fields[f.name] = StoredField(f);
             comp["fields"] = nlohmann::ordered_json::object();
             for (auto& [name, value] : fields) comp["fields"][name] = value;
             obj["components"].push_back(std::move(comp));
@@ -335,32 +390,63 @@ SceneObject* Template::Instantiate(SceneObject* parent) const {
         obj->localScale = o.scale;
         made.push_back(obj);
     }
+    // Fields are set once every object has its components, so that component references may
+    // point anywhere in the tree.
+    struct Made {
+        Component* component;
+        const ComponentType* type;
+        const TemplateComponent* source;
+    };
+    std::vector<Made> components;
     for (size_t i = 0; i < data_.objects.size(); ++i) {
         for (auto& c : data_.objects[i].components) {
             const ComponentType* type = registry.Find(c.type);
             if (!type) continue;
             auto comp = type->create();
             comp->SetEnabled(c.enabled);
-            Component* raw = made[i]->AddComponent(std::move(comp));
-            for (auto& f : c.fields) {
-                const FieldInfo* info = type->FindField(f.name);
-                if (!info || info->type != f.type) continue;
-                if (f.type == FieldType::Asset) {
-                    Asset* a = f.assetIndex >= 0 ? assets_[static_cast<size_t>(f.assetIndex)].Get() : nullptr;
-                    if (a && !KindMatches(info->assetKind, a->Kind())) a = nullptr;
-                    info->set(*raw, FieldValue(Handle<Asset>(a)));
-                } else if (f.type == FieldType::Object) {
-                    SceneObject* o = f.objectIndex >= 0 ? made[static_cast<size_t>(f.objectIndex)] : nullptr;
-                    info->set(*raw, FieldValue(Handle<SceneObject>(o)));
-                } else if (f.type == FieldType::ObjectMap) {
-                    ObjectMap named;
-                    for (auto& [name, index] : f.objectMap)
-                        named.emplace_back(name, index >= 0 ? made[static_cast<size_t>(index)] : nullptr);
-                    info->set(*raw, FieldValue(std::move(named)));
-                } else {
-                    info->set(*raw, f.value);
-                }
+            components.push_back({made[i]->AddComponent(std::move(comp)), type, &c});
+        }
+    }
+    // The live value of a stored field (or list item) of `info`.
+    auto resolve = [&](const TemplateField& f, const FieldInfo& info, auto& self) -> FieldValue {
+        switch (f.type) {
+            case FieldType::Asset: {
+                Asset* a = f.assetIndex >= 0 ? assets_[static_cast<size_t>(f.assetIndex)].Get() : nullptr;
+                if (a && !KindMatches(info.assetKind, a->Kind())) a = nullptr;
+                return Handle<Asset>(a);
             }
+            case FieldType::Object:
+                return Handle<SceneObject>(f.objectIndex >= 0 ? made[static_cast<size_t>(f.objectIndex)] : nullptr);
+            case FieldType::Component: {
+                SceneObject* o = f.objectIndex >= 0 ? made[static_cast<size_t>(f.objectIndex)] : nullptr;
+                return Handle<Component>(o ? FindComponentOfType(*o, info.componentType) : nullptr);
+            }
+            case FieldType::ObjectMap: {
+                ObjectMap named;
+                for (auto& [name, index] : f.objectMap)
+                    named.emplace_back(name, index >= 0 ? made[static_cast<size_t>(index)] : nullptr);
+                return named;
+            }
+            case FieldType::List: {
+                FieldList items;
+                for (auto& item : f.items) items.push_back(self(item, info, self));
+                return items;
+            }
+            case FieldType::Enum: {
+                auto* name = std::get_if<std::string>(&f.value);
+                return name ? info.EnumValue(*name).value_or(0) : int64_t{0};
+            }
+            default: return f.value;
+        }
+    };
+    for (auto& [component, type, source] : components) {
+        for (auto& f : source->fields) {
+            const FieldInfo* info = type->FindField(f.name);
+            if (!info || info->type != f.type) continue;
+            if (f.type == FieldType::List &&
+                std::any_of(f.items.begin(), f.items.end(), [&](auto& item) { return item.type != info->elementType; }))
+                continue;
+            info->set(*component, resolve(f, *info, resolve));
         }
     }
     return SceneObject::AttachDetached(std::move(root), parent);

@@ -42,9 +42,11 @@ struct TemplateField {
     FieldType type = FieldType::Bool;
     FieldValue value;          // plain values
     int32_t assetIndex = -1;   // Asset fields: index into TemplateData::assets, -1 = none
-    int32_t objectIndex = -1;  // Object fields: index into TemplateData::objects, -1 = none
+    int32_t objectIndex = -1;  // Object and Component fields: index into TemplateData::objects, -1 = none
+    std::string componentType;  // Component fields: the type of the referred component on that object
     // ObjectMap fields: names with indexes into TemplateData::objects (-1 = none).
     std::vector<std::pair<std::string, int32_t>> objectMap;
+    std::vector<TemplateField> items;  // List fields: one entry per item (no name), of the element type
 };
 
 struct TemplateComponent {
@@ -76,7 +78,7 @@ std::optional<TemplateData> ParseTemplate(std::span<const uint8_t> payload, std:
 std::string SerializeTemplate(const TemplateData& data);
 
 // JSON form of plain field values (bool, number, text, [x, y], [x, y, z], [r, g, b, a], any
-// JSON value for Json fields).
+// JSON value for Json fields). References and lists are read and written by the template codec.
 bool FieldValueFromJson(const nlohmann::json& json, FieldType type, FieldValue& out, std::string* error);
 nlohmann::json FieldValueToJson(const FieldValue& value);
 

@@ -1,5 +1,6 @@
 #include "engine/assets/TemplateCompiler.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -93,10 +94,32 @@ private:
         if (auto ch = o.find("children"); ch != o.end())
             for (auto& c : *ch)
                 if (!AddObject(c, index, "GameObject")) return false;
-        if (parent < 0)
+        if (parent < 0) {
             for (auto& [i, src] : pending_)
                 if (!AddComponents(i, *src)) return false;
+            if (!CheckComponentReferences()) return false;
+        }
         return true;
+    }
+
+    // A component reference (or list of them) must find a component of its type on the object
+    // it names.
+    bool CheckComponentReferences() {
+        for (auto& obj : data_.objects)
+            for (auto& comp : obj.components)
+                for (auto& field : comp.fields)
+                    if (!CheckComponentReference(field, "object " + obj.name + ": " + comp.type + "." + field.name))
+                        return false;
+        return true;
+    }
+    bool CheckComponentReference(const TemplateField& field, const std::string& at) {
+        for (size_t i = 0; i < field.items.size(); ++i)
+            if (!CheckComponentReference(field.items[i], at + "[" + std::to_string(i) + "]")) return false;
+        if (field.type != FieldType::Component || field.objectIndex < 0) return true;
+        auto& target = data_.objects[static_cast<size_t>(field.objectIndex)];
+        bool found = std::any_of(target.components.begin(), target.components.end(),
+                                 [&](auto& c) { return c.type == field.componentType; });
+        return found || Fail(at + ": object " + target.name + " has no " + field.componentType);
     }
 
     bool AddComponents(int32_t index, const json& o) {
@@ -127,33 +150,61 @@ private:
                     if (!info) return Fail(at + ": no such field");
                     TemplateField field;
                     field.name = fname;
-                    field.type = info->type;
-                    field.value = DefaultFieldValue(info->type);
-                    if (info->type == FieldType::Object) {
-                        if (!ResolveObject(fvalue, at, field.objectIndex)) return false;
-                    } else if (info->type == FieldType::ObjectMap) {
-                        if (!fvalue.is_object())
-                            return Fail(at + ": expected {\"<name>\": {\"object\": \"<id>\"} or null, ...}");
-                        for (auto& [name, ref] : fvalue.items()) {
-                            int32_t objectIndex = -1;
-                            if (name.empty()) return Fail(at + ": a name must not be empty");
-                            if (!ResolveObject(ref, at + "." + name, objectIndex)) return false;
-                            field.objectMap.emplace_back(name, objectIndex);
-                        }
-                    } else if (info->type == FieldType::Asset) {
-                        if (!fvalue.is_null() && !ResolveAsset(fvalue, *info, at, field.assetIndex)) return false;
-                    } else {
-                        std::string why;
-                        if (!FieldValueFromJson(fvalue, info->type, field.value, &why)) return Fail(at + ": " + why);
-                        if (info->checkJson && !(why = info->checkJson(fvalue)).empty()) return Fail(at + ": " + why);
-                        if (!(why = content_.CheckField(comp.type, fname, field.value)).empty()) return Fail(at + ": " + why);
-                    }
+                    if (!CompileField(fvalue, info->type, *info, at, field)) return false;
+                    // Checks that need the content tool's knowledge (a behaviour's module is packed).
+                    if (std::string why = content_.CheckField(comp.type, fname, field.value); !why.empty())
+                        return Fail(at + ": " + why);
                     comp.fields.push_back(std::move(field));
                 }
             }
             data_.objects[static_cast<size_t>(index)].components.push_back(std::move(comp));
         }
         return true;
+    }
+
+    // The authored value `v` of a field of `type` (the field's own, or its element type for the
+    // items of a list) in its compiled form.
+    bool CompileField(const json& v, FieldType type, const FieldInfo& info, const std::string& at,
+                      TemplateField& field) {
+        field.type = type;
+        field.value = DefaultFieldValue(type);
+        switch (type) {
+            case FieldType::Object: return ResolveObject(v, at, field.objectIndex);
+            case FieldType::Component:
+                // The component of the field's type on the referred object.
+                field.componentType = info.componentType;
+                return ResolveObject(v, at, field.objectIndex);
+            case FieldType::ObjectMap:
+                if (!v.is_object()) return Fail(at + ": expected {\"<name>\": {\"object\": \"<id>\"} or null, ...}");
+                for (auto& [name, ref] : v.items()) {
+                    int32_t objectIndex = -1;
+                    if (name.empty()) return Fail(at + ": a name must not be empty");
+                    if (!ResolveObject(ref, at + "." + name, objectIndex)) return false;
+                    field.objectMap.emplace_back(name, objectIndex);
+                }
+                return true;
+            case FieldType::Asset: return v.is_null() || ResolveAsset(v, info, at, field.assetIndex);
+            case FieldType::List:
+                if (!v.is_array())
+                    return Fail(at + ": expected a list of " + FieldTypeName(info.elementType) + " values");
+                for (size_t i = 0; i < v.size(); ++i) {
+                    TemplateField item;
+                    if (!CompileField(v[i], info.elementType, info, at + "[" + std::to_string(i) + "]", item)) return false;
+                    field.items.push_back(std::move(item));
+                }
+                return true;
+            default: {
+                std::string why;
+                if (!FieldValueFromJson(v, type, field.value, &why)) return Fail(at + ": " + why);
+                if (info.checkJson && !(why = info.checkJson(v)).empty()) return Fail(at + ": " + why);
+                if (type == FieldType::Enum && !info.EnumValue(std::get<std::string>(field.value))) {
+                    std::string names;
+                    for (auto& [name, value] : info.enumNames) names += (names.empty() ? "" : ", ") + name;
+                    return Fail(at + ": unknown name " + std::get<std::string>(field.value) + " (expected one of " + names + ")");
+                }
+                return true;
+            }
+        }
     }
 
     // {"object": "<id>"} of this template, or null (index -1).

@@ -3,24 +3,8 @@
 #include <unordered_map>
 
 #include "engine/core/SceneObject.h"
-#include "engine/ui/Image.h"
 
 namespace engine {
-
-namespace {
-// The engine's own template components.
-void RegisterEngineComponents(ComponentRegistry& registry) {
-    registry.Register<Image>("engine.Image")
-        .Field(
-            "sprite", FieldType::Asset, [](const Image& i) { return FieldValue(Handle<Asset>(i.GetSprite())); },
-            [](Image& i, const FieldValue& v) {
-                auto& h = std::get<Handle<Asset>>(v);
-                i.SetSprite(dynamic_cast<Sprite*>(h.Get()));
-            },
-            AssetKind::Sprite)
-        .Field("color", &Image::color);
-}
-}  // namespace
 
 const char* FieldTypeName(FieldType type) {
     switch (type) {
@@ -35,6 +19,10 @@ const char* FieldTypeName(FieldType type) {
         case FieldType::Object: return "object";
         case FieldType::ObjectMap: return "object map";
         case FieldType::Json: return "json";
+        case FieldType::Component: return "component";
+        case FieldType::List: return "list";
+        case FieldType::Enum: return "enum";
+        case FieldType::Curve: return "curve";
     }
     return "unknown";
 }
@@ -52,12 +40,28 @@ FieldValue DefaultFieldValue(FieldType type) {
         case FieldType::Object: return Handle<SceneObject>();
         case FieldType::ObjectMap: return ObjectMap();
         case FieldType::Json: return nlohmann::json();
+        case FieldType::Component: return Handle<Component>();
+        case FieldType::List: return FieldList();
+        case FieldType::Enum: return int64_t{0};
+        case FieldType::Curve: return nlohmann::json::array();
     }
     return false;
 }
 
 bool FieldValueHasType(const FieldValue& value, FieldType type) {
     return value.index() == DefaultFieldValue(type).index();
+}
+
+Component* FindComponentOfType(SceneObject& object, std::string_view typeName) {
+    for (auto& c : object.Components())
+        if (c->TypeName() == typeName) return c.get();
+    return nullptr;
+}
+
+std::optional<int64_t> FieldInfo::EnumValue(std::string_view name) const {
+    for (auto& [n, v] : enumNames)
+        if (n == name) return v;
+    return std::nullopt;
 }
 
 const FieldInfo* ComponentType::FindField(std::string_view fieldName) const {
@@ -123,8 +127,53 @@ std::unique_ptr<Component> ComponentRegistry::Clone(const Component& source) con
     return copy;
 }
 
+namespace {
+using CopyMap = std::unordered_map<const SceneObject*, SceneObject*>;
+
+// The same component in the copied object: the n-th of its type there as here.
+Component* MatchingComponent(const Component& original, SceneObject& copy) {
+    const SceneObject* owner = original.GetSceneObject();
+    const std::string type = original.TypeName();
+    size_t n = 0;
+    for (auto& c : owner->Components()) {
+        if (c.get() == &original) break;
+        if (c->TypeName() == type) ++n;
+    }
+    for (auto& c : copy.Components())
+        if (c->TypeName() == type && n-- == 0) return c.get();
+    return nullptr;
+}
+
+// Re-points the references in `v` that lead into the original tree; true when any did.
+bool RemapReferences(FieldValue& v, const CopyMap& map) {
+    if (auto* h = std::get_if<Handle<SceneObject>>(&v)) {
+        auto it = map.find(h->Get());
+        if (it == map.end()) return false;
+        *h = it->second;
+        return true;
+    }
+    if (auto* h = std::get_if<Handle<Component>>(&v)) {
+        if (!*h) return false;
+        auto it = map.find((*h)->GetSceneObject());
+        if (it == map.end()) return false;
+        *h = MatchingComponent(**h, *it->second);
+        return true;
+    }
+    bool changed = false;
+    if (auto* named = std::get_if<ObjectMap>(&v)) {
+        for (auto& [name, h] : *named) {
+            auto it = map.find(h.Get());
+            if (it != map.end()) h = it->second, changed = true;
+        }
+    } else if (auto* list = std::get_if<FieldList>(&v)) {
+        for (auto& item : *list) changed = RemapReferences(item, map) || changed;
+    }
+    return changed;
+}
+}  // namespace
+
 void ComponentRegistry::RemapObjectReferences(const SceneObject& original, SceneObject& copy) const {
-    std::unordered_map<const SceneObject*, SceneObject*> map;
+    CopyMap map;
     std::vector<SceneObject*> copies;
     std::vector<std::pair<const SceneObject*, SceneObject*>> stack{{&original, &copy}};
     while (!stack.empty()) {
@@ -140,22 +189,12 @@ void ComponentRegistry::RemapObjectReferences(const SceneObject& original, Scene
             const ComponentType* type = Find(comp->TypeName());
             if (!type) continue;
             for (auto& f : type->fields) {
-                if (f.type == FieldType::Object) {
-                    FieldValue v = f.get(*comp);
-                    auto* h = std::get_if<Handle<SceneObject>>(&v);
-                    if (!h) continue;
-                    auto it = map.find(h->Get());
-                    if (it != map.end()) f.set(*comp, FieldValue(Handle<SceneObject>(it->second)));
-                } else if (f.type == FieldType::ObjectMap) {
-                    FieldValue v = f.get(*comp);
-                    auto* named = std::get_if<ObjectMap>(&v);
-                    if (!named) continue;
-                    for (auto& [name, h] : *named) {
-                        auto it = map.find(h.Get());
-                        if (it != map.end()) h = it->second;
-                    }
-                    f.set(*comp, v);
-                }
+                if (f.type != FieldType::Object && f.type != FieldType::Component && f.type != FieldType::ObjectMap &&
+                    !(f.type == FieldType::List &&
+                      (f.elementType == FieldType::Object || f.elementType == FieldType::Component)))
+                    continue;
+                FieldValue v = f.get(*comp);
+                if (RemapReferences(v, map)) f.set(*comp, v);
             }
         }
     }

@@ -16,9 +16,10 @@
 //       .CheckJson(checkWaves);                                     // ... and its accepted shape
 //
 // Registration is meant for start-up (main thread); the engine's own components (engine.Image)
-// are registered when the registry is first used.
+// are registered when the registry is first used (RegisterEngineComponents).
 #include <cstdint>
 #include <functional>
+#include <concepts>
 #include <map>
 #include <memory>
 #include <optional>
@@ -37,8 +38,9 @@
 namespace engine {
 
 class SceneObject;
+class ComponentRegistry;
 
-enum class FieldType { Bool, Int, Float, String, Vector2, Vector3, Color, Asset, Object, ObjectMap, Json };
+enum class FieldType { Bool, Int, Float, String, Vector2, Vector3, Color, Asset, Object, ObjectMap, Json, Component, List, Enum, Curve };
 const char* FieldTypeName(FieldType type);
 
 // Named references to scene objects (a behaviour's injections), in their stored order.
@@ -46,14 +48,29 @@ using ObjectMap = std::vector<std::pair<std::string, Handle<SceneObject>>>;
 
 // Bool: bool; Int: int64_t; Float: double; String: std::string; Vector2/Vector3/Color: the
 // engine value types; Asset: Handle<Asset>; Object: Handle<SceneObject> (a scene object);
-// ObjectMap: ObjectMap; Json: a plain JSON value (structured data without references).
-using FieldValue = std::variant<bool, int64_t, double, std::string, Vector2, Vector3, Color, Handle<Asset>,
-                                Handle<SceneObject>, ObjectMap, nlohmann::json>;
+// ObjectMap: ObjectMap; Json: a plain JSON value (structured data without references);
+// Component: Handle<Component>, a component of the declared type (FieldInfo::componentType);
+// List: FieldList, items of one element type (FieldInfo::elementType), none of them a list;
+// Enum: int64_t, one of FieldInfo::enumNames' values (templates store the name);
+// Curve: nlohmann::json, the key arrays of a curve (engine/anim/CurveField.h).
+struct FieldValue;
+using FieldList = std::vector<FieldValue>;
+using FieldVariant = std::variant<bool, int64_t, double, std::string, Vector2, Vector3, Color, Handle<Asset>,
+                                  Handle<SceneObject>, ObjectMap, nlohmann::json, Handle<Component>, FieldList>;
+struct FieldValue : FieldVariant {
+    using FieldVariant::FieldVariant;
+    FieldValue() = default;
+};
 
 struct FieldInfo {
     std::string name;
     FieldType type = FieldType::Bool;
     AssetKind assetKind = AssetKind::Any;  // Asset fields: the kind they accept
+    std::string componentType;             // Component fields (and lists of them): the type they refer to
+    FieldType elementType = FieldType::Bool;  // List fields: the type of every item
+    std::vector<std::pair<std::string, int64_t>> enumNames;  // Enum fields (and lists of them)
+    // Enum fields: the value of `name`, or none for a name the field does not know.
+    std::optional<int64_t> EnumValue(std::string_view name) const;
     std::function<FieldValue(const Component&)> get;
     // Called only with the alternative that matches `type`.
     std::function<void(Component&, const FieldValue&)> set;
@@ -67,6 +84,13 @@ struct ComponentType {
     std::vector<FieldInfo> fields;
     const FieldInfo* FindField(std::string_view fieldName) const;
 };
+
+// The first component of `object` registered as `typeName`, or none.
+Component* FindComponentOfType(SceneObject& object, std::string_view typeName);
+
+// Defined by the engine's component folders (engine/ui/EngineComponents.cpp): registers the
+// engine's own components when the registry is first used, so engine-only programs see them.
+void RegisterEngineComponents(ComponentRegistry& registry);
 
 // The alternative of FieldValue that holds values of `type`.
 FieldValue DefaultFieldValue(FieldType type);
@@ -82,6 +106,11 @@ public:
     // Registers (or replaces) type `typeName`, made with T's default constructor.
     template <class T>
     ComponentTypeBuilder<T> Register(std::string typeName);
+    // Registers T under T::kTypeName with the fields its static DescribeFields(describer)
+    // declares. That one declaration also gives the script binding its properties
+    // (engine/lua/ComponentClass.h), so a component's fields are written down once, beside it.
+    template <class T>
+    void Register();
 
     const ComponentType* Find(std::string_view typeName) const;
     std::vector<std::string> TypeNames() const;
@@ -105,6 +134,105 @@ private:
     std::map<std::string, ComponentType, std::less<>> types_;
 };
 
+// How a C++ value type is stored in a field: its FieldType and the conversions to and from
+// FieldValue. `From` is called only with the alternative that matches `type`. The built-in
+// forms cover the plain values, scene objects, assets and components (by Handle or pointer);
+// a component header may add its own (a list of records stored as Json, say).
+template <class V, class = void>
+struct FieldCodec;
+
+template <class V, FieldType Type, class Stored>
+struct PlainFieldCodec {
+    static constexpr FieldType type = Type;
+    static FieldValue To(const V& v) { return FieldValue(static_cast<Stored>(v)); }
+    static void From(const FieldValue& f, V& v) { v = static_cast<V>(std::get<Stored>(f)); }
+};
+
+template <>
+struct FieldCodec<bool> : PlainFieldCodec<bool, FieldType::Bool, bool> {};
+template <class V>
+struct FieldCodec<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V, bool>>>
+    : PlainFieldCodec<V, FieldType::Int, int64_t> {};
+template <class V>
+struct FieldCodec<V, std::enable_if_t<std::is_floating_point_v<V>>> : PlainFieldCodec<V, FieldType::Float, double> {};
+template <>
+struct FieldCodec<std::string> : PlainFieldCodec<std::string, FieldType::String, std::string> {};
+template <>
+struct FieldCodec<Vector2> : PlainFieldCodec<Vector2, FieldType::Vector2, Vector2> {};
+template <>
+struct FieldCodec<Vector3> : PlainFieldCodec<Vector3, FieldType::Vector3, Vector3> {};
+template <>
+struct FieldCodec<Color> : PlainFieldCodec<Color, FieldType::Color, Color> {};
+template <>
+struct FieldCodec<ObjectMap> : PlainFieldCodec<ObjectMap, FieldType::ObjectMap, ObjectMap> {};
+template <>
+struct FieldCodec<nlohmann::json> : PlainFieldCodec<nlohmann::json, FieldType::Json, nlohmann::json> {};
+
+// An enumeration stored by name: a component header specialises EnumFieldNames for its enum,
+//   template <> struct engine::EnumFieldNames<Mode> {
+//       static std::vector<std::pair<std::string, int64_t>> Get() { return {{"Walk", 0}, {"Run", 1}}; }
+//   };
+template <class E>
+struct EnumFieldNames;
+template <class E>
+    requires std::is_enum_v<E> && requires { EnumFieldNames<E>::Get(); }
+struct FieldCodec<E> {
+    static constexpr FieldType type = FieldType::Enum;
+    static FieldValue To(E v) { return FieldValue(static_cast<int64_t>(v)); }
+    static void From(const FieldValue& f, E& v) { v = static_cast<E>(std::get<int64_t>(f)); }
+};
+
+// References by handle or pointer: a scene object, an asset (of the field's kind), or a
+// component of a registered type (T::kTypeName).
+template <class R>
+struct ReferenceFieldCodec {
+    static constexpr FieldType type = std::is_base_of_v<SceneObject, R> ? FieldType::Object
+                                      : std::is_base_of_v<Asset, R>     ? FieldType::Asset
+                                                                        : FieldType::Component;
+    using Stored = std::conditional_t<std::is_base_of_v<SceneObject, R>, SceneObject,
+                                      std::conditional_t<std::is_base_of_v<Asset, R>, Asset, Component>>;
+    static R* Target(const FieldValue& f) {
+        if constexpr (std::is_same_v<R, Stored>) return std::get<Handle<Stored>>(f).Get();
+        else return dynamic_cast<R*>(std::get<Handle<Stored>>(f).Get());
+    }
+};
+template <class R>
+struct FieldCodec<Handle<R>> : ReferenceFieldCodec<R> {
+    static FieldValue To(const Handle<R>& v) { return FieldValue(Handle<typename FieldCodec::Stored>(v.Get())); }
+    static void From(const FieldValue& f, Handle<R>& v) { v = FieldCodec::Target(f); }
+};
+template <class R>
+    requires std::is_base_of_v<Object, R>
+struct FieldCodec<R*> : ReferenceFieldCodec<R> {
+    static FieldValue To(R* v) { return FieldValue(Handle<typename FieldCodec::Stored>(v)); }
+    static void From(const FieldValue& f, R*& v) { v = FieldCodec::Target(f); }
+};
+
+// A list of any other field type; assets, objects and components go by handle.
+template <class E>
+struct FieldCodec<std::vector<E>> {
+    using Element = FieldCodec<E>;
+    static_assert(Element::type != FieldType::List && Element::type != FieldType::ObjectMap,
+                  "a list holds single values");
+    static constexpr FieldType type = FieldType::List;
+    static FieldValue To(const std::vector<E>& items) {
+        FieldList out;
+        out.reserve(items.size());
+        for (const auto& item : items) out.push_back(Element::To(item));
+        return FieldValue(std::move(out));
+    }
+    static void From(const FieldValue& v, std::vector<E>& items) {
+        const auto& list = std::get<FieldList>(v);
+        items.clear();
+        items.reserve(list.size());
+        for (const auto& f : list) {
+            E item{};
+            if (FieldValueHasType(f, Element::type)) Element::From(f, item);
+            items.push_back(std::move(item));
+        }
+    }
+};
+
 template <class T>
 class ComponentTypeBuilder {
 public:
@@ -122,41 +250,59 @@ public:
         return *this;
     }
 
+    // A data member of any type FieldCodec knows.
+    template <class V>
+    ComponentTypeBuilder& Field(std::string name, V T::*member) {
+        using Codec = FieldCodec<V>;
+        Field(
+            std::move(name), Codec::type, [member](const T& c) { return Codec::To(c.*member); },
+            [member](T& c, const FieldValue& v) { Codec::From(v, c.*member); });
+        return Typed<V>();
+    }
+
+    // A field read through `get(self)` and written through `set(self, value)` (member functions
+    // or callables); the getter's result type picks the FieldCodec.
+    template <class G, class S>
+    ComponentTypeBuilder& Property(std::string name, G get, S set) {
+        using V = std::decay_t<std::invoke_result_t<G, const T&>>;
+        using Codec = FieldCodec<V>;
+        Field(
+            std::move(name), Codec::type, [get](const T& c) { return Codec::To(std::invoke(get, c)); },
+            [set](T& c, const FieldValue& v) {
+                V value{};
+                Codec::From(v, value);
+                std::invoke(set, c, std::move(value));
+            });
+        return Typed<V>();
+    }
+
+    // The kind of asset the last added Asset field accepts.
+    ComponentTypeBuilder& Kind(AssetKind kind) {
+        type_->fields.back().assetKind = kind;
+        return *this;
+    }
+
     // The shape the last added Json field accepts (see FieldInfo::checkJson).
     ComponentTypeBuilder& CheckJson(std::function<std::string(const nlohmann::json&)> check) {
         type_->fields.back().checkJson = std::move(check);
         return *this;
     }
 
-    // A plain data member: bool, an integer, float, double, std::string, Vector2, Vector3, Color.
-    template <class V>
-    ComponentTypeBuilder& Field(std::string name, V T::*member) {
-        if constexpr (std::is_same_v<V, bool>) {
-            return Plain<bool>(std::move(name), FieldType::Bool, member);
-        } else if constexpr (std::is_integral_v<V>) {
-            return Plain<int64_t>(std::move(name), FieldType::Int, member);
-        } else if constexpr (std::is_floating_point_v<V>) {
-            return Plain<double>(std::move(name), FieldType::Float, member);
-        } else if constexpr (std::is_same_v<V, std::string>) {
-            return Plain<std::string>(std::move(name), FieldType::String, member);
-        } else if constexpr (std::is_same_v<V, Vector2>) {
-            return Plain<Vector2>(std::move(name), FieldType::Vector2, member);
-        } else if constexpr (std::is_same_v<V, Vector3>) {
-            return Plain<Vector3>(std::move(name), FieldType::Vector3, member);
-        } else {
-            static_assert(std::is_same_v<V, Color>, "unsupported member type; use the getter/setter form");
-            return Plain<Color>(std::move(name), FieldType::Color, member);
-        }
-    }
-
 private:
-    template <class Stored, class V>
-    ComponentTypeBuilder& Plain(std::string name, FieldType type, V T::*member) {
-        return Field(
-            std::move(name), type, [member](const T& c) { return FieldValue(static_cast<Stored>(c.*member)); },
-            [member](T& c, const FieldValue& v) {
-                if (auto* p = std::get_if<Stored>(&v)) c.*member = static_cast<V>(*p);
-            });
+    // Lists remember their items' type, component references the type they point at.
+    template <class V>
+    ComponentTypeBuilder& Typed() {
+        using Codec = FieldCodec<V>;
+        if constexpr (Codec::type == FieldType::List) {
+            type_->fields.back().elementType = Codec::Element::type;
+            return Typed<typename V::value_type>();
+        } else if constexpr (Codec::type == FieldType::Component) {
+            using R = std::remove_pointer_t<decltype(Codec::Target(FieldValue()))>;
+            type_->fields.back().componentType = R::kTypeName;
+        } else if constexpr (Codec::type == FieldType::Enum) {
+            type_->fields.back().enumNames = EnumFieldNames<V>::Get();
+        }
+        return *this;
     }
     ComponentType* type_;
 };
@@ -165,6 +311,12 @@ template <class T>
 ComponentTypeBuilder<T> ComponentRegistry::Register(std::string typeName) {
     static_assert(std::is_base_of_v<Component, T>);
     return ComponentTypeBuilder<T>(Add(std::move(typeName), [] { return std::make_unique<T>(); }));
+}
+
+template <class T>
+void ComponentRegistry::Register() {
+    auto builder = Register<T>(T::kTypeName);
+    if constexpr (requires { T::DescribeFields(builder); }) T::DescribeFields(builder);
 }
 
 }  // namespace engine

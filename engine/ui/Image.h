@@ -10,7 +10,14 @@ namespace engine {
 
 class Image : public Component {
 public:
-    std::string TypeName() const override { return "engine.Image"; }
+    static constexpr const char* kTypeName = "engine.Image";
+    std::string TypeName() const override { return kTypeName; }
+    // The authored fields (templates, copies, the script binding).
+    template <class D>
+    static void DescribeFields(D& d) {
+        d.Property("sprite", &Image::GetSprite, &Image::SetSprite).Kind(AssetKind::Sprite);
+        d.Field("color", &Image::color);
+    }
 
     Sprite* GetSprite() const { return sprite_.Get(); }
     void SetSprite(Sprite* sprite) { sprite_ = sprite; }

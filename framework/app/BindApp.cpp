@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 
+#include "engine/lua/ComponentClass.h"
 #include "engine/lua/Lua.h"
 #include "framework/app/APPEnv.h"
 #include "framework/app/Initializer.h"
@@ -10,7 +11,6 @@
 namespace Marrowby {
 
 void BindApp(engine::lua::State& lua) {
-    using engine::lua::Class;
     using engine::lua::Namespace;
 
     Namespace(lua, "Marrowby.APPEnv")
@@ -18,7 +18,7 @@ void BindApp(engine::lua::State& lua) {
         .Function("ReBootAPP", [](std::optional<std::function<void()>> endAction) {
             APPEnv::ReBootAPP(endAction.value_or(nullptr));
         });
-    Class<Initializer, engine::Component>(lua, "Marrowby.Initializer");
+    engine::lua::ComponentClass<Initializer>(lua);
 }
 
 }  // namespace Marrowby

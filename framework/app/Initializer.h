@@ -6,7 +6,8 @@ namespace Marrowby {
 
 class Initializer : public engine::Component {
 public:
-    std::string TypeName() const override { return "Marrowby.Initializer"; }
+    static constexpr const char* kTypeName = "Marrowby.Initializer";
+    std::string TypeName() const override { return kTypeName; }
 
 protected:
     void Start() override;

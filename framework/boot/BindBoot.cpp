@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/Text.h"
+#include "engine/lua/ComponentClass.h"
 #include "engine/lua/Lua.h"
 #include "engine/lua/LuaTask.h"
 #include "engine/lua/ScriptAccess.h"
@@ -48,15 +49,6 @@ int DebugLogWrite(lua_State* L) {
     }
     Write(std::string_view(format, len), args);
     return 0;
-}
-
-// COROUTINE.Active(routine): a Lua function or coroutine run as a task on the runner object.
-int CoroutineActive(lua_State* L) {
-    luaL_checkany(L, 1);
-    COROUTINE* runner = COROUTINE::Instance();
-    engine::TaskId id = engine::lua::StartLuaTask(L, 1, runner);
-    lua_pushinteger(L, static_cast<lua_Integer>(id));
-    return 1;
 }
 }  // namespace
 
@@ -172,12 +164,7 @@ void BindBoot(engine::lua::State& lua) {
         .Function("Format", &PathExt::Format)
         .Function("RelativeToAbsolute", &PathExt::RelativeToAbsolute);
 
-    Class<COROUTINE, engine::Component>(lua, "Marrowby.COROUTINE")
-        .StaticProperty("Instance", [] { return COROUTINE::Instance(); })
-        .StaticProperty("Ins", [] { return COROUTINE::Instance(); })
-        .Function("GetInstance", [] { return COROUTINE::Instance(); })
-        .Raw("Active", &CoroutineActive, {&AnyType});
-    Class<Coroutine_Runner, engine::Component>(lua, "Marrowby.Coroutine_Runner");
+    BindBootComponents(lua);
 
     // Versions: the value type is the global `Version`; Marrowby.Version holds ToInt.
     Class<::Version>(lua, "Version")
@@ -212,37 +199,6 @@ void BindBoot(engine::lua::State& lua) {
         .Field("srcTxt", &SRCEnv::srcTxt)
         .Field("src", &SRCEnv::src);
 
-    Class<BuilderHelper, engine::Component>(lua, "Marrowby.BuilderHelper")
-        .StaticProperty("Instance", [] { return BuilderHelper::Instance(); })
-        .Field("logoSprite", &BuilderHelper::logoSprite)
-        .Field("supportLoginBGSprite", &BuilderHelper::supportLoginBGSprite)
-        .Field("loginBGSprite", &BuilderHelper::loginBGSprite)
-        .Field("Index", &BuilderHelper::Index)
-        .Field("appID", &BuilderHelper::appID)
-        .Field("openDebug", &BuilderHelper::openDebug)
-        .Field("openLog", &BuilderHelper::openLog)
-        .Field("SkipBattle", &BuilderHelper::SkipBattle)
-        .Field("skipPrelude", &BuilderHelper::skipPrelude)
-        .Field("skipGuider", &BuilderHelper::skipGuider)
-        .Field("InvalidSDK", &BuilderHelper::InvalidSDK)
-        .Field("version", &BuilderHelper::version)
-        .Field("isLoginSDKShare", &BuilderHelper::isLoginSDKShare)
-        .Field("sharePlatforms", &BuilderHelper::sharePlatforms)
-        .Field("EditorLoadBundle", &BuilderHelper::EditorLoadBundle)
-        .Field("ABHeadInfo", &BuilderHelper::ABHeadInfo)
-        .Field("OnInited", &BuilderHelper::OnInited)
-        .Method("GetLogo", [](BuilderHelper& h, std::optional<std::function<void()>> cb) { h.GetLogo(cb.value_or(nullptr)); })
-        .Method("GetLoginBG", [](BuilderHelper& h, std::optional<std::function<void()>> cb) { h.GetLoginBG(cb.value_or(nullptr)); });
-
-    Class<Launcher, engine::Component>(lua, "Marrowby.Launcher")
-        .Field("waitTime", &Launcher::waitTime)
-        .Field("launcherImg", &Launcher::launcherImg)
-        .Method("GetLogo", &Launcher::GetLogo);
-    Class<MaxFPS, engine::Component>(lua, "Marrowby.MaxFPS").Field("maxFPS", &MaxFPS::maxFPS);
-    Class<QEN::TID, engine::Component>(lua, "QEN.TID")
-        .Field("onUpdate", &QEN::TID::onUpdate)
-        .Field("onLateUpdate", &QEN::TID::onLateUpdate)
-        .Field("onFixedUpdate", &QEN::TID::onFixedUpdate);
 }
 
 }  // namespace Marrowby

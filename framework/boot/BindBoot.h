@@ -6,4 +6,6 @@ class State;
 
 namespace Marrowby {
 void BindBoot(engine::lua::State& lua);
+// The components' part, called by BindBoot (BindBootComponents.cpp).
+void BindBootComponents(engine::lua::State& lua);
 }

@@ -18,7 +18,8 @@ public:
 // own per-frame tasks on it.
 class Coroutine_Runner : public engine::Component {
 public:
-    std::string TypeName() const override { return "Marrowby.Coroutine_Runner"; }
+    static constexpr const char* kTypeName = "Marrowby.Coroutine_Runner";
+    std::string TypeName() const override { return kTypeName; }
 };
 
 // Hands a per-frame task object to the script binding as one typed value.

@@ -7,7 +7,13 @@ namespace Marrowby {
 
 class Launcher : public engine::Component {
 public:
-    std::string TypeName() const override { return "Marrowby.Launcher"; }
+    static constexpr const char* kTypeName = "Marrowby.Launcher";
+    std::string TypeName() const override { return kTypeName; }
+    template <class D>
+    static void DescribeFields(D& d) {
+        d.Field("waitTime", &Launcher::waitTime);
+        d.Field("launcherImg", &Launcher::launcherImg);
+    }
     float waitTime = 3;
     engine::Handle<engine::Image> launcherImg;
     // Requests "launcher.png" of the install folder and shows it when it arrives.
@@ -26,7 +32,12 @@ private:
 // Sets the engine's target frame rate each time it is enabled, then disables itself.
 class MaxFPS : public engine::Component {
 public:
-    std::string TypeName() const override { return "Marrowby.MaxFPS"; }
+    static constexpr const char* kTypeName = "Marrowby.MaxFPS";
+    std::string TypeName() const override { return kTypeName; }
+    template <class D>
+    static void DescribeFields(D& d) {
+        d.Field("maxFPS", &MaxFPS::maxFPS);
+    }
     int32_t maxFPS = 60;
 
 protected:

@@ -8,7 +8,8 @@ namespace QEN {
 
 class TID : public engine::Component {
 public:
-    std::string TypeName() const override { return "QEN.TID"; }
+    static constexpr const char* kTypeName = "QEN.TID";
+    std::string TypeName() const override { return kTypeName; }
     std::function<void()> onUpdate;
     std::function<void()> onLateUpdate;
     std::function<void()> onFixedUpdate;

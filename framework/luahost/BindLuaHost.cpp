@@ -4,6 +4,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "engine/lua/ComponentClass.h"
 #include "engine/lua/Lua.h"
 #include "framework/luahost/Common.h"
 #include "framework/luahost/LuaBehaviour.h"
@@ -11,17 +12,6 @@
 #include "framework/luahost/TestBattle.h"
 
 namespace Marrowby {
-
-namespace {
-std::vector<TestBattleUnit> LineUpToList(const TestBattle::LineUp& lineUp) { return {lineUp.begin(), lineUp.end()}; }
-// A shorter list leaves the remaining places as default units.
-void ListToLineUp(const std::vector<TestBattleUnit>& units, TestBattle::LineUp& lineUp) {
-    if (units.size() > lineUp.size())
-        throw std::invalid_argument("a line-up holds at most " + std::to_string(lineUp.size()) + " units");
-    lineUp.fill(TestBattleUnit{});
-    std::copy(units.begin(), units.end(), lineUp.begin());
-}
-}  // namespace
 
 void BindLuaHost(engine::lua::State& lua) {
     using engine::lua::Class;
@@ -55,10 +45,7 @@ void BindLuaHost(engine::lua::State& lua) {
         .Constructor([](std::string name, engine::SceneObject* value) { return Injection{std::move(name), value}; })
         .Field("name", &Injection::name)
         .Field("value", &Injection::value);
-    Class<LuaBehaviour, engine::Component>(lua, "Marrowby.LuaBehaviour")
-        .Field("luaScript", &LuaBehaviour::luaScript)
-        .Field("luaModule", &LuaBehaviour::luaModule)
-        .Field("injections", &LuaBehaviour::injections)
+    engine::lua::ComponentClass<LuaBehaviour>(lua)
         // Add(obj, module [, injections]): injections as a table of name = scene object.
         .Function("Add",
                   [](engine::SceneObject& object, std::string module,
@@ -78,12 +65,7 @@ void BindLuaHost(engine::lua::State& lua) {
         .Field("id", &TestBattleUnit::id)
         .Field("level", &TestBattleUnit::level)
         .Field("startRage", &TestBattleUnit::startRage);
-    Class<TestBattle, engine::Component>(lua, "Marrowby.TestBattle")
-        .Field("IsMirror", &TestBattle::IsMirror)
-        .Property("heroes", [](const TestBattle& t) { return LineUpToList(t.heroes); },
-                  [](TestBattle& t, const std::vector<TestBattleUnit>& units) { ListToLineUp(units, t.heroes); })
-        .Property("enemies", [](const TestBattle& t) { return LineUpToList(t.enemies); },
-                  [](TestBattle& t, const std::vector<TestBattleUnit>& units) { ListToLineUp(units, t.enemies); });
+    engine::lua::ComponentClass<TestBattle>(lua);
 }
 
 }  // namespace Marrowby

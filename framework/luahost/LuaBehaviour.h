@@ -7,6 +7,7 @@
 
 #include "engine/assets/ByteAssets.h"
 #include "engine/core/Component.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/lua/State.h"
 
@@ -18,9 +19,35 @@ struct Injection {
     engine::Handle<engine::SceneObject> value;
 };
 
+}  // namespace Marrowby
+
+// Injections are stored as named object references.
+template <>
+struct engine::FieldCodec<std::vector<Marrowby::Injection>> {
+    static constexpr FieldType type = FieldType::ObjectMap;
+    static FieldValue To(const std::vector<Marrowby::Injection>& injections) {
+        ObjectMap named;
+        for (const auto& injection : injections) named.emplace_back(injection.name, injection.value);
+        return FieldValue(std::move(named));
+    }
+    static void From(const FieldValue& v, std::vector<Marrowby::Injection>& injections) {
+        injections.clear();
+        for (const auto& [name, value] : std::get<ObjectMap>(v)) injections.push_back({name, value});
+    }
+};
+
+namespace Marrowby {
+
 class LuaBehaviour : public engine::Component {
 public:
-    std::string TypeName() const override { return "Marrowby.LuaBehaviour"; }
+    static constexpr const char* kTypeName = "Marrowby.LuaBehaviour";
+    std::string TypeName() const override { return kTypeName; }
+    template <class D>
+    static void DescribeFields(D& d) {
+        d.Field("luaScript", &LuaBehaviour::luaScript).Kind(engine::AssetKind::Lua);
+        d.Field("luaModule", &LuaBehaviour::luaModule);
+        d.Field("injections", &LuaBehaviour::injections);
+    }
 
     engine::Handle<engine::LuaAsset> luaScript;
     // A module of the code bundle ("UI.Badge" or "UI/Badge") whose chunk the instance runs when

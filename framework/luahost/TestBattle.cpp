@@ -58,6 +58,13 @@ TestBattle::LineUp TestBattle::LineUpFromJson(const nlohmann::json& units) {
     return lineUp;
 }
 
+void TestBattle::ListToLineUp(const std::vector<TestBattleUnit>& units, LineUp& lineUp) {
+    if (units.size() > lineUp.size())
+        throw std::invalid_argument("a line-up holds at most " + std::to_string(lineUp.size()) + " units");
+    lineUp.fill(TestBattleUnit{});
+    std::copy(units.begin(), units.end(), lineUp.begin());
+}
+
 nlohmann::json TestBattle::LineUpToJson(const LineUp& lineUp) {
     nlohmann::json units = nlohmann::json::array();
     for (const auto& unit : lineUp) {

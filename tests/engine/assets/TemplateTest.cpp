@@ -17,6 +17,8 @@ struct Pointer : Component {
     std::string TypeName() const override { return "test.Pointer"; }
     Handle<SceneObject> target;
     Handle<Asset> icon;
+    Handle<Image> mark;
+    std::vector<Handle<SceneObject>> chain;
     int count = 0;
     float speed = 0;
     bool flag = false;
@@ -41,7 +43,9 @@ void RegisterPointer() {
         .Field("label", &Pointer::label)
         .Field("size", &Pointer::size)
         .Field("offset", &Pointer::offset)
-        .Field("tint", &Pointer::tint);
+        .Field("tint", &Pointer::tint)
+        .Field("mark", &Pointer::mark)
+        .Field("chain", &Pointer::chain);
 }
 
 TemplateField Plain(std::string name, FieldType type, FieldValue v) {
@@ -205,6 +209,9 @@ TEST_F(TemplateTest, PayloadCodecRejectsMalformedTrees) {
              head + R"({"name":"a","components":[{"type":"engine.Image","fields":{"color":"red"}}]}]})",
              head + R"({"name":"a","components":[{"type":"engine.Image","fields":{"sprite":{"asset":0}}}]}]})",
              head + R"({"name":"a","components":[{"type":"test.Pointer","fields":{"target":{"object":5}}}]}]})",
+             head + R"({"name":"a","components":[{"type":"test.Pointer","fields":{"mark":{"object":0,"type":"test.Pointer"}}}]}]})",
+             head + R"({"name":"a","components":[{"type":"test.Pointer","fields":{"chain":{"object":0}}}]}]})",
+             head + R"({"name":"a","components":[{"type":"test.Pointer","fields":{"chain":[{"object":0},{"object":5}]}}]}]})",
              std::string(R"({"format":1,"assets":[{"bundle":"b","name":"n","kind":"Nope"}],"objects":[{"name":"a"}]})"),
          }) {
         error.clear();

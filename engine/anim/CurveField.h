@@ -1,0 +1,24 @@
+#pragma once
+// Curves as authored fields: a component member of type AnimationCurve is stored in templates
+// as the curve's key arrays, [[time, value, inTangent, outTangent], ...].
+#include <nlohmann/json.hpp>
+
+#include "engine/anim/AnimationCurve.h"
+#include "engine/core/ComponentRegistry.h"
+
+namespace engine {
+
+// The key arrays of a curve, and a curve from them. Reading is lenient (an element that is not
+// an array of at least two numbers is skipped, missing tangents are 0, a repeated time keeps
+// the first key); the template readers check the authored shape first (FieldType::Curve).
+nlohmann::json CurveToKeyArrays(const AnimationCurve& curve);
+AnimationCurve CurveFromKeyArrays(const nlohmann::json& keys);
+
+template <>
+struct FieldCodec<AnimationCurve> {
+    static constexpr FieldType type = FieldType::Curve;
+    static FieldValue To(const AnimationCurve& curve) { return FieldValue(CurveToKeyArrays(curve)); }
+    static void From(const FieldValue& v, AnimationCurve& curve) { curve = CurveFromKeyArrays(std::get<nlohmann::json>(v)); }
+};
+
+}  // namespace engine

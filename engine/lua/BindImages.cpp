@@ -1,0 +1,56 @@
+// Assets, textures, sprites and images as scripts see them.
+#include <charconv>
+
+#include "engine/assets/Texture.h"
+#include "engine/render/ImageEncoder.h"
+#include "engine/core/AsyncOperation.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Folders.h"
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Image.h"
+#include "engine/lua/ComponentClass.h"
+#include "engine/lua/Class.h"
+#include "engine/lua/LuaTask.h"
+
+namespace engine::lua {
+
+void BindImages(State& lua) {
+    Class<Asset, Object>(lua, "engine.Asset");
+    Class<Texture2D, Asset>(lua, "engine.Texture2D")
+        .Constructor([](int w, int h) {
+            // Sizes come from scripts: the same budget as decoded images, so a script cannot ask
+            // for gigabytes outside the interpreter's own allocator.
+            std::string error;
+            if (!CheckImageSize(w > 0 ? uint64_t(w) : 0, h > 0 ? uint64_t(h) : 0, &error))
+                throw std::runtime_error("engine.Texture2D(" + std::to_string(w) + ", " + std::to_string(h) + "): " + error);
+            return Texture2D::Create(w, h);
+        })
+        .Property("width", &Texture2D::Width)
+        .Property("height", &Texture2D::Height)
+        .Method("GetPixel", &Texture2D::GetPixel)
+        .Method("SetPixel", &Texture2D::SetPixel)
+        .Method("LoadImage", [](Texture2D& t, const std::vector<uint8_t>& png) { return t.LoadImage(png); })
+        .Method("EncodeToPNG", [](const Texture2D& t) {
+            std::vector<uint8_t> png;
+            EncodePng(t.Width(), t.Height(), t.Pixels(), png);
+            return png;
+        });
+    Class<Sprite, Asset>(lua, "engine.Sprite")
+        .Function("Create", [](Texture2D* tex, Rect rect, std::optional<Vector2> pivot) {
+            return Sprite::Create(tex, rect, pivot.value_or(Vector2(0.5f, 0.5f)));
+        })
+        .Property("texture", &Sprite::GetTexture)
+        .Property("rect", &Sprite::GetRect)
+        .Property("pivot", &Sprite::GetPivot);
+    ComponentClass<Image>(lua)
+        .Property("alpha", &Image::GetAlpha, &Image::SetAlpha)
+        .Property("isFading", &Image::IsFading)
+        .Method("CrossFadeAlpha", &Image::CrossFadeAlpha);
+}
+
+}  // namespace engine::lua

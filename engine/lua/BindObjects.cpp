@@ -1,0 +1,134 @@
+// Objects, scene objects, components and scenes as scripts see them.
+#include <charconv>
+
+#include "engine/assets/Texture.h"
+#include "engine/core/AsyncOperation.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Folders.h"
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Image.h"
+#include "engine/lua/ComponentClass.h"
+#include "engine/lua/Class.h"
+#include "engine/lua/LuaTask.h"
+
+namespace engine::lua {
+
+namespace {
+
+
+bool TypeMatches(const Component& c, std::string_view name) {
+    std::string full = c.TypeName();
+    if (full == name) return true;
+    auto dot = full.rfind('.');
+    return dot != std::string::npos && std::string_view(full).substr(dot + 1) == name;
+}
+
+}  // namespace
+
+void BindObjects(State& lua) {
+    Class<Object>(lua, "engine.Object")
+        .Property("name", &Object::GetName, [](Object& o, std::string n) { o.SetName(std::move(n)); })
+        .Property("typeName", &Object::TypeName)
+        .Method("GetInstanceID", &Object::GetInstanceID)
+        .Method("Destroy", [](Object& o) { engine::Destroy(&o); })
+        .Function("Destroy", [](Object* o) { engine::Destroy(o); })
+        .Function("DestroyImmediate", [](Object* o) { engine::DestroyImmediate(o); });
+
+    Class<Component, Object>(lua, "engine.Component")
+        .Property("enabled", &Component::IsEnabled, &Component::SetEnabled)
+        .Property("isActiveAndEnabled", &Component::IsActiveAndEnabled)
+        .Property("gameObject", &Component::GetSceneObject)
+        .Property("sceneObject", &Component::GetSceneObject)
+        .Property("transform", &Component::GetSceneObject)
+        .Method("GetComponent", [](const Component& c, std::string_view type) -> Component* {
+            SceneObject* o = c.GetSceneObject();
+            if (!o) return nullptr;
+            for (auto& comp : o->Components())
+                if (!comp->IsDestroyPending() && TypeMatches(*comp, type)) return comp.get();
+            return nullptr;
+        })
+        .Method("StopAllTasks", &Component::StopAllTasks);
+
+    auto components = [](const SceneObject& o, std::string_view type) {
+        std::vector<Component*> out;
+        for (auto& comp : o.Components())
+            if (!comp->IsDestroyPending() && TypeMatches(*comp, type)) out.push_back(comp.get());
+        return out;
+    };
+    Class<SceneObject, Object>(lua, "engine.SceneObject")
+        .Constructor([](std::optional<std::string> name, SceneObject* parent) {
+            return SceneObject::Create(name.value_or("New Object"), parent);
+        })
+        .Function("Create", [](std::string name, SceneObject* parent) { return SceneObject::Create(std::move(name), parent); })
+        .Function("Find", [](std::string nameOrPath) { return Scenes().Find(nameOrPath); })
+        // Scene objects carry their transform: `obj.transform` and `obj.gameObject` are obj itself.
+        .Property("gameObject", [](SceneObject& o) { return &o; })
+        .Property("transform", [](SceneObject& o) { return &o; })
+        .Property("activeSelf", &SceneObject::ActiveSelf)
+        .Property("activeInHierarchy", &SceneObject::ActiveInHierarchy)
+        .Method("SetActive", &SceneObject::SetActive)
+        .Property("parent", &SceneObject::GetParent, [](SceneObject& o, SceneObject* p) { o.SetParent(p); })
+        .Method("SetParent", [](SceneObject& o, SceneObject* p, std::optional<bool> worldStays) {
+            o.SetParent(p, worldStays.value_or(true));
+        })
+        .Property("childCount", [](const SceneObject& o) { return static_cast<int64_t>(o.ChildCount()); })
+        .Method("GetChild", [](const SceneObject& o, int64_t i) {
+            return i < 0 ? nullptr : o.GetChild(static_cast<size_t>(i));
+        })
+        .Property("children", [](const SceneObject& o) {
+            std::vector<SceneObject*> out;
+            o.ForEachChild([&](SceneObject& c) { out.push_back(&c); });
+            return out;
+        })
+        .Property("siblingIndex", &SceneObject::GetSiblingIndex, &SceneObject::SetSiblingIndex)
+        .Property("root", [](SceneObject& o) { return o.GetRoot(); })
+        .Property("scene", &SceneObject::GetScene)
+        .Method("Find", [](const SceneObject& o, std::string_view path) { return o.Find(path); })
+        .Method("FindChild", [](const SceneObject& o, std::string_view name) { return o.FindChild(name); })
+        .Method("GetComponent", [](const SceneObject& o, std::string_view type) -> Component* {
+            for (auto& comp : o.Components())
+                if (!comp->IsDestroyPending() && TypeMatches(*comp, type)) return comp.get();
+            return nullptr;
+        })
+        .Method("GetComponents", components)
+        // Adds a component of a type registered in the component registry (full or short name).
+        .Method("AddComponent", [](SceneObject& o, std::string_view type) -> Component* {
+            const ComponentType* t = ComponentRegistry::Get().Find(type);
+            if (!t)
+                for (const auto& name : ComponentRegistry::Get().TypeNames()) {
+                    auto dot = name.rfind('.');
+                    if (dot != std::string::npos && std::string_view(name).substr(dot + 1) == type) {
+                        t = ComponentRegistry::Get().Find(name);
+                        break;
+                    }
+                }
+            if (!t || !t->create) throw std::runtime_error("no component type " + std::string(type));
+            return o.AddComponent(t->create());
+        })
+        .Method("Clone", [](const SceneObject& o, SceneObject* parent) { return o.Clone(parent); })
+        .Method("DontDestroyOnLoad", [](SceneObject& o) { Scenes().DontDestroyOnLoad(&o); })
+        // Transform.
+        .Field("localPosition", &SceneObject::localPosition)
+        .Field("localRotation", &SceneObject::localRotation)
+        .Field("localScale", &SceneObject::localScale)
+        .Property("position", &SceneObject::GetPosition, &SceneObject::SetPosition)
+        .Property("rotation", &SceneObject::GetRotation, &SceneObject::SetRotation)
+        .Property("eulerAngles", &SceneObject::GetEulerAngles, &SceneObject::SetEulerAngles)
+        .Property("localEulerAngles", &SceneObject::GetLocalEulerAngles, &SceneObject::SetLocalEulerAngles)
+        .Property("lossyScale", &SceneObject::GetLossyScale)
+        .Method("TransformPoint", &SceneObject::TransformPoint)
+        .Method("InverseTransformPoint", &SceneObject::InverseTransformPoint);
+
+    Class<Scene, Object>(lua, "engine.Scene")
+        .Property("isLoaded", &Scene::IsLoaded)
+        .Property("handle", &Scene::Handle)
+        .Method("GetRootObjects", &Scene::GetRootObjects)
+        .Method("FindRoot", &Scene::FindRoot);
+}
+
+}  // namespace engine::lua

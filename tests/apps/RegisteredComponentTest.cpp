@@ -1,0 +1,180 @@
+// A component declared once beside its class (type name and authored fields) works in a
+// template packed by the content tool, in copies, from a script and in the annotations.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "apps/pack/Pack.h"
+#include "engine/anim/CurveField.h"
+#include "engine/assets/AssetBundle.h"
+#include "engine/assets/Template.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/SceneObject.h"
+#include "engine/lua/ComponentClass.h"
+#include "engine/lua/Lua.h"
+#include "engine/ui/Image.h"
+#include "support/EngineFixture.h"
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+namespace {
+
+enum class Travel { Walk, Ride };
+
+}  // namespace
+
+template <>
+struct engine::EnumFieldNames<Travel> {
+    static std::vector<std::pair<std::string, int64_t>> Get() { return {{"Walk", 0}, {"Ride", 1}}; }
+};
+
+namespace {
+
+// A route over scene objects with an image as its marker.
+class Route : public Component {
+public:
+    static constexpr const char* kTypeName = "test.Route";
+    std::string TypeName() const override { return kTypeName; }
+    std::string label;
+    std::vector<Handle<SceneObject>> stops;
+    Handle<Image> marker;
+    Travel travel = Travel::Walk;
+    AnimationCurve pace;
+
+    template <class D>
+    static void DescribeFields(D& d) {
+        d.Field("label", &Route::label);
+        d.Field("stops", &Route::stops);
+        d.Field("marker", &Route::marker);
+        d.Field("travel", &Route::travel);
+        d.Field("pace", &Route::pace);
+    }
+};
+
+const fs::path kDemo = fs::path(MARROWBY_TEST_DATA) / ".." / "demo" / "content";
+const std::string kRouteFile = "Assets/ABResources/UI/Route.prefab";
+
+// The authored template with `fields` as the route's fields.
+std::string RouteTemplate(const std::string& fields) {
+    return R"({"name": "Route", "children": [{"id": "a", "name": "A"},
+               {"id": "b", "name": "B", "components": [{"type": "engine.Image"}]}],
+               "components": [{"type": "test.Route", "fields": )" +
+           fields + "}]}";
+}
+
+class RegisteredComponentTest : public testsupport::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        ComponentRegistry::Get().Register<Route>();
+        lua::AddModule("test.Route", [](lua::State& s) { lua::ComponentClass<Route>(s); });
+    }
+    void TearDown() override {
+        lua::RemoveModule("test.Route");
+        EngineTest::TearDown();
+    }
+    // Packs the demo content with the route template; the exit code, errors in `err`.
+    int Pack(const std::string& fields) {
+        fs::remove_all(temp.Path() / "content");
+        fs::remove_all(Install());
+        fs::path content = temp.Path() / "content";
+        fs::copy(kDemo, content, fs::copy_options::recursive);
+        testsupport::WriteFile((content / kRouteFile).string(), RouteTemplate(fields));
+        std::vector<std::string> args = {"marrowby-pack", content.string(), "--install", Install().string(),
+                                         "--version", "1.0.0.1"};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        out.str("");
+        err.str("");
+        return pack::RunPack(static_cast<int>(argv.size()), argv.data(), out, err);
+    }
+    fs::path Install() { return temp.Path() / "install"; }
+    std::ostringstream out, err;
+};
+
+TEST_F(RegisteredComponentTest, WorksInPackedTemplatesCopiesAndScripts) {
+    ASSERT_EQ(Pack(R"({"label": "north", "stops": [{"object": "a"}, null, {"object": "b"}],
+                       "marker": {"object": "b"}, "travel": "Ride",
+                       "pace": [[0, 1], [2, 3, 0.5, 0.5]]})"),
+              0)
+        << err.str();
+    AssetBundle* bundle = AssetBundle::LoadFromFile((Install() / "resources" / "assets_abresources_ui_route.ab").string());
+    ASSERT_NE(bundle, nullptr);
+    auto* tpl = bundle->LoadAsset<Template>("Assets/ABResources/UI/Route");
+    ASSERT_NE(tpl, nullptr);
+
+    SceneObject* made = tpl->Instantiate();
+    ASSERT_NE(made, nullptr);
+    // The copy's references must lead into the copy, not back into the instance.
+    SceneObject* copy = made->Clone();
+    for (SceneObject* root : {made, copy}) {
+        auto* route = root->GetComponent<Route>();
+        ASSERT_NE(route, nullptr);
+        SceneObject* a = root->FindChild("A");
+        SceneObject* b = root->FindChild("B");
+        EXPECT_EQ(route->label, "north");
+        ASSERT_EQ(route->stops.size(), 3u);
+        EXPECT_EQ(route->stops[0].Get(), a);
+        EXPECT_FALSE(route->stops[1]);
+        EXPECT_EQ(route->stops[2].Get(), b);
+        EXPECT_EQ(route->marker.Get(), b->GetComponent<Image>());
+        EXPECT_EQ(route->travel, Travel::Ride);
+        EXPECT_EQ(route->pace.Keys(), (std::vector<Keyframe>{{0, 1, 0, 0}, {2, 3, 0.5f, 0.5f}}));
+    }
+
+    lua::State state;
+    made->SetName("Made");
+    auto ran = state.Run(R"LUA(
+        local root = engine.SceneObject.Find("Made")
+        local route = root:GetComponent("test.Route")
+        assert(route.label == "north")
+        assert(#route.stops == 3 and route.stops[1] == root:FindChild("A"))
+        assert(route.marker == root:FindChild("B"):GetComponent("engine.Image"))
+        route.label = "south"
+        route.stops = {root:FindChild("B")}
+        route.marker = nil
+        assert(route.travel == 1)
+        assert(route.pace:Evaluate(0) == 1 and route.pace.length == 2)
+        route.pace = engine.AnimationCurve.Linear(0, 0, 1, 4)
+    )LUA",
+                         "route");
+    ASSERT_TRUE(ran.ok) << ran.error;
+    auto* route = made->GetComponent<Route>();
+    EXPECT_EQ(route->label, "south");
+    ASSERT_EQ(route->stops.size(), 1u);
+    EXPECT_EQ(route->stops[0].Get(), made->FindChild("B"));
+    EXPECT_FALSE(route->marker);
+    EXPECT_FLOAT_EQ(route->pace.Evaluate(1), 4);
+
+    std::string annotations = state.Annotations();
+    for (const char* line : {"---@class test.Route : engine.Component", "---@field label string",
+                             "---@field stops (engine.SceneObject|nil)[]", "---@field marker engine.Image|nil"})
+        EXPECT_NE(annotations.find(line), std::string::npos) << line << "\n" << annotations.substr(annotations.find("---@class test.Route"), 300);
+}
+
+TEST_F(RegisteredComponentTest, ContentToolRefusesWrongValuesWithTemplateAndField) {
+    const std::string at = kRouteFile + ": object Route: test.Route.";
+    struct Case {
+        const char* fields;
+        std::string message;
+    };
+    for (const Case& c : {
+             Case{R"({"label": 5})", at + "label: expected a text"},
+             Case{R"({"stops": {"object": "a"}})", at + "stops: expected a list of object values"},
+             Case{R"({"stops": [{"object": "a"}, {"object": "z"}]})", at + "stops[1]: refers to object id z"},
+             Case{R"({"stops": [true]})", at + "stops[0]: expected {\"object\": \"<id>\"} or null"},
+             Case{R"({"marker": {"object": "a"}})", at + "marker: object A has no engine.Image"},
+             Case{R"({"marker": "b"})", at + "marker: expected {\"object\": \"<id>\"} or null"},
+             Case{R"({"travel": "Fly"})", at + "travel: unknown name Fly (expected one of Walk, Ride)"},
+             Case{R"({"travel": 1})", at + "travel: expected a name"},
+             Case{R"({"pace": [[0, 1], [0, 2]]})", at + "pace: expected keys in increasing time"},
+             Case{R"({"pace": [[0]]})", at + "pace: expected [[time, value, inTangent, outTangent], ...]"},
+         }) {
+        EXPECT_EQ(Pack(c.fields), 1) << c.fields;
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << c.fields << "\n" << err.str();
+    }
+}
+
+}  // namespace
