@@ -2,6 +2,8 @@
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
@@ -293,9 +295,19 @@ bool GenerateSigningKey(const std::string& dir, std::string& publicHex, std::str
     const std::string privatePath = (fs::path(dir) / "content-private.pem").string();
     const std::string publicPath = (fs::path(dir) / "content-public.pem").string();
     auto write = [&](const std::string& path, bool secret) {
-        std::unique_ptr<FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "wb"), std::fclose);
+        // The private key's file is made afresh, readable by its owner only from the start: a file
+        // opened before its permissions were narrowed could be read through that open handle later.
+        FILE* opened = nullptr;
+        if (secret) {
+            ::unlink(path.c_str());
+            int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            opened = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+            if (fd >= 0 && !opened) ::close(fd);
+        } else {
+            opened = std::fopen(path.c_str(), "wb");
+        }
+        std::unique_ptr<FILE, decltype(&std::fclose)> file(opened, std::fclose);
         if (!file) return false;
-        if (secret) fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, ec);
         return secret ? PEM_write_PrivateKey(file.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr) == 1
                       : PEM_write_PUBKEY(file.get(), key.get()) == 1;
     };

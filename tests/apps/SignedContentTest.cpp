@@ -48,6 +48,9 @@ protected:
 }  // namespace
 
 TEST_F(SignedContentTest, SignedManifestAndFilesVerify) {
+    // The private key is its owner's alone, from the moment its file exists.
+    EXPECT_EQ(fs::status(temp / "keys/content-private.pem").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
     SRCMain served = SRCMain::FromJson(testsupport::ReadFile(serverDir + "/src.json"));
     for (auto& e : *served.entries) EXPECT_EQ(e.sha256.size(), 64u) << e.RelativeName;
     EXPECT_EQ(testsupport::ReadFile(serverDir + "/src.json.sig").size(), 128u);
