@@ -166,13 +166,13 @@ std::shared_ptr<SRCMain> ParseServerManifest(const std::string& text, const std:
 // Fetches the server manifest of `versionNumber` and, for signed content, its signature, which
 // must verify. `out` ends with ok and the text, or not ok and the error.
 engine::Task FetchManifest(std::string versionNumber, std::string publicKey, std::shared_ptr<TextResult> out) {
-    auto manifest = FetchText(fmt::format("{0}/{1}?version={2}", SRCFixer::Host, DEFINE::SRCJSON, versionNumber));
+    auto manifest = FetchText(ContentSecurity::ContentUrl(SRCFixer::Host, DEFINE::SRCJSON, versionNumber));
     while (!manifest->done) co_await engine::NextFrame{};
     if (!manifest->ok || publicKey.empty()) {
         *out = *manifest;
         co_return;
     }
-    auto signature = FetchText(fmt::format("{0}/{1}?version={2}", SRCFixer::Host, ContentSecurity::SIGNATURE_FILE, versionNumber));
+    auto signature = FetchText(ContentSecurity::ContentUrl(SRCFixer::Host, ContentSecurity::SIGNATURE_FILE, versionNumber));
     while (!signature->done) co_await engine::NextFrame{};
     if (!signature->ok) {
         out->text = "signature not available: " + signature->text;
@@ -205,7 +205,7 @@ engine::Task ContentCheck(uint64_t generation, std::string versionNumber, std::f
     SRC::Local.src = localSrc;
 
     // 2-3. Server manifest, four attempts.
-    std::string url = fmt::format("{0}/{1}?version={2}", SRCFixer::Host, DEFINE::SRCJSON, versionNumber);
+    std::string url = ContentSecurity::ContentUrl(SRCFixer::Host, DEFINE::SRCJSON, versionNumber);
     std::shared_ptr<SRCMain> remoteSrc;
     std::string remoteText;
     for (int failures = 0;;) {

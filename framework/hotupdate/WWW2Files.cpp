@@ -43,8 +43,7 @@ void WWW2Files::StartDownLoadAndSave(const SRCRevision::Item& item, const std::s
         if (OnSaveFailed) OnSaveFailed(copy);
         return;
     }
-    std::string url = fmt::format("{0}/{1}.ab?version={2}", SRCFixer::Host, ContentSecurity::UrlEncodePath(item.Name),
-                                  versionCode);
+    std::string url = ContentSecurity::ContentUrl(SRCFixer::Host, item.Name + ".ab", versionCode);
     std::string savePath = fmt::format("{0}.ab", fmt::format("{0}/{1}", QENPath::Src(), item.Name));
     auto request = engine::WebRequest::Get(url, DownloadLimits::File(item.Size, timeout));
     requestList.Set(url, request);

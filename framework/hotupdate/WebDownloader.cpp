@@ -30,7 +30,7 @@ void WebDownloader::DropRequest() {
 }
 
 std::string WebDownloader::Address(const std::string& host, const std::string& name, const std::string& versionCode) {
-    return fmt::format("{0}/{1}.ab?version={2}", host, ContentSecurity::UrlEncodePath(name), versionCode);
+    return ContentSecurity::ContentUrl(host, name + ".ab", versionCode);
 }
 
 std::string WebDownloader::SavePathOf(const std::string& folder, const std::string& name) {
