@@ -121,8 +121,7 @@ AssetKindInfo TextureKind() {
     };
     k.decode = [](std::span<const uint8_t> payload, std::string& error) -> std::unique_ptr<DecodedAsset> {
         DecodedImage image;
-        Bytes png(payload.begin(), payload.end());
-        if (!DecodePng(png, image.width, image.height, image.rgba, &error)) {
+        if (!DecodePng(payload, image.width, image.height, image.rgba, &error)) {
             error = "bad image: " + error;
             return nullptr;
         }

@@ -77,7 +77,7 @@ void Texture2D::Resize(int width, int height, std::vector<uint8_t> rgba) {
     ++revision_;
 }
 
-bool DecodePng(const std::vector<uint8_t>& png, int& width, int& height, std::vector<uint8_t>& rgba, std::string* error) {
+bool DecodePng(std::span<const uint8_t> png, int& width, int& height, std::vector<uint8_t>& rgba, std::string* error) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;

@@ -1,6 +1,7 @@
 #pragma once
 // Textures (32-bit RGBA pixels, top row first) and sprites (a rectangle of a texture with a pivot).
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,6 @@ uint64_t ImagePixelLimit();
 bool CheckImageSize(uint64_t width, uint64_t height, std::string* error);
 
 // Decodes PNG bytes to RGBA; false on malformed data or an image over the pixel budget.
-bool DecodePng(const std::vector<uint8_t>& png, int& width, int& height, std::vector<uint8_t>& rgba, std::string* error);
+bool DecodePng(std::span<const uint8_t> png, int& width, int& height, std::vector<uint8_t>& rgba, std::string* error);
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "apps/pack/Pack.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/AssetKindRegistry.h"
+#include "PackTestSupport.h"
 #include "support/EngineFixture.h"
 
 namespace fs = std::filesystem;
@@ -15,7 +16,7 @@ using namespace engine;
 
 namespace {
 
-const fs::path kDemo = fs::path(MARROWBY_TEST_DATA) / ".." / "demo" / "content";
+using packtest::kDemo;
 
 // A kind defined here, as a later folder would: an atlas file names one image of the content and
 // the loaded atlas holds that image's texture, from the image's own bundle.
@@ -73,12 +74,7 @@ void RegisterTestAtlas() {
 class AssetKindTableTest : public testsupport::EngineTest {
 protected:
     int Run(std::vector<std::string> args) {
-        args.insert(args.begin(), "marrowby-pack");
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        out.str("");
-        err.str("");
-        return pack::RunPack(static_cast<int>(argv.size()), argv.data(), out, err);
+        return packtest::RunPackCommand(std::move(args), out, err);
     }
     fs::path Content() {
         fs::path c = temp.Path() / "content";

@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "framework/hotupdate/SRCFixer.h"
 #include "framework/resources/SRC.h"
+#include "PackTestSupport.h"
 #include "support/EngineFixture.h"
 #include "support/NetTestUtil.h"
 
@@ -74,15 +75,7 @@ protected:
     }
     void Pack(const std::string& version, const std::string& install, const std::string& serverDir,
               const std::string& headInfo, const std::string& key = "") {
-        pack::PackOptions o;
-        o.content = temp / "content";
-        o.install = install;
-        o.server = serverDir;
-        o.version = version;
-        o.headInfo = headInfo;
-        o.signKey = key;
-        auto r = pack::Pack(o);
-        ASSERT_TRUE(r.errors.empty()) << r.errors[0];
+        packtest::PackContent(temp / "content", version, install, serverDir, headInfo, key);
     }
     void StartPlayer() {
         Marrowby::Player::Options options;

@@ -12,6 +12,7 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Image.h"
+#include "PackTestSupport.h"
 #include "support/EngineFixture.h"
 
 namespace fs = std::filesystem;
@@ -19,7 +20,7 @@ using namespace engine;
 
 namespace {
 
-const fs::path kDemo = fs::path(MARROWBY_TEST_DATA) / ".." / "demo" / "content";
+using packtest::kDemo;
 
 std::vector<uint8_t> Read(const fs::path& p) {
     std::string s = testsupport::ReadFile(p.string());
@@ -61,12 +62,7 @@ protected:
 
     // Runs the command line in-process; returns the exit code and keeps the output.
     int Run(std::vector<std::string> args) {
-        args.insert(args.begin(), "marrowby-pack");
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        out.str("");
-        err.str("");
-        return pack::RunPack(static_cast<int>(argv.size()), argv.data(), out, err);
+        return packtest::RunPackCommand(std::move(args), out, err);
     }
     // A copy of the demo content to change.
     fs::path Content() {

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "HotUpdateTestSupport.h"
+#include "PackTestSupport.h"
 #include "apps/pack/Pack.h"
 #include "framework/app/APPEnv.h"
 #include "framework/app/DeploymentSettings.h"
@@ -27,14 +28,7 @@ protected:
         BootEnv();
     }
     void Pack(const std::string& version, const std::string& install, const std::string& server, const std::string& key) {
-        pack::PackOptions o;
-        o.content = temp / "content";
-        o.install = install;
-        o.server = server;
-        o.version = version;
-        o.signKey = key;
-        auto r = pack::Pack(o);
-        ASSERT_TRUE(r.errors.empty()) << r.errors[0];
+        packtest::PackContent(temp / "content", version, install, server, "", key);
     }
     // Re-signs a changed server manifest with the test key.
     void Resign(const SRCMain& manifest) {
