@@ -90,8 +90,9 @@ bool ApplyPointer(InputState& s, int id, TouchPhase phase, Vector2 position) {
                 return true;
             }
             if (IsOver(t->phase)) return false;
-            // The frame a touch begins reports it where it is now, without a movement.
-            if (t->phase != TouchPhase::Began) {
+            // The frame a touch begins reports it where it is now, without a movement; a
+            // report of the same position is no movement.
+            if (t->phase != TouchPhase::Began && (position.x != t->position.x || position.y != t->position.y)) {
                 t->deltaPosition = t->deltaPosition + (position - t->position);
                 t->phase = TouchPhase::Moved;
             }
@@ -124,17 +125,16 @@ bool ApplyPointer(InputState& s, int id, TouchPhase phase, Vector2 position) {
 
 // Right and middle buttons: the same rule, a press and a release are seen in separate frames.
 bool ApplyButton(InputState& s, int button, bool down, Vector2 position) {
-    s.mouse = position;
     if (down) {
-        if (s.held[button]) return true;
         if (s.wentUp[button]) return false;
-        s.held[button] = s.wentDown[button] = true;
+        s.wentDown[button] = s.wentDown[button] || !s.held[button];
+        s.held[button] = true;
     } else {
-        if (!s.held[button]) return true;
         if (s.wentDown[button]) return false;
+        s.wentUp[button] = s.wentUp[button] || s.held[button];
         s.held[button] = false;
-        s.wentUp[button] = true;
     }
+    s.mouse = position;
     return true;
 }
 

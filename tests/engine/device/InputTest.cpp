@@ -64,7 +64,7 @@ TEST_F(InputTest, PhasesAdvanceFrameByFrame) {
               Input::InjectPointer(1, P::Moved, {10, 5});
               Input::InjectPointer(1, P::Moved, {25, 5});
           },
-          nullptr, [] { Input::InjectPointer(1, P::Moved, {20, 0}); },
+          [] { Input::InjectPointer(1, P::Moved, {25, 5}); }, [] { Input::InjectPointer(1, P::Moved, {20, 0}); },
           [] {
               Input::InjectPointer(1, P::Moved, {30, 0});
               Input::InjectPointer(1, P::Ended, {40, 0});
