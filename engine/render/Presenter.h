@@ -10,6 +10,8 @@
 //   5. the surface presents (the window swaps).
 // Nothing here is fatal for the game: a failing provider, encoder or file write is logged and
 // the frame goes on.
+// The presenter registers its steps with the engine it was made in: drop it before that engine
+// is reset or shut down.
 #include <cstdint>
 #include <functional>
 #include <memory>
