@@ -1,14 +1,15 @@
 #pragma once
 // A desktop window as the renderer's surface: an SDL2 window with an OpenGL ES 3.0 context,
 // drawn through framebuffer 0 and shown by swapping buffers. The window is also where the
-// player's input comes from: PumpEvents hands mouse, touch and keyboard text to engine::Input,
-// size changes to engine::Screen, and focus and minimising to the engine's focus and pause.
+// player's input comes from: PumpEvents hands its events to WindowEvents (mouse, touch and
+// keyboard text to engine::Input, focus and minimising to the engine) and size changes to
+// engine::Screen.
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 
 #include "engine/render/RenderSurface.h"
+#include "engine/render/WindowEvents.h"
 
 struct SDL_Window;
 
@@ -35,20 +36,17 @@ public:
     // Reads the window's pending events (main thread, once per frame).
     void PumpEvents();
     // The user closed the window.
-    bool CloseRequested() const { return closeRequested_; }
+    bool CloseRequested() const { return events_.CloseRequested(); }
 
 private:
     WindowSurface() = default;
     void UpdateSize();
-    int PointerId(int64_t finger);
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     int width_ = 0;
     int height_ = 0;
-    float pixelsPerPoint_ = 1;  // drawable pixels per window coordinate
-    bool closeRequested_ = false;
-    std::map<int64_t, int> fingers_;  // SDL finger id -> pointer id (1, 2, ...; 0 is the mouse)
+    WindowEvents events_;
 };
 
 }  // namespace engine
