@@ -1474,6 +1474,29 @@ engine.Image = {}
 ---@param a3 boolean
 function engine.Image:CrossFadeAlpha(a1, a2, a3) end
 
+---@class engine.Input
+---@field touchCount integer (read-only)
+---@field mousePosition engine.Vector3 (read-only)
+---@field inputString string (read-only)
+---@field compositionString string (read-only)
+engine.Input = {}
+
+---@param a1 integer
+---@return engine.Touch
+function engine.Input.GetTouch(a1) end
+
+---@param a1 integer
+---@return boolean
+function engine.Input.GetMouseButton(a1) end
+
+---@param a1 integer
+---@return boolean
+function engine.Input.GetMouseButtonDown(a1) end
+
+---@param a1 integer
+---@return boolean
+function engine.Input.GetMouseButtonUp(a1) end
+
 ---@class engine.Json
 engine.Json = {}
 
@@ -1802,6 +1825,23 @@ function engine.Texture2D:EncodeToPNG() end
 ---@field frameCount integer (read-only)
 ---@field inFixedTimeStep boolean (read-only)
 engine.Time = {}
+
+---@class engine.Touch
+---@field fingerId integer (read-only)
+---@field position engine.Vector2 (read-only)
+---@field deltaPosition engine.Vector2 (read-only)
+---@field tapCount integer (read-only)
+---@field phase integer (read-only)
+engine.Touch = {}
+
+---@enum engine.TouchPhase
+engine.TouchPhase = {
+    Began = 0,
+    Moved = 1,
+    Stationary = 2,
+    Ended = 3,
+    Canceled = 4,
+}
 
 ---@class engine.Vector2
 ---@overload fun(a1: number|nil, a2: number|nil): engine.Vector2

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <csignal>
@@ -76,6 +77,27 @@ bool ParseScreenSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
+namespace {
+// The screenshot options must name frames the run reaches and files that do not overwrite
+// each other; a mistake is a usage error rather than a run without the pictures.
+void CheckScreenshots(Options& options) {
+    if (options.screenshot.empty()) return;
+    if (options.screenshotFrames.empty()) {
+        if (options.frames < 1) throw CLI::ValidationError("--screenshot", "needs --screenshot-frame N (or --frames N for the last frame)");
+        options.screenshotFrames.push_back(options.frames);
+    }
+    std::sort(options.screenshotFrames.begin(), options.screenshotFrames.end());
+    options.screenshotFrames.erase(std::unique(options.screenshotFrames.begin(), options.screenshotFrames.end()),
+                                   options.screenshotFrames.end());
+    if (options.screenshotFrames.size() > 1 && options.screenshot.find("{frame}") == std::string::npos)
+        throw CLI::ValidationError("--screenshot", "several frames need {frame} in the file name");
+    if (options.frames >= 0 && options.screenshotFrames.back() > options.frames)
+        throw CLI::ValidationError("--screenshot-frame", std::to_string(options.screenshotFrames.back()) +
+                                                             " is past the last frame (--frames " +
+                                                             std::to_string(options.frames) + ")");
+}
+}  // namespace
+
 bool ParseCommandLine(int argc, char** argv, Options& options, int& exitCode) {
     CLI::App app{"marrowby: runs a game from its install folder"};
     std::string root = DefaultDataRoot();
@@ -95,9 +117,19 @@ bool ParseCommandLine(int argc, char** argv, Options& options, int& exitCode) {
             return ParseScreenSize(text, w, h) ? std::string()
                                                : "expected WxH, each side 1.." + std::to_string(engine::Screen::MAX_SIDE);
         });
+    app.add_flag("--window", options.window, "show the game in a window (where a display exists)");
+    auto* shot = app.add_option("--screenshot", options.screenshot,
+                                "write a PNG of the frames named by --screenshot-frame; {frame} in FILE becomes the frame number");
+    app.add_option("--screenshot-frame", options.screenshotFrames,
+                   "frame to write (repeatable; default: the last frame of --frames)")
+        ->check(CLI::PositiveNumber)
+        ->needs(shot);
+    app.add_option("--render-stats", options.renderStats, "log the draw calls every N drawn frames")
+        ->check(CLI::NonNegativeNumber);
     try {
         app.parse(argc, argv);
         ParseScreenSize(screen, options.screenWidth, options.screenHeight);
+        CheckScreenshots(options);
     } catch (const CLI::ParseError& e) {
         exitCode = app.exit(e);
         return false;
@@ -133,6 +165,21 @@ void BuildStartScenes(const Options& options) {
     scenes.LoadSceneAsync("launcher");
 }
 
+std::unique_ptr<engine::Presenter> StartPresenter(const Options& options) {
+    if (!options.window && options.screenshot.empty()) return nullptr;
+    engine::PresenterOptions presenterOptions;
+    presenterOptions.window = options.window;
+    auto presenter = engine::Presenter::Create(presenterOptions);
+    if (!presenter) {
+        if (!options.screenshot.empty()) engine::Log::Error("no screenshots: nothing can be drawn here");
+        return nullptr;
+    }
+    presenter->SetStatsInterval(options.renderStats);
+    for (int64_t frame : options.screenshotFrames)
+        presenter->CaptureFrame(engine::Presenter::FramePath(options.screenshot, frame), frame);
+    return presenter;
+}
+
 int Run(const Options& options) {
     std::error_code ec;
     if (!fs::is_directory(options.install, ec)) {
@@ -146,6 +193,7 @@ int Run(const Options& options) {
         eng.SetClock(std::make_unique<engine::SteadyClock>());
     }
     BuildStartScenes(options);
+    auto presenter = StartPresenter(options);
 
     interrupted = false;
     engine::lua::ClearStopRequest();
@@ -162,7 +210,7 @@ int Run(const Options& options) {
 
     auto nextFrame = std::chrono::steady_clock::now();
     for (int64_t frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-        if (interrupted) break;
+        if (interrupted || (presenter && presenter->CloseRequested())) break;
         if (options.fast) {
             // Virtual time runs far ahead of real time here, so let the workers finish their
             // file work before each frame: a read then completes in the same number of frames

@@ -1,7 +1,11 @@
 #pragma once
 // The player: runs a game from an install folder the way a phone would.
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "engine/render/Presenter.h"
 
 namespace Marrowby::Player {
 
@@ -14,6 +18,12 @@ struct Options {
     bool fast = false;    // step 1/60 s of virtual time per frame without sleeping
     int screenWidth = 1334;  // the screen the game sees (--screen WxH)
     int screenHeight = 750;
+    bool window = false;  // show the game in a window where a display exists (--window)
+    // PNG files of chosen frames (--screenshot FILE, --screenshot-frame N ...); "{frame}" in
+    // the file name becomes the frame number.
+    std::string screenshot;
+    std::vector<int64_t> screenshotFrames;
+    int renderStats = 0;  // log the draw calls every N drawn frames (--render-stats N); 0: never
 };
 
 // "WxH" (decimal, each side 1..engine::Screen::MAX_SIDE) into its two sides; false otherwise.
@@ -25,6 +35,11 @@ bool ParseCommandLine(int argc, char** argv, Options& options, int& exitCode);
 
 // Registers the "launcher" and "init" scene builders and loads "launcher".
 void BuildStartScenes(const Options& options);
+
+// The presenter the options ask for (a window, or off-screen for screenshots) with the
+// screenshots queued; none when the game runs headless, or when no drawing is possible here
+// (logged; the game runs on without pictures).
+std::unique_ptr<engine::Presenter> StartPresenter(const Options& options);
 
 // Runs the player until the frame budget is used or it is interrupted; returns the exit code.
 int Run(const Options& options);

@@ -7,6 +7,8 @@
 
 namespace engine::lua {
 
+void BindInput(State& lua);  // BindInput.cpp
+
 void BindDevice(State& lua) {
     using O = ScreenOrientation;
     Namespace(lua, "engine").Enum("ScreenOrientation", {{"Portrait", lua_Integer(O::Portrait)},
@@ -32,6 +34,8 @@ void BindDevice(State& lua) {
     Namespace(lua, "engine.Application")
         .StaticProperty("isFocused", [] { return Engine::Get().IsFocused(); })
         .StaticProperty("isPaused", [] { return Engine::Get().IsPaused(); });
+
+    BindInput(lua);
 }
 
 }  // namespace engine::lua

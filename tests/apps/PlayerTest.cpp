@@ -20,6 +20,7 @@
 #include "apps/pack/Pack.h"
 #include "apps/player/Player.h"
 #include "support/NetTestUtil.h"
+#include "engine/assets/Texture.h"
 #include "engine/core/Folders.h"
 #include "engine/device/Screen.h"
 #include "support/EngineFixture.h"
@@ -209,4 +210,75 @@ TEST_F(PlayerTest, SampleGameUpdatesRestartsAndRunsNewCode) {
     EXPECT_EQ(testsupport::ReadFile(temp / "persistent/src/version.txt"), "1.0.0.2");
     EXPECT_FALSE(std::filesystem::exists(temp / "persistent/src/revision.json"));
     server.Stop();
+}
+
+TEST(PlayerScreenshotOptionsTest, NameFramesTheRunReachesAndFilesThatDoNotCollide) {
+    struct Case {
+        std::vector<std::string> args;
+        bool valid;
+        std::vector<int64_t> frames;  // the frames to write, when valid
+    };
+    const Case cases[] = {
+        {{"--screenshot", "s-{frame}.png", "--screenshot-frame", "5", "--screenshot-frame", "2"}, true, {2, 5}},
+        {{"--screenshot", "s.png", "--screenshot-frame", "4", "--screenshot-frame", "4"}, true, {4}},
+        {{"--screenshot", "s.png", "--frames", "30"}, true, {30}},
+        {{"--screenshot", "s.png", "--frames", "30", "--screenshot-frame", "30"}, true, {30}},
+        {{"--screenshot", "s.png", "--screenshot-frame", "2", "--screenshot-frame", "3"}, false, {}},
+        {{"--screenshot", "s.png"}, false, {}},
+        {{"--screenshot", "s.png", "--frames", "10", "--screenshot-frame", "11"}, false, {}},
+        {{"--screenshot-frame", "3"}, false, {}},
+        {{"--screenshot", "s.png", "--screenshot-frame", "0"}, false, {}},
+        {{"--screenshot", "s.png", "--screenshot-frame", "-2"}, false, {}},
+        {{"--window", "--render-stats", "60"}, true, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"marrowby"};
+        std::string trace;
+        for (auto& a : c.args) trace += a + " ";
+        SCOPED_TRACE(trace);
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        Marrowby::Player::Options options;
+        int exitCode = 0;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        bool ok = Marrowby::Player::ParseCommandLine(int(argv.size()), argv.data(), options, exitCode);
+        testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStderr();
+        ASSERT_EQ(ok, c.valid);
+        if (ok) {
+            EXPECT_EQ(options.screenshotFrames, c.frames);
+        } else {
+            EXPECT_NE(exitCode, 0);
+        }
+    }
+}
+
+TEST(PlayerBinaryTest, WritesScreenshotsOffScreenAndEndsNormally) {
+    testsupport::TempDir temp;
+    std::string install = std::string(MARROWBY_BIN_DIR) + "/../sample/install";
+    // No display, even where the tests run on a desktop: --window falls back to off-screen.
+    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(MARROWBY_BIN_DIR) + "/marrowby --install '" +
+                          install + "' --persistent '" + (temp / "persistent") +
+                          "' --fast --frames 6 --window --screen 320x200 --screenshot '" + (temp / "out/shot-{frame}.png") +
+                          "' --screenshot-frame 2 --screenshot-frame 6 2>'" + (temp / "log.txt") + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << testsupport::ReadFile(temp / "log.txt");
+    std::string log = testsupport::ReadFile(temp / "log.txt");
+    EXPECT_NE(log.find("[warning] window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); drawing off-screen"),
+              std::string::npos)
+        << log;
+    for (int frame : {2, 6}) {
+        std::string path = temp / ("out/shot-" + std::to_string(frame) + ".png");
+        EXPECT_NE(log.find("[info] screenshot of frame " + std::to_string(frame) + " written: " + path), std::string::npos) << log;
+        std::string bytes = testsupport::ReadFile(path);
+        int width = 0, height = 0;
+        std::vector<uint8_t> rgba;
+        std::string error;
+        EXPECT_TRUE(engine::DecodePng({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, width, height, rgba, &error))
+            << error;
+        EXPECT_EQ(width, 320);
+        EXPECT_EQ(height, 200);
+    }
+    EXPECT_NE(log.find("player stopped after 6 frames"), std::string::npos) << log;
 }

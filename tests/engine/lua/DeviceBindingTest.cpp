@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/device/Device.h"
+#include "engine/device/Input.h"
 #include "engine/device/Screen.h"
 #include "engine/lua/LuaTestSupport.h"
 
@@ -33,4 +34,23 @@ TEST_F(DeviceBindingTest, ScriptsReachTheDevice) {
     EXPECT_TRUE(Eval<bool>("engine.Application.isFocused and not engine.Application.isPaused"));
     Engine::Get().ReportPause(true);
     EXPECT_TRUE(Eval<bool>("engine.Application.isPaused"));
+}
+
+TEST_F(DeviceBindingTest, ScriptsReadTouchesMouseAndText) {
+    Input::InjectPointer(Input::MOUSE_POINTER, TouchPhase::Began, {12, 34});
+    Input::InjectPointer(3, TouchPhase::Began, {50, 60});
+    Input::InjectText("ok");
+    Step();
+    EXPECT_EQ(Eval<int64_t>("engine.Input.touchCount"), 2);
+    EXPECT_TRUE(Eval<bool>("engine.Input.GetTouch(0).phase == engine.TouchPhase.Began"));
+    EXPECT_EQ(Eval<int64_t>("engine.Input.GetTouch(1).fingerId"), 3);
+    EXPECT_EQ(Eval<double>("engine.Input.GetTouch(1).position.y"), 60);
+    EXPECT_EQ(Eval<int64_t>("engine.Input.GetTouch(1).tapCount"), 1);
+    EXPECT_EQ(Eval<double>("engine.Input.GetTouch(1).deltaPosition.x"), 0);
+    EXPECT_EQ(Eval<std::string>("tostring(engine.Input.mousePosition)"), "(12, 34, 0)");
+    EXPECT_TRUE(Eval<bool>("engine.Input.GetMouseButtonDown(0) and engine.Input.GetMouseButton(0)"));
+    EXPECT_FALSE(Eval<bool>("engine.Input.GetMouseButtonUp(0)"));
+    EXPECT_EQ(Eval<std::string>("engine.Input.inputString"), "ok");
+    EXPECT_EQ(Eval<std::string>("engine.Input.compositionString"), "");
+    EXPECT_EQ(Error("return engine.Input.GetTouch(2)"), "touch index 2 out of range (touchCount 2)");
 }
