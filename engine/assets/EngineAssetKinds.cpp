@@ -97,7 +97,8 @@ AssetKindInfo TextureKind() {
             error = "unreadable image: " + why;
             return false;
         }
-        SpriteShape shape{{0, 0, static_cast<float>(image.width), static_cast<float>(image.height)}};
+        SpriteShape shape;
+        shape.rect = {0, 0, static_cast<float>(image.width), static_cast<float>(image.height)};
         if (src.settings && !ReadSpriteSettings(*src.settings, shape, why)) {
             error = "sprite settings: " + why;
             return false;
@@ -179,6 +180,10 @@ AssetKindInfo SpriteAtlasKind() {
                     return false;
                 }
                 im.shape.rect = {0, 0, static_cast<float>(im.width), static_cast<float>(im.height)};
+                if (std::any_of(images.begin(), images.end(), [&](const AtlasImage& i) { return i.name == im.name; })) {
+                    error = f.path + ": another image is also named " + im.name;
+                    return false;
+                }
                 images.push_back(std::move(im));
             } else {
                 error = f.path + ": an atlas holds PNG images and their .sprite.json settings only";

@@ -216,6 +216,8 @@ TEST_F(WorldAssetsTest, ContentToolRefusesBadSpriteSettingsAtlasesMaterialsAndLa
          A + "UI/x.atlas: notes.txt: an atlas holds PNG images and their .sprite.json settings only"},
         {"atlas image larger than a page", {}, {{A + "UI/x.atlas/long.png", {4095, 1}}},
          A + "UI/x.atlas: long: image of 4095x1 pixels is larger than an atlas page of 4096x4096"},
+        {"two atlas images of one name", {}, {{A + "UI/x.atlas/a.png", {4, 4}}, {A + "UI/x.atlas/a.PNG", {2, 2}}},
+         A + "UI/x.atlas: a.png: another image is also named a"},
         {"atlas settings without image", {{A + "UI/x.atlas/b.png.sprite.json", "{}"}}, {{A + "UI/x.atlas/a.png", {4, 4}}},
          A + "UI/x.atlas: b.png.sprite.json: no image b.png for these settings"},
         {"material property of no type", {{A + "M/a.mat.json", R"({"shader": "UI/Grey", "properties": {"_On": true}})"}}, {},

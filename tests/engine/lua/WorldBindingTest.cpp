@@ -1,5 +1,9 @@
 // Materials, layers, tags and sprite renderers as scripts use them.
+#include "engine/assets/SpriteAtlas.h"
 #include "engine/lua/LuaTestSupport.h"
+#include "engine/lua/Stack.h"
+
+using namespace engine;
 
 namespace {
 
@@ -25,6 +29,21 @@ TEST_F(WorldBindingTest, MaterialsCopyTheirValuesAndShortcutsReachTheUsualProper
     EXPECT_EQ(Eval<float>("copy:GetColor('_Color').r"), 1);
     EXPECT_TRUE(Eval<bool>("copy.mainTexture == tex and copy:GetTexture('_MainTex') == tex"));
     EXPECT_FALSE(Eval<bool>("copy:HasProperty('_Nothing')"));
+}
+
+TEST_F(WorldBindingTest, AtlasGivesItsSpritesByName) {
+    Texture2D* page = Texture2D::Create(4, 2);
+    Sprite* a = Sprite::Create(page, {0, 0, 2, 2}, {0.5f, 0.5f});
+    a->SetName("a");
+    Sprite* b = Sprite::Create(page, {2, 0, 2, 2}, {0, 0}, {1, 0, 0, 1});
+    b->SetName("b");
+    SpriteAtlas* atlas = AssetStore::Add(std::make_unique<SpriteAtlas>(page, std::vector<Handle<Sprite>>{b, a}));
+    lua::Stack<SpriteAtlas*>::Push(lua->L(), atlas);
+    lua_setglobal(lua->L(), "atlas");
+    EXPECT_EQ(Eval<int>("atlas.spriteCount"), 2);
+    EXPECT_TRUE(Eval<bool>("atlas:GetSprite('b').texture == atlas.texture and atlas:GetSprite('c') == nil"));
+    EXPECT_EQ(Eval<std::string>("atlas:GetSprites()[1].name"), "a");
+    EXPECT_EQ(Eval<float>("atlas:GetSprite('b').border.w"), 1);
 }
 
 TEST_F(WorldBindingTest, LayersTagsAndLookUps) {
