@@ -479,7 +479,8 @@ PackResult Pack(const PackOptions& options, const ProgressFn& progress) {
         a.name = AssetNameOf(folder);
         a.kind = kind->kind;
         a.files = std::move(files);
-        const ExtraFolder* extra = ExtraFolderOf(folder, extraFolders);
+        // As a file below itself, so that listing the atlas folder itself in extras.txt counts.
+        const ExtraFolder* extra = ExtraFolderOf(folder + "/", extraFolders);
         a.extra = extra != nullptr;
         bool perFolder = kind->bundlePerFolder && !(extra && extra->perAsset);
         a.bundle = BundleNameOf(a.name, perFolder);
@@ -568,7 +569,7 @@ PackResult Pack(const PackOptions& options, const ProgressFn& progress) {
         CompileOutput out(content, a, writer(a.bundle));
         std::string why;
         engine::PackSource source{a.file, a.name, a.bundle, a.bytes, a.settings ? &*a.settings : nullptr,
-                                  a.kind == kind->kind && !kind->folderExtension.empty() ? &a.files : nullptr};
+                                  kind->folderExtension.empty() ? nullptr : &a.files};
         if (!kind->compile(source, out, why))
             errors.push_back(a.file + ": " + why);
         if (a.kind == AssetKind::Template && !a.extra)
