@@ -1392,6 +1392,8 @@ engine.AssetBundleRequest = {}
 ---@field Sprite integer (read-only)
 ---@field Template integer (read-only)
 ---@field Manifest integer (read-only)
+---@field SpriteAtlas integer (read-only)
+---@field Material integer (read-only)
 engine.AssetKind = {}
 
 ---@class engine.Assets
@@ -1518,6 +1520,22 @@ function engine.Json.Decode(a1) end
 ---@field outTangent number
 engine.Keyframe = {}
 
+---@class engine.LayerMask
+---@field Everything integer (read-only)
+engine.LayerMask = {}
+
+---@param a1 string
+---@return integer
+function engine.LayerMask.NameToLayer(a1) end
+
+---@param a1 integer
+---@return string
+function engine.LayerMask.LayerToName(a1) end
+
+---@param a1 string[]
+---@return integer
+function engine.LayerMask.GetMask(a1) end
+
 ---@enum engine.LoadSceneMode
 engine.LoadSceneMode = {
     Single = 0,
@@ -1535,6 +1553,93 @@ function engine.Log.Warning(a1) end
 
 ---@param a1 any
 function engine.Log.Error(a1) end
+
+---@class engine.Material : engine.Asset
+---@overload fun(a1: string): engine.Material|nil
+---@overload fun(a1: engine.Material): engine.Material|nil
+---@field shader string
+---@field color engine.Color
+---@field mainTexture engine.Texture2D|nil
+engine.Material = {}
+
+---@param a1 string
+---@return number
+function engine.Material:GetFloat(a1) end
+
+---@param a1 string
+---@param a2 number
+function engine.Material:SetFloat(a1, a2) end
+
+---@param a1 string
+---@return engine.Vector4
+function engine.Material:GetVector(a1) end
+
+---@param a1 string
+---@param a2 engine.Vector4
+function engine.Material:SetVector(a1, a2) end
+
+---@param a1 string
+---@return engine.Color
+function engine.Material:GetColor(a1) end
+
+---@param a1 string
+---@param a2 engine.Color
+function engine.Material:SetColor(a1, a2) end
+
+---@param a1 string
+---@return engine.Texture2D|nil
+function engine.Material:GetTexture(a1) end
+
+---@param a1 string
+---@param a2 engine.Texture2D|nil
+function engine.Material:SetTexture(a1, a2) end
+
+---@param a1 string
+---@return boolean
+function engine.Material:HasProperty(a1) end
+
+---@class engine.MaterialPropertyBlock
+---@overload fun(): engine.MaterialPropertyBlock|nil
+---@field isEmpty boolean (read-only)
+engine.MaterialPropertyBlock = {}
+
+function engine.MaterialPropertyBlock:Clear() end
+
+---@param a1 string
+---@return number
+function engine.MaterialPropertyBlock:GetFloat(a1) end
+
+---@param a1 string
+---@param a2 number
+function engine.MaterialPropertyBlock:SetFloat(a1, a2) end
+
+---@param a1 string
+---@return engine.Vector4
+function engine.MaterialPropertyBlock:GetVector(a1) end
+
+---@param a1 string
+---@param a2 engine.Vector4
+function engine.MaterialPropertyBlock:SetVector(a1, a2) end
+
+---@param a1 string
+---@return engine.Color
+function engine.MaterialPropertyBlock:GetColor(a1) end
+
+---@param a1 string
+---@param a2 engine.Color
+function engine.MaterialPropertyBlock:SetColor(a1, a2) end
+
+---@param a1 string
+---@return engine.Texture2D|nil
+function engine.MaterialPropertyBlock:GetTexture(a1) end
+
+---@param a1 string
+---@param a2 engine.Texture2D|nil
+function engine.MaterialPropertyBlock:SetTexture(a1, a2) end
+
+---@param a1 string
+---@return boolean
+function engine.MaterialPropertyBlock:HasProperty(a1) end
 
 ---@enum engine.NetworkReachability
 engine.NetworkReachability = {
@@ -1558,6 +1663,11 @@ function engine.Object.Destroy(a1) end
 
 ---@param a1 engine.Object|nil
 function engine.Object.DestroyImmediate(a1) end
+
+---@param a1 string
+---@param a2 boolean|nil
+---@return (engine.Component|nil)[]
+function engine.Object.FindObjectsOfType(a1, a2) end
 
 ---@class engine.Quaternion
 ---@overload fun(a1: number, a2: number, a3: number, a4: number): engine.Quaternion
@@ -1594,6 +1704,23 @@ function engine.Quaternion.Inverse(a1) end
 ---@field width number
 ---@field height number
 engine.Rect = {}
+
+---@class engine.Renderer : engine.Component
+---@field sortingLayerName string
+---@field sortingLayerID integer
+---@field sortingOrder integer
+---@field sharedMaterial engine.Material|nil
+---@field material engine.Material|nil
+engine.Renderer = {}
+
+---@param a1 engine.MaterialPropertyBlock|nil
+function engine.Renderer:SetPropertyBlock(a1) end
+
+---@param a1 engine.MaterialPropertyBlock
+function engine.Renderer:GetPropertyBlock(a1) end
+
+---@return boolean
+function engine.Renderer:HasPropertyBlock() end
 
 ---@class engine.Scene : engine.Object
 ---@field isLoaded boolean (read-only)
@@ -1648,6 +1775,8 @@ function engine.SceneManager.DontDestroyOnLoad(a1) end
 
 ---@class engine.SceneObject : engine.Object
 ---@overload fun(a1: string|nil, a2: engine.SceneObject|nil): engine.SceneObject|nil
+---@field layer integer
+---@field tag string
 ---@field gameObject engine.SceneObject|nil (read-only)
 ---@field transform engine.SceneObject|nil (read-only)
 ---@field activeSelf boolean (read-only)
@@ -1676,6 +1805,18 @@ function engine.SceneObject.Create(a1, a2) end
 ---@param a1 string
 ---@return engine.SceneObject|nil
 function engine.SceneObject.Find(a1) end
+
+---@param a1 string
+---@return engine.SceneObject|nil
+function engine.SceneObject.FindWithTag(a1) end
+
+---@param a1 string
+---@return (engine.SceneObject|nil)[]
+function engine.SceneObject.FindGameObjectsWithTag(a1) end
+
+---@param a1 string
+---@return boolean
+function engine.SceneObject:CompareTag(a1) end
 
 ---@param a1 boolean
 function engine.SceneObject:SetActive(a1) end
@@ -1765,17 +1906,64 @@ function engine.Settings.DeleteAll() end
 ---@return string[]
 function engine.Settings.Keys() end
 
+---@class engine.SortingLayer
+engine.SortingLayer = {}
+
+---@param a1 string
+---@return integer
+function engine.SortingLayer.NameToID(a1) end
+
+---@param a1 integer
+---@return string
+function engine.SortingLayer.IDToName(a1) end
+
+---@param a1 integer
+---@return boolean
+function engine.SortingLayer.IsValid(a1) end
+
+---@param a1 integer
+---@return integer
+function engine.SortingLayer.GetLayerValueFromID(a1) end
+
+---@return string[]
+function engine.SortingLayer.GetLayerNames() end
+
 ---@class engine.Sprite : engine.Asset
 ---@field texture engine.Texture2D|nil (read-only)
 ---@field rect engine.Rect (read-only)
 ---@field pivot engine.Vector2 (read-only)
+---@field border engine.Vector4 (read-only)
 engine.Sprite = {}
 
 ---@param a1 engine.Texture2D|nil
 ---@param a2 engine.Rect
 ---@param a3 engine.Vector2|nil
+---@param a4 engine.Vector4|nil
 ---@return engine.Sprite|nil
-function engine.Sprite.Create(a1, a2, a3) end
+function engine.Sprite.Create(a1, a2, a3, a4) end
+
+---@class engine.SpriteAtlas : engine.Asset
+---@field spriteCount integer (read-only)
+---@field texture engine.Texture2D|nil (read-only)
+engine.SpriteAtlas = {}
+
+---@param a1 string
+---@return engine.Sprite|nil
+function engine.SpriteAtlas:GetSprite(a1) end
+
+---@return (engine.Sprite|nil)[]
+function engine.SpriteAtlas:GetSprites() end
+
+---@class engine.SpriteRenderer : engine.Renderer
+---@field sprite engine.Sprite|nil
+---@field color engine.Color
+---@field flipX boolean
+---@field flipY boolean
+---@field pixelsPerUnit number
+---@field sortingLayerName string
+---@field sortingOrder integer
+---@field sharedMaterial engine.Material|nil
+engine.SpriteRenderer = {}
 
 ---@class engine.Template : engine.Asset
 ---@field rootName string (read-only)
@@ -1903,6 +2091,14 @@ function engine.Vector3.Lerp(a1, a2, a3) end
 ---@param a2 engine.Vector3
 ---@return engine.Vector3
 function engine.Vector3.Scale(a1, a2) end
+
+---@class engine.Vector4
+---@overload fun(a1: number|nil, a2: number|nil, a3: number|nil, a4: number|nil): engine.Vector4
+---@field x number
+---@field y number
+---@field z number
+---@field w number
+engine.Vector4 = {}
 
 ---@class engine.WaitForSeconds
 ---@overload fun(a1: number): engine.WaitForSeconds

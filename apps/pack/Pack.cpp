@@ -25,6 +25,7 @@
 #include "engine/core/Compression.h"
 #include "engine/core/Files.h"
 #include "engine/core/Hex.h"
+#include "engine/core/Layers.h"
 #include "framework/Startup.h"
 #include "framework/boot/Version.h"
 #include "framework/hotupdate/ContentSecurity.h"
@@ -66,6 +67,8 @@ struct SourceAsset {
     std::string bundle;
     Bytes bytes;
     bool extra = false;  // extension content: listed in the manifest's extras, not installed
+    std::optional<Bytes> settings;        // the settings file beside it, when its kind has one
+    std::vector<engine::PackFile> files;  // a folder asset's files
 };
 
 // A folder of extension content named by the content folder's "extras.txt".
@@ -117,6 +120,38 @@ Bytes Compress(const Bytes& in) { return engine::Compression::Deflate(in, 9); }
 std::string Md5Hex(const Bytes& data) { return Marrowby::QENMD5::From(std::span<const uint8_t>(data), "x2"); }
 
 Bytes ToBytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+// The kind of a file by its extension; a longer extension a kind claims (".mat.json") wins over
+// the last one alone (".json").
+const engine::AssetKindInfo* KindOfFile(const std::string& fileName) {
+    for (size_t dot = fileName.find('.', 1); dot != std::string::npos; dot = fileName.find('.', dot + 1))
+        if (auto* kind = engine::AssetKinds::FindByExtension(Lower(fileName.substr(dot)))) return kind;
+    return nullptr;
+}
+
+// The kind whose settings file this is ("bg.png.sprite.json" beside "bg.png"), or none.
+const engine::AssetKindInfo* SettingsOwnerOf(const std::string& fileName) {
+    const std::string lower = Lower(fileName);
+    for (const engine::AssetKindInfo* kind : engine::AssetKinds::All()) {
+        const std::string& suffix = kind->settingsSuffix;
+        if (suffix.empty() || lower.size() <= suffix.size() || !lower.ends_with(suffix)) continue;
+        if (KindOfFile(fileName.substr(0, fileName.size() - suffix.size())) == kind) return kind;
+    }
+    return nullptr;
+}
+
+// The folder asset a file below the asset root belongs to: the first folder on its path whose
+// extension a kind claims for folders ("UI/icons.atlas"), with that kind.
+std::optional<std::pair<std::string, const engine::AssetKindInfo*>> FolderAssetOf(const std::string& rel) {
+    for (size_t slash = rel.find('/'); slash != std::string::npos; slash = rel.find('/', slash + 1)) {
+        std::string folder = rel.substr(0, slash);
+        std::string name = folder.substr(folder.rfind('/') == std::string::npos ? 0 : folder.rfind('/') + 1);
+        size_t dot = name.rfind('.');
+        if (dot == std::string::npos || dot == 0) continue;
+        if (auto* kind = engine::AssetKinds::FindByFolderExtension(Lower(name.substr(dot)))) return std::pair{folder, kind};
+    }
+    return std::nullopt;
+}
 
 // What a kind's compile step sees of the content: its asset's bundle and the other assets.
 class CompileOutput : public engine::PackContext {
@@ -370,14 +405,37 @@ PackResult Pack(const PackOptions& options, const ProgressFn& progress) {
 
     const fs::path assetRoot = contentRoot / kAssetRoot;
     const std::vector<ExtraFolder> extraFolders = ReadExtrasList(contentRoot, errors);
-    for (const fs::path& p : FilesBelow(assetRoot)) {
+    const std::vector<fs::path> assetFiles = FilesBelow(assetRoot);
+    std::set<std::string> relativePaths;
+    for (const fs::path& p : assetFiles) relativePaths.insert(fs::relative(p, assetRoot, ec).generic_string());
+    // Folder assets (an atlas folder): folder path below the asset root -> its kind and files.
+    std::map<std::string, std::pair<const engine::AssetKindInfo*, std::vector<engine::PackFile>>> folderAssets;
+    for (const fs::path& p : assetFiles) {
         std::string rel = fs::relative(p, assetRoot, ec).generic_string();
         SourceAsset a;
         a.file = std::string(kAssetRoot) + "/" + rel;
+        if (auto folder = FolderAssetOf(rel)) {
+            auto& [kind, files] = folderAssets[folder->first];
+            kind = folder->second;
+            engine::PackFile f{rel.substr(folder->first.size() + 1), {}};
+            if (Lower(f.path).ends_with(".meta")) continue;
+            if (!ReadBytes(p, f.bytes)) {
+                errors.push_back(a.file + ": cannot read file");
+                continue;
+            }
+            files.push_back(std::move(f));
+            continue;
+        }
         std::string fileName = p.filename().string();
         size_t dot = fileName.rfind('.');
         if (dot == std::string::npos || dot == 0) {
             errors.push_back(a.file + ": file has no extension, so no asset name can be derived");
+            continue;
+        }
+        if (const engine::AssetKindInfo* owner = SettingsOwnerOf(fileName)) {
+            std::string image = rel.substr(0, rel.size() - owner->settingsSuffix.size());
+            if (!relativePaths.count(image))
+                errors.push_back(a.file + ": settings for " + std::string(kAssetRoot) + "/" + image + ", which does not exist");
             continue;
         }
         std::string ext = Lower(fileName.substr(dot));
@@ -386,7 +444,7 @@ PackResult Pack(const PackOptions& options, const ProgressFn& progress) {
             errors.push_back(a.file + ": unsupported image format (use PNG)");
             continue;
         }
-        const engine::AssetKindInfo* kind = engine::AssetKinds::FindByExtension(ext);
+        const engine::AssetKindInfo* kind = KindOfFile(fileName);
         if (!kind && options.strict) {
             errors.push_back(a.file + ": no asset kind is made from \"" + ext + "\" files (--strict refuses them)");
             continue;
@@ -399,9 +457,30 @@ PackResult Pack(const PackOptions& options, const ProgressFn& progress) {
             errors.push_back(a.file + ": cannot read file");
             continue;
         }
+        if (!kind->settingsSuffix.empty() && relativePaths.count(rel + kind->settingsSuffix)) {
+            a.settings.emplace();
+            if (!ReadBytes(assetRoot / (rel + kind->settingsSuffix), *a.settings)) {
+                errors.push_back(a.file + kind->settingsSuffix + ": cannot read file");
+                continue;
+            }
+        }
         a.name = AssetNameOf(rel);
         a.kind = kind->kind;
         const ExtraFolder* extra = ExtraFolderOf(rel, extraFolders);
+        a.extra = extra != nullptr;
+        bool perFolder = kind->bundlePerFolder && !(extra && extra->perAsset);
+        a.bundle = BundleNameOf(a.name, perFolder);
+        addAsset(std::move(a), perFolder);
+    }
+    for (auto& [folder, entry] : folderAssets) {
+        auto& [kind, files] = entry;
+        SourceAsset a;
+        a.file = std::string(kAssetRoot) + "/" + folder;
+        a.name = AssetNameOf(folder);
+        a.kind = kind->kind;
+        a.files = std::move(files);
+        // As a file below itself, so that listing the atlas folder itself in extras.txt counts.
+        const ExtraFolder* extra = ExtraFolderOf(folder + "/", extraFolders);
         a.extra = extra != nullptr;
         bool perFolder = kind->bundlePerFolder && !(extra && extra->perAsset);
         a.bundle = BundleNameOf(a.name, perFolder);
@@ -428,7 +507,9 @@ PackResult Pack(const PackOptions& options, const ProgressFn& progress) {
         addAsset(std::move(a), true);
     }
 
-    // Install-only files.
+    // Install-only files. builder.json names the project's layers, which templates may use.
+    engine::LayerMask::ResetProjectLayers();
+    engine::SortingLayers::Reset();
     std::map<std::string, Bytes> installFiles;
     for (const char* name : kInstallFiles) {
         fs::path p = contentRoot / name;
@@ -457,6 +538,11 @@ PackResult Pack(const PackOptions& options, const ProgressFn& progress) {
                 errors.push_back(n + ": not a JSON object");
                 continue;
             }
+            // Templates may name the project's layers: the same ones the player sets from here.
+            std::string why;
+            if (j.contains("layers") && !engine::LayerMask::Configure(j["layers"], why)) errors.push_back(n + ": " + why);
+            if (j.contains("sortingLayers") && !engine::SortingLayers::Configure(j["sortingLayers"], why))
+                errors.push_back(n + ": " + why);
             // The boot reads the header info from here, so it must match the files written.
             j["ABHeadInfo"] = options.headInfo;
             bytes = ToBytes(j.dump(2) + "\n");
@@ -482,7 +568,9 @@ PackResult Pack(const PackOptions& options, const ProgressFn& progress) {
         }
         CompileOutput out(content, a, writer(a.bundle));
         std::string why;
-        if (!kind->compile(engine::PackSource{a.file, a.name, a.bundle, a.bytes}, out, why))
+        engine::PackSource source{a.file, a.name, a.bundle, a.bytes, a.settings ? &*a.settings : nullptr,
+                                  kind->folderExtension.empty() ? nullptr : &a.files};
+        if (!kind->compile(source, out, why))
             errors.push_back(a.file + ": " + why);
         if (a.kind == AssetKind::Template && !a.extra)
             for (auto& used : content.directDeps[a.bundle])

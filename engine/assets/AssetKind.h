@@ -32,6 +32,7 @@ enum class AssetKind : uint32_t {
     SkeletonData = 14,
     SpriteAtlas = 15,
     AudioClip = 16,
+    Material = 18,  // Material: a shader name and property values (engine/render/MaterialFile.h)
 };
 
 // Name of a registered kind ("Text", "Sprite" ...), the same words the template formats use;

@@ -89,6 +89,10 @@ const AssetKindInfo* FindByExtension(std::string_view extension) {
     });
 }
 
+const AssetKindInfo* FindByFolderExtension(std::string_view extension) {
+    return FindIf([&](const AssetKindInfo& k) { return !k.folderExtension.empty() && k.folderExtension == extension; });
+}
+
 std::vector<const AssetKindInfo*> All() {
     auto& t = Kinds();
     std::lock_guard lock(t.mutex);

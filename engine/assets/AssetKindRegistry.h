@@ -55,12 +55,22 @@ struct MaterializeContext {
     std::span<Asset* const> dependencies;  // as declared; none for a missing optional one
 };
 
-// The content tool's view of one file being packed.
+// One file of a folder asset (a kind with `folderExtension`), by its path below the folder.
+struct PackFile {
+    std::string path;  // "/"-separated, below the asset's folder
+    std::vector<uint8_t> bytes;
+};
+
+// The content tool's view of one file (or folder) being packed.
 struct PackSource {
     const std::string& file;    // path relative to the content folder, for messages
     const std::string& name;    // asset name inside its bundle
     const std::string& bundle;  // the bundle it goes to
-    const std::vector<uint8_t>& bytes;
+    const std::vector<uint8_t>& bytes;  // empty for a folder asset
+    // The settings file beside it (the kind's `settingsSuffix`), or none when there is none.
+    const std::vector<uint8_t>* settings = nullptr;
+    // A folder asset's files, sorted by path; none for a file.
+    const std::vector<PackFile>* files = nullptr;
 };
 // An asset of the content folder as another asset refers to it.
 struct ContentAsset {
@@ -98,6 +108,12 @@ struct AssetKindInfo {
     std::vector<std::string> extensions;
     // One bundle per folder for the files of this kind (images), otherwise one per asset.
     bool bundlePerFolder = false;
+    // A folder whose name ends with this (lower case, with the dot: ".atlas") is one asset of
+    // this kind made from every file below it; those files are not assets of their own.
+    std::string folderExtension;
+    // A file named like one of this kind's files plus this suffix (".sprite.json" beside
+    // "bg.png") holds settings for it: handed to `compile`, and not an asset of its own.
+    std::string settingsSuffix;
     // Kinds the compile step adds under the same name (an image's Sprite beside its Texture).
     std::vector<AssetKind> companions;
     // The kind a reference without a kind takes to a file of this kind (an image: its Sprite);
@@ -125,6 +141,8 @@ const AssetKindInfo* Find(AssetKind kind);
 const AssetKindInfo* FindByName(std::string_view name);
 // The entry made from files with this extension (lower case, with the dot), or none.
 const AssetKindInfo* FindByExtension(std::string_view extension);
+// The entry made from folders with this extension (lower case, with the dot), or none.
+const AssetKindInfo* FindByFolderExtension(std::string_view extension);
 // Every registered kind, by number.
 std::vector<const AssetKindInfo*> All();
 }  // namespace AssetKinds

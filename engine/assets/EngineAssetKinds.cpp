@@ -1,14 +1,18 @@
 // The engine's own asset kinds, one entry each (see AssetKindRegistry.h).
-#include <bit>
-#include <cmath>
-#include <cstring>
+#include <algorithm>
+#include <cctype>
+#include <map>
 
 #include "engine/assets/AssetBundleManifest.h"
 #include "engine/assets/AssetKindRegistry.h"
 #include "engine/assets/ByteAssets.h"
+#include "engine/assets/SpriteAtlas.h"
+#include "engine/assets/SpriteImport.h"
 #include "engine/assets/Template.h"
 #include "engine/assets/TemplateCompiler.h"
 #include "engine/assets/Texture.h"
+#include "engine/render/ImageEncoder.h"
+#include "engine/render/MaterialFile.h"
 
 namespace engine {
 
@@ -41,28 +45,6 @@ AssetKindInfo DataKind(const char* name, std::vector<std::string> extensions, st
         return a;
     };
     return k;
-}
-
-// Sprite payload: 6 little-endian floats, rectangle x, y, width, height and pivot x, y.
-constexpr size_t SPRITE_PAYLOAD_SIZE = 24;
-struct SpriteShape {
-    Rect rect;
-    Vector2 pivot;
-};
-
-float ReadFloat(const uint8_t* p) {
-    uint32_t v = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-                 static_cast<uint32_t>(p[3]) << 24;
-    return std::bit_cast<float>(v);
-}
-
-Bytes SpritePayload(const SpriteShape& s) {
-    Bytes out;
-    for (float f : {s.rect.x, s.rect.y, s.rect.width, s.rect.height, s.pivot.x, s.pivot.y}) {
-        uint32_t v = std::bit_cast<uint32_t>(f);
-        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-    }
-    return out;
 }
 
 struct DecodedImage {
@@ -105,6 +87,7 @@ AssetKindInfo TextureKind() {
     k.description = "`Texture2D`: the PNG file; packed with a Sprite of the whole image under the same name";
     k.extensions = {".png"};
     k.bundlePerFolder = true;
+    k.settingsSuffix = ".sprite.json";
     k.companions = {AssetKind::Sprite};
     k.referenceKind = AssetKind::Sprite;
     k.compile = [](const PackSource& src, PackContext& out, std::string& error) {
@@ -114,9 +97,14 @@ AssetKindInfo TextureKind() {
             error = "unreadable image: " + why;
             return false;
         }
+        SpriteShape shape;
+        shape.rect = {0, 0, static_cast<float>(image.width), static_cast<float>(image.height)};
+        if (src.settings && !ReadSpriteSettings(*src.settings, shape, why)) {
+            error = "sprite settings: " + why;
+            return false;
+        }
         out.Add(AssetKind::Texture, src.bytes);
-        SpriteShape whole{{0, 0, static_cast<float>(image.width), static_cast<float>(image.height)}, {0.5f, 0.5f}};
-        out.Add(AssetKind::Sprite, SpritePayload(whole));
+        out.Add(AssetKind::Sprite, EncodeSpritePayload(shape));
         return true;
     };
     k.decode = [](std::span<const uint8_t> payload, std::string& error) -> std::unique_ptr<DecodedAsset> {
@@ -140,21 +128,11 @@ AssetKindInfo SpriteKind() {
     AssetKindInfo k;
     k.kind = AssetKind::Sprite;
     k.name = "Sprite";
-    k.description = "`Sprite`: rectangle and pivot (payload below); needs the Texture entry of the same name and bundle";
+    k.description = "`Sprite`: rectangle, pivot and border (payload below); needs the Texture entry of the same name and bundle";
     k.decode = [](std::span<const uint8_t> payload, std::string& error) -> std::unique_ptr<DecodedAsset> {
-        if (payload.size() != SPRITE_PAYLOAD_SIZE) {
-            error = "malformed sprite";
-            return nullptr;
-        }
-        const uint8_t* p = payload.data();
-        SpriteShape s{{ReadFloat(p), ReadFloat(p + 4), ReadFloat(p + 8), ReadFloat(p + 12)},
-                      {ReadFloat(p + 16), ReadFloat(p + 20)}};
-        for (float f : {s.rect.x, s.rect.y, s.rect.width, s.rect.height, s.pivot.x, s.pivot.y})
-            if (!std::isfinite(f)) {
-                error = "malformed sprite";
-                return nullptr;
-            }
-        return std::make_unique<DecodedValue<SpriteShape>>(s);
+        auto shape = DecodeSpritePayload(payload, error);
+        if (!shape) return nullptr;
+        return std::make_unique<DecodedValue<SpriteShape>>(*shape);
     };
     k.dependencies = [](const DecodedAsset&, std::string_view entryName) {
         return std::vector<AssetDependency>{{"", std::string(entryName), AssetKind::Texture, true}};
@@ -163,13 +141,104 @@ AssetKindInfo SpriteKind() {
         auto* texture = dynamic_cast<Texture2D*>(c.dependencies[0]);
         if (!texture) return nullptr;
         const SpriteShape& s = static_cast<DecodedValue<SpriteShape>&>(d).value;
-        const Rect& r = s.rect;
-        if (r.x < 0 || r.y < 0 || r.width < 0 || r.height < 0 || r.x + r.width > texture->Width() ||
-            r.y + r.height > texture->Height()) {
-            error = "sprite rectangle outside its texture";
-            return nullptr;
+        if (!CheckSpriteShape(s, texture->Width(), texture->Height(), error)) return nullptr;
+        return std::make_unique<Sprite>(texture, s.rect, s.pivot, s.border);
+    };
+    return k;
+}
+
+AssetKindInfo SpriteAtlasKind() {
+    using Sprites = std::vector<std::pair<std::string, SpriteShape>>;
+    AssetKindInfo k;
+    k.kind = AssetKind::SpriteAtlas;
+    k.name = "SpriteAtlas";
+    k.description = "`SpriteAtlas`: named sprites (payload below) on the Texture entry of the same name and bundle; "
+                    "packed from a folder Name.atlas/ of PNG files";
+    k.folderExtension = ".atlas";
+    k.bundlePerFolder = true;
+    k.companions = {AssetKind::Texture};
+    k.compile = [](const PackSource& src, PackContext& out, std::string& error) {
+        std::vector<AtlasImage> images;
+        std::map<std::string, const PackFile*> settings;
+        const std::string suffix = ".png.sprite.json";
+        static const std::vector<PackFile> kNoFiles;
+        for (const PackFile& f : src.files ? *src.files : kNoFiles) {
+            std::string lower = f.path;
+            std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+            if (f.path.find('/') != std::string::npos) {
+                error = f.path + ": atlas images lie directly in the atlas folder";
+                return false;
+            }
+            if (lower.ends_with(suffix)) {
+                settings[f.path.substr(0, f.path.size() - suffix.size())] = &f;
+            } else if (lower.ends_with(".png")) {
+                AtlasImage im;
+                im.name = f.path.substr(0, f.path.size() - 4);
+                std::string why;
+                if (!DecodePng(f.bytes, im.width, im.height, im.rgba, &why)) {
+                    error = f.path + ": unreadable image: " + why;
+                    return false;
+                }
+                im.shape.rect = {0, 0, static_cast<float>(im.width), static_cast<float>(im.height)};
+                if (std::any_of(images.begin(), images.end(), [&](const AtlasImage& i) { return i.name == im.name; })) {
+                    error = f.path + ": another image is also named " + im.name;
+                    return false;
+                }
+                images.push_back(std::move(im));
+            } else {
+                error = f.path + ": an atlas holds PNG images and their .sprite.json settings only";
+                return false;
+            }
         }
-        return std::make_unique<Sprite>(texture, r, s.pivot);
+        for (auto& [name, file] : settings) {
+            auto im = std::find_if(images.begin(), images.end(), [&](const AtlasImage& i) { return i.name == name; });
+            std::string why;
+            if (im == images.end()) {
+                error = file->path + ": no image " + name + ".png for these settings";
+                return false;
+            }
+            if (!ReadSpriteSettings(file->bytes, im->shape, why)) {
+                error = file->path + ": " + why;
+                return false;
+            }
+        }
+        auto page = PackAtlas(images, error);
+        if (!page) return false;
+        std::vector<uint8_t> png;
+        if (!EncodePng(page->width, page->height, page->rgba, png)) {
+            error = "cannot encode the atlas page";
+            return false;
+        }
+        out.Add(AssetKind::Texture, std::move(png));
+        out.Add(AssetKind::SpriteAtlas, EncodeAtlasPayload(page->sprites));
+        return true;
+    };
+    k.decode = [](std::span<const uint8_t> payload, std::string& error) -> std::unique_ptr<DecodedAsset> {
+        auto sprites = DecodeAtlasPayload(payload, error);
+        if (!sprites) return nullptr;
+        return std::make_unique<DecodedValue<Sprites>>(std::move(*sprites));
+    };
+    k.dependencies = [](const DecodedAsset&, std::string_view entryName) {
+        return std::vector<AssetDependency>{{"", std::string(entryName), AssetKind::Texture, true}};
+    };
+    k.materialize = [](DecodedAsset& d, const MaterializeContext& c, std::string& error) -> std::unique_ptr<Asset> {
+        auto* texture = dynamic_cast<Texture2D*>(c.dependencies[0]);
+        if (!texture) return nullptr;
+        const Sprites& list = static_cast<DecodedValue<Sprites>&>(d).value;
+        for (auto& [name, shape] : list)
+            if (!CheckSpriteShape(shape, texture->Width(), texture->Height(), error)) {
+                error = "sprite " + name + ": " + error;
+                return nullptr;
+            }
+        // The sprites are the atlas's own: swept with it once nothing else holds them.
+        std::vector<Handle<Sprite>> sprites;
+        for (auto& [name, shape] : list) {
+            Sprite* sprite = Sprite::Create(texture, shape.rect, shape.pivot, shape.border);
+            sprite->SetName(name);
+            sprite->MarkFromBundle();
+            sprites.emplace_back(sprite);
+        }
+        return std::make_unique<SpriteAtlas>(texture, std::move(sprites));
     };
     return k;
 }
@@ -248,8 +317,9 @@ std::vector<AssetKindInfo> EngineAssetKinds() {
     kinds.push_back(ReservedKind(AssetKind::AnimatorController, "AnimatorController"));
     kinds.push_back(ReservedKind(AssetKind::Timeline, "Timeline"));
     kinds.push_back(ReservedKind(AssetKind::SkeletonData, "SkeletonData"));
-    kinds.push_back(ReservedKind(AssetKind::SpriteAtlas, "SpriteAtlas"));
+    kinds.push_back(SpriteAtlasKind());
     kinds.push_back(ReservedKind(AssetKind::AudioClip, "AudioClip"));
+    kinds.push_back(MaterialAssetKind());
     return kinds;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/assets/Template.h"
 
+#include "engine/core/Layers.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -284,6 +286,15 @@ std::optional<TemplateData> ParseTemplate(std::span<const uint8_t> payload, std:
             !ReadVector3(o, "rotation", obj.rotation, Vector3::Zero()) ||
             !ReadVector3(o, "scale", obj.scale, Vector3::One()))
             return fail("bad transform of " + obj.name);
+        if (auto layer = o.find("layer"); layer != o.end()) {
+            if (!layer->is_number_integer() || layer->get<int64_t>() < 0 || layer->get<int64_t>() >= LAYER_COUNT)
+                return fail("bad layer of " + obj.name);
+            obj.layer = static_cast<int32_t>(layer->get<int64_t>());
+        }
+        if (auto tag = o.find("tag"); tag != o.end()) {
+            if (!tag->is_string() || tag->get_ref<const std::string&>().empty()) return fail("bad tag of " + obj.name);
+            obj.tag = tag->get<std::string>();
+        }
         if (auto comps = o.find("components"); comps != o.end()) {
             if (!comps->is_array()) return fail("bad components of " + obj.name);
             for (auto& c : *comps) {
@@ -340,6 +351,9 @@ std::string SerializeTemplate(const TemplateData& data) {
         obj["position"] = FloatArray({o.position.x, o.position.y, o.position.z});
         obj["rotation"] = FloatArray({o.rotation.x, o.rotation.y, o.rotation.z});
         obj["scale"] = FloatArray({o.scale.x, o.scale.y, o.scale.z});
+        // Written only when set, so templates without them keep their bytes.
+        if (o.layer != 0) obj["layer"] = o.layer;
+        if (o.tag != UNTAGGED) obj["tag"] = o.tag;
         obj["components"] = nlohmann::ordered_json::array();
         for (auto& c : o.components) {
             nlohmann::ordered_json comp;
@@ -388,6 +402,8 @@ SceneObject* Template::Instantiate(SceneObject* parent) const {
         obj->localPosition = o.position;
         obj->localRotation = Quaternion::Euler(o.rotation);
         obj->localScale = o.scale;
+        obj->SetLayer(o.layer);
+        obj->SetTag(o.tag);
         made.push_back(obj);
     }
     // Fields are set once every object has its components, so that component references may

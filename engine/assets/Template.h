@@ -22,6 +22,7 @@
 #include "engine/assets/Asset.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Math.h"
+#include "engine/core/SceneObject.h"
 
 namespace engine {
 
@@ -62,6 +63,8 @@ struct TemplateObject {
     Vector3 position;
     Vector3 rotation;  // Euler angles in degrees
     Vector3 scale = Vector3::One();
+    int32_t layer = 0;                      // 0..31
+    std::string tag = std::string(UNTAGGED);
     std::vector<TemplateComponent> components;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/assets/TemplateCompiler.h"
 
+#include "engine/core/Layers.h"
+
 #include <algorithm>
 #include <map>
 #include <set>
@@ -61,7 +63,7 @@ private:
 
     bool AddObject(const json& o, int32_t parent, const std::string& defaultName) {
         static const std::set<std::string> kMembers = {"name", "id", "active", "position", "rotation", "scale",
-                                                       "components", "children"};
+                                                       "layer", "tag", "components", "children"};
         TemplateObject obj;
         obj.parent = parent;
         obj.name = defaultName;
@@ -85,6 +87,21 @@ private:
             if (!FieldValueFromJson(*it, FieldType::Vector3, v, &why))
                 return Fail(where + ": \"" + key + "\" " + why);
             *target = std::get<Vector3>(v);
+        }
+        if (auto layer = o.find("layer"); layer != o.end()) {
+            int number = -1;
+            if (layer->is_number_integer() && layer->get<int64_t>() >= 0 && layer->get<int64_t>() < LAYER_COUNT)
+                number = static_cast<int>(layer->get<int64_t>());
+            else if (layer->is_string())
+                number = LayerMask::NameToLayer(layer->get<std::string>());
+            if (number < 0)
+                return Fail(where + ": \"layer\" must be a layer number (0 to 31) or the name of a layer");
+            obj.layer = number;
+        }
+        if (auto tag = o.find("tag"); tag != o.end()) {
+            if (!tag->is_string() || tag->get_ref<const std::string&>().empty())
+                return Fail(where + ": \"tag\" must be a non-empty text");
+            obj.tag = tag->get<std::string>();
         }
         int32_t index = static_cast<int32_t>(data_.objects.size());
         if (auto id = o.find("id"); id != o.end()) ids_[id->get<std::string>()] = index;

@@ -104,10 +104,11 @@ bool DecodePng(std::span<const uint8_t> png, int& width, int& height, std::vecto
     return true;
 }
 
-Sprite::Sprite(Texture2D* texture, Rect rect, Vector2 pivot) : texture_(texture), rect_(rect), pivot_(pivot) {}
+Sprite::Sprite(Texture2D* texture, Rect rect, Vector2 pivot, Vector4 border)
+    : texture_(texture), rect_(rect), pivot_(pivot), border_(border) {}
 
-Sprite* Sprite::Create(Texture2D* texture, Rect rect, Vector2 pivot) {
-    return AssetStore::Add(std::make_unique<Sprite>(texture, rect, pivot));
+Sprite* Sprite::Create(Texture2D* texture, Rect rect, Vector2 pivot, Vector4 border) {
+    return AssetStore::Add(std::make_unique<Sprite>(texture, rect, pivot, border));
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
-// Textures (32-bit RGBA pixels, top row first) and sprites (a rectangle of a texture with a pivot).
+// Textures (32-bit RGBA pixels, top row first) and sprites (a rectangle of a texture with a pivot
+// and slicing borders). A sprite's rectangle is in pixels of its texture with the origin at the
+// texture's bottom-left corner (y up, as texture coordinates run).
 #include <cstdint>
 #include <span>
 #include <string>
@@ -7,6 +9,7 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/core/Math.h"
+#include "engine/render/RenderMath.h"
 #include "engine/render/TextureSampling.h"
 
 namespace engine {
@@ -50,9 +53,11 @@ private:
 
 class Sprite : public Asset {
 public:
-    Sprite(Texture2D* texture, Rect rect, Vector2 pivot);
+    // `border`: widths in pixels of the edges that a sliced image keeps unscaled, as
+    // (left, bottom, right, top); zeros for a sprite that is not sliced.
+    Sprite(Texture2D* texture, Rect rect, Vector2 pivot, Vector4 border = {});
     // Creates a sprite owned by the asset store.
-    static Sprite* Create(Texture2D* texture, Rect rect, Vector2 pivot);
+    static Sprite* Create(Texture2D* texture, Rect rect, Vector2 pivot, Vector4 border = {});
     std::string TypeName() const override { return "engine.Sprite"; }
     static constexpr AssetKind KIND = AssetKind::Sprite;
     AssetKind Kind() const override { return KIND; }
@@ -62,11 +67,13 @@ public:
     Texture2D* GetTexture() const { return texture_.Get(); }
     Rect GetRect() const { return rect_; }
     Vector2 GetPivot() const { return pivot_; }
+    Vector4 GetBorder() const { return border_; }
 
 private:
     Handle<Texture2D> texture_;
     Rect rect_;
     Vector2 pivot_;
+    Vector4 border_;
 };
 
 // Pixel budget of one decoded image. A small compressed file can claim a huge size, so every

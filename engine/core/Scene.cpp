@@ -189,6 +189,62 @@ SceneObject* SceneManager::Find(const std::string& nameOrPath) const {
     return search(*survivor_);
 }
 
+void SceneManager::ForEachObject(bool includeInactive, const std::function<void(SceneObject&)>& fn) const {
+    auto visit = [&](const Scene& scene) {
+        std::vector<SceneObject*> stack;
+        for (size_t i = scene.Roots().size(); i-- > 0;) stack.push_back(scene.Roots()[i].get());
+        while (!stack.empty()) {
+            SceneObject* o = stack.back();
+            stack.pop_back();
+            if (!includeInactive && !o->ActiveSelf()) continue;
+            fn(*o);
+            for (size_t i = o->ChildCount(); i-- > 0;) stack.push_back(o->GetChild(i));
+        }
+    };
+    for (auto& s : scenes_) visit(*s);
+    if (survivor_) visit(*survivor_);
+}
+
+void SceneManager::ForEachComponentOf(SceneObject& object, bool includeInactive, const std::function<void(Component&)>& fn) {
+    for (auto& c : object.Components()) {
+        if (c->IsDestroyPending()) continue;
+        if (!includeInactive && !c->IsActiveAndEnabled()) continue;
+        fn(*c);
+    }
+}
+
+SceneObject* SceneManager::FindWithTag(std::string_view tag) const {
+    SceneObject* found = nullptr;
+    ForEachObject(false, [&](SceneObject& o) {
+        if (!found && o.CompareTag(tag)) found = &o;
+    });
+    return found;
+}
+
+std::vector<SceneObject*> SceneManager::FindGameObjectsWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    ForEachObject(false, [&](SceneObject& o) {
+        if (o.CompareTag(tag)) out.push_back(&o);
+    });
+    return out;
+}
+
+std::vector<Component*> SceneManager::FindObjectsOfType(std::string_view typeName, bool includeInactive) const {
+    auto matches = [&](const Component& c) {
+        std::string full = c.TypeName();
+        if (full == typeName) return true;
+        auto dot = full.rfind('.');
+        return dot != std::string::npos && std::string_view(full).substr(dot + 1) == typeName;
+    };
+    std::vector<Component*> out;
+    ForEachObject(true, [&](SceneObject& o) {
+        ForEachComponentOf(o, includeInactive, [&](Component& c) {
+            if (matches(c)) out.push_back(&c);
+        });
+    });
+    return out;
+}
+
 SceneManager& Scenes() { return Engine::Get().GetScenes(); }
 
 }  // namespace engine

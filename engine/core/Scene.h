@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/AsyncOperation.h"
@@ -13,6 +14,7 @@
 namespace engine {
 
 class SceneObject;
+class Component;
 
 class Scene : public Object {
 public:
@@ -89,10 +91,33 @@ public:
 
     // Finds an active object by name, or by "/root/child" path, in every loaded scene.
     SceneObject* Find(const std::string& nameOrPath) const;
+    // The first active object with this tag (depth first, scene by scene, the survivor scene
+    // last), or none; every active object with it, in the same order.
+    SceneObject* FindWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    // Every component whose type name is `typeName` (full, "engine.Image", or the part after the
+    // last dot, "Image") in the loaded scenes and the survivor scene, in the same order: only
+    // enabled ones of active objects unless `includeInactive`; none that are being destroyed.
+    std::vector<Component*> FindObjectsOfType(std::string_view typeName, bool includeInactive = false) const;
+    // The same for a C++ class and the classes derived from it.
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        ForEachObject(true, [&](SceneObject& o) {
+            ForEachComponentOf(o, includeInactive, [&](Component& c) {
+                if (auto* t = dynamic_cast<T*>(&c)) out.push_back(t);
+            });
+        });
+        return out;
+    }
+    // Visits the objects of every loaded scene and the survivor scene, depth first in
+    // hierarchy order; `includeInactive` false skips inactive subtrees.
+    void ForEachObject(bool includeInactive, const std::function<void(SceneObject&)>& fn) const;
 
 private:
     friend class SceneLoadOperation;
     friend class Scene;
+    static void ForEachComponentOf(SceneObject& object, bool includeInactive, const std::function<void(Component&)>& fn);
     void FinishLoad(SceneLoadOperation& op);
     void RemoveScene(Scene* scene);
     std::vector<std::unique_ptr<Scene>> scenes_;

@@ -1,5 +1,7 @@
 #include "engine/core/SceneObject.h"
 
+#include "engine/core/Layers.h"
+
 #include <algorithm>
 #include <array>
 
@@ -354,10 +356,18 @@ void SceneObject::ReleaseFromOwner() {
     // `self` deletes this object and its subtree here.
 }
 
+bool SceneObject::SetLayer(int layer) {
+    if (layer < 0 || layer >= LAYER_COUNT) return false;
+    layer_ = layer;
+    return true;
+}
+
 std::unique_ptr<SceneObject> SceneObject::CloneTree() const {
     auto copyOne = [](const SceneObject& from, std::string name) {
         auto copy = CreateDetached(std::move(name));
         copy->activeSelf_ = from.activeSelf_;
+        copy->layer_ = from.layer_;
+        copy->tag_ = from.tag_;
         copy->localPosition = from.localPosition;
         copy->localRotation = from.localRotation;
         copy->localScale = from.localScale;

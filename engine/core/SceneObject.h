@@ -18,6 +18,8 @@ class Scene;
 
 // Suffix the engine appends to the name of a copied object.
 inline constexpr std::string_view CLONE_SUFFIX = "(Clone)";
+// The tag of an object that has not been given one.
+inline constexpr std::string_view UNTAGGED = "Untagged";
 
 class SceneObject : public Object {
 public:
@@ -38,6 +40,15 @@ public:
     // deep the object lies.
     bool ActiveInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
+
+    // Layer (0..31): cameras draw the objects whose layer is in their culling mask
+    // (engine/core/Layers.h). False, with the layer unchanged, for another number.
+    int GetLayer() const { return layer_; }
+    bool SetLayer(int layer);
+    // Tag: one word that FindWithTag looks objects up by; "Untagged" unless set.
+    const std::string& GetTag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
 
     // Hierarchy.
     SceneObject* GetParent() const { return parent_; }
@@ -138,6 +149,8 @@ private:
     // The detached copy of the subtree, before its references are remapped.
     std::unique_ptr<SceneObject> CloneTree() const;
 
+    int layer_ = 0;
+    std::string tag_ = std::string(UNTAGGED);
     bool activeSelf_ = true;
     // activeSelf_ of this object and every ancestor, and the top one is a root of a scene.
     bool activeInHierarchy_ = false;

@@ -41,12 +41,13 @@ void BindImages(State& lua) {
             return png;
         });
     Class<Sprite, Asset>(lua, "engine.Sprite")
-        .Function("Create", [](Texture2D* tex, Rect rect, std::optional<Vector2> pivot) {
-            return Sprite::Create(tex, rect, pivot.value_or(Vector2(0.5f, 0.5f)));
+        .Function("Create", [](Texture2D* tex, Rect rect, std::optional<Vector2> pivot, std::optional<Vector4> border) {
+            return Sprite::Create(tex, rect, pivot.value_or(Vector2(0.5f, 0.5f)), border.value_or(Vector4()));
         })
         .Property("texture", &Sprite::GetTexture)
         .Property("rect", &Sprite::GetRect)
-        .Property("pivot", &Sprite::GetPivot);
+        .Property("pivot", &Sprite::GetPivot)
+        .Property("border", &Sprite::GetBorder);
     ComponentClass<Image>(lua)
         .Property("alpha", &Image::GetAlpha, &Image::SetAlpha)
         .Property("isFading", &Image::IsFading)

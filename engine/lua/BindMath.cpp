@@ -2,6 +2,7 @@
 #include <charconv>
 
 #include "engine/core/Math.h"
+#include "engine/render/RenderMath.h"
 #include "engine/lua/Class.h"
 
 namespace engine::lua {
@@ -99,6 +100,19 @@ void BindMath(State& lua) {
         .Meta("__mul", [](float s, Color a) { return Color(a.r * s, a.g * s, a.b * s, a.a * s); })
         .Meta("__tostring", [](Color c) {
             return "RGBA(" + Num(c.r) + ", " + Num(c.g) + ", " + Num(c.b) + ", " + Num(c.a) + ")";
+        });
+
+    Class<Vector4>(lua, "engine.Vector4")
+        .ByValue()
+        .Constructor([](std::optional<float> x, std::optional<float> y, std::optional<float> z, std::optional<float> w) {
+            return Vector4(x.value_or(0), y.value_or(0), z.value_or(0), w.value_or(0));
+        })
+        .Field("x", &Vector4::x)
+        .Field("y", &Vector4::y)
+        .Field("z", &Vector4::z)
+        .Field("w", &Vector4::w)
+        .Meta("__tostring", [](Vector4 v) {
+            return "(" + Num(v.x) + ", " + Num(v.y) + ", " + Num(v.z) + ", " + Num(v.w) + ")";
         });
 
     Class<Rect>(lua, "engine.Rect")

@@ -37,7 +37,12 @@ void BindObjects(State& lua) {
         .Method("GetInstanceID", &Object::GetInstanceID)
         .Method("Destroy", [](Object& o) { engine::Destroy(&o); })
         .Function("Destroy", [](Object* o) { engine::Destroy(o); })
-        .Function("DestroyImmediate", [](Object* o) { engine::DestroyImmediate(o); });
+        .Function("DestroyImmediate", [](Object* o) { engine::DestroyImmediate(o); })
+        // Every component of that type name ("engine.SpriteRenderer" or "SpriteRenderer") in the
+        // loaded scenes; enabled ones of active objects unless includeInactive.
+        .Function("FindObjectsOfType", [](std::string_view type, std::optional<bool> includeInactive) {
+            return Scenes().FindObjectsOfType(type, includeInactive.value_or(false));
+        });
 
     Class<Component, Object>(lua, "engine.Component")
         .Property("enabled", &Component::IsEnabled, &Component::SetEnabled)
@@ -66,6 +71,17 @@ void BindObjects(State& lua) {
         })
         .Function("Create", [](std::string name, SceneObject* parent) { return SceneObject::Create(std::move(name), parent); })
         .Function("Find", [](std::string nameOrPath) { return Scenes().Find(nameOrPath); })
+        .Function("FindWithTag", [](std::string_view tag) { return Scenes().FindWithTag(tag); })
+        .Function("FindGameObjectsWithTag", [](std::string_view tag) { return Scenes().FindGameObjectsWithTag(tag); })
+        .Property("layer", &SceneObject::GetLayer, [](SceneObject& o, int layer) {
+            if (!o.SetLayer(layer))
+                throw std::runtime_error("layer " + std::to_string(layer) + " is not a layer number (0 to 31)");
+        })
+        .Property("tag", &SceneObject::GetTag, [](SceneObject& o, std::string tag) {
+            if (tag.empty()) throw std::runtime_error("a tag cannot be empty");
+            o.SetTag(std::move(tag));
+        })
+        .Method("CompareTag", &SceneObject::CompareTag)
         // Scene objects carry their transform: `obj.transform` and `obj.gameObject` are obj itself.
         .Property("gameObject", [](SceneObject& o) { return &o; })
         .Property("transform", [](SceneObject& o) { return &o; })

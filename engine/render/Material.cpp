@@ -120,6 +120,17 @@ Texture2D* MaterialProperties::GetTexture(const std::string& name) const {
 
 Material::Material(std::string shaderName) : shaderName_(std::move(shaderName)) { SetColor("_Color", Color{1, 1, 1, 1}); }
 
+Material::Material(const Material& other) : Asset(other.GetName()), MaterialProperties(other), shaderName_(other.shaderName_) {}
+
+Material* Material::Create(std::string shaderName) { return AssetStore::Add(std::make_unique<Material>(std::move(shaderName))); }
+
+Material* Material::CreateCopy(const Material& other) { return AssetStore::Add(std::make_unique<Material>(other)); }
+
+void Material::CollectReferences(std::vector<Asset*>& out) const {
+    for (auto& [name, value] : Values())
+        if (auto* t = std::get_if<Handle<Texture2D>>(&value); t && t->Get()) out.push_back(t->Get());
+}
+
 Material* Material::DefaultUI() {
     static Material material("UI/Default");
     return &material;

@@ -66,10 +66,23 @@ private:
 // Per-renderer overrides: applied over the material's values when that renderer is drawn.
 class MaterialPropertyBlock : public MaterialProperties {};
 
-class Material : public MaterialProperties {
+// A material is an asset: loaded from bundles (the content tool packs "Name.mat.json" files),
+// made by code, or shared built-ins (which no store owns).
+class Material : public Asset, public MaterialProperties {
 public:
     // A material of the named shader; an unknown name draws with "UI/Default".
     explicit Material(std::string shaderName);
+    // The same shader and values as `other` (a new identity, not registered with any owner).
+    Material(const Material& other);
+    Material& operator=(const Material&) = delete;
+    // Materials owned by the asset store: of a shader, or a copy of another material.
+    static Material* Create(std::string shaderName);
+    static Material* CreateCopy(const Material& other);
+    std::string TypeName() const override { return "engine.Material"; }
+    static constexpr AssetKind KIND = AssetKind::Material;
+    AssetKind Kind() const override { return KIND; }
+    void CollectReferences(std::vector<Asset*>& out) const override;
+
     const std::string& ShaderName() const { return shaderName_; }
     void SetShader(std::string shaderName) { shaderName_ = std::move(shaderName); }
 

@@ -7,6 +7,7 @@
 #include "engine/assets/Texture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Hex.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "framework/boot/BuilderHelper.h"
 #include "framework/hotupdate/ContentSecurity.h"
@@ -91,6 +92,12 @@ void ApplyDeploymentSettings(const BuilderHelper& helper) {
         }
     }
     if (helper.PositiveSetting("imagePixelLimit", 1e15, v)) engine::SetImagePixelLimit(static_cast<uint64_t>(v));
+    // The project's layer and sorting-layer names; a bad table is left out whole.
+    std::string why;
+    if (auto layers = helper.Setting("layers"); layers && !engine::LayerMask::Configure(*layers, why))
+        engine::Log::Warning("builder values: " + why);
+    if (auto sorting = helper.Setting("sortingLayers"); sorting && !engine::SortingLayers::Configure(*sorting, why))
+        engine::Log::Warning("builder values: " + why);
 }
 
 }  // namespace Marrowby

@@ -11,6 +11,8 @@
 //   "imagePixelLimit"     number  most pixels a decoded image may have (width times height)
 //   "scriptMemoryLimit"   number  most bytes the Lua environment may hold (default 1 GiB)
 //   "scriptTimeout"       number  longest one call into Lua may run, in seconds (default 5)
+//   "layers"              object  the project's layer names by number ({"8": "Ground"}; engine/core/Layers.h)
+//   "sortingLayers"       list    the project's sorting layers in drawing order (["Back", "Default", "Front"])
 //   download limits       see framework/hotupdate/DownloadLimits.h
 //
 // The header info of protected install folders is fixed the same way (framework/boot/HeaderInfo.h).

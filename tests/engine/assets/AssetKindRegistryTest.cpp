@@ -53,7 +53,11 @@ TEST(AssetKindRegistry, DocumentedKindTableMatchesTheEntries) {
         std::string extensions;
         for (auto& e : k.extensions) extensions += (extensions.empty() ? "" : " ") + e;
         std::string row = "| " + std::to_string(static_cast<uint32_t>(k.kind)) + " | " + k.name + " | " + k.description +
-                          " | " + (extensions.empty() ? "none" : extensions) + " |\n";
+                          " | " +
+                          (!extensions.empty()              ? extensions
+                           : !k.folderExtension.empty() ? "folder " + k.folderExtension
+                                                        : std::string("none")) +
+                          " |\n";
         EXPECT_NE(docs.find(row), std::string::npos) << "missing row:\n" << row;
     }
 }
@@ -62,23 +66,23 @@ class ReservedKindTest : public testsupport::EngineTest {};
 
 // A reserved kind's folder fills in its reader later; bundles listing it then load it.
 TEST_F(ReservedKindTest, FullEntryReplacesTheReservedOne) {
-    bundletest::WriteBytes(temp / "atlas.ab", "", [] {
-        BundleWriter w("atlas");
-        w.Add("ui", AssetKind::SpriteAtlas, std::string_view("{}"));
+    bundletest::WriteBytes(temp / "timeline.ab", "", [] {
+        BundleWriter w("timeline");
+        w.Add("ui", AssetKind::Timeline, std::string_view("{}"));
         return bundletest::Bytes(w);
     }());
-    AssetBundle* before = AssetBundle::LoadFromFile(temp / "atlas.ab");
+    AssetBundle* before = AssetBundle::LoadFromFile(temp / "timeline.ab");
     ASSERT_NE(before, nullptr);
-    EXPECT_EQ(before->LoadAsset("ui", AssetKind::SpriteAtlas), nullptr);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "AssetBundle atlas: cannot load ui: no reader for asset kind SpriteAtlas"));
+    EXPECT_EQ(before->LoadAsset("ui", AssetKind::Timeline), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "AssetBundle timeline: cannot load ui: no reader for asset kind Timeline"));
     before->Unload(true);
 
-    ASSERT_TRUE(AssetKinds::Register(Entry(static_cast<uint32_t>(AssetKind::SpriteAtlas), "SpriteAtlas")));
-    EXPECT_FALSE(AssetKinds::Register(Entry(static_cast<uint32_t>(AssetKind::SpriteAtlas), "SpriteAtlas")))
+    ASSERT_TRUE(AssetKinds::Register(Entry(static_cast<uint32_t>(AssetKind::Timeline), "Timeline")));
+    EXPECT_FALSE(AssetKinds::Register(Entry(static_cast<uint32_t>(AssetKind::Timeline), "Timeline")))
         << "only a reserved entry is replaced";
-    AssetBundle* after = AssetBundle::LoadFromFile(temp / "atlas.ab");
+    AssetBundle* after = AssetBundle::LoadFromFile(temp / "timeline.ab");
     ASSERT_NE(after, nullptr);
-    EXPECT_NE(after->LoadAsset("ui", AssetKind::SpriteAtlas), nullptr);
+    EXPECT_NE(after->LoadAsset("ui", AssetKind::Timeline), nullptr);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "BootTestSupport.h"
 #include "engine/assets/Texture.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Time.h"
 #include "engine/render/ImageEncoder.h"
 #include "engine/ui/Image.h"
@@ -306,6 +307,25 @@ TEST_F(BootTest, MissingOrMalformedKeySettingsAreNamedOnceAtBoot) {
         EXPECT_EQ(warnings, c.warnings.size()) << "once, at boot, not again at the restart";
         for (const char* w : c.warnings) EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, w)) << w;
     }
+}
+
+TEST_F(BootTest, DeploymentSettingsNameTheProjectsLayers) {
+    auto* object = engine::SceneObject::Create("BuilderHelper");
+    object->SetActive(false);
+    auto* helper = object->AddComponent<BuilderHelper>();
+    object->SetActive(true);
+    helper->ApplyValues(nlohmann::json::parse(R"({"layers": {"8": "Ground"}, "sortingLayers": ["Back", "Default"]})"));
+    ApplyDeploymentSettings(*helper);
+    EXPECT_EQ(engine::LayerMask::NameToLayer("Ground"), 8);
+    EXPECT_EQ(engine::SortingLayers::GetLayerValueFromID(engine::SortingLayers::NameToID("Back")), 0);
+    // A bad table is named and leaves the layers as they were.
+    helper->ApplyValues(nlohmann::json::parse(R"({"layers": {"2": "Shade"}, "sortingLayers": "Back"})"));
+    ApplyDeploymentSettings(*helper);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "builder values: layers.2: layer 2 is the built-in layer Ignore Raycast"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
+                             "builder values: sortingLayers must be a list of names in drawing order"));
+    EXPECT_EQ(engine::LayerMask::NameToLayer("Ground"), 8);
+    EXPECT_TRUE(engine::SortingLayers::IsValid(engine::SortingLayers::NameToID("Back")));
 }
 
 TEST_F(BootTest, DeploymentSettingsSetTheImagePixelBudget) {

@@ -1,0 +1,76 @@
+// Materials, layers, tags and sprite renderers as scripts use them.
+#include "engine/assets/SpriteAtlas.h"
+#include "engine/lua/LuaTestSupport.h"
+#include "engine/lua/Stack.h"
+
+using namespace engine;
+
+namespace {
+
+class WorldBindingTest : public luatest::LuaTest {};
+
+TEST_F(WorldBindingTest, MaterialsCopyTheirValuesAndShortcutsReachTheUsualProperties) {
+    Run(R"(
+        m = engine.Material("UI/Grey")
+        m:SetFloat("_Power", 2)
+        m:SetVector("_Offset", engine.Vector4(1, 2, 3, 4))
+        m.color = engine.Color(1, 0, 0, 1)
+        tex = engine.Texture2D(2, 2)
+        m.mainTexture = tex
+        copy = engine.Material(m)
+        copy:SetFloat("_Power", 5)
+        copy.shader = "UI/Default"
+    )");
+    EXPECT_EQ(Eval<std::string>("m.shader"), "UI/Grey");
+    EXPECT_EQ(Eval<std::string>("copy.shader"), "UI/Default");
+    EXPECT_EQ(Eval<float>("m:GetFloat('_Power')"), 2);
+    EXPECT_EQ(Eval<float>("copy:GetFloat('_Power')"), 5);
+    EXPECT_EQ(Eval<float>("copy:GetVector('_Offset').w"), 4);
+    EXPECT_EQ(Eval<float>("copy:GetColor('_Color').r"), 1);
+    EXPECT_TRUE(Eval<bool>("copy.mainTexture == tex and copy:GetTexture('_MainTex') == tex"));
+    EXPECT_FALSE(Eval<bool>("copy:HasProperty('_Nothing')"));
+}
+
+TEST_F(WorldBindingTest, AtlasGivesItsSpritesByName) {
+    Texture2D* page = Texture2D::Create(4, 2);
+    Sprite* a = Sprite::Create(page, {0, 0, 2, 2}, {0.5f, 0.5f});
+    a->SetName("a");
+    Sprite* b = Sprite::Create(page, {2, 0, 2, 2}, {0, 0}, {1, 0, 0, 1});
+    b->SetName("b");
+    SpriteAtlas* atlas = AssetStore::Add(std::make_unique<SpriteAtlas>(page, std::vector<Handle<Sprite>>{b, a}));
+    lua::Stack<SpriteAtlas*>::Push(lua->L(), atlas);
+    lua_setglobal(lua->L(), "atlas");
+    EXPECT_EQ(Eval<int>("atlas.spriteCount"), 2);
+    EXPECT_TRUE(Eval<bool>("atlas:GetSprite('b').texture == atlas.texture and atlas:GetSprite('c') == nil"));
+    EXPECT_EQ(Eval<std::string>("atlas:GetSprites()[1].name"), "a");
+    EXPECT_EQ(Eval<float>("atlas:GetSprite('b').border.w"), 1);
+}
+
+TEST_F(WorldBindingTest, LayersTagsAndLookUps) {
+    Run(R"(
+        o = engine.SceneObject("hero")
+        o.tag = "Player"
+        o.layer = engine.LayerMask.NameToLayer("Water")
+        r = o:AddComponent("SpriteRenderer")
+        r.sortingOrder = 3
+        r.flipX = true
+        block = engine.MaterialPropertyBlock()
+        block:SetColor("_Color", engine.Color(0, 1, 0, 1))
+        r:SetPropertyBlock(block)
+        back = engine.MaterialPropertyBlock()
+        r:GetPropertyBlock(back)
+    )");
+    EXPECT_EQ(Eval<int>("engine.LayerMask.GetMask({'Default', 'UI'})"), 33);
+    EXPECT_EQ(Eval<std::string>("engine.LayerMask.LayerToName(o.layer)"), "Water");
+    EXPECT_TRUE(Eval<bool>("engine.SceneObject.FindWithTag('Player') == o and o:CompareTag('Player')"));
+    EXPECT_TRUE(Eval<bool>("engine.Object.FindObjectsOfType('SpriteRenderer')[1] == r"));
+    EXPECT_EQ(Eval<int>("r.sortingOrder"), 3);
+    EXPECT_EQ(Eval<std::string>("r.sortingLayerName"), "Default");
+    EXPECT_TRUE(Eval<bool>("r.flipX and r:HasPropertyBlock() and back:GetColor('_Color').g == 1"));
+    EXPECT_EQ(Eval<std::string>("r.material.shader"), "UI/Default");
+    EXPECT_TRUE(Eval<bool>("r.sharedMaterial == r.material"));
+    EXPECT_NE(Error("o.layer = 32").find("layer 32 is not a layer number (0 to 31)"), std::string::npos);
+    EXPECT_NE(Error("o.tag = ''").find("a tag cannot be empty"), std::string::npos);
+}
+
+}  // namespace
