@@ -65,6 +65,7 @@ struct SourceAsset {
     AssetKind kind;    // its kind's compile step may add companion entries of the same name
     std::string bundle;
     Bytes bytes;
+    std::optional<Bytes> sidecar;  // the settings file beside it, for kinds that have one
     bool extra = false;  // extension content: listed in the manifest's extras, not installed
 };
 
@@ -382,6 +383,19 @@ PackResult Pack(const PackOptions& options, const ProgressFn& progress) {
         }
         std::string ext = Lower(fileName.substr(dot));
         if (ext == ".meta") continue;
+        // A settings file beside an asset belongs to that asset's compile step.
+        bool isSidecar = false;
+        for (const engine::AssetKindInfo* k : engine::AssetKinds::All()) {
+            const std::string& suffix = k->sidecarSuffix;
+            if (suffix.empty() || fileName.size() <= suffix.size() || Lower(fileName).substr(fileName.size() - suffix.size()) != suffix)
+                continue;
+            isSidecar = true;
+            fs::path owner = p;
+            owner.replace_filename(fileName.substr(0, fileName.size() - suffix.size()));
+            if (!fs::is_regular_file(owner, ec))
+                result.warnings.push_back(a.file + ": settings file without its " + k->name + " file, left out");
+        }
+        if (isSidecar) continue;
         if (ext == ".jpg" || ext == ".jpeg") {
             errors.push_back(a.file + ": unsupported image format (use PNG)");
             continue;
@@ -398,6 +412,17 @@ PackResult Pack(const PackOptions& options, const ProgressFn& progress) {
         if (!ReadBytes(p, a.bytes)) {
             errors.push_back(a.file + ": cannot read file");
             continue;
+        }
+        if (!kind->sidecarSuffix.empty()) {
+            fs::path sidecar = p;
+            sidecar.replace_filename(fileName + kind->sidecarSuffix);
+            if (fs::is_regular_file(sidecar, ec)) {
+                a.sidecar.emplace();
+                if (!ReadBytes(sidecar, *a.sidecar)) {
+                    errors.push_back(a.file + kind->sidecarSuffix + ": cannot read file");
+                    continue;
+                }
+            }
         }
         a.name = AssetNameOf(rel);
         a.kind = kind->kind;
@@ -482,7 +507,7 @@ PackResult Pack(const PackOptions& options, const ProgressFn& progress) {
         }
         CompileOutput out(content, a, writer(a.bundle));
         std::string why;
-        if (!kind->compile(engine::PackSource{a.file, a.name, a.bundle, a.bytes}, out, why))
+        if (!kind->compile(engine::PackSource{a.file, a.name, a.bundle, a.bytes, a.sidecar ? &*a.sidecar : nullptr}, out, why))
             errors.push_back(a.file + ": " + why);
         if (a.kind == AssetKind::Template && !a.extra)
             for (auto& used : content.directDeps[a.bundle])

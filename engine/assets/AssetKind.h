@@ -32,6 +32,7 @@ enum class AssetKind : uint32_t {
     SkeletonData = 14,
     SpriteAtlas = 15,
     AudioClip = 16,
+    Font = 17,      // Font: a TrueType/OpenType file or collection with its fallbacks
 };
 
 // Name of a registered kind ("Text", "Sprite" ...), the same words the template formats use;

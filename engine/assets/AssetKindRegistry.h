@@ -61,6 +61,8 @@ struct PackSource {
     const std::string& name;    // asset name inside its bundle
     const std::string& bundle;  // the bundle it goes to
     const std::vector<uint8_t>& bytes;
+    // The file's sidecar (the file's name followed by its kind's sidecar suffix) when there is one.
+    const std::vector<uint8_t>* sidecar = nullptr;
 };
 // An asset of the content folder as another asset refers to it.
 struct ContentAsset {
@@ -98,6 +100,10 @@ struct AssetKindInfo {
     std::vector<std::string> extensions;
     // One bundle per folder for the files of this kind (images), otherwise one per asset.
     bool bundlePerFolder = false;
+    // Suffix of an optional settings file beside each file of this kind (".font.json": the
+    // settings of "X.ttf" are in "X.ttf.font.json"). The content tool hands it to the compile
+    // step and packs it no further; empty: the kind has none.
+    std::string sidecarSuffix;
     // Kinds the compile step adds under the same name (an image's Sprite beside its Texture).
     std::vector<AssetKind> companions;
     // The kind a reference without a kind takes to a file of this kind (an image: its Sprite);

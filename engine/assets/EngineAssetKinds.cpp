@@ -9,6 +9,7 @@
 #include "engine/assets/Template.h"
 #include "engine/assets/TemplateCompiler.h"
 #include "engine/assets/Texture.h"
+#include "engine/text/Font.h"
 
 namespace engine {
 
@@ -250,6 +251,7 @@ std::vector<AssetKindInfo> EngineAssetKinds() {
     kinds.push_back(ReservedKind(AssetKind::SkeletonData, "SkeletonData"));
     kinds.push_back(ReservedKind(AssetKind::SpriteAtlas, "SpriteAtlas"));
     kinds.push_back(ReservedKind(AssetKind::AudioClip, "AudioClip"));
+    kinds.push_back(FontKind());
     return kinds;
 }
 
