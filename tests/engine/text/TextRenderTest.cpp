@@ -2,6 +2,9 @@
 // in the vertex colour; a quad placeholder draws nothing.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "engine/render/ImageEncoder.h"
 #include "engine/render/RenderTestSupport.h"
 #include "engine/text/Font.h"
 #include "engine/text/TextGenerator.h"
@@ -57,6 +60,11 @@ TEST_F(TextRenderTest, GlyphInkStaysInsideTheTextBox) {
     list.AddMesh(MeshOf(gen, origin), {gen.Texture()});
     auto px = Draw(list);
 
+    if (const char* keep = std::getenv("MARROWBY_RENDER_OUT")) {  // kept for a look when asked for
+        std::vector<uint8_t> png;
+        ASSERT_TRUE(EncodePng(W, H, px, png));
+        std::ofstream(std::string(keep) + "/text.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+    }
     int inside = 0, outside = 0;
     CountInk(px, 12, 12, 52, 52, inside, outside);
     EXPECT_GT(inside, 60) << "the glyphs draw";
