@@ -202,6 +202,7 @@ struct TextGenerator::Layout {
     struct Line {
         size_t first = 0, end = 0;  // visible characters [first, end)
         float width = 0;            // without trailing spaces
+        float x = 0, top = 0;       // where it was placed
         float ascent = 0, descent = 0, natural = 0;
         float height = 0;
     };
@@ -517,6 +518,7 @@ bool TextGenerator::Populate(const std::string& text, const TextGenerationSettin
     const int row = anchor / 3, column = anchor % 3;
     float y = row == 0 ? top : (row == 1 ? top - (box.y - keptHeight) / 2 : bottom + keptHeight);
     y = std::round(y);
+    const float firstTop = y;
 
     // Glyphs into the atlas first: placing one may move the others (a grown or emptied atlas),
     // so texture coordinates are read only once every glyph is in.
@@ -544,6 +546,8 @@ bool TextGenerator::Populate(const std::string& text, const TextGenerationSettin
         Layout::Line& line = L.lines[i];
         float x = column == 0 ? left : (column == 1 ? left + (box.x - line.width) / 2 : left + box.x - line.width);
         x = std::round(x);
+        line.x = x;
+        line.top = y;
         const float gap = (line.natural - line.ascent - line.descent) / 2;
         const float baseline = std::round(y - gap - line.ascent);
         // Runs left to right in text order; a right-to-left run's characters right to left.
@@ -567,9 +571,9 @@ bool TextGenerator::Populate(const std::string& text, const TextGenerationSettin
     }
 
     // Vertices, four per unit, up to the end of the last line kept.
-    const size_t endUnit = drawnEnd < L.chars.size() ? L.chars[drawnEnd].unit : units.size();
+    const size_t endUnit = kept == 0 ? 0 : (drawnEnd < L.chars.size() ? L.chars[drawnEnd].unit : units.size());
     size_t endUnitAdjusted = endUnit;
-    if (drawnEnd < L.chars.size()) {
+    if (kept > 0 && drawnEnd < L.chars.size()) {
         // Markup right before the first line cut away belongs to that line.
         while (endUnitAdjusted > 0 && L.units[endUnitAdjusted - 1].kind == Unit::Markup) --endUnitAdjusted;
     }
@@ -581,7 +585,6 @@ bool TextGenerator::Populate(const std::string& text, const TextGenerationSettin
     auto zero = [&](Vector2 at, Color color) {
         for (int v = 0; v < 4; ++v) vertices_.push_back({{at.x, at.y, 0}, color, {0, 0}});
     };
-    size_t line = 0;
     lines_.clear();
     for (size_t u = 0; u < endUnitAdjusted; ++u) {
         const Unit& unit = L.units[u];
@@ -617,38 +620,28 @@ bool TextGenerator::Populate(const std::string& text, const TextGenerationSettin
             zero({c.x, c.baseline}, color);
         }
         pen = {c.x + (c.rtl ? 0 : c.advance), c.baseline};
-        (void)line;
     }
 
     // Line records: a line starts after the previous one ends (its leading markup with it).
-    float lineTop = 0;
     for (size_t i = 0; i < kept; ++i) {
         const Layout::Line& ln = L.lines[i];
         UILineInfo info;
-        info.startCharIdx = i == 0 ? 0 : static_cast<int32_t>(ln.first < L.chars.size() ? L.chars[ln.first].unit : units.size());
         if (i > 0) {
-            while (info.startCharIdx > 0 && L.units[static_cast<size_t>(info.startCharIdx) - 1].kind == Unit::Markup)
-                --info.startCharIdx;
+            size_t start = ln.first < L.chars.size() ? L.chars[ln.first].unit : units.size();
+            while (start > 0 && L.units[start - 1].kind == Unit::Markup) --start;
+            info.startCharIdx = static_cast<int32_t>(start);
         }
         info.height = ln.height;
-        if (i == 0) {
-            float y0 = row == 0 ? top : (row == 1 ? top - (box.y - keptHeight) / 2 : bottom + keptHeight);
-            lineTop = std::round(y0);
-        }
-        info.topY = lineTop;
-        lineTop -= ln.height;
+        info.topY = ln.top;
         lines_.push_back(info);
     }
     if (kept > 0) {
-        float minX = 0, maxX = 0;
-        for (size_t i = 0; i < kept; ++i) {
-            const Layout::Line& ln = L.lines[i];
-            float x = column == 0 ? left : (column == 1 ? left + (box.x - ln.width) / 2 : left + box.x - ln.width);
-            x = std::round(x);
-            if (i == 0 || x < minX) minX = x;
-            if (i == 0 || x + ln.width > maxX) maxX = x + ln.width;
+        float minX = L.lines[0].x, maxX = L.lines[0].x + L.lines[0].width;
+        for (size_t i = 1; i < kept; ++i) {
+            minX = std::min(minX, L.lines[i].x);
+            maxX = std::max(maxX, L.lines[i].x + L.lines[i].width);
         }
-        extents_ = {minX, lines_.back().topY - L.lines[kept - 1].height, maxX - minX, lines_.front().topY - (lines_.back().topY - L.lines[kept - 1].height)};
+        extents_ = {minX, firstTop - keptHeight, maxX - minX, keptHeight};
     }
     texture_ = atlas.Texture();
 

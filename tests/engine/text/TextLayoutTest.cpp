@@ -153,10 +153,20 @@ TEST_F(TextLayoutTest, TruncationCutsLinesAndEndsTheStream) {
     EXPECT_EQ(gen.LineCount(), 1);
     EXPECT_GT(QuadBox(gen.Vertices(), 8).x, 64);
 
+    // Markup between lines belongs to the line after it: its start, and the stream's end.
+    s.horizontalOverflow = HorizontalWrapMode::Wrap;
+    s.verticalOverflow = VerticalWrapMode::Truncate;
+    ASSERT_TRUE(gen.Populate("一二三<b>四五六</b>七八九", s));
+    ASSERT_EQ(gen.LineCount(), 2);
+    EXPECT_EQ(gen.Lines()[1].startCharIdx, 3);
+    EXPECT_EQ(gen.CharacterCount(), 9) << "the stream stops before \"</b>\", the cut line's markup";
+
     // A box lower than one line shows nothing.
     s = Settings(64, 10, 20);
     ASSERT_TRUE(gen.Populate(text, s));
     EXPECT_EQ(gen.LineCount(), 0);
+    EXPECT_EQ(gen.CharacterCount(), 0);
+    ASSERT_TRUE(gen.Populate("<b></b>", s));
     EXPECT_EQ(gen.CharacterCount(), 0);
 }
 
