@@ -677,6 +677,17 @@ float TextGenerator::GetPreferredHeight(const std::string& text, const TextGener
     return Preferred(text, settings, false);
 }
 
+void TextGenerator::FillMesh(Mesh& mesh) const {
+    mesh.Clear();
+    mesh.vertices = vertices_;
+    for (uint32_t q = 0; q + 3 < mesh.vertices.size(); q += 4) {
+        const Vector3& a = mesh.vertices[q].position;
+        const Vector3& c = mesh.vertices[q + 2].position;
+        if (a.x == c.x || a.y == c.y) continue;
+        for (uint32_t i : {0u, 1u, 2u, 2u, 3u, 0u}) mesh.triangles.push_back(q + i);
+    }
+}
+
 void TextGenerator::AppendShadow(const std::vector<UIVertex>& text, Vector2 offset, Color color, std::vector<UIVertex>& out) {
     for (size_t q = 0; q + 3 < text.size(); q += 4) {
         for (size_t v = 0; v < 4; ++v) {

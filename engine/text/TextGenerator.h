@@ -99,6 +99,10 @@ public:
     // Layouts made by this generator (a cached result makes none).
     uint64_t LayoutCount() const { return layouts_; }
 
+    // The layout as a mesh: the vertices as they are (so unit i still owns vertices 4i..4i+3)
+    // and two triangles (corners 0-1-2, 2-3-0) for each quad that covers any area.
+    void FillMesh(Mesh& mesh) const;
+
     // Decorations drawn under the text: each drawn character's quad again, moved by `offset`
     // (a shadow) or by the four diagonal offsets of `distance` (an outline), in `color`.
     static void AppendShadow(const std::vector<UIVertex>& text, Vector2 offset, Color color, std::vector<UIVertex>& out);

@@ -17,15 +17,11 @@ namespace {
 
 class TextRenderTest : public RenderTest {
 protected:
-    // The generator's vertices as a mesh, moved by `origin`, two triangles per quad.
+    // The generator's mesh, moved by `origin`.
     static Mesh MeshOf(const TextGenerator& gen, Vector2 origin) {
         Mesh mesh;
-        for (UIVertex v : gen.Vertices()) {
-            v.position = v.position + Vector3(origin.x, origin.y, 0);
-            mesh.vertices.push_back(v);
-        }
-        for (uint32_t q = 0; q + 3 < mesh.vertices.size(); q += 4)
-            for (uint32_t i : {0u, 1u, 2u, 2u, 3u, 0u}) mesh.triangles.push_back(q + i);
+        gen.FillMesh(mesh);
+        for (UIVertex& v : mesh.vertices) v.position = v.position + Vector3(origin.x, origin.y, 0);
         return mesh;
     }
     // Counts lit pixels inside and outside the rectangle [x0, x1) x [y0, y1).
