@@ -126,8 +126,11 @@ void ParseRichText(const std::u16string& text, bool richText, std::vector<Unit>&
     for (size_t i = 0; i < text.size(); ++i) {
         units[i].style = style;
         if (text[i] != '<') continue;
-        size_t close = text.find('>', i + 1);
-        if (close == std::u16string::npos || close - i > MAX_TAG_LENGTH) continue;
+        // Only the next MAX_TAG_LENGTH units are searched, so a long run of "<" stays linear.
+        const size_t limit = std::min(text.size(), i + 1 + MAX_TAG_LENGTH);
+        size_t close = i + 1;
+        while (close < limit && text[close] != '>') ++close;
+        if (close >= limit) continue;
         std::u16string_view tag(text.data() + i + 1, close - i - 1);
         bool ok = true, quad = false;
         float quadSize = 0, quadWidth = 0;

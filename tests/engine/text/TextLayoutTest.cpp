@@ -2,6 +2,8 @@
 // and the vertex stream's units.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/Text.h"
 #include "engine/text/TextTestSupport.h"
 
@@ -46,6 +48,48 @@ TEST_F(TextLayoutTest, ShapesLatinAndCjkWithOneQuadPerUnit) {
         EXPECT_GE(vertex.position.y, 0);
         EXPECT_LE(vertex.position.y, 100);
     }
+}
+
+TEST_F(TextLayoutTest, RightToLeftRunsRunRightToLeft) {
+    std::string error;
+    Font* latin = Font::LoadFromFile(kLatinFont, 0, &error);
+    ASSERT_NE(latin, nullptr) << error;
+    TextGenerator gen;
+    TextGenerationSettings s = Settings(400, 100, 20);
+    s.font = latin;
+    ASSERT_TRUE(gen.Populate("ab \u05D0\u05D1", s));  // "ab", a space, Hebrew alef, bet
+    const auto& v = gen.Vertices();
+    EXPECT_LT(QuadBox(v, 0).x, QuadBox(v, 1).x);
+    EXPECT_GT(QuadBox(v, 3).x, QuadBox(v, 4).x) << "alef stands right of bet";
+    EXPECT_GT(QuadBox(v, 4).x, QuadBox(v, 1).x) << "the Hebrew run follows the Latin one";
+}
+
+TEST_F(TextLayoutTest, HostileTextStaysWithinBounds) {
+    TextGenerator gen;
+    TextGenerationSettings s = Settings(200, 100, 20);
+    s.verticalOverflow = VerticalWrapMode::Overflow;
+    const std::vector<std::string> texts = {
+        std::string(5000, '<'),
+        "<quad size=99999999 width=99999 />",
+        "<size=99999999>big</size><size=0>zero</size>",
+        "<color=#GGGGGG>x</color></color></size></b></i>",
+        "\xED\xA0\x80 lone surrogate, \xFF\xFE bad bytes, \xF0\x9F truncated",
+        "<" + std::string(100, 'b') + ">",
+        std::string(2000, '\n'),
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 40));
+        ASSERT_TRUE(gen.Populate(text, s));
+        EXPECT_EQ(gen.Vertices().size(), Text::Utf16Length(text) * 4);
+        for (const UIVertex& v : gen.Vertices()) {
+            ASSERT_TRUE(std::isfinite(v.position.x) && std::isfinite(v.position.y));
+            ASSERT_LE(std::abs(v.position.x), 1e6f);
+        }
+    }
+    ASSERT_TRUE(gen.Populate("<quad size=99999999 width=99999 />", s));
+    EXPECT_FLOAT_EQ(QuadBox(gen.Vertices(), 0).height, 4096) << "a quad's size is capped";
+    ASSERT_TRUE(gen.Populate("<size=99999999>H</size>", s));
+    EXPECT_LE(QuadBox(gen.Vertices(), 15).height, 520) << "a size tag is capped";
 }
 
 TEST_F(TextLayoutTest, BreaksLinesByUax14) {
