@@ -295,8 +295,9 @@ bool TextGenerator::Measure(const std::u16string& text, const TextGenerationSett
     auto styleOf = [&](const Layout::Char& c) -> const Style& { return L.styles[L.units[c.unit].style]; };
     auto isShaped = [&](const Layout::Char& c) { return L.units[c.unit].kind == Unit::Visible && c.code != '\n' && c.code != '\r'; };
     // Visible-text index of each character.
-    std::vector<size_t> visIndex(L.chars.size());
-    for (size_t k = 0, v = 0; k < L.chars.size(); ++k) visIndex[k] = v++;
+    // Characters and units of the visible text correspond one to one (a pair is two
+    // characters), so a character's index is its offset in `visible` and HarfBuzz's clusters
+    // name characters.
 
     std::vector<int> nextInCluster(L.chars.size(), 0);
     int run = 0;
@@ -331,7 +332,7 @@ bool TextGenerator::Measure(const std::u16string& text, const TextGenerationSett
         if (dir == HB_DIRECTION_INVALID) dir = HB_DIRECTION_LTR;
         hb_buffer_clear_contents(buffer_);
         hb_buffer_add_utf16(buffer_, reinterpret_cast<const uint16_t*>(L.visible.data()), static_cast<int>(L.visible.size()),
-                            static_cast<unsigned>(visIndex[k]), static_cast<int>(visIndex[end - 1] - visIndex[k] + 1));
+                            static_cast<unsigned>(k), static_cast<int>(end - k));
         hb_buffer_set_direction(buffer_, dir);
         hb_buffer_set_script(buffer_, scripts[k]);
         hb_buffer_set_language(buffer_, hb_language_get_default());
@@ -580,13 +581,14 @@ bool TextGenerator::Populate(const std::string& text, const TextGenerationSettin
         // Markup right before the first line cut away belongs to that line.
         while (endUnitAdjusted > 0 && L.units[endUnitAdjusted - 1].kind == Unit::Markup) --endUnitAdjusted;
     }
-    vertices_.reserve(endUnitAdjusted * 4);
+    vertices_.resize(endUnitAdjusted * 4);
+    UIVertex* out = vertices_.data();
     std::vector<int> charOfUnit(units.size(), -1);
     for (size_t k = 0; k < L.chars.size(); ++k) charOfUnit[L.chars[k].unit] = static_cast<int>(k);
     Vector2 pen{std::round(left), std::round(top)};
     if (kept > 0 && !L.chars.empty() && L.lines[0].first < L.chars.size()) pen = {L.chars[0].x, L.chars[0].baseline};
     auto zero = [&](Vector2 at, Color color) {
-        for (int v = 0; v < 4; ++v) vertices_.push_back({{at.x, at.y, 0}, color, {0, 0}});
+        for (int v = 0; v < 4; ++v) *out++ = {{at.x, at.y, 0}, color, {0, 0}};
     };
     lines_.clear();
     for (size_t u = 0; u < endUnitAdjusted; ++u) {
@@ -602,10 +604,10 @@ bool TextGenerator::Populate(const std::string& text, const TextGenerationSettin
         if (unit.kind == Unit::Quad) {
             const float bottomY = c.baseline + font->Metrics(size).descender;
             const float w = unit.quadSize * unit.quadWidth, h = unit.quadSize;
-            vertices_.push_back({{c.x, bottomY, 0}, color, {0, 0}});
-            vertices_.push_back({{c.x, bottomY + h, 0}, color, {0, 0}});
-            vertices_.push_back({{c.x + w, bottomY + h, 0}, color, {0, 0}});
-            vertices_.push_back({{c.x + w, bottomY, 0}, color, {0, 0}});
+            *out++ = {{c.x, bottomY, 0}, color, {0, 0}};
+            *out++ = {{c.x, bottomY + h, 0}, color, {0, 0}};
+            *out++ = {{c.x + w, bottomY + h, 0}, color, {0, 0}};
+            *out++ = {{c.x + w, bottomY, 0}, color, {0, 0}};
         } else if (c.hasGlyph && have[static_cast<size_t>(k)] && placed[static_cast<size_t>(k)].width > 0) {
             const GlyphAtlas::Glyph& g = placed[static_cast<size_t>(k)];
             const Rect uv = atlas.UvRect(g);
@@ -615,10 +617,10 @@ bool TextGenerator::Populate(const std::string& text, const TextGenerationSettin
             const float x1 = x0 + static_cast<float>(g.width);
             const float slant = c.glyph.italic ? ITALIC_SLANT : 0;
             const float b = c.baseline;
-            vertices_.push_back({{x0 + (y0 - b) * slant, y0, 0}, color, {uv.x, uv.y}});
-            vertices_.push_back({{x0 + (y1 - b) * slant, y1, 0}, color, {uv.x, uv.y + uv.height}});
-            vertices_.push_back({{x1 + (y1 - b) * slant, y1, 0}, color, {uv.x + uv.width, uv.y + uv.height}});
-            vertices_.push_back({{x1 + (y0 - b) * slant, y0, 0}, color, {uv.x + uv.width, uv.y}});
+            *out++ = {{x0 + (y0 - b) * slant, y0, 0}, color, {uv.x, uv.y}};
+            *out++ = {{x0 + (y1 - b) * slant, y1, 0}, color, {uv.x, uv.y + uv.height}};
+            *out++ = {{x1 + (y1 - b) * slant, y1, 0}, color, {uv.x + uv.width, uv.y + uv.height}};
+            *out++ = {{x1 + (y0 - b) * slant, y0, 0}, color, {uv.x + uv.width, uv.y}};
         } else {
             zero({c.x, c.baseline}, color);
         }
