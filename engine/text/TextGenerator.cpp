@@ -294,12 +294,12 @@ bool TextGenerator::Measure(const std::u16string& text, const TextGenerationSett
 
     auto styleOf = [&](const Layout::Char& c) -> const Style& { return L.styles[L.units[c.unit].style]; };
     auto isShaped = [&](const Layout::Char& c) { return L.units[c.unit].kind == Unit::Visible && c.code != '\n' && c.code != '\r'; };
-    // Visible-text index of each character.
     // Characters and units of the visible text correspond one to one (a pair is two
     // characters), so a character's index is its offset in `visible` and HarfBuzz's clusters
     // name characters.
 
     std::vector<int> nextInCluster(L.chars.size(), 0);
+    std::vector<char> clusterStart(L.chars.size(), 0);
     int run = 0;
     for (size_t k = 0; k < L.chars.size();) {
         if (!L.chars[k].code) {  // a pair's second unit: shaped with its first
@@ -350,25 +350,35 @@ bool TextGenerator::Measure(const std::u16string& text, const TextGenerationSett
             L.chars[c].advance = 0;
             L.chars[c].hasGlyph = false;
         }
-        // Glyphs of a cluster go to the cluster's characters in order; the advance to its first.
-        for (size_t c = k; c < end; ++c) nextInCluster[c] = 0;
+        // Glyphs of a cluster go to the cluster's characters in order (a glyph more than the
+        // cluster has characters is dropped); the cluster's advance goes to its first character.
+        for (size_t c = k; c < end; ++c) nextInCluster[c] = 0, clusterStart[c] = 0;
+        for (unsigned g = 0; g < count; ++g)
+            if (info[g].cluster >= k && info[g].cluster < end) clusterStart[info[g].cluster] = 1;
         for (unsigned g = 0; g < count; ++g) {
-            size_t cluster = info[g].cluster;
+            const size_t cluster = info[g].cluster;
             if (cluster < k || cluster >= end) continue;
             Layout::Char& owner = L.chars[cluster];
+            const float before = owner.advance;
             owner.advance += static_cast<float>(pos[g].x_advance) / 64.0f + boldExtra;
             size_t target = cluster;
-            for (int skip = nextInCluster[cluster]; skip > 0 && target + 1 < end; --skip) {
+            for (int skip = nextInCluster[cluster]++; skip > 0 && target < end; --skip) {
                 ++target;
-                while (target + 1 < end && L.chars[target].code == 0) ++target;
+                while (target < end && L.chars[target].code == 0) ++target;
+                if (target < end && clusterStart[target]) target = end;
             }
-            ++nextInCluster[cluster];
+            if (target >= end) continue;
             Layout::Char& drawn = L.chars[target];
-            if (drawn.hasGlyph || drawn.code == 0) continue;  // more glyphs than characters
             drawn.hasGlyph = true;
             drawn.glyph = {first.font, info[g].codepoint, first.size, syntheticBold, syntheticItalic,
-                           static_cast<float>(pos[g].x_offset) / 64.0f, static_cast<float>(pos[g].y_offset) / 64.0f};
-            if (target != cluster) drawn.glyph.xOffset += owner.advance - static_cast<float>(pos[g].x_advance) / 64.0f - boldExtra;
+                           static_cast<float>(pos[g].x_offset) / 64.0f + (target != cluster ? before : 0),
+                           static_cast<float>(pos[g].y_offset) / 64.0f};
+        }
+        // A later character of a cluster stands where the whole cluster ends (its own advance is
+        // 0), so its glyph moves back by the cluster's advance.
+        for (size_t c = k, owner = k; c < end; ++c) {
+            if (clusterStart[c]) owner = c;
+            else if (L.chars[c].hasGlyph) L.chars[c].glyph.xOffset -= L.chars[owner].advance;
         }
         ++run;
         k = end;

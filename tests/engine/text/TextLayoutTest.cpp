@@ -50,7 +50,7 @@ TEST_F(TextLayoutTest, ShapesLatinAndCjkWithOneQuadPerUnit) {
     }
 }
 
-TEST_F(TextLayoutTest, RightToLeftRunsRunRightToLeft) {
+TEST_F(TextLayoutTest, ClustersAndRightToLeftRunsKeepEveryCharacterInPlace) {
     std::string error;
     Font* latin = Font::LoadFromFile(kLatinFont, 0, &error);
     ASSERT_NE(latin, nullptr) << error;
@@ -62,6 +62,20 @@ TEST_F(TextLayoutTest, RightToLeftRunsRunRightToLeft) {
     EXPECT_LT(QuadBox(v, 0).x, QuadBox(v, 1).x);
     EXPECT_GT(QuadBox(v, 3).x, QuadBox(v, 4).x) << "alef stands right of bet";
     EXPECT_GT(QuadBox(v, 4).x, QuadBox(v, 1).x) << "the Hebrew run follows the Latin one";
+
+    // Several characters of one cluster: each keeps its quad, and the next cluster its glyph.
+    for (const char* text : {"q\u0301y", "q\u0301\u0323y", "fiy"}) {  // no precomposed q with marks
+        SCOPED_TRACE(text);
+        ASSERT_TRUE(gen.Populate(text, s));
+        const std::vector<UIVertex> q = gen.Vertices();
+        const size_t x = Text::Utf16Length(text) - 1;
+        ASSERT_EQ(q.size(), (x + 1) * 4);
+        EXPECT_TRUE(Draws(q, 0));
+        EXPECT_TRUE(Draws(q, x));
+        EXPECT_GT(QuadBox(q, x).x, QuadBox(q, 0).x + QuadBox(q, 0).width - 1);
+        ASSERT_TRUE(gen.Populate("y", s));
+        EXPECT_NEAR(QuadBox(q, x).width, QuadBox(gen.Vertices(), 0).width, 0.5f) << "the last glyph is the y";
+    }
 }
 
 TEST_F(TextLayoutTest, HostileTextStaysWithinBounds) {
