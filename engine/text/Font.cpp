@@ -158,6 +158,7 @@ void Font::SetFallbacks(std::vector<Font*> fallbacks) {
     fallbacks_.clear();
     for (Font* f : fallbacks)
         if (f && f != this) fallbacks_.emplace_back(f);
+    ++revision_;
 }
 
 std::vector<Font*> Font::Fallbacks() const {

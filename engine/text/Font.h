@@ -69,6 +69,9 @@ public:
 
     void SetFallbacks(std::vector<Font*> fallbacks);
     std::vector<Font*> Fallbacks() const;
+    // Grows whenever this font's fallbacks change: layouts made with an older one are stale.
+    // (A change further down the chain is not seen; set the chain before laying text out.)
+    uint64_t Revision() const { return revision_; }
 
     // True when this face maps the character to a glyph.
     bool HasCharacter(char32_t codepoint) const;
@@ -93,6 +96,7 @@ private:
     bool bold_ = false;
     bool italic_ = false;
     std::vector<Handle<Font>> fallbacks_;
+    uint64_t revision_ = 0;
 };
 
 // The font asset kind (files .ttf, .otf, .ttc and their sidecar ".font.json").

@@ -263,7 +263,8 @@ bool TextGenerator::Measure(const std::u16string& text, const TextGenerationSett
         c.code = code;
         auto it = fontOf.find(code);
         c.font = it != fontOf.end() ? it->second : (fontOf[code] = font->FontFor(code));
-        L.visible.push_back(text[i]);
+        // A tab is shaped as a space: fonts rarely have a glyph for it.
+        L.visible.push_back(text[i] == u'\t' ? u' ' : text[i]);
         if (pair) L.visible.push_back(text[i + 1]);
         L.chars.push_back(c);
         if (pair) {
@@ -498,7 +499,8 @@ int TextGenerator::BestFitSize(const std::u16string& units, const TextGeneration
 
 bool TextGenerator::Populate(const std::string& text, const TextGenerationSettings& settings) {
     Font* font = settings.font ? settings.font.Get() : Font::Default();
-    if (cached_.valid && cached_.text == text && cached_.settings == settings && font) {
+    if (cached_.valid && cached_.text == text && cached_.settings == settings && font &&
+        font->Revision() == cached_.fontRevision) {
         GlyphAtlas& atlas = GlyphAtlas::For(font, fontSizeUsed_);
         if (atlas.Generation() == cached_.atlasGeneration && atlas.Texture() &&
             atlas.Texture()->GetInstanceID() == cached_.atlasId)
@@ -664,6 +666,7 @@ bool TextGenerator::Populate(const std::string& text, const TextGenerationSettin
     cached_.text = text;
     cached_.settings = settings;
     cached_.atlasGeneration = atlas.Generation();
+    cached_.fontRevision = font->Revision();
     cached_.atlasId = atlas.Texture() ? atlas.Texture()->GetInstanceID() : 0;
     return true;
 }
@@ -672,7 +675,8 @@ float TextGenerator::Preferred(const std::string& text, const TextGenerationSett
     Font* font = settings.font ? settings.font.Get() : Font::Default();
     if (!font) return 0;
     PreferredCache& cache = width ? preferredWidth_ : preferredHeight_;
-    if (cache.valid && cache.text == text && cache.settings == settings) return cache.value;
+    if (cache.valid && cache.text == text && cache.settings == settings && cache.fontRevision == font->Revision())
+        return cache.value;
     TextGenerationSettings s = settings;
     if (width) s.horizontalOverflow = HorizontalWrapMode::Overflow;
     s.verticalOverflow = VerticalWrapMode::Overflow;
@@ -680,7 +684,7 @@ float TextGenerator::Preferred(const std::string& text, const TextGenerationSett
     Layout L;
     ++layouts_;
     Measure(Text::ToUtf16(text), s, font, ClampSize(s.fontSize), L);
-    cache = {true, text, settings, width ? L.maxWidth : L.totalHeight};
+    cache = {true, text, settings, width ? L.maxWidth : L.totalHeight, font->Revision()};
     return cache.value;
 }
 

@@ -96,7 +96,8 @@ public:
     int FontSizeUsed() const { return fontSizeUsed_; }
     // The glyph atlas texture the vertices sample; none when nothing was laid out.
     Texture2D* Texture() const { return texture_.Get(); }
-    // Layouts made by this generator (a cached result makes none).
+    // Layouts made by this generator (a cached result makes none; a font whose fallbacks
+    // changed is laid out again).
     uint64_t LayoutCount() const { return layouts_; }
 
     // The layout as a mesh: the vertices as they are (so unit i still owns vertices 4i..4i+3)
@@ -117,12 +118,14 @@ private:
         TextGenerationSettings settings;
         uint64_t atlasGeneration = 0;
         int64_t atlasId = 0;
+        uint64_t fontRevision = 0;
     };
     struct PreferredCache {
         bool valid = false;
         std::string text;
         TextGenerationSettings settings;
         float value = 0;
+        uint64_t fontRevision = 0;
     };
     float Preferred(const std::string& text, const TextGenerationSettings& settings, bool width);
     bool Measure(const std::u16string& units, const TextGenerationSettings& settings, Font* font, int size, Layout& out);

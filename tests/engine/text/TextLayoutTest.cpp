@@ -43,6 +43,10 @@ TEST_F(TextLayoutTest, ShapesLatinAndCjkWithOneQuadPerUnit) {
     EXPECT_NE(v[0].uv, (Vector2{0, 0}));
     for (size_t i = 8; i < 12; ++i) EXPECT_EQ(v[i].uv, (Vector2{0, 0}));
     EXPECT_NE(gen.Texture(), nullptr);
+    ASSERT_TRUE(gen.Populate("a\tb", Settings(400, 100, 20)));
+    EXPECT_FALSE(Draws(gen.Vertices(), 1)) << "a tab is blank, not a missing-glyph box";
+    EXPECT_GT(QuadBox(gen.Vertices(), 2).x, QuadBox(gen.Vertices(), 0).x + QuadBox(gen.Vertices(), 0).width);
+    ASSERT_TRUE(gen.Populate(text, Settings(400, 100, 20)));
     // Nothing of the line is below the box's bottom or above its top.
     for (const auto& vertex : v) {
         EXPECT_GE(vertex.position.y, 0);
@@ -406,6 +410,10 @@ TEST_F(TextLayoutTest, FallbackFontsDrawWhatTheFontLacks) {
     EXPECT_TRUE(Draws(gen.Vertices(), 0));
     Rect ideograph = QuadBox(gen.Vertices(), 1);
     EXPECT_GT(ideograph.width, 14) << "drawn by the CJK font, not as a missing-glyph box";
+    // Without the fallback the same text and settings give the missing-glyph box again.
+    latin->SetFallbacks({});
+    ASSERT_TRUE(gen.Populate("A中", s));
+    EXPECT_LT(QuadBox(gen.Vertices(), 1).width, 14);
 }
 
 TEST_F(TextLayoutTest, WithoutAnyFontNothingIsDrawnAndOneWarningLogged) {
