@@ -239,6 +239,7 @@ bool TextGenerator::Measure(const std::u16string& text, const TextGenerationSett
     // The visible characters.
     L.visible.clear();
     L.chars.clear();
+    L.chars.reserve(text.size());
     std::unordered_map<char32_t, Font*> fontOf;
     for (size_t i = 0; i < text.size(); ++i) {
         const Unit& u = L.units[i];
@@ -386,10 +387,11 @@ bool TextGenerator::Measure(const std::u16string& text, const TextGenerationSett
     }
 
     // Lines: greedy filling, breaking at the last opportunity UAX #14 allows.
-    std::vector<char> breaks;
-    LineBreaks(L.visible, breaks);
     const float width = settings.generationExtents.x;
     const bool wrap = settings.horizontalOverflow == HorizontalWrapMode::Wrap && width > 0;
+    std::vector<char> breaks;
+    if (wrap) LineBreaks(L.visible, breaks);
+    else breaks.assign(L.visible.size(), LINEBREAK_NOBREAK);  // only line breaks end lines
     L.lines.clear();
     auto endLine = [&](size_t first, size_t end) {
         Layout::Line line;
