@@ -1393,6 +1393,7 @@ engine.AssetBundleRequest = {}
 ---@field Template integer (read-only)
 ---@field Manifest integer (read-only)
 ---@field SpriteAtlas integer (read-only)
+---@field Font integer (read-only)
 ---@field Material integer (read-only)
 engine.AssetKind = {}
 
@@ -1463,6 +1464,35 @@ function engine.Device.OpenURL(a1) end
 ---@field temporaryCache string (read-only)
 ---@field applicationData string (read-only)
 engine.Folders = {}
+
+---@class engine.Font : engine.Asset
+---@field familyName string (read-only)
+---@field faceIndex integer (read-only)
+---@field isBold boolean (read-only)
+---@field isItalic boolean (read-only)
+---@field fallbacks (engine.Font|nil)[]
+engine.Font = {}
+
+---@return engine.Font|nil
+function engine.Font.Default() end
+
+---@param a1 string
+---@return boolean
+function engine.Font:HasCharacter(a1) end
+
+---@enum engine.FontStyle
+engine.FontStyle = {
+    Normal = 0,
+    Bold = 1,
+    Italic = 2,
+    BoldAndItalic = 3,
+}
+
+---@enum engine.HorizontalWrapMode
+engine.HorizontalWrapMode = {
+    Wrap = 0,
+    Overflow = 1,
+}
 
 ---@class engine.Image : engine.Component
 ---@field sprite engine.Sprite|nil
@@ -1973,10 +2003,65 @@ engine.Template = {}
 ---@return engine.SceneObject|nil
 function engine.Template:Instantiate(a1) end
 
+---@enum engine.TextAnchor
+engine.TextAnchor = {
+    UpperLeft = 0,
+    UpperCenter = 1,
+    UpperRight = 2,
+    MiddleLeft = 3,
+    MiddleCenter = 4,
+    MiddleRight = 5,
+    LowerLeft = 6,
+    LowerCenter = 7,
+    LowerRight = 8,
+}
+
 ---@class engine.TextAsset : engine.Asset
 ---@field text string (read-only)
 ---@field bytes string (read-only)
 engine.TextAsset = {}
+
+---@class engine.TextGenerationSettings
+---@overload fun(): engine.TextGenerationSettings
+---@field font engine.Font|nil
+---@field fontSize integer
+---@field fontStyle integer
+---@field lineSpacing number
+---@field textAnchor integer
+---@field horizontalOverflow integer
+---@field verticalOverflow integer
+---@field resizeTextForBestFit boolean
+---@field resizeTextMinSize integer
+---@field resizeTextMaxSize integer
+---@field richText boolean
+---@field color engine.Color
+---@field generationExtents engine.Vector2
+---@field pivot engine.Vector2
+engine.TextGenerationSettings = {}
+
+---@class engine.TextGenerator
+---@overload fun(): engine.TextGenerator|nil
+---@field lines engine.UILineInfo[] (read-only)
+---@field lineCount integer (read-only)
+---@field characterCount integer (read-only)
+---@field extents engine.Rect (read-only)
+---@field fontSizeUsedForBestFit integer (read-only)
+engine.TextGenerator = {}
+
+---@param a1 string
+---@param a2 engine.TextGenerationSettings
+---@return boolean
+function engine.TextGenerator:Populate(a1, a2) end
+
+---@param a1 string
+---@param a2 engine.TextGenerationSettings
+---@return number
+function engine.TextGenerator:GetPreferredWidth(a1, a2) end
+
+---@param a1 string
+---@param a2 engine.TextGenerationSettings
+---@return number
+function engine.TextGenerator:GetPreferredHeight(a1, a2) end
 
 ---@class engine.Texture2D : engine.Asset
 ---@overload fun(a1: integer, a2: integer): engine.Texture2D|nil
@@ -2030,6 +2115,12 @@ engine.TouchPhase = {
     Ended = 3,
     Canceled = 4,
 }
+
+---@class engine.UILineInfo
+---@field startCharIdx integer (read-only)
+---@field height number (read-only)
+---@field topY number (read-only)
+engine.UILineInfo = {}
 
 ---@class engine.Vector2
 ---@overload fun(a1: number|nil, a2: number|nil): engine.Vector2
@@ -2099,6 +2190,12 @@ function engine.Vector3.Scale(a1, a2) end
 ---@field z number
 ---@field w number
 engine.Vector4 = {}
+
+---@enum engine.VerticalWrapMode
+engine.VerticalWrapMode = {
+    Truncate = 0,
+    Overflow = 1,
+}
 
 ---@class engine.WaitForSeconds
 ---@overload fun(a1: number): engine.WaitForSeconds

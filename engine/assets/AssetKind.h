@@ -32,6 +32,7 @@ enum class AssetKind : uint32_t {
     SkeletonData = 14,
     SpriteAtlas = 15,
     AudioClip = 16,
+    Font = 17,      // Font: a TrueType/OpenType file or collection with its fallbacks
     Material = 18,  // Material: a shader name and property values (engine/render/MaterialFile.h)
 };
 

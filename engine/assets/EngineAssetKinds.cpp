@@ -13,6 +13,7 @@
 #include "engine/assets/Texture.h"
 #include "engine/render/ImageEncoder.h"
 #include "engine/render/MaterialFile.h"
+#include "engine/text/Font.h"
 
 namespace engine {
 
@@ -320,6 +321,7 @@ std::vector<AssetKindInfo> EngineAssetKinds() {
     kinds.push_back(SpriteAtlasKind());
     kinds.push_back(ReservedKind(AssetKind::AudioClip, "AudioClip"));
     kinds.push_back(MaterialAssetKind());
+    kinds.push_back(FontKind());
     return kinds;
 }
 

@@ -12,6 +12,7 @@ void BindImages(State& lua);
 void BindAssets(State& lua);
 void BindData(State& lua);
 void BindDevice(State& lua);  // BindDevice.cpp
+void BindText(State& lua);
 void BindTasks(State& lua);
 void BindWorld(State& lua);  // BindWorld.cpp
 
@@ -24,6 +25,7 @@ void BindEngine(State& lua) {
     BindAssets(lua);
     BindData(lua);
     BindDevice(lua);
+    BindText(lua);
     BindTasks(lua);
     BindWorld(lua);
 }

@@ -1,0 +1,79 @@
+// Fonts and text layout as scripts see them (engine.Font, engine.TextGenerator). See docs/lua-api.md.
+#include "engine/core/Text.h"
+#include "engine/lua/Class.h"
+#include "engine/text/Font.h"
+#include "engine/text/TextGenerator.h"
+
+namespace engine::lua {
+
+namespace {
+// The first character of UTF-8 text (none for empty text).
+char32_t FirstCharacter(const std::string& text) {
+    std::u16string units = Text::ToUtf16(Text::SubstringUnits(text, 0, 2));
+    if (units.empty()) return 0;
+    char16_t a = units[0];
+    if (a >= 0xD800 && a <= 0xDBFF && units.size() > 1 && units[1] >= 0xDC00 && units[1] <= 0xDFFF)
+        return 0x10000 + ((static_cast<char32_t>(a) - 0xD800) << 10) + (units[1] - 0xDC00);
+    return a;
+}
+}  // namespace
+
+void BindText(State& lua) {
+    Namespace(lua, "engine")
+        .Enum("FontStyle", {{"Normal", 0}, {"Bold", 1}, {"Italic", 2}, {"BoldAndItalic", 3}})
+        .Enum("TextAnchor", {{"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2}, {"MiddleLeft", 3}, {"MiddleCenter", 4},
+                             {"MiddleRight", 5}, {"LowerLeft", 6}, {"LowerCenter", 7}, {"LowerRight", 8}})
+        .Enum("HorizontalWrapMode", {{"Wrap", 0}, {"Overflow", 1}})
+        .Enum("VerticalWrapMode", {{"Truncate", 0}, {"Overflow", 1}});
+
+    Class<Font, Asset>(lua, "engine.Font")
+        .Function("Default", &Font::Default)
+        .Property("familyName", &Font::FamilyName)
+        .Property("faceIndex", &Font::FaceIndex)
+        .Property("isBold", &Font::IsBold)
+        .Property("isItalic", &Font::IsItalic)
+        .Property("fallbacks", &Font::Fallbacks, &Font::SetFallbacks)
+        .Method("HasCharacter", [](const Font& f, const std::string& ch) {
+            char32_t c = FirstCharacter(ch);
+            return c != 0 && f.HasCharacter(c);
+        });
+
+    Class<TextGenerationSettings>(lua, "engine.TextGenerationSettings")
+        .ByValue()
+        .Constructor([] { return TextGenerationSettings(); })
+        .Property(
+            "font", [](const TextGenerationSettings& s) { return s.font.Get(); },
+            [](TextGenerationSettings& s, Font* f) { s.font = f; })
+        .Field("fontSize", &TextGenerationSettings::fontSize)
+        .Field("fontStyle", &TextGenerationSettings::fontStyle)
+        .Field("lineSpacing", &TextGenerationSettings::lineSpacing)
+        .Field("textAnchor", &TextGenerationSettings::textAnchor)
+        .Field("horizontalOverflow", &TextGenerationSettings::horizontalOverflow)
+        .Field("verticalOverflow", &TextGenerationSettings::verticalOverflow)
+        .Field("resizeTextForBestFit", &TextGenerationSettings::resizeTextForBestFit)
+        .Field("resizeTextMinSize", &TextGenerationSettings::resizeTextMinSize)
+        .Field("resizeTextMaxSize", &TextGenerationSettings::resizeTextMaxSize)
+        .Field("richText", &TextGenerationSettings::richText)
+        .Field("color", &TextGenerationSettings::color)
+        .Field("generationExtents", &TextGenerationSettings::generationExtents)
+        .Field("pivot", &TextGenerationSettings::pivot);
+
+    Class<UILineInfo>(lua, "engine.UILineInfo")
+        .ByValue()
+        .ReadOnlyField("startCharIdx", &UILineInfo::startCharIdx)
+        .ReadOnlyField("height", &UILineInfo::height)
+        .ReadOnlyField("topY", &UILineInfo::topY);
+
+    Class<TextGenerator>(lua, "engine.TextGenerator")
+        .Constructor([] { return std::make_shared<TextGenerator>(); })
+        .Method("Populate", &TextGenerator::Populate)
+        .Method("GetPreferredWidth", &TextGenerator::GetPreferredWidth)
+        .Method("GetPreferredHeight", &TextGenerator::GetPreferredHeight)
+        .Property("lines", [](const TextGenerator& g) { return g.Lines(); })
+        .Property("lineCount", &TextGenerator::LineCount)
+        .Property("characterCount", &TextGenerator::CharacterCount)
+        .Property("extents", &TextGenerator::Extents)
+        .Property("fontSizeUsedForBestFit", &TextGenerator::FontSizeUsed);
+}
+
+}  // namespace engine::lua
