@@ -1572,6 +1572,59 @@ function engine.Quaternion.Inverse(a1) end
 ---@field height number
 engine.Rect = {}
 
+---@class engine.RectTransform : engine.Component
+---@field anchorMin engine.Vector2
+---@field anchorMax engine.Vector2
+---@field pivot engine.Vector2
+---@field sizeDelta engine.Vector2
+---@field anchoredPosition engine.Vector2
+---@field rect engine.Rect (read-only)
+---@field changeCount number (read-only)
+engine.RectTransform = {}
+
+---@return engine.Vector3[]
+function engine.RectTransform:GetLocalCorners() end
+
+---@return engine.Vector3[]
+function engine.RectTransform:GetWorldCorners() end
+
+---@param a1 integer
+---@param a2 number
+function engine.RectTransform:SetSizeWithCurrentAnchors(a1, a2) end
+
+---@param a1 integer
+---@param a2 number
+---@param a3 number
+function engine.RectTransform:SetInsetAndSizeFromParentEdge(a1, a2, a3) end
+
+function engine.RectTransform:Refresh() end
+
+---@param a1 engine.RectTransform|nil
+---@param a2 engine.Vector2
+---@return boolean
+---@return engine.Vector2
+function engine.RectTransform.ScreenPointToLocalPointInRectangle(a1, a2) end
+
+---@param a1 engine.RectTransform|nil
+---@param a2 engine.Vector2
+---@return boolean
+---@return engine.Vector3
+function engine.RectTransform.ScreenPointToWorldPointInRectangle(a1, a2) end
+
+---@enum engine.RectTransform.Axis
+engine.RectTransform.Axis = {
+    Horizontal = 0,
+    Vertical = 1,
+}
+
+---@enum engine.RectTransform.Edge
+engine.RectTransform.Edge = {
+    Left = 0,
+    Right = 1,
+    Top = 2,
+    Bottom = 3,
+}
+
 ---@class engine.Scene : engine.Object
 ---@field isLoaded boolean (read-only)
 ---@field handle integer (read-only)
