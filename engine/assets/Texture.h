@@ -7,6 +7,7 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/core/Math.h"
+#include "engine/render/RenderMath.h"
 #include "engine/render/TextureSampling.h"
 
 namespace engine {
@@ -62,6 +63,9 @@ public:
     Texture2D* GetTexture() const { return texture_.Get(); }
     Rect GetRect() const { return rect_; }
     Vector2 GetPivot() const { return pivot_; }
+    // Widths in pixels of the edges a sliced image keeps unscaled: left, bottom, right, top.
+    Vector4 border;
+    Vector4 GetBorder() const { return border; }
 
 private:
     Handle<Texture2D> texture_;

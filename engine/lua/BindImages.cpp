@@ -12,8 +12,6 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "engine/ui/Image.h"
-#include "engine/lua/ComponentClass.h"
 #include "engine/lua/Class.h"
 #include "engine/lua/LuaTask.h"
 
@@ -47,10 +45,7 @@ void BindImages(State& lua) {
         .Property("texture", &Sprite::GetTexture)
         .Property("rect", &Sprite::GetRect)
         .Property("pivot", &Sprite::GetPivot);
-    ComponentClass<Image>(lua)
-        .Property("alpha", &Image::GetAlpha, &Image::SetAlpha)
-        .Property("isFading", &Image::IsFading)
-        .Method("CrossFadeAlpha", &Image::CrossFadeAlpha);
+    // engine.Image is bound with the other graphics (BindUI.cpp).
 }
 
 }  // namespace engine::lua

@@ -1,5 +1,9 @@
 #include "engine/core/ComponentRegistry.h"
+#include "engine/render/CameraComponent.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -8,6 +12,13 @@ namespace engine {
 void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<Image>();
     registry.Register<RectTransform>();
+    registry.Register<CameraComponent>();
+    registry.Register<Canvas>();
+    registry.Register<CanvasScaler>();
+    registry.Register<CanvasGroup>();
+    registry.Register<RawImage>();
+    registry.Register<Mask>();
+    registry.Register<RectMask2D>();
 }
 
 }  // namespace engine

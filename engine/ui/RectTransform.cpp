@@ -19,8 +19,14 @@ RectTransform* RectTransform::ParentRect() const {
 }
 
 RectTransform::Placement RectTransform::Compute() const {
+    RectTransform* parent = ParentRect();
+    return ComputeFrom(parent, parent ? parent->GetRect() : Rect{});
+}
+
+RectTransform::Placement RectTransform::ComputeFrom(const RectTransform* parentRt, const Rect& parentRect) const {
     Placement p;
-    if (RectTransform* parent = ParentRect()) p.parent = parent->GetRect();
+    p.parentRect = parentRt;
+    p.parent = parentRect;
     Vector2 size{p.parent.width, p.parent.height};
     Vector2 origin{p.parent.x, p.parent.y};
     Vector2 lo{origin.x + anchorMin_.x * size.x, origin.y + anchorMin_.y * size.y};
@@ -29,24 +35,36 @@ RectTransform::Placement RectTransform::Compute() const {
     return p;
 }
 
-void RectTransform::Refresh() const {
-    Placement now = Compute();  // refreshes the parent chain on the way
+void RectTransform::Refresh() const { Apply(Compute()); }  // refreshes the parent chain on the way
+
+void RectTransform::RefreshWithParent(const RectTransform* parent) const {
+    Apply(ComputeFrom(parent, parent ? parent->LastRect() : Rect{}));
+}
+
+void RectTransform::Apply(const Placement& now) const {
     if (!synced_) {
         // First look: the object's place so far is taken as its anchored position, so a new
         // element sits at its anchors' reference point.
         if (SceneObject* owner = GetSceneObject()) {
             owner->localPosition.x += now.reference.x;
             owner->localPosition.y += now.reference.y;
+            lastLocal_ = {owner->localPosition.x, owner->localPosition.y};
         }
         cached_ = now;
         synced_ = true;
         ++changes_;
         return;
     }
-    if (now.parent == cached_.parent && now.reference == cached_.reference) return;
+    if (now.parentRect == cached_.parentRect && now.parent == cached_.parent && now.reference == cached_.reference)
+        return;
     if (SceneObject* owner = GetSceneObject()) {
-        owner->localPosition.x += now.reference.x - cached_.reference.x;
-        owner->localPosition.y += now.reference.y - cached_.reference.y;
+        Vector2 local{owner->localPosition.x, owner->localPosition.y};
+        bool keptWorld = now.parentRect != cached_.parentRect && local != lastLocal_;
+        if (!keptWorld) {
+            owner->localPosition.x += now.reference.x - cached_.reference.x;
+            owner->localPosition.y += now.reference.y - cached_.reference.y;
+        }
+        lastLocal_ = {owner->localPosition.x, owner->localPosition.y};
     }
     cached_ = now;
     ++changes_;
@@ -85,12 +103,17 @@ void RectTransform::SetAnchoredPosition(Vector2 v) {
     if (SceneObject* owner = GetSceneObject()) {
         owner->localPosition.x = cached_.reference.x + v.x;
         owner->localPosition.y = cached_.reference.y + v.y;
+        lastLocal_ = v + cached_.reference;
     }
     ++changes_;
 }
 
 Rect RectTransform::GetRect() const {
     Refresh();
+    return LastRect();
+}
+
+Rect RectTransform::LastRect() const {
     float w = (anchorMax_.x - anchorMin_.x) * cached_.parent.width + sizeDelta_.x;
     float h = (anchorMax_.y - anchorMin_.y) * cached_.parent.height + sizeDelta_.y;
     return {-pivot_.x * w, -pivot_.y * h, w, h};
@@ -177,6 +200,7 @@ std::unique_ptr<Component> RectTransform::CloneComponent() const {
     c->sizeDelta_ = sizeDelta_;
     c->cached_ = cached_;
     c->synced_ = synced_;
+    c->lastLocal_ = lastLocal_;
     return c;
 }
 

@@ -15,7 +15,8 @@
 // The object's localPosition stays the one truth of where it is: a tween moving localPosition
 // moves anchoredPosition with it. When the parent's rectangle changes, Refresh() (run by the
 // canvas each frame, and by every query below) moves localPosition so that anchoredPosition
-// stays what it was.
+// stays what it was. Moved under another parent, it keeps its anchored position, unless the move
+// kept its world position (SetParent(parent, true) changed localPosition): then it keeps that.
 #include <array>
 #include <cstdint>
 
@@ -70,6 +71,11 @@ public:
     // Brings the cached parent rectangle (and this object's localPosition) up to date with the
     // parent chain. Cheap when nothing changed.
     void Refresh() const;
+    // Refresh for walks that go parents first: `parent` is this object's parent's RectTransform
+    // (or none), already refreshed, so it is neither looked up nor refreshed again.
+    void RefreshWithParent(const RectTransform* parent) const;
+    // The rectangle as of the last refresh, without refreshing.
+    Rect LastRect() const;
     // Grows whenever the rectangle or the anchored position changes through this component
     // (a changed parent rectangle included): layout and graphics compare it with what they saw.
     uint64_t ChangeCount() const { return changes_; }
@@ -91,10 +97,13 @@ protected:
 private:
     // The parent rectangle and the anchors' reference point (in the parent's space).
     struct Placement {
+        const RectTransform* parentRect = nullptr;
         Rect parent;
         Vector2 reference;
     };
     Placement Compute() const;
+    Placement ComputeFrom(const RectTransform* parentRect, const Rect& parent) const;
+    void Apply(const Placement& now) const;
     // Refreshes, applies `change` to the fields, then moves localPosition so the anchored
     // position is kept under the new reference point.
     template <class F>
@@ -107,6 +116,9 @@ private:
     // What Refresh last saw; mutable because queries bring it up to date.
     mutable Placement cached_{};
     mutable bool synced_ = false;
+    // localPosition as of the last refresh: tells a move under a new parent that kept the world
+    // position (localPosition changed with it) from one that kept the local values.
+    mutable Vector2 lastLocal_;
     mutable uint64_t changes_ = 1;
 };
 

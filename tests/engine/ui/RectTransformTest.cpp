@@ -192,6 +192,18 @@ TEST_F(RectTransformTest, ReparentingAndTemplateOrderKeepTheAnchoredPosition) {
     ASSERT_NE(nullptr, copyRect);
     EXPECT_EQ(Vector2(7, 8), copyRect->GetAnchoredPosition());
     ExpectRect(other->GetRect(), copyRect->GetRect());
+
+    // Moved keeping its world position, it keeps that and takes a new anchored position.
+    Vector3 world = other->GetSceneObject()->GetPosition();
+    other->GetSceneObject()->SetParent(root, true);
+    other->Refresh();
+    Vector3 after = other->GetSceneObject()->GetPosition();
+    EXPECT_NEAR(world.x, after.x, 1e-3f);
+    EXPECT_NEAR(world.y, after.y, 1e-3f);
+    Vector2 anchored = other->GetAnchoredPosition();
+    other->GetSceneObject()->SetParent(holder, false);
+    EXPECT_EQ(anchored, other->GetAnchoredPosition()) << "moved back keeping local values";
+
 }
 
 TEST_F(RectTransformTest, ScreenPointsMeetTheRectanglePlane) {
