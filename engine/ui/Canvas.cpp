@@ -506,7 +506,8 @@ void Canvas::Rebatch() {
             d.interactable = n.interactable;
             d.hasScissor = c.scissor;
             d.scissorRect = c.scissorRect;
-            if (g->GetMaskable()) d.stencilMasks.assign(masks.begin(), masks.end() - (n.mask ? 1 : 0));
+            if (g->GetMaskable())
+                for (size_t k = 0; k + (n.mask ? 1 : 0) < masks.size(); ++k) d.stencilMasks.emplace_back(masks[k]);
             drawn_.push_back(std::move(d));
         }
         if (n.rectMask && n.rect) {

@@ -27,6 +27,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderMath.h"
 #include "engine/render/RenderPass.h"
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 
@@ -81,8 +82,9 @@ public:
 
     // A graphic as the canvas drew it last: for the touch raycaster, which walks the canvases in
     // drawing order (CanvasesInDrawOrder) and each one's graphics backwards (topmost first).
+    // Held by handle: the list outlives the frame, and a graphic may be gone by the next one.
     struct DrawnGraphic {
-        Graphic* graphic = nullptr;
+        Handle<Graphic> graphic;
         // Corners in the canvas's space (bottom-left, top-left, top-right, bottom-right).
         std::array<Vector3, 4> corners{};
         // Bounding box in pixels of the screen (or of the camera's target).
@@ -91,7 +93,7 @@ public:
         bool interactable = true;
         bool hasScissor = false;      // cut by a RectMask2D to scissorRect (pixels)
         PixelRect scissorRect;
-        std::vector<Graphic*> stencilMasks;  // the graphics of the Masks it lies in
+        std::vector<Handle<Graphic>> stencilMasks;  // the graphics of the Masks it lies in
     };
     // This canvas's graphics (its own sorted part only) in drawing order.
     const std::vector<DrawnGraphic>& DrawnGraphics() const { return drawn_; }

@@ -226,3 +226,54 @@ TEST_F(CanvasRenderTest, CameraRendersIntoATargetReadBack) {
     EXPECT_NEAR(16, screen.x, 1e-3f);
     EXPECT_NEAR(8, screen.y, 1e-3f);
 }
+
+TEST_F(CanvasRenderTest, CameraAndWorldCanvasesLandWhereTheCameraLooks) {
+    struct Case {
+        const char* what;
+        bool orthographic;
+        RenderMode mode;
+    };
+    const Case cases[] = {
+        {"screen-camera canvas, orthographic camera", true, RenderMode::ScreenSpaceCamera},
+        {"screen-camera canvas, perspective camera", false, RenderMode::ScreenSpaceCamera},
+        {"world canvas, orthographic camera", true, RenderMode::WorldSpace},
+        {"world canvas, perspective camera", false, RenderMode::WorldSpace},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::Reset();
+        Screen::SetSize(W, H);
+        // A camera 10 in front of (3, 2, 0), upside down: a screen-camera canvas turns with it,
+        // a world canvas does not.
+        auto* camObject = SceneObject::Create("Camera");
+        camObject->localPosition = {3, 2, -10};
+        camObject->localRotation = Quaternion::Euler(0, 0, 180);
+        auto* cam = camObject->AddComponent<CameraComponent>();
+        cam->orthographic = c.orthographic;
+        cam->orthographicSize = 4;
+        cam->fieldOfView = 2 * std::atan(0.4f) * 180 / 3.14159265f;  // 8 high at distance 10
+        cam->backgroundColor = {0, 0, 1, 1};
+        Canvas* canvas = MakeCanvas("Canvas");
+        canvas->renderMode = c.mode;
+        canvas->worldCamera = cam;
+        canvas->planeDistance = 10;
+        if (c.mode == RenderMode::WorldSpace) {
+            // 80 x 80 canvas units at a tenth of a world unit each: 8 x 8 around (3, 2, 0).
+            Place(canvas->GetSceneObject(), {0, 0, 80, 80});
+            canvas->GetSceneObject()->GetComponent<RectTransform>()->SetPivot({0.5f, 0.5f});
+            canvas->GetSceneObject()->localPosition = {3, 2, 0};
+            canvas->GetSceneObject()->localScale = {0.1f, 0.1f, 0.1f};
+        }
+        // The left half of the canvas is red.
+        auto* half = SceneObject::Create("half", canvas->GetSceneObject());
+        auto* rt = half->AddComponent<RectTransform>();
+        rt->SetAnchorMin({0, 0});
+        rt->SetAnchorMax({0.5f, 1});
+        rt->SetSizeDelta({0, 0});
+        half->AddComponent<Image>()->SetColor({1, 0, 0, 1});
+        if (c.mode == RenderMode::ScreenSpaceCamera)
+            ExpectPixels(Frame(), {{8, 32, kRed}, {28, 4, kRed}, {28, 60, kRed}, {36, 32, kBlue}, {56, 8, kBlue}}, W, H);
+        else
+            ExpectPixels(Frame(), {{56, 32, kRed}, {36, 4, kRed}, {36, 60, kRed}, {28, 32, kBlue}, {8, 8, kBlue}}, W, H);
+    }
+}

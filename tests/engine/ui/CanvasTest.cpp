@@ -181,7 +181,7 @@ TEST_F(CanvasTest, GroupsFadeAndBlockTheirSubtrees) {
     Step();
     ASSERT_EQ(1u, canvas->DrawnGraphics().size());
     EXPECT_TRUE(canvas->DrawnGraphics()[0].graphic->GetRaycastTarget());
-    EXPECT_EQ(image, canvas->DrawnGraphics()[0].graphic);
+    EXPECT_EQ(image, canvas->DrawnGraphics()[0].graphic.Get());
 }
 
 TEST_F(CanvasTest, DrawnGraphicsGiveScreenRectanglesAndMasksInDrawingOrder) {
@@ -198,13 +198,13 @@ TEST_F(CanvasTest, DrawnGraphicsGiveScreenRectanglesAndMasksInDrawingOrder) {
     Step();
     const auto& drawn = canvas->DrawnGraphics();
     ASSERT_EQ(2u, drawn.size());
-    EXPECT_EQ(back, drawn[0].graphic);
-    EXPECT_EQ(front, drawn[1].graphic);
+    EXPECT_EQ(back, drawn[0].graphic.Get());
+    EXPECT_EQ(front, drawn[1].graphic.Get());
     EXPECT_EQ((Rect{20, 10, 40, 20}), drawn[0].screenRect);
     EXPECT_EQ((Rect{20, 10, 8, 8}), drawn[1].screenRect);
     EXPECT_TRUE(drawn[0].stencilMasks.empty()) << "a mask's own graphic is not inside it";
     ASSERT_EQ(1u, drawn[1].stencilMasks.size());
-    EXPECT_EQ(back, drawn[1].stencilMasks[0]);
+    EXPECT_EQ(back, drawn[1].stencilMasks[0].Get());
     EXPECT_TRUE(drawn[1].hasScissor);
     EXPECT_EQ((PixelRect{20, 10, 10, 10}), drawn[1].scissorRect);
     EXPECT_EQ(std::vector<Canvas*>{canvas}, Canvas::CanvasesInDrawOrder());
