@@ -81,6 +81,12 @@ struct CanvasSystem {
 
     void MeshStep() {
         rebatches = 0;
+        // Which canvases draw on their own decides which objects each canvas walks.
+        for (Canvas* c : canvases)
+            if (c->overrideSorting != c->seenOverride_) {
+                c->seenOverride_ = c->overrideSorting;
+                SceneObject::MarkHierarchyChanged();
+            }
         for (size_t i = 0; i < canvases.size(); ++i)
             if (canvases[i]->IsSortedOnItsOwn()) canvases[i]->UpdateMeshes();
     }
@@ -224,7 +230,7 @@ float CanvasScaler::FactorFor(int screenW, int screenH) const {
     return std::isfinite(f) && f > 0 ? f : 1;
 }
 
-void Canvas::PlaceRoot(int screenW, int screenH) {
+void Canvas::PlaceRootNow(int screenW, int screenH) {
     SceneObject* o = GetSceneObject();
     auto* rt = o ? o->GetComponent<RectTransform>() : nullptr;
     if (!rt) return;
@@ -269,6 +275,31 @@ void Canvas::PlaceRoot(int screenW, int screenH) {
         if (o->localScale != Vector3(s, s, s)) o->localScale = {s, s, s};
     }
     rootRect_ = rt->GetRect();
+}
+
+void Canvas::PlaceRoot(int screenW, int screenH) {
+    PlaceRootNow(screenW, screenH);
+    // What maps canvas space to pixels: when it changes, the scissor rectangles and the drawn
+    // graphics' screen rectangles of every canvas drawn in this one's space are out of date.
+    Placement now;
+    now.mode = EffectiveRenderMode();
+    now.scaleFactor = scaleFactor_;
+    now.rect = rootRect_;
+    now.screenW = screenW_;
+    now.screenH = screenH_;
+    if (now.mode == RenderMode::WorldSpace) {
+        now.toWorld = CanvasToWorld();
+        if (CameraComponent* cam = EffectiveCamera()) {
+            Camera view = cam->ToCamera();
+            now.view = Matrix4x4::TRS(view.position, view.rotation, {view.orthographicSize, view.fieldOfView, 1});
+            now.screenW = cam->TargetWidth();
+            now.screenH = cam->TargetHeight();
+        }
+    }
+    if (!(now == placement_)) {
+        placement_ = now;
+        ++placementStamp_;
+    }
 }
 
 void Canvas::RebuildNodes() {
@@ -350,6 +381,10 @@ void Canvas::RebuildNodes() {
 
 void Canvas::UpdateMeshes() {
     bool changed = forceRebatch_;
+    if (Canvas* root = RootCanvas(); root->placementStamp_ != seenPlacementStamp_) {
+        seenPlacementStamp_ = root->placementStamp_;
+        changed = true;
+    }
     if (nodesVersion_ != SceneObject::HierarchyVersion()) {
         RebuildNodes();
         changed = true;

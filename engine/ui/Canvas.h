@@ -123,6 +123,7 @@ private:
     struct Node;
     // The Layout step for a root canvas: size, scale and place its rectangle.
     void PlaceRoot(int screenW, int screenH);
+    void PlaceRootNow(int screenW, int screenH);
     // The Meshes step for a canvas drawn on its own.
     void UpdateMeshes();
     void RebuildNodes();
@@ -136,6 +137,21 @@ private:
     Rect rootRect_;        // the canvas rectangle in its own space, as of the last step
     Matrix4x4 toRoot_;     // nested sorted canvases: their space into the root canvas's
     int screenW_ = 0, screenH_ = 0;
+    struct Placement {
+        RenderMode mode = RenderMode::ScreenSpaceOverlay;
+        float scaleFactor = 1;
+        Rect rect;
+        int screenW = 0, screenH = 0;
+        Matrix4x4 toWorld, view;
+        bool operator==(const Placement& o) const {
+            return mode == o.mode && scaleFactor == o.scaleFactor && rect == o.rect && screenW == o.screenW &&
+                   screenH == o.screenH && toWorld.m == o.toWorld.m && view.m == o.view.m;
+        }
+    };
+    Placement placement_;
+    uint64_t placementStamp_ = 1;
+    uint64_t seenPlacementStamp_ = 0;
+    bool seenOverride_ = false;
 };
 
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };

@@ -188,6 +188,7 @@ TEST_F(CanvasRenderTest, CanvasesDrawBySortingOrderThenHierarchy) {
     // Without the override it draws within its parent, under B again.
     nested->overrideSorting = false;
     ExpectPixels(Frame(), {{32, 16, kGreen}}, W, H);
+    EXPECT_EQ(2u, a->DrawnGraphics().size()) << "drawn by its parent again";
 
     // A canvas removed at run time stops drawing.
     b->SetEnabled(false);
