@@ -399,15 +399,19 @@ void Canvas::UpdateMeshes() {
         if (head.m != toRoot_.m) changed = true;
         toRoot_ = head;
     }
+    // Rectangles only move against their parents through their own setters (which the change
+    // count sees) or a new parent (a change of shape): otherwise the cached ones hold.
+    bool rectsMayMove = changed || RectTransform::AnyChangeCount() != seenRectChanges_;
     for (size_t i = 0; i < nodes_.size(); ++i) {
         Node& n = nodes_[i];
         Node* p = n.parent >= 0 ? &nodes_[static_cast<size_t>(n.parent)] : nullptr;
         SceneObject& o = *n.object;
-        if (n.rect) {
+        Rect r = n.r;
+        if (n.rect && (rectsMayMove || n.fresh)) {
             if (p) n.rect->RefreshWithParent(p->rect);
             else n.rect->Refresh();
+            r = n.rect->LastRect();
         }
-        Rect r = n.rect ? n.rect->LastRect() : Rect{};
         bool rectChanged = n.fresh || r != n.r;
         bool local = n.fresh || !SameTransform(n.position, n.rotation, n.scale, o);
         n.moved = local || (p && p->moved) || (!p && changed);
@@ -464,6 +468,7 @@ void Canvas::UpdateMeshes() {
         }
         n.fresh = false;
     }
+    seenRectChanges_ = RectTransform::AnyChangeCount();
     if (changed) Rebatch();
     forceRebatch_ = false;
 }

@@ -152,6 +152,7 @@ private:
     uint64_t placementStamp_ = 1;
     uint64_t seenPlacementStamp_ = 0;
     bool seenOverride_ = false;
+    uint64_t seenRectChanges_ = 0;
 };
 
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };

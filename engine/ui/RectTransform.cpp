@@ -8,9 +8,18 @@
 namespace engine {
 namespace {
 
+uint64_t g_anyChange = 1;
+
 float& At(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 
 }  // namespace
+
+uint64_t RectTransform::AnyChangeCount() { return g_anyChange; }
+
+void RectTransform::Changed() const {
+    ++changes_;
+    ++g_anyChange;
+}
 
 RectTransform* RectTransform::ParentRect() const {
     SceneObject* owner = GetSceneObject();
@@ -52,7 +61,7 @@ void RectTransform::Apply(const Placement& now) const {
         }
         cached_ = now;
         synced_ = true;
-        ++changes_;
+        Changed();
         return;
     }
     if (now.parentRect == cached_.parentRect && now.parent == cached_.parent && now.reference == cached_.reference)
@@ -67,7 +76,7 @@ void RectTransform::Apply(const Placement& now) const {
         lastLocal_ = {owner->localPosition.x, owner->localPosition.y};
     }
     cached_ = now;
-    ++changes_;
+    Changed();
 }
 
 template <class F>
@@ -75,7 +84,7 @@ void RectTransform::Change(F change) {
     Refresh();
     change();
     Refresh();
-    ++changes_;
+    Changed();
 }
 
 void RectTransform::SetAnchorMin(Vector2 v) {
@@ -105,7 +114,7 @@ void RectTransform::SetAnchoredPosition(Vector2 v) {
         owner->localPosition.y = cached_.reference.y + v.y;
         lastLocal_ = v + cached_.reference;
     }
-    ++changes_;
+    Changed();
 }
 
 Rect RectTransform::GetRect() const {

@@ -79,6 +79,9 @@ public:
     // Grows whenever the rectangle or the anchored position changes through this component
     // (a changed parent rectangle included): layout and graphics compare it with what they saw.
     uint64_t ChangeCount() const { return changes_; }
+    // Grows with the change count of every RectTransform: unchanged, no rectangle anywhere has
+    // moved against its parent, and a walk over many of them may skip refreshing them.
+    static uint64_t AnyChangeCount();
 
     // A screen point (pixels, origin bottom-left) as a point on the rectangle's plane. `camera`
     // is the camera that draws the rectangle, with its target's size; none for a screen-overlay
@@ -104,6 +107,7 @@ private:
     Placement Compute() const;
     Placement ComputeFrom(const RectTransform* parentRect, const Rect& parent) const;
     void Apply(const Placement& now) const;
+    void Changed() const;
     // Refreshes, applies `change` to the fields, then moves localPosition so the anchored
     // position is kept under the new reference point.
     template <class F>
