@@ -5,6 +5,7 @@
 #include "engine/render/CameraComponent.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RenderPasses.h"
 #include "engine/render/RenderTestSupport.h"
 #include "engine/ui/UiTestSupport.h"
@@ -277,4 +278,19 @@ TEST_F(CanvasRenderTest, CameraAndWorldCanvasesLandWhereTheCameraLooks) {
         else
             ExpectPixels(Frame(), {{56, 32, kRed}, {36, 4, kRed}, {36, 60, kRed}, {28, 32, kBlue}, {8, 8, kBlue}}, W, H);
     }
+}
+
+TEST_F(CanvasRenderTest, RawImageDrawsThePartOfItsTextureItNames) {
+    Texture2D* tex = Texture2D::Create(2, 1);
+    tex->sampling.filter = FilterMode::Point;
+    tex->SetPixel(0, 0, {1, 0, 0, 1});
+    tex->SetPixel(1, 0, {0, 1, 0, 1});
+    Canvas* canvas = MakeCanvas("Canvas");
+    auto* o = SceneObject::Create("raw", canvas->GetSceneObject());
+    Place(o, {0, 0, 64, 64});
+    auto* raw = o->AddComponent<RawImage>();
+    raw->SetTexture(tex);
+    ExpectPixels(Frame(), {{10, 32, kRed}, {54, 32, kGreen}}, W, H);
+    raw->SetUvRect({0.5f, 0, 0.5f, 1});
+    ExpectPixels(Frame(), {{10, 32, kGreen}, {54, 32, kGreen}}, W, H);
 }

@@ -293,6 +293,17 @@ TEST_F(CanvasTest, ScriptsBuildAndReadTheUi) {
         engine.Canvas.ForceUpdateCanvases()
         assert(image.canvas == canvas)
         assert(engine.Camera.main == nil)
+        -- Through a camera looking at the bar's plane from 10 in front.
+        local camObject = engine.SceneObject("Camera")
+        camObject.position = engine.Vector3(o.position.x, o.position.y, -10)
+        local cam = camObject:AddComponent("engine.Camera")
+        cam.orthographicSize = engine.Screen.height / 2
+        assert(engine.Camera.main == cam and cam.pixelWidth == engine.Screen.width)
+        local centre = engine.Vector2(engine.Screen.width / 2 + 30, engine.Screen.height / 2)
+        local hit, local_ = engine.RectTransform.ScreenPointToLocalPointInRectangle(rt, centre, cam)
+        assert(hit and math.abs(local_.x - 30 / canvas.scaleFactor) < 1e-3 and math.abs(local_.y) < 1e-3, tostring(local_))
+        camObject.eulerAngles = engine.Vector3(0, 90, 0)
+        assert(not engine.RectTransform.ScreenPointToWorldPointInRectangle(rt, centre, cam))
     )LUA", "ui");
     ASSERT_TRUE(r.ok) << r.error;
 }
