@@ -294,3 +294,19 @@ TEST_F(CanvasRenderTest, RawImageDrawsThePartOfItsTextureItNames) {
     raw->SetUvRect({0.5f, 0, 0.5f, 1});
     ExpectPixels(Frame(), {{10, 32, kGreen}, {54, 32, kGreen}}, W, H);
 }
+
+TEST_F(CanvasRenderTest, ImagesOfOneTextureInARowAreOneDrawCall) {
+    Sprite* a = MakeSprite(2, 2, [](int, int) { return Color{1, 0, 0, 1}; });
+    Sprite* b = MakeSprite(2, 2, [](int, int) { return Color{0, 1, 0, 1}; });
+    Canvas* canvas = MakeCanvas("Canvas");
+    auto* group = SceneObject::Create("group", canvas->GetSceneObject());
+    Place(group, {0, 0, 64, 64});
+    group->AddComponent<CanvasGroup>()->alpha = 0.5f;  // groups change colours, not batches
+    for (int i = 0; i < 6; ++i) MakeImage(group, {float(i * 10), 0, 8, 8}, {1, 1, 1, 1}, i < 3 ? a : b);
+    Frame();
+    EXPECT_EQ(2, renderer->DrawCalls());
+    // Interleaved, they cannot merge.
+    canvas->GetSceneObject()->GetChild(0)->GetChild(3)->SetSiblingIndex(1);
+    Frame();
+    EXPECT_EQ(4, renderer->DrawCalls());
+}
