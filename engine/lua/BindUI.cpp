@@ -8,9 +8,12 @@
 #include "engine/lua/ComponentClass.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 

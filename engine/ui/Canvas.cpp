@@ -9,7 +9,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/device/Screen.h"
 #include "engine/render/CameraComponent.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RenderPasses.h"
@@ -216,19 +219,6 @@ void Canvas::ForceUpdateCanvases() {
 }
 
 int Canvas::LastRebatchCount() { return CanvasSystem::Get().rebatches; }
-
-float CanvasScaler::FactorFor(int screenW, int screenH) const {
-    float f = 1;
-    if (uiScaleMode == ScaleMode::ConstantPixelSize) {
-        f = scaleFactor;
-    } else if (referenceResolution.x > 0 && referenceResolution.y > 0 && screenW > 0 && screenH > 0) {
-        float lw = std::log2(static_cast<float>(screenW) / referenceResolution.x);
-        float lh = std::log2(static_cast<float>(screenH) / referenceResolution.y);
-        float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-        f = std::exp2(lw + (lh - lw) * m);
-    }
-    return std::isfinite(f) && f > 0 ? f : 1;
-}
 
 void Canvas::PlaceRootNow(int screenW, int screenH) {
     SceneObject* o = GetSceneObject();

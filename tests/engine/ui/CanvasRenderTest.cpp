@@ -5,6 +5,7 @@
 #include "engine/render/CameraComponent.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RenderPasses.h"
 #include "engine/render/RenderTestSupport.h"

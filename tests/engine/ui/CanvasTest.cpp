@@ -8,6 +8,7 @@
 #include "engine/lua/Lua.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/UiTestSupport.h"
 #include "support/EngineFixture.h"
