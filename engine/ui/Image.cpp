@@ -71,6 +71,28 @@ void AddSector(Mesh& mesh, const Square& sq, Vector2 centre, float startDeg, flo
     }
 }
 
+// Fills `area` with copies of the texture rectangle `uv`, each tileW x tileH, from the area's
+// bottom-left corner; the last row and column are cut, and so is their texture rectangle (the
+// sprite may sit in an atlas: no wrapping). A tile size of 0 stretches one copy instead.
+void AddTiles(Mesh& mesh, Rect area, Rect uv, float tileW, float tileH, Color c) {
+    if (area.width <= 0 || area.height <= 0) return;
+    if (!(tileW > 0)) tileW = area.width;
+    if (!(tileH > 0)) tileH = area.height;
+    float tiles = std::ceil(area.width / tileW) * std::ceil(area.height / tileH);
+    if (tiles > kMaxTiles) {
+        float grow = std::sqrt(tiles / kMaxTiles);
+        tileW *= grow;
+        tileH *= grow;
+    }
+    for (float y = area.y; y < area.y + area.height - 1e-4f; y += tileH) {
+        float y1 = std::min(y + tileH, area.y + area.height);
+        for (float x = area.x; x < area.x + area.width - 1e-4f; x += tileW) {
+            float x1 = std::min(x + tileW, area.x + area.width);
+            AddQuad(mesh, x, y, x1, y1, uv.x, uv.y, uv.x + uv.width * (x1 - x) / tileW, uv.y + uv.height * (y1 - y) / tileH, c);
+        }
+    }
+}
+
 }  // namespace
 
 void Image::SetSprite(Sprite* sprite) {
@@ -183,27 +205,27 @@ void Image::OnPopulateMesh(Mesh& mesh) {
             return;
         }
         case Type::Tiled: {
-            float tw = spriteSize.x, th = spriteSize.y;
-            if (tw <= 0 || th <= 0 || r.width <= 0 || r.height <= 0) {
+            if (spriteSize.x <= 0 || spriteSize.y <= 0 || r.width <= 0 || r.height <= 0) {
                 mesh.AddQuad(r, c, uv);
                 return;
             }
-            float tiles = std::ceil(r.width / tw) * std::ceil(r.height / th);
-            if (tiles > kMaxTiles) {
-                float grow = std::sqrt(tiles / kMaxTiles);
-                tw *= grow;
-                th *= grow;
-            }
-            // Whole tiles from the bottom-left corner; the last row and column are cut, and so
-            // is their texture rectangle (the sprite may sit in an atlas: no wrapping).
-            for (float y = r.y; y < r.y + r.height - 1e-4f; y += th) {
-                float y1 = std::min(y + th, r.y + r.height);
-                for (float x = r.x; x < r.x + r.width - 1e-4f; x += tw) {
-                    float x1 = std::min(x + tw, r.x + r.width);
-                    AddQuad(mesh, x, y, x1, y1, uv.x, uv.y, uv.x + uv.width * (x1 - x) / tw,
-                            uv.y + uv.height * (y1 - y) / th, c);
-                }
-            }
+            // Borders stay as a sliced image has them; the edges repeat along their length and
+            // the middle repeats both ways, each at the sprite's own pixel size.
+            float bl = border.x, bb = border.y, br = border.z, bt = border.w;
+            float sx = bl + br > r.width && bl + br > 0 ? r.width / (bl + br) : 1;
+            float sy = bb + bt > r.height && bb + bt > 0 ? r.height / (bb + bt) : 1;
+            float xs[4] = {r.x, r.x + bl * sx, r.x + r.width - br * sx, r.x + r.width};
+            float ys[4] = {r.y, r.y + bb * sy, r.y + r.height - bt * sy, r.y + r.height};
+            float pu = uv.width / spriteSize.x, pv = uv.height / spriteSize.y;
+            float us[4] = {uv.x, uv.x + bl * pu, uv.x + uv.width - br * pu, uv.x + uv.width};
+            float vs[4] = {uv.y, uv.y + bb * pv, uv.y + uv.height - bt * pv, uv.y + uv.height};
+            float tileW[3] = {xs[1] - xs[0], spriteSize.x - bl - br, xs[3] - xs[2]};
+            float tileH[3] = {ys[1] - ys[0], spriteSize.y - bb - bt, ys[3] - ys[2]};
+            for (int j = 0; j < 3; ++j)
+                for (int i = 0; i < 3; ++i)
+                    if (!(i == 1 && j == 1 && !fillCenter_ && (bl + br + bb + bt) > 0))
+                        AddTiles(mesh, {xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]},
+                                 {us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]}, tileW[i], tileH[j], c);
             return;
         }
         case Type::Filled:

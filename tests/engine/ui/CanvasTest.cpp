@@ -245,6 +245,19 @@ TEST_F(CanvasTest, ImageMeshesForTheirTypes) {
     EXPECT_FLOAT_EQ(80, maxX);
     EXPECT_FLOAT_EQ(0.5f, maxU) << "the sprite's own uv width, never past it";
 
+    // With borders: fixed corners, edges repeated along their length, the middle both ways.
+    // 4-pixel borders of a 32 x 16 sprite in 80 x 40: 4 corners, 2 x 3 + 2 x 4 edge tiles
+    // (72 / 24 and 32 / 8) and 3 x 4 in the middle.
+    wide->border = {4, 4, 4, 4};
+    image->SetAllDirty();
+    image->Rebuild();
+    ASSERT_EQ(30u * 4, image->GetMesh().vertices.size());
+    for (auto& v : image->GetMesh().vertices) {
+        EXPECT_TRUE(v.position.x >= 0 && v.position.x <= 80 && v.position.y >= 0 && v.position.y <= 40);
+        EXPECT_TRUE(v.uv.x >= 0 && v.uv.x <= 0.5f && v.uv.y >= 0 && v.uv.y <= 0.25f) << "inside the sprite";
+    }
+    wide->border = {};
+
     // Preserved aspect: 2:1 in a square, centred.
     Place(image->GetSceneObject(), {0, 0, 100, 100});
     image->GetRectTransform()->SetPivot({0.5f, 0.5f});
