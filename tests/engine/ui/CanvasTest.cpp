@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/device/Screen.h"
+#include "engine/render/CameraComponent.h"
 #include "engine/lua/Lua.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Mask.h"
@@ -320,4 +321,30 @@ TEST_F(CanvasTest, ScriptsBuildAndReadTheUi) {
         assert(not engine.RectTransform.ScreenPointToWorldPointInRectangle(rt, centre, cam))
     )LUA", "ui");
     ASSERT_TRUE(r.ok) << r.error;
+}
+
+TEST_F(CanvasTest, DrawingOrderFollowsCameraDepthLayersAndSorting) {
+    auto camera = [](const char* name, float depth, int mask) {
+        auto* c = SceneObject::Create(name)->AddComponent<CameraComponent>();
+        c->depth = depth;
+        c->cullingMask = mask;
+        return c;
+    };
+    CameraComponent* late = camera("late", 2, -1);
+    camera("early", -1, ~(1 << 5));  // does not see layer 5
+    Canvas* overlayHigh = MakeCanvas("overlayHigh", 10);
+    Canvas* overlayLow = MakeCanvas("overlayLow", -3);
+    Canvas* onLate = MakeCanvas("onLate");
+    onLate->renderMode = RenderMode::ScreenSpaceCamera;
+    onLate->worldCamera = late;
+    Canvas* world = MakeCanvas("world");
+    world->renderMode = RenderMode::WorldSpace;
+    Canvas* hidden = MakeCanvas("hidden");
+    hidden->renderMode = RenderMode::WorldSpace;
+    CameraComponent::SetLayerLookup([&](const SceneObject& o) { return &o == hidden->GetSceneObject() ? 5 : 0; });
+    Step();
+    const std::vector<Canvas*> expected{world, world, hidden, onLate, overlayLow, overlayHigh};
+    EXPECT_EQ(expected, Canvas::CanvasesInDrawOrder())
+        << "early sees the world canvas, late sees both world canvases and draws its own";
+    CameraComponent::SetLayerLookup(nullptr);
 }
