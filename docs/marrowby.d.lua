@@ -1408,6 +1408,78 @@ function engine.Assets.UnloadUnusedAssets() end
 ---@field progress number (read-only)
 engine.AsyncOperation = {}
 
+---@class engine.Camera : engine.Component
+---@field orthographic boolean
+---@field orthographicSize number
+---@field fieldOfView number
+---@field nearClipPlane number
+---@field farClipPlane number
+---@field clearFlags integer
+---@field backgroundColor engine.Color
+---@field depth number
+---@field cullingMask integer
+---@field pixelWidth integer (read-only)
+---@field pixelHeight integer (read-only)
+---@field aspect number (read-only)
+---@field main engine.Camera|nil (read-only)
+---@field allCameras (engine.Camera|nil)[] (read-only)
+engine.Camera = {}
+
+---@param a1 engine.Vector3
+---@return engine.Vector3
+function engine.Camera:WorldToScreenPoint(a1) end
+
+---@param a1 engine.Vector3
+---@return engine.Vector3
+function engine.Camera:ScreenToWorldPoint(a1) end
+
+---@enum engine.Camera.ClearFlags
+engine.Camera.ClearFlags = {
+    SolidColor = 0,
+    DepthOnly = 1,
+    Nothing = 2,
+}
+
+---@class engine.Canvas : engine.Component
+---@field renderMode integer
+---@field worldCamera engine.Camera|nil
+---@field planeDistance number
+---@field sortingOrder integer
+---@field overrideSorting boolean
+---@field isRootCanvas boolean (read-only)
+---@field rootCanvas engine.Canvas|nil (read-only)
+---@field scaleFactor number (read-only)
+engine.Canvas = {}
+
+function engine.Canvas.ForceUpdateCanvases() end
+
+---@enum engine.Canvas.RenderMode
+engine.Canvas.RenderMode = {
+    ScreenSpaceOverlay = 0,
+    ScreenSpaceCamera = 1,
+    WorldSpace = 2,
+}
+
+---@class engine.CanvasGroup : engine.Component
+---@field alpha number
+---@field interactable boolean
+---@field blocksRaycasts boolean
+---@field ignoreParentGroups boolean
+engine.CanvasGroup = {}
+
+---@class engine.CanvasScaler : engine.Component
+---@field uiScaleMode integer
+---@field scaleFactor number
+---@field referenceResolution engine.Vector2
+---@field matchWidthOrHeight number
+engine.CanvasScaler = {}
+
+---@enum engine.CanvasScaler.ScaleMode
+engine.CanvasScaler.ScaleMode = {
+    ConstantPixelSize = 0,
+    ScaleWithScreenSize = 1,
+}
+
 ---@class engine.Color
 ---@overload fun(a1: number, a2: number, a3: number, a4: number|nil): engine.Color
 ---@field r number
@@ -1488,15 +1560,38 @@ engine.FontStyle = {
     BoldAndItalic = 3,
 }
 
+---@class engine.Graphic : engine.Component
+---@field color engine.Color
+---@field raycastTarget boolean
+---@field maskable boolean
+---@field canvas engine.Canvas|nil (read-only)
+---@field rectTransform engine.RectTransform|nil (read-only)
+engine.Graphic = {}
+
+function engine.Graphic:SetVerticesDirty() end
+
+function engine.Graphic:SetMaterialDirty() end
+
+function engine.Graphic:SetAllDirty() end
+
 ---@enum engine.HorizontalWrapMode
 engine.HorizontalWrapMode = {
     Wrap = 0,
     Overflow = 1,
 }
 
----@class engine.Image : engine.Component
+---@class engine.Image : engine.Graphic
 ---@field sprite engine.Sprite|nil
 ---@field color engine.Color
+---@field raycastTarget boolean
+---@field maskable boolean
+---@field type integer
+---@field preserveAspect boolean
+---@field fillCenter boolean
+---@field fillMethod integer
+---@field fillOrigin integer
+---@field fillAmount number
+---@field fillClockwise boolean
 ---@field alpha number
 ---@field isFading boolean (read-only)
 engine.Image = {}
@@ -1505,6 +1600,61 @@ engine.Image = {}
 ---@param a2 number
 ---@param a3 boolean
 function engine.Image:CrossFadeAlpha(a1, a2, a3) end
+
+function engine.Image:SetNativeSize() end
+
+---@enum engine.Image.FillMethod
+engine.Image.FillMethod = {
+    Horizontal = 0,
+    Vertical = 1,
+    Radial90 = 2,
+    Radial180 = 3,
+    Radial360 = 4,
+}
+
+---@enum engine.Image.Origin180
+engine.Image.Origin180 = {
+    Bottom = 0,
+    Left = 1,
+    Top = 2,
+    Right = 3,
+}
+
+---@enum engine.Image.Origin360
+engine.Image.Origin360 = {
+    Bottom = 0,
+    Right = 1,
+    Top = 2,
+    Left = 3,
+}
+
+---@enum engine.Image.Origin90
+engine.Image.Origin90 = {
+    BottomLeft = 0,
+    TopLeft = 1,
+    TopRight = 2,
+    BottomRight = 3,
+}
+
+---@enum engine.Image.OriginHorizontal
+engine.Image.OriginHorizontal = {
+    Left = 0,
+    Right = 1,
+}
+
+---@enum engine.Image.OriginVertical
+engine.Image.OriginVertical = {
+    Bottom = 0,
+    Top = 1,
+}
+
+---@enum engine.Image.Type
+engine.Image.Type = {
+    Simple = 0,
+    Sliced = 1,
+    Tiled = 2,
+    Filled = 3,
+}
 
 ---@class engine.Input
 ---@field touchCount integer (read-only)
@@ -1583,6 +1733,10 @@ function engine.Log.Warning(a1) end
 
 ---@param a1 any
 function engine.Log.Error(a1) end
+
+---@class engine.Mask : engine.Component
+---@field showMaskGraphic boolean
+engine.Mask = {}
 
 ---@class engine.Material : engine.Asset
 ---@overload fun(a1: string): engine.Material|nil
@@ -1727,6 +1881,14 @@ function engine.Quaternion.AngleAxis(a1, a2) end
 ---@return engine.Quaternion
 function engine.Quaternion.Inverse(a1) end
 
+---@class engine.RawImage : engine.Graphic
+---@field texture engine.Texture2D|nil
+---@field color engine.Color
+---@field raycastTarget boolean
+---@field maskable boolean
+---@field uvRect engine.Rect
+engine.RawImage = {}
+
 ---@class engine.Rect
 ---@overload fun(a1: number, a2: number, a3: number, a4: number): engine.Rect
 ---@field x number
@@ -1734,6 +1896,64 @@ function engine.Quaternion.Inverse(a1) end
 ---@field width number
 ---@field height number
 engine.Rect = {}
+
+---@class engine.RectMask2D : engine.Component
+engine.RectMask2D = {}
+
+---@class engine.RectTransform : engine.Component
+---@field anchorMin engine.Vector2
+---@field anchorMax engine.Vector2
+---@field pivot engine.Vector2
+---@field sizeDelta engine.Vector2
+---@field anchoredPosition engine.Vector2
+---@field rect engine.Rect (read-only)
+---@field changeCount number (read-only)
+engine.RectTransform = {}
+
+---@return engine.Vector3[]
+function engine.RectTransform:GetLocalCorners() end
+
+---@return engine.Vector3[]
+function engine.RectTransform:GetWorldCorners() end
+
+---@param a1 integer
+---@param a2 number
+function engine.RectTransform:SetSizeWithCurrentAnchors(a1, a2) end
+
+---@param a1 integer
+---@param a2 number
+---@param a3 number
+function engine.RectTransform:SetInsetAndSizeFromParentEdge(a1, a2, a3) end
+
+function engine.RectTransform:Refresh() end
+
+---@param a1 engine.RectTransform|nil
+---@param a2 engine.Vector2
+---@param a3 engine.Camera|nil
+---@return boolean
+---@return engine.Vector2
+function engine.RectTransform.ScreenPointToLocalPointInRectangle(a1, a2, a3) end
+
+---@param a1 engine.RectTransform|nil
+---@param a2 engine.Vector2
+---@param a3 engine.Camera|nil
+---@return boolean
+---@return engine.Vector3
+function engine.RectTransform.ScreenPointToWorldPointInRectangle(a1, a2, a3) end
+
+---@enum engine.RectTransform.Axis
+engine.RectTransform.Axis = {
+    Horizontal = 0,
+    Vertical = 1,
+}
+
+---@enum engine.RectTransform.Edge
+engine.RectTransform.Edge = {
+    Left = 0,
+    Right = 1,
+    Top = 2,
+    Bottom = 3,
+}
 
 ---@class engine.Renderer : engine.Component
 ---@field sortingLayerName string

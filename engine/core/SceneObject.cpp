@@ -12,9 +12,17 @@
 
 namespace engine {
 
+namespace {
+uint64_t g_hierarchyVersion = 1;
+}  // namespace
+
+uint64_t SceneObject::HierarchyVersion() { return g_hierarchyVersion; }
+void SceneObject::MarkHierarchyChanged() { ++g_hierarchyVersion; }
+
 SceneObject::SceneObject(std::string name) : Object(std::move(name)) {}
 
 SceneObject::~SceneObject() {
+    MarkHierarchyChanged();
     // Children and components go first, while their owner still exists. The subtree is taken
     // apart with an explicit stack rather than by each child deleting its own children: a chain
     // of objects may be far deeper than the call stack. Every object is deleted after its
@@ -73,6 +81,7 @@ void SceneObject::SetActive(bool active) {
 }
 
 void SceneObject::UpdateActiveInHierarchy() {
+    MarkHierarchyChanged();
     std::vector<SceneObject*> stack{this};
     while (!stack.empty()) {
         SceneObject* o = stack.back();
@@ -141,6 +150,7 @@ void SceneObject::SetSiblingIndex(int index) {
     index = std::clamp(index, 0, last);
     int current = GetSiblingIndex();
     if (current == index) return;
+    MarkHierarchyChanged();
     auto self = std::move((*list)[current]);
     list->erase(list->begin() + current);
     list->insert(list->begin() + index, std::move(self));
@@ -300,6 +310,7 @@ Component* SceneObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->owner_ = this;
     components_.push_back(std::move(component));
+    MarkHierarchyChanged();
     Engine::Get().RegisterComponent(raw);
     if (activeInHierarchy_) raw->BecameActive();
     return raw;
@@ -310,6 +321,7 @@ void SceneObject::RemoveComponent(Component* component) {
     if (it == components_.end()) return;
     auto owned = std::move(*it);
     components_.erase(it);
+    MarkHierarchyChanged();
     owned->RunDestroyEvents();
     owned->owner_ = nullptr;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Scene objects: named, activatable nodes of a scene with a transform, ordered children and
 // components. A root object is owned by its scene, a child by its parent.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -118,6 +119,12 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+    // Grows with every change of any tree's shape: objects attached, detached, reordered,
+    // activated or deactivated, components added, removed, enabled or disabled. Systems that
+    // keep flattened views of a tree (the UI canvases) rebuild them when it moves.
+    static uint64_t HierarchyVersion();
+    static void MarkHierarchyChanged();
 
     // Copies this object and its subtree (transform, activation, copyable components); the copy's
     // name carries CLONE_SUFFIX. The copy goes under `parent`, or becomes a root of the active scene.

@@ -15,6 +15,7 @@ void BindDevice(State& lua);  // BindDevice.cpp
 void BindText(State& lua);
 void BindTasks(State& lua);
 void BindWorld(State& lua);  // BindWorld.cpp
+void BindUI(State& lua);
 
 void BindEngine(State& lua) {
     BindMath(lua);
@@ -28,6 +29,7 @@ void BindEngine(State& lua) {
     BindText(lua);
     BindTasks(lua);
     BindWorld(lua);
+    BindUI(lua);
 }
 
 }  // namespace engine::lua

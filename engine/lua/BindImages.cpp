@@ -12,8 +12,6 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "engine/ui/Image.h"
-#include "engine/lua/ComponentClass.h"
 #include "engine/lua/Class.h"
 #include "engine/lua/LuaTask.h"
 
@@ -48,10 +46,7 @@ void BindImages(State& lua) {
         .Property("rect", &Sprite::GetRect)
         .Property("pivot", &Sprite::GetPivot)
         .Property("border", &Sprite::GetBorder);
-    ComponentClass<Image>(lua)
-        .Property("alpha", &Image::GetAlpha, &Image::SetAlpha)
-        .Property("isFading", &Image::IsFading)
-        .Method("CrossFadeAlpha", &Image::CrossFadeAlpha);
+    // engine.Image is bound with the other graphics (BindUI.cpp).
 }
 
 }  // namespace engine::lua

@@ -1,6 +1,14 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/CameraComponent.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -8,6 +16,14 @@ namespace engine {
 void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<Image>();
     registry.Register<SpriteRenderer>();
+    registry.Register<RectTransform>();
+    registry.Register<CameraComponent>();
+    registry.Register<Canvas>();
+    registry.Register<CanvasScaler>();
+    registry.Register<CanvasGroup>();
+    registry.Register<RawImage>();
+    registry.Register<Mask>();
+    registry.Register<RectMask2D>();
 }
 
 }  // namespace engine

@@ -135,7 +135,7 @@ TEST_F(TemplateTest, InstancesRepointInternalReferencesAndResolveAssets) {
         auto* image = icon->GetComponent<Image>();
         ASSERT_NE(image, nullptr);
         EXPECT_EQ(image->GetSprite(), star) << "asset reference into another open bundle";
-        EXPECT_EQ(image->color, (Color{1, 0, 0, 0.5f}));
+        EXPECT_EQ(image->GetColor(), (Color{1, 0, 0, 0.5f}));
         auto* p = arrow->GetComponent<Pointer>();
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(p->target.Get(), icon) << "object reference points inside this copy";

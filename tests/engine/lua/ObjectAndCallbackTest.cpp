@@ -69,7 +69,7 @@ TEST_F(ObjectTest, SceneObjectsTreeComponentsAndTransforms) {
     )LUA");
     auto* img = child->GetComponent<engine::Image>();
     EXPECT_FLOAT_EQ(img->GetAlpha(), 0.5f);
-    EXPECT_EQ(img->color, engine::Color(1, 0, 0));
+    EXPECT_EQ(img->GetColor(), engine::Color(1, 0, 0));
     EXPECT_FALSE(child->ActiveSelf());
 }
 

@@ -1,0 +1,115 @@
+// Cameras, canvases, rect transforms and graphics as scripts see them.
+#include <optional>
+#include <tuple>
+#include <vector>
+
+#include "engine/core/SceneObject.h"
+#include "engine/lua/Class.h"
+#include "engine/lua/ComponentClass.h"
+#include "engine/render/CameraComponent.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine::lua {
+
+namespace {
+
+std::vector<Vector3> Corners(const std::array<Vector3, 4>& c) { return {c.begin(), c.end()}; }
+
+// The camera's view and target size, or none for a screen-overlay canvas.
+struct View {
+    std::optional<Camera> camera;
+    int w = 0, h = 0;
+};
+View ViewOf(CameraComponent* cam) {
+    View v;
+    if (cam) {
+        v.camera = cam->ToCamera();
+        v.w = cam->TargetWidth();
+        v.h = cam->TargetHeight();
+    }
+    return v;
+}
+
+}  // namespace
+
+void BindUI(State& lua) {
+    ComponentClass<CameraComponent>(lua)
+        .Enum("ClearFlags", {{"SolidColor", 0}, {"DepthOnly", 1}, {"Nothing", 2}})
+        .Property("pixelWidth", &CameraComponent::PixelWidth)
+        .Property("pixelHeight", &CameraComponent::PixelHeight)
+        .Property("aspect", &CameraComponent::Aspect)
+        .Method("WorldToScreenPoint", &CameraComponent::WorldToScreenPoint)
+        .Method("ScreenToWorldPoint", &CameraComponent::ScreenToWorldPoint)
+        .StaticProperty("main", [] { return CameraComponent::Main(); })
+        .StaticProperty("allCameras", [] { return CameraComponent::AllCameras(); });
+
+    ComponentClass<RectTransform>(lua)
+        .Enum("Axis", {{"Horizontal", 0}, {"Vertical", 1}})
+        .Enum("Edge", {{"Left", 0}, {"Right", 1}, {"Top", 2}, {"Bottom", 3}})
+        .Property("rect", &RectTransform::GetRect)
+        .Property("changeCount", [](const RectTransform& r) { return static_cast<double>(r.ChangeCount()); })
+        .Method("GetLocalCorners", [](const RectTransform& r) { return Corners(r.GetLocalCorners()); })
+        .Method("GetWorldCorners", [](const RectTransform& r) { return Corners(r.GetWorldCorners()); })
+        .Method("SetSizeWithCurrentAnchors", &RectTransform::SetSizeWithCurrentAnchors)
+        .Method("SetInsetAndSizeFromParentEdge", &RectTransform::SetInsetAndSizeFromParentEdge)
+        .Method("Refresh", &RectTransform::Refresh)
+        // The camera that draws the rectangle, or nil for a screen-overlay canvas; returns success
+        // and the point.
+        .Function("ScreenPointToLocalPointInRectangle",
+                  [](RectTransform* rect, Vector2 screen, CameraComponent* cam) {
+                      Vector2 local;
+                      View v = ViewOf(cam);
+                      bool ok = rect && RectTransform::ScreenPointToLocalPointInRectangle(
+                                            *rect, screen, v.camera ? &*v.camera : nullptr, v.w, v.h, &local);
+                      return std::make_tuple(ok, local);
+                  })
+        .Function("ScreenPointToWorldPointInRectangle", [](RectTransform* rect, Vector2 screen, CameraComponent* cam) {
+            Vector3 world;
+            View v = ViewOf(cam);
+            bool ok = rect && RectTransform::ScreenPointToWorldPointInRectangle(
+                                  *rect, screen, v.camera ? &*v.camera : nullptr, v.w, v.h, &world);
+            return std::make_tuple(ok, world);
+        });
+
+    ComponentClass<Canvas>(lua)
+        .Enum("RenderMode", {{"ScreenSpaceOverlay", 0}, {"ScreenSpaceCamera", 1}, {"WorldSpace", 2}})
+        .Property("isRootCanvas", &Canvas::IsRootCanvas)
+        .Property("rootCanvas", &Canvas::RootCanvas)
+        .Property("scaleFactor", &Canvas::ScaleFactor)
+        .Function("ForceUpdateCanvases", &Canvas::ForceUpdateCanvases);
+    ComponentClass<CanvasScaler>(lua)
+        .Enum("ScaleMode", {{"ConstantPixelSize", 0}, {"ScaleWithScreenSize", 1}});
+    ComponentClass<CanvasGroup>(lua);
+
+    ComponentClass<Graphic>(lua)
+        .Property("canvas", &Graphic::GetCanvas)
+        .Property("rectTransform", &Graphic::GetRectTransform)
+        .Method("SetVerticesDirty", &Graphic::SetVerticesDirty)
+        .Method("SetMaterialDirty", &Graphic::SetMaterialDirty)
+        .Method("SetAllDirty", &Graphic::SetAllDirty);
+    ComponentClass<Image, Graphic>(lua)
+        .Enum("Type", {{"Simple", 0}, {"Sliced", 1}, {"Tiled", 2}, {"Filled", 3}})
+        .Enum("FillMethod", {{"Horizontal", 0}, {"Vertical", 1}, {"Radial90", 2}, {"Radial180", 3}, {"Radial360", 4}})
+        .Enum("OriginHorizontal", {{"Left", 0}, {"Right", 1}})
+        .Enum("OriginVertical", {{"Bottom", 0}, {"Top", 1}})
+        .Enum("Origin90", {{"BottomLeft", 0}, {"TopLeft", 1}, {"TopRight", 2}, {"BottomRight", 3}})
+        .Enum("Origin180", {{"Bottom", 0}, {"Left", 1}, {"Top", 2}, {"Right", 3}})
+        .Enum("Origin360", {{"Bottom", 0}, {"Right", 1}, {"Top", 2}, {"Left", 3}})
+        .Property("alpha", &Image::GetAlpha, &Image::SetAlpha)
+        .Property("isFading", &Image::IsFading)
+        .Method("CrossFadeAlpha", &Image::CrossFadeAlpha)
+        .Method("SetNativeSize", &Image::SetNativeSize);
+    ComponentClass<RawImage, Graphic>(lua);
+    ComponentClass<Mask>(lua);
+    ComponentClass<RectMask2D>(lua);
+}
+
+}  // namespace engine::lua

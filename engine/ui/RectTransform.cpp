@@ -1,0 +1,216 @@
+#include "engine/ui/RectTransform.h"
+
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
+
+namespace engine {
+namespace {
+
+uint64_t g_anyChange = 1;
+
+float& At(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
+
+}  // namespace
+
+uint64_t RectTransform::AnyChangeCount() { return g_anyChange; }
+
+void RectTransform::Changed() const {
+    ++changes_;
+    ++g_anyChange;
+}
+
+RectTransform* RectTransform::ParentRect() const {
+    SceneObject* owner = GetSceneObject();
+    SceneObject* parent = owner ? owner->GetParent() : nullptr;
+    return parent ? parent->GetComponent<RectTransform>() : nullptr;
+}
+
+RectTransform::Placement RectTransform::Compute() const {
+    RectTransform* parent = ParentRect();
+    return ComputeFrom(parent, parent ? parent->GetRect() : Rect{});
+}
+
+RectTransform::Placement RectTransform::ComputeFrom(const RectTransform* parentRt, const Rect& parentRect) const {
+    Placement p;
+    p.parentRect = parentRt;
+    p.parent = parentRect;
+    Vector2 size{p.parent.width, p.parent.height};
+    Vector2 origin{p.parent.x, p.parent.y};
+    Vector2 lo{origin.x + anchorMin_.x * size.x, origin.y + anchorMin_.y * size.y};
+    Vector2 hi{origin.x + anchorMax_.x * size.x, origin.y + anchorMax_.y * size.y};
+    p.reference = {lo.x + (hi.x - lo.x) * pivot_.x, lo.y + (hi.y - lo.y) * pivot_.y};
+    return p;
+}
+
+void RectTransform::Refresh() const { Apply(Compute()); }  // refreshes the parent chain on the way
+
+void RectTransform::RefreshWithParent(const RectTransform* parent) const {
+    Apply(ComputeFrom(parent, parent ? parent->LastRect() : Rect{}));
+}
+
+void RectTransform::Apply(const Placement& now) const {
+    if (!synced_) {
+        // First look: the object's place so far is taken as its anchored position, so a new
+        // element sits at its anchors' reference point.
+        if (SceneObject* owner = GetSceneObject()) {
+            owner->localPosition.x += now.reference.x;
+            owner->localPosition.y += now.reference.y;
+            lastLocal_ = {owner->localPosition.x, owner->localPosition.y};
+        }
+        cached_ = now;
+        synced_ = true;
+        Changed();
+        return;
+    }
+    if (now.parentRect == cached_.parentRect && now.parent == cached_.parent && now.reference == cached_.reference)
+        return;
+    if (SceneObject* owner = GetSceneObject()) {
+        Vector2 local{owner->localPosition.x, owner->localPosition.y};
+        bool keptWorld = now.parentRect != cached_.parentRect && local != lastLocal_;
+        if (!keptWorld) {
+            owner->localPosition.x += now.reference.x - cached_.reference.x;
+            owner->localPosition.y += now.reference.y - cached_.reference.y;
+        }
+        lastLocal_ = {owner->localPosition.x, owner->localPosition.y};
+    }
+    cached_ = now;
+    Changed();
+}
+
+template <class F>
+void RectTransform::Change(F change) {
+    Refresh();
+    change();
+    Refresh();
+    Changed();
+}
+
+void RectTransform::SetAnchorMin(Vector2 v) {
+    Change([&] { anchorMin_ = v; });
+}
+void RectTransform::SetAnchorMax(Vector2 v) {
+    Change([&] { anchorMax_ = v; });
+}
+void RectTransform::SetPivot(Vector2 v) {
+    Change([&] { pivot_ = v; });
+}
+void RectTransform::SetSizeDelta(Vector2 v) {
+    Change([&] { sizeDelta_ = v; });
+}
+
+Vector2 RectTransform::GetAnchoredPosition() const {
+    Refresh();
+    SceneObject* owner = GetSceneObject();
+    Vector2 local = owner ? Vector2{owner->localPosition.x, owner->localPosition.y} : Vector2{};
+    return local - cached_.reference;
+}
+
+void RectTransform::SetAnchoredPosition(Vector2 v) {
+    Refresh();
+    if (SceneObject* owner = GetSceneObject()) {
+        owner->localPosition.x = cached_.reference.x + v.x;
+        owner->localPosition.y = cached_.reference.y + v.y;
+        lastLocal_ = v + cached_.reference;
+    }
+    Changed();
+}
+
+Rect RectTransform::GetRect() const {
+    Refresh();
+    return LastRect();
+}
+
+Rect RectTransform::LastRect() const {
+    float w = (anchorMax_.x - anchorMin_.x) * cached_.parent.width + sizeDelta_.x;
+    float h = (anchorMax_.y - anchorMin_.y) * cached_.parent.height + sizeDelta_.y;
+    return {-pivot_.x * w, -pivot_.y * h, w, h};
+}
+
+std::array<Vector3, 4> RectTransform::GetLocalCorners() const {
+    Rect r = GetRect();
+    return {Vector3{r.x, r.y, 0}, Vector3{r.x, r.y + r.height, 0}, Vector3{r.x + r.width, r.y + r.height, 0},
+            Vector3{r.x + r.width, r.y, 0}};
+}
+
+std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
+    auto corners = GetLocalCorners();
+    if (SceneObject* owner = GetSceneObject())
+        for (auto& c : corners) c = owner->TransformPoint(c);
+    return corners;
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+    Change([&] {
+        int a = static_cast<int>(axis);
+        float parentSize = a == 0 ? cached_.parent.width : cached_.parent.height;
+        At(sizeDelta_, a) = size - parentSize * (At(anchorMax_, a) - At(anchorMin_, a));
+    });
+}
+
+void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
+    int a = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
+    bool fromEnd = edge == Edge::Right || edge == Edge::Top;
+    float anchor = fromEnd ? 1.0f : 0.0f;
+    Change([&] {
+        At(anchorMin_, a) = anchor;
+        At(anchorMax_, a) = anchor;
+        At(sizeDelta_, a) = size;
+    });
+    Vector2 pos = GetAnchoredPosition();
+    float p = At(pivot_, a);
+    At(pos, a) = fromEnd ? -inset - size * (1 - p) : inset + size * p;
+    SetAnchoredPosition(pos);
+}
+
+bool RectTransform::ScreenPointToWorldPointInRectangle(const RectTransform& rect, Vector2 screenPoint,
+                                                       const Camera* camera, int targetWidth, int targetHeight,
+                                                       Vector3* world) {
+    SceneObject* owner = rect.GetSceneObject();
+    if (!owner) return false;
+    rect.Refresh();
+    Vector3 planePoint = owner->GetPosition();
+    Vector3 normal = (owner->GetRotation() * Vector3{0, 0, 1}).Normalized();
+    Vector3 origin, direction;
+    if (camera) {
+        // Two points of the pixel's ray, one on the camera plane and one a unit in front.
+        origin = camera->ScreenToWorldPoint({screenPoint.x, screenPoint.y, 0}, targetWidth, targetHeight);
+        direction = camera->ScreenToWorldPoint({screenPoint.x, screenPoint.y, 1}, targetWidth, targetHeight) - origin;
+    } else {
+        origin = {screenPoint.x, screenPoint.y, 0};
+        direction = {0, 0, 1};
+    }
+    float denom = Vector3::Dot(direction, normal);
+    if (!std::isfinite(denom) || std::fabs(denom) < 1e-6f) return false;
+    float t = Vector3::Dot(planePoint - origin, normal) / denom;
+    // A screen-overlay canvas has no eye: the line meets the plane on either side.
+    if (!std::isfinite(t) || (camera && t < 0)) return false;
+    if (world) *world = origin + direction * t;
+    return true;
+}
+
+bool RectTransform::ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screenPoint,
+                                                       const Camera* camera, int targetWidth, int targetHeight,
+                                                       Vector2* local) {
+    Vector3 world;
+    if (!ScreenPointToWorldPointInRectangle(rect, screenPoint, camera, targetWidth, targetHeight, &world)) return false;
+    Vector3 p = rect.GetSceneObject()->InverseTransformPoint(world);
+    if (local) *local = {p.x, p.y};
+    return true;
+}
+
+std::unique_ptr<Component> RectTransform::CloneComponent() const {
+    // Copies the cached placement too: the copied object's localPosition was computed with it.
+    auto c = std::make_unique<RectTransform>();
+    c->anchorMin_ = anchorMin_;
+    c->anchorMax_ = anchorMax_;
+    c->pivot_ = pivot_;
+    c->sizeDelta_ = sizeDelta_;
+    c->cached_ = cached_;
+    c->synced_ = synced_;
+    c->lastLocal_ = lastLocal_;
+    return c;
+}
+
+}  // namespace engine
