@@ -1441,6 +1441,18 @@ function engine.Component:GetComponent(a1) end
 
 function engine.Component:StopAllTasks() end
 
+---@class engine.ContentSizeFitter : engine.Component
+---@field horizontalFit integer
+---@field verticalFit integer
+engine.ContentSizeFitter = {}
+
+---@enum engine.ContentSizeFitter.FitMode
+engine.ContentSizeFitter.FitMode = {
+    Unconstrained = 0,
+    MinSize = 1,
+    PreferredSize = 2,
+}
+
 ---@class engine.DataAsset : engine.Asset
 ---@field datas string
 ---@field num integer
@@ -1461,6 +1473,51 @@ function engine.Device.OpenURL(a1) end
 ---@field temporaryCache string (read-only)
 ---@field applicationData string (read-only)
 engine.Folders = {}
+
+---@class engine.GridLayoutGroup : engine.Component
+---@field padding engine.RectOffset
+---@field childAlignment integer
+---@field cellSize engine.Vector2
+---@field spacing engine.Vector2
+---@field startCorner integer
+---@field startAxis integer
+---@field constraint integer
+---@field constraintCount integer
+engine.GridLayoutGroup = {}
+
+---@enum engine.GridLayoutGroup.Axis
+engine.GridLayoutGroup.Axis = {
+    Horizontal = 0,
+    Vertical = 1,
+}
+
+---@enum engine.GridLayoutGroup.Constraint
+engine.GridLayoutGroup.Constraint = {
+    Flexible = 0,
+    FixedColumnCount = 1,
+    FixedRowCount = 2,
+}
+
+---@enum engine.GridLayoutGroup.Corner
+engine.GridLayoutGroup.Corner = {
+    UpperLeft = 0,
+    UpperRight = 1,
+    LowerLeft = 2,
+    LowerRight = 3,
+}
+
+---@class engine.HorizontalLayoutGroup : engine.Component
+---@field padding engine.RectOffset
+---@field childAlignment integer
+---@field spacing number
+---@field childControlWidth boolean
+---@field childControlHeight boolean
+---@field childForceExpandWidth boolean
+---@field childForceExpandHeight boolean
+---@field childScaleWidth boolean
+---@field childScaleHeight boolean
+---@field reverseArrangement boolean
+engine.HorizontalLayoutGroup = {}
 
 ---@class engine.Image : engine.Component
 ---@field sprite engine.Sprite|nil
@@ -1494,6 +1551,45 @@ function engine.Json.Decode(a1) end
 ---@field inTangent number
 ---@field outTangent number
 engine.Keyframe = {}
+
+---@class engine.LayoutElement : engine.Component
+---@field ignoreLayout boolean
+---@field minWidth number
+---@field minHeight number
+---@field preferredWidth number
+---@field preferredHeight number
+---@field flexibleWidth number
+---@field flexibleHeight number
+---@field layoutPriority integer
+engine.LayoutElement = {}
+
+---@class engine.LayoutRebuilder
+---@field rebuildCount number (read-only)
+engine.LayoutRebuilder = {}
+
+---@param a1 engine.RectTransform|nil
+function engine.LayoutRebuilder.MarkLayoutForRebuild(a1) end
+
+---@param a1 engine.RectTransform|nil
+function engine.LayoutRebuilder.ForceRebuildLayoutImmediate(a1) end
+
+---@class engine.LayoutUtility
+engine.LayoutUtility = {}
+
+---@param a1 engine.RectTransform|nil
+---@param a2 integer
+---@return number
+function engine.LayoutUtility.GetMinSize(a1, a2) end
+
+---@param a1 engine.RectTransform|nil
+---@param a2 integer
+---@return number
+function engine.LayoutUtility.GetPreferredSize(a1, a2) end
+
+---@param a1 engine.RectTransform|nil
+---@param a2 integer
+---@return number
+function engine.LayoutUtility.GetFlexibleSize(a1, a2) end
 
 ---@enum engine.LoadSceneMode
 engine.LoadSceneMode = {
@@ -1571,6 +1667,16 @@ function engine.Quaternion.Inverse(a1) end
 ---@field width number
 ---@field height number
 engine.Rect = {}
+
+---@class engine.RectOffset
+---@overload fun(a1: integer, a2: integer, a3: integer, a4: integer): engine.RectOffset
+---@field left integer
+---@field right integer
+---@field top integer
+---@field bottom integer
+---@field horizontal integer (read-only)
+---@field vertical integer (read-only)
+engine.RectOffset = {}
 
 ---@class engine.RectTransform : engine.Component
 ---@field anchorMin engine.Vector2
@@ -1815,6 +1921,19 @@ engine.Template = {}
 ---@return engine.SceneObject|nil
 function engine.Template:Instantiate(a1) end
 
+---@enum engine.TextAnchor
+engine.TextAnchor = {
+    UpperLeft = 0,
+    UpperCenter = 1,
+    UpperRight = 2,
+    MiddleLeft = 3,
+    MiddleCenter = 4,
+    MiddleRight = 5,
+    LowerLeft = 6,
+    LowerCenter = 7,
+    LowerRight = 8,
+}
+
 ---@class engine.TextAsset : engine.Asset
 ---@field text string (read-only)
 ---@field bytes string (read-only)
@@ -1916,6 +2035,19 @@ function engine.Vector3.Lerp(a1, a2, a3) end
 ---@param a2 engine.Vector3
 ---@return engine.Vector3
 function engine.Vector3.Scale(a1, a2) end
+
+---@class engine.VerticalLayoutGroup : engine.Component
+---@field padding engine.RectOffset
+---@field childAlignment integer
+---@field spacing number
+---@field childControlWidth boolean
+---@field childControlHeight boolean
+---@field childForceExpandWidth boolean
+---@field childForceExpandHeight boolean
+---@field childScaleWidth boolean
+---@field childScaleHeight boolean
+---@field reverseArrangement boolean
+engine.VerticalLayoutGroup = {}
 
 ---@class engine.WaitForSeconds
 ---@overload fun(a1: number): engine.WaitForSeconds

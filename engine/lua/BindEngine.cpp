@@ -14,6 +14,7 @@ void BindData(State& lua);
 void BindDevice(State& lua);  // BindDevice.cpp
 void BindTasks(State& lua);
 void BindUI(State& lua);
+void BindLayout(State& lua);  // BindLayout.cpp
 
 void BindEngine(State& lua) {
     BindMath(lua);
@@ -26,6 +27,7 @@ void BindEngine(State& lua) {
     BindDevice(lua);
     BindTasks(lua);
     BindUI(lua);
+    BindLayout(lua);
 }
 
 }  // namespace engine::lua
