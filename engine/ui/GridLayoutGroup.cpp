@@ -16,7 +16,7 @@ int CellsThatFit(float length, float cell, float spacing) {
     return static_cast<int>(std::min(n, static_cast<double>(1 << 24)));
 }
 
-int CeilDiv(int count, int per) { return per <= 0 ? count : (count + per - 1) / per; }
+int CeilDiv(int count, int per) { return per <= 0 ? count : count / per + (count % per != 0 ? 1 : 0); }
 
 }  // namespace
 
@@ -35,7 +35,7 @@ void GridLayoutGroup::CalculateLayoutInputHorizontal() {
             preferredColumns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
             break;
     }
-    float pad = static_cast<float>(padding_.Horizontal());
+    float pad = PaddingAlong(0);
     float step = cellSize_.x + spacing_.x;
     SetLayoutInputForAxis(pad + step * minColumns - spacing_.x, pad + step * preferredColumns - spacing_.x, -1, 0);
 }
@@ -53,11 +53,11 @@ void GridLayoutGroup::CalculateLayoutInputVertical() {
         case Constraint::Flexible: {
             RectTransform* rect = OwnRect();
             float width = rect ? rect->GetRect().width : 0;
-            rows = CeilDiv(count, CellsThatFit(width - padding_.Horizontal(), cellSize_.x, spacing_.x));
+            rows = CeilDiv(count, CellsThatFit(width - PaddingAlong(0), cellSize_.x, spacing_.x));
             break;
         }
     }
-    float height = padding_.Vertical() + (cellSize_.y + spacing_.y) * rows - spacing_.y;
+    float height = PaddingAlong(1) + (cellSize_.y + spacing_.y) * rows - spacing_.y;
     SetLayoutInputForAxis(height, height, -1, 1);
 }
 
@@ -89,8 +89,8 @@ void GridLayoutGroup::SetLayoutVertical() {
             columns = CeilDiv(count, rows);
             break;
         case Constraint::Flexible:
-            columns = CellsThatFit(own.width - padding_.Horizontal(), cellSize_.x, spacing_.x);
-            rows = CellsThatFit(own.height - padding_.Vertical(), cellSize_.y, spacing_.y);
+            columns = CellsThatFit(own.width - PaddingAlong(0), cellSize_.x, spacing_.x);
+            rows = CellsThatFit(own.height - PaddingAlong(1), cellSize_.y, spacing_.y);
             break;
     }
 

@@ -19,8 +19,7 @@ float SizeOf(const Rect& r, int axis) { return axis == 0 ? r.width : r.height; }
 int JsonInt(const nlohmann::json& value, const char* name) {
     auto it = value.find(name);
     if (it == value.end() || !it->is_number_integer()) return 0;
-    // Clamped to half the int range, so sums of two members cannot overflow.
-    return static_cast<int>(std::clamp<int64_t>(it->get<int64_t>(), INT_MIN / 2, INT_MAX / 2));
+    return static_cast<int>(std::clamp<int64_t>(it->get<int64_t>(), INT_MIN, INT_MAX));
 }
 
 }  // namespace
@@ -44,7 +43,7 @@ std::string FieldCodec<RectOffset>::Check(const nlohmann::json& value) {
         if (key != "left" && key != "right" && key != "top" && key != "bottom") return "unknown member \"" + key + "\"";
         if (!member.is_number_integer()) return "\"" + key + "\" is not an integer";
         auto n = member.get<int64_t>();
-        if (n < INT_MIN / 2 || n > INT_MAX / 2) return "\"" + key + "\" is out of range";
+        if (n < INT_MIN || n > INT_MAX) return "\"" + key + "\" is out of range";
     }
     return {};
 }
@@ -87,6 +86,10 @@ void LayoutGroup::SetLayoutInputForAxis(float totalMin, float totalPreferred, fl
     totalFlexible_[axis] = totalFlexible;
 }
 
+float LayoutGroup::PaddingAlong(int axis) const {
+    return static_cast<float>(axis == 0 ? padding_.Horizontal() : padding_.Vertical());
+}
+
 float LayoutGroup::AlignmentOnAxis(int axis) const {
     int a = static_cast<int>(childAlignment_);
     if (a < 0 || a > 8) a = 0;
@@ -94,7 +97,7 @@ float LayoutGroup::AlignmentOnAxis(int axis) const {
 }
 
 float LayoutGroup::GetStartOffset(int axis, float requiredSpace) const {
-    float required = requiredSpace + (axis == 0 ? padding_.Horizontal() : padding_.Vertical());
+    float required = requiredSpace + PaddingAlong(axis);
     RectTransform* rect = OwnRect();
     float available = rect ? SizeOf(rect->GetRect(), axis) : 0;
     float surplus = available - required;
@@ -151,7 +154,7 @@ HorizontalOrVerticalLayoutGroup::ChildSizes HorizontalOrVerticalLayoutGroup::Get
 }
 
 void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
-    float combinedPadding = axis == 0 ? padding_.Horizontal() : padding_.Vertical();
+    float combinedPadding = PaddingAlong(axis);
     float totalMin = combinedPadding, totalPreferred = combinedPadding, totalFlexible = 0;
     // Across a row every child takes the whole height: the largest one counts, not the sum.
     bool alongOtherAxis = isVertical != (axis == 1);
@@ -188,7 +191,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     float size = SizeOf(rect->GetRect(), axis);
     float alignment = AlignmentOnAxis(axis);
     bool alongOtherAxis = isVertical != (axis == 1);
-    float combinedPadding = axis == 0 ? padding_.Horizontal() : padding_.Vertical();
+    float combinedPadding = PaddingAlong(axis);
     auto children = LaidOutChildren();
     auto scaleOf = [&](const RectTransform& child) {
         return scale_[axis] && child.GetSceneObject() ? At(child.GetSceneObject()->localScale, axis) : 1.0f;

@@ -25,8 +25,9 @@ struct RectOffset {
     int left = 0, right = 0, top = 0, bottom = 0;
     constexpr RectOffset() = default;
     constexpr RectOffset(int l, int r, int t, int b) : left(l), right(r), top(t), bottom(b) {}
-    constexpr int Horizontal() const { return left + right; }
-    constexpr int Vertical() const { return top + bottom; }
+    // Summed wide: two members near the int range's ends do not overflow.
+    constexpr int64_t Horizontal() const { return int64_t{left} + right; }
+    constexpr int64_t Vertical() const { return int64_t{top} + bottom; }
     constexpr bool operator==(const RectOffset&) const = default;
 };
 
@@ -98,8 +99,10 @@ protected:
     float TotalMin(int axis) const { return totalMin_[axis]; }
     float TotalPreferred(int axis) const { return totalPreferred_[axis]; }
     float TotalFlexible(int axis) const { return totalFlexible_[axis]; }
-    // 0, 0.5 or 1: where the alignment puts spare space's children along `axis` (from the left
-    // for x, from the top for y).
+    // Padding on both sides of `axis` together.
+    float PaddingAlong(int axis) const;
+    // 0, 0.5 or 1: the share of the spare space the alignment puts before the children along
+    // `axis` (from the left for x, from the top for y).
     float AlignmentOnAxis(int axis) const;
     // The offset from the left or top edge that places content `requiredSpace` long (padding
     // not included) by the alignment.
