@@ -34,11 +34,10 @@ RebuilderState& State() {
 }
 
 void Mix(uint64_t& h, uint64_t v) {
-    // FNV-1a over the value's bytes: a cheap fingerprint, not a security measure.
-    for (int i = 0; i < 8; ++i) {
-        h ^= (v >> (i * 8)) & 0xff;
-        h *= 1099511628211ull;
-    }
+    // A cheap order-sensitive fingerprint (one multiply-xorshift round per value), not a
+    // security measure.
+    h = (h ^ v) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
 }
 
 uint64_t FloatBits(float f) {
@@ -47,31 +46,38 @@ uint64_t FloatBits(float f) {
     return bits;
 }
 
-// What a controller's layout depends on beyond the marks: its own rectangle and, for a group,
-// its children.
+// What a controller's layout depends on beyond the marks: its own rectangle's size and pivot
+// and, for a group, its children.
 uint64_t Signature(const Watched& w) {
-    uint64_t h = 14695981039346656037ull;
+    uint64_t h = 0;
     Component* c = w.component.Get();
     RectTransform* rect = c ? c->GetComponent<RectTransform>() : nullptr;
     if (!rect) return h;
-    rect->Refresh();
-    Mix(h, rect->ChangeCount());
+    // Its own rectangle by value, not by its change counter: moving a group (a scrolled list's
+    // content) changes nothing inside it, resizing it does.
+    Rect own = rect->GetRect();
+    Mix(h, FloatBits(own.x) | FloatBits(own.y) << 32);
+    Mix(h, FloatBits(own.width) | FloatBits(own.height) << 32);
     if (w.controller->ControlsSelf()) return h;
     SceneObject* owner = c->GetSceneObject();
     for (size_t i = 0; i < owner->ChildCount(); ++i) {
         SceneObject* child = owner->GetChild(i);
         Mix(h, static_cast<uint64_t>(child->GetInstanceID()));
         Mix(h, child->ActiveInHierarchy() ? 1 : 0);
-        if (RectTransform* r = child->GetComponent<RectTransform>()) {
-            r->Refresh();
-            Mix(h, r->ChangeCount());
-        }
+        // The counter as it stands: the layout's own writes bring every laid-out child up to
+        // date, and a change of this rectangle (which children only see when refreshed) is
+        // counted above. Refreshing each child here would walk its parent chain every frame.
+        if (RectTransform* r = child->GetComponent<RectTransform>()) Mix(h, r->ChangeCount());
         Mix(h, FloatBits(child->localScale.x) | FloatBits(child->localScale.y) << 32);
     }
     return h;
 }
 
-bool HasEnabledGroup(const SceneObject& object) { return !LayoutUtility::EnabledOf<LayoutGroup>(object).empty(); }
+bool HasEnabledGroup(const SceneObject& object) {
+    bool found = false;
+    LayoutUtility::ForEachEnabled<LayoutGroup>(object, [&found](LayoutGroup&) { found = true; });
+    return found;
+}
 
 RectTransform* LayoutRoot(RectTransform* rect) {
     RectTransform* root = rect;
@@ -84,7 +90,9 @@ RectTransform* LayoutRoot(RectTransform* rect) {
 
 bool HasEnabledController(const RectTransform& rect) {
     if (!rect.GetSceneObject()) return false;
-    return !LayoutUtility::EnabledOf<ILayoutController>(*rect.GetSceneObject()).empty();
+    bool found = false;
+    LayoutUtility::ForEachEnabled<ILayoutController>(*rect.GetSceneObject(), [&found](ILayoutController&) { found = true; });
+    return found;
 }
 
 template <class Act>
@@ -93,16 +101,24 @@ void CalculateInputs(RectTransform& rect, const Act& act) {
     if (!object || !object->ActiveInHierarchy()) return;
     for (size_t i = 0; i < object->ChildCount(); ++i)
         if (RectTransform* child = object->GetChild(i)->GetComponent<RectTransform>()) CalculateInputs(*child, act);
-    for (ILayoutElement* element : LayoutUtility::EnabledOf<ILayoutElement>(*object)) act(*element);
+    LayoutUtility::ForEachEnabled<ILayoutElement>(*object, act);
 }
 
 template <class Act>
 void Control(RectTransform& rect, const Act& act) {
     SceneObject* object = rect.GetSceneObject();
     if (!object || !object->ActiveInHierarchy()) return;
-    auto controllers = LayoutUtility::EnabledOf<ILayoutController>(*object);
-    std::stable_partition(controllers.begin(), controllers.end(), [](ILayoutController* c) { return c->ControlsSelf(); });
-    for (ILayoutController* controller : controllers) act(*controller);
+    // Controllers of their own rectangle first, so the others lay out in the size it gets. Most
+    // objects have no controller: one pass over their components finds that out.
+    bool others = false;
+    LayoutUtility::ForEachEnabled<ILayoutController>(*object, [&](ILayoutController& c) {
+        if (c.ControlsSelf()) act(c);
+        else others = true;
+    });
+    if (others)
+        LayoutUtility::ForEachEnabled<ILayoutController>(*object, [&act](ILayoutController& c) {
+            if (!c.ControlsSelf()) act(c);
+        });
     for (size_t i = 0; i < object->ChildCount(); ++i)
         if (RectTransform* child = object->GetChild(i)->GetComponent<RectTransform>()) Control(*child, act);
 }

@@ -9,9 +9,10 @@
 //
 // Marks come from the layout components themselves (enabled, disabled, a field changed), from
 // elements whose sizes changed (LayoutRebuilder::MarkLayoutForRebuild), and from a check at the
-// start of the phase: each enabled controller compares its own rectangle's change counter and,
-// for a group, its children (which ones, in what order, active or not, their rectangles' change
-// counters and scales) with what it saw after the last layout. That check only reads counters.
+// start of the phase: each enabled controller compares its own rectangle (size and pivot; not
+// its place, which changes nothing inside) and, for a group, its children (which ones, in what
+// order, active or not, their rectangles' change counters and scales) with what it saw after the
+// last layout. That check only reads values and counters.
 //
 // One rebuild of a root, over the active part of its subtree:
 //   1. CalculateLayoutInputHorizontal on every layout element, children before parents

@@ -11,12 +11,12 @@ float LayoutUtility::GetLayoutProperty(const RectTransform* rect,
     float value = fallback;
     int bestPriority = INT_MIN;
     bool found = false;
-    for (ILayoutElement* element : EnabledOf<ILayoutElement>(*rect->GetSceneObject())) {
-        int priority = element->LayoutPriority();
-        if (found && priority < bestPriority) continue;
-        float v = get(*element);
+    ForEachEnabled<ILayoutElement>(*rect->GetSceneObject(), [&](ILayoutElement& element) {
+        int priority = element.LayoutPriority();
+        if (found && priority < bestPriority) return;
+        float v = get(element);
         // Negative means unset; NaN is taken as unset too, so it never reaches a rectangle.
-        if (!(v >= 0)) continue;
+        if (!(v >= 0)) return;
         if (!found || priority > bestPriority) {
             value = v;
             bestPriority = priority;
@@ -24,7 +24,7 @@ float LayoutUtility::GetLayoutProperty(const RectTransform* rect,
         } else if (v > value) {
             value = v;
         }
-    }
+    });
     return value;
 }
 
@@ -47,9 +47,9 @@ float LayoutUtility::GetFlexibleSize(const RectTransform* rect, Axis axis) {
 }
 
 bool LayoutUtility::IgnoresLayout(const SceneObject& object) {
-    for (LayoutElement* e : EnabledOf<LayoutElement>(object))
-        if (e->GetIgnoreLayout()) return true;
-    return false;
+    bool ignores = false;
+    ForEachEnabled<LayoutElement>(object, [&ignores](LayoutElement& e) { ignores = ignores || e.GetIgnoreLayout(); });
+    return ignores;
 }
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #pragma once
 // Reading the layout sizes of a UI element from the layout elements on its object.
 #include <functional>
-#include <vector>
 
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
@@ -25,9 +24,10 @@ public:
     static float GetLayoutProperty(const RectTransform* rect, const std::function<float(const ILayoutElement&)>& get,
                                    float fallback);
 
-    // The enabled components of `object` that are of interface I (layout elements, controllers).
-    template <class I>
-    static std::vector<I*> EnabledOf(const SceneObject& object);
+    // Calls `fn(I&)` for each enabled component of `object` of interface I (layout elements,
+    // controllers), in order.
+    template <class I, class Fn>
+    static void ForEachEnabled(const SceneObject& object, Fn&& fn);
     // True when an enabled LayoutElement on `object` asks to be left out of its parent's layout.
     static bool IgnoresLayout(const SceneObject& object);
 };
@@ -38,13 +38,11 @@ public:
 
 namespace engine {
 
-template <class I>
-std::vector<I*> LayoutUtility::EnabledOf(const SceneObject& object) {
-    std::vector<I*> out;
+template <class I, class Fn>
+void LayoutUtility::ForEachEnabled(const SceneObject& object, Fn&& fn) {
     for (const auto& c : object.Components())
-        if (auto* i = dynamic_cast<I*>(c.get()); i && !c->IsDestroyPending() && c->IsActiveAndEnabled())
-            out.push_back(i);
-    return out;
+        if (auto* i = dynamic_cast<I*>(c.get()); i && !c->IsDestroyPending() && c->IsActiveAndEnabled()) fn(*i);
 }
+
 
 }  // namespace engine

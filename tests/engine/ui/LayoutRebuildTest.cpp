@@ -185,6 +185,7 @@ TEST_F(LayoutRebuildTest, OnlyChangesCauseALayoutAndEachCausesOne) {
         {"a child moved to another place among its siblings", [&] { b->GetSceneObject()->SetSiblingIndex(0); }, 1},
         {"a child moved by hand", [&] { a->SetAnchoredPosition({7, 7}); }, 1},
         {"the group's rectangle resized", [&] { panel->SetSizeDelta({500, 300}); }, 1},
+        {"the group moved, its size kept", [&] { panel->SetAnchoredPosition({30, 40}); }, 0},
         {"a child destroyed", [&] { DestroyImmediate(c->GetSceneObject()); }, 1},
         {"the group disabled", [&] { row->SetEnabled(false); }, 0},
         {"the group enabled again", [&] { row->SetEnabled(true); }, 1},
