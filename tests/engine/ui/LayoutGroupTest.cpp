@@ -22,6 +22,7 @@ struct ChildSpec {
     Sizes sizes;
     Vector2 size{10, 10};
     float scaleX = 1;
+    Vector2 pivot{0.5f, 0.5f};
 };
 
 struct LinearCase {
@@ -62,6 +63,7 @@ void RunLinearCases(SceneObject* panelObject, const std::vector<LinearCase>& cas
             children.push_back(layouttest::AddChild(holder, "c" + std::to_string(i), c.children[i].size,
                                                                 &c.children[i].sizes));
             children.back()->GetSceneObject()->localScale.x = c.children[i].scaleX;
+            children.back()->SetPivot(c.children[i].pivot);
         }
         LayoutRebuilder::ForceRebuildLayoutImmediate(holderRect);
         ASSERT_EQ(children.size(), c.expected.size());
@@ -84,6 +86,9 @@ TEST_F(LayoutGroupTest, HorizontalGroupPlacesAndSizesItsRow) {
         {.what = "preferred sizes from the top-left, inside padding, with spacing",
          .children = {{wide}, {narrow}}, .padding = {10, 0, 5, 0}, .spacing = 5,
          .expected = {{10, 5, 100, 30}, {115, 5, 50, 20}}},
+        {.what = "children's pivots do not move their boxes",
+         .children = {{wide, {10, 10}, 1, {0, 0}}, {narrow, {10, 10}, 1, {1, 1}}}, .padding = {10, 0, 5, 0},
+         .spacing = 5, .expected = {{10, 5, 100, 30}, {115, 5, 50, 20}}},
         {.what = "centred: the spare space is split on both sides",
          .children = {{wide}, {narrow}}, .padding = {10, 0, 5, 0}, .spacing = 5,
          .alignment = TextAnchor::MiddleCenter, .expected = {{127.5f, 137.5f, 100, 30}, {232.5f, 142.5f, 50, 20}}},
