@@ -1516,6 +1516,18 @@ function engine.Component:GetComponent(a1) end
 
 function engine.Component:StopAllTasks() end
 
+---@class engine.ContentSizeFitter : engine.Component
+---@field horizontalFit integer
+---@field verticalFit integer
+engine.ContentSizeFitter = {}
+
+---@enum engine.ContentSizeFitter.FitMode
+engine.ContentSizeFitter.FitMode = {
+    Unconstrained = 0,
+    MinSize = 1,
+    PreferredSize = 2,
+}
+
 ---@class engine.DataAsset : engine.Asset
 ---@field datas string
 ---@field num integer
@@ -1573,6 +1585,51 @@ function engine.Graphic:SetVerticesDirty() end
 function engine.Graphic:SetMaterialDirty() end
 
 function engine.Graphic:SetAllDirty() end
+
+---@class engine.GridLayoutGroup : engine.Component
+---@field padding engine.RectOffset
+---@field childAlignment integer
+---@field cellSize engine.Vector2
+---@field spacing engine.Vector2
+---@field startCorner integer
+---@field startAxis integer
+---@field constraint integer
+---@field constraintCount integer
+engine.GridLayoutGroup = {}
+
+---@enum engine.GridLayoutGroup.Axis
+engine.GridLayoutGroup.Axis = {
+    Horizontal = 0,
+    Vertical = 1,
+}
+
+---@enum engine.GridLayoutGroup.Constraint
+engine.GridLayoutGroup.Constraint = {
+    Flexible = 0,
+    FixedColumnCount = 1,
+    FixedRowCount = 2,
+}
+
+---@enum engine.GridLayoutGroup.Corner
+engine.GridLayoutGroup.Corner = {
+    UpperLeft = 0,
+    UpperRight = 1,
+    LowerLeft = 2,
+    LowerRight = 3,
+}
+
+---@class engine.HorizontalLayoutGroup : engine.Component
+---@field padding engine.RectOffset
+---@field childAlignment integer
+---@field spacing number
+---@field childControlWidth boolean
+---@field childControlHeight boolean
+---@field childForceExpandWidth boolean
+---@field childForceExpandHeight boolean
+---@field childScaleWidth boolean
+---@field childScaleHeight boolean
+---@field reverseArrangement boolean
+engine.HorizontalLayoutGroup = {}
 
 ---@enum engine.HorizontalWrapMode
 engine.HorizontalWrapMode = {
@@ -1715,6 +1772,45 @@ function engine.LayerMask.LayerToName(a1) end
 ---@param a1 string[]
 ---@return integer
 function engine.LayerMask.GetMask(a1) end
+
+---@class engine.LayoutElement : engine.Component
+---@field ignoreLayout boolean
+---@field minWidth number
+---@field minHeight number
+---@field preferredWidth number
+---@field preferredHeight number
+---@field flexibleWidth number
+---@field flexibleHeight number
+---@field layoutPriority integer
+engine.LayoutElement = {}
+
+---@class engine.LayoutRebuilder
+---@field rebuildCount number (read-only)
+engine.LayoutRebuilder = {}
+
+---@param a1 engine.RectTransform|nil
+function engine.LayoutRebuilder.MarkLayoutForRebuild(a1) end
+
+---@param a1 engine.RectTransform|nil
+function engine.LayoutRebuilder.ForceRebuildLayoutImmediate(a1) end
+
+---@class engine.LayoutUtility
+engine.LayoutUtility = {}
+
+---@param a1 engine.RectTransform|nil
+---@param a2 integer
+---@return number
+function engine.LayoutUtility.GetMinSize(a1, a2) end
+
+---@param a1 engine.RectTransform|nil
+---@param a2 integer
+---@return number
+function engine.LayoutUtility.GetPreferredSize(a1, a2) end
+
+---@param a1 engine.RectTransform|nil
+---@param a2 integer
+---@return number
+function engine.LayoutUtility.GetFlexibleSize(a1, a2) end
 
 ---@enum engine.LoadSceneMode
 engine.LoadSceneMode = {
@@ -1899,6 +1995,16 @@ engine.Rect = {}
 
 ---@class engine.RectMask2D : engine.Component
 engine.RectMask2D = {}
+
+---@class engine.RectOffset
+---@overload fun(a1: integer, a2: integer, a3: integer, a4: integer): engine.RectOffset
+---@field left integer
+---@field right integer
+---@field top integer
+---@field bottom integer
+---@field horizontal integer (read-only)
+---@field vertical integer (read-only)
+engine.RectOffset = {}
 
 ---@class engine.RectTransform : engine.Component
 ---@field anchorMin engine.Vector2
@@ -2234,6 +2340,15 @@ engine.TextAnchor = {
     LowerLeft = 6,
     LowerCenter = 7,
     LowerRight = 8,
+    UpperLeft = 0,
+    UpperCenter = 1,
+    UpperRight = 2,
+    MiddleLeft = 3,
+    MiddleCenter = 4,
+    MiddleRight = 5,
+    LowerLeft = 6,
+    LowerCenter = 7,
+    LowerRight = 8,
 }
 
 ---@class engine.TextAsset : engine.Asset
@@ -2410,6 +2525,19 @@ function engine.Vector3.Scale(a1, a2) end
 ---@field z number
 ---@field w number
 engine.Vector4 = {}
+
+---@class engine.VerticalLayoutGroup : engine.Component
+---@field padding engine.RectOffset
+---@field childAlignment integer
+---@field spacing number
+---@field childControlWidth boolean
+---@field childControlHeight boolean
+---@field childForceExpandWidth boolean
+---@field childForceExpandHeight boolean
+---@field childScaleWidth boolean
+---@field childScaleHeight boolean
+---@field reverseArrangement boolean
+engine.VerticalLayoutGroup = {}
 
 ---@enum engine.VerticalWrapMode
 engine.VerticalWrapMode = {

@@ -16,6 +16,7 @@ void BindText(State& lua);
 void BindTasks(State& lua);
 void BindWorld(State& lua);  // BindWorld.cpp
 void BindUI(State& lua);
+void BindLayout(State& lua);  // BindLayout.cpp
 
 void BindEngine(State& lua) {
     BindMath(lua);
@@ -30,6 +31,7 @@ void BindEngine(State& lua) {
     BindTasks(lua);
     BindWorld(lua);
     BindUI(lua);
+    BindLayout(lua);
 }
 
 }  // namespace engine::lua

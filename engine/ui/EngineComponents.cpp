@@ -1,13 +1,17 @@
 #include "engine/core/ComponentRegistry.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/render/CameraComponent.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Mask.h"
-#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -24,6 +28,11 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<RawImage>();
     registry.Register<Mask>();
     registry.Register<RectMask2D>();
+    registry.Register<LayoutElement>();
+    registry.Register<HorizontalLayoutGroup>();
+    registry.Register<VerticalLayoutGroup>();
+    registry.Register<GridLayoutGroup>();
+    registry.Register<ContentSizeFitter>();
 }
 
 }  // namespace engine

@@ -1,0 +1,55 @@
+// Automatic layout as scripts see it: layout elements, groups, the content-size fitter, and the
+// rebuild functions.
+#include "engine/lua/Class.h"
+#include "engine/lua/ComponentClass.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/LayoutUtility.h"
+
+namespace engine::lua {
+
+void BindLayout(State& lua) {
+    Class<RectOffset>(lua, "engine.RectOffset")
+        .ByValue()
+        .Constructor([](int left, int right, int top, int bottom) { return RectOffset{left, right, top, bottom}; })
+        .Field("left", &RectOffset::left)
+        .Field("right", &RectOffset::right)
+        .Field("top", &RectOffset::top)
+        .Field("bottom", &RectOffset::bottom)
+        .Property("horizontal", &RectOffset::Horizontal)
+        .Property("vertical", &RectOffset::Vertical);
+
+    Namespace(lua, "engine").Enum("TextAnchor", {{"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2},
+                                                 {"MiddleLeft", 3}, {"MiddleCenter", 4}, {"MiddleRight", 5},
+                                                 {"LowerLeft", 6}, {"LowerCenter", 7}, {"LowerRight", 8}});
+
+    ComponentClass<LayoutElement>(lua);
+    ComponentClass<HorizontalLayoutGroup>(lua);
+    ComponentClass<VerticalLayoutGroup>(lua);
+    ComponentClass<GridLayoutGroup>(lua)
+        .Enum("Corner", {{"UpperLeft", 0}, {"UpperRight", 1}, {"LowerLeft", 2}, {"LowerRight", 3}})
+        .Enum("Axis", {{"Horizontal", 0}, {"Vertical", 1}})
+        .Enum("Constraint", {{"Flexible", 0}, {"FixedColumnCount", 1}, {"FixedRowCount", 2}});
+    ComponentClass<ContentSizeFitter>(lua).Enum("FitMode",
+                                                {{"Unconstrained", 0}, {"MinSize", 1}, {"PreferredSize", 2}});
+
+    Namespace(lua, "engine.LayoutUtility")
+        .Function("GetMinSize", [](RectTransform* rect, RectTransform::Axis axis) {
+            return LayoutUtility::GetMinSize(rect, axis);
+        })
+        .Function("GetPreferredSize", [](RectTransform* rect, RectTransform::Axis axis) {
+            return LayoutUtility::GetPreferredSize(rect, axis);
+        })
+        .Function("GetFlexibleSize", [](RectTransform* rect, RectTransform::Axis axis) {
+            return LayoutUtility::GetFlexibleSize(rect, axis);
+        });
+
+    Namespace(lua, "engine.LayoutRebuilder")
+        .Function("MarkLayoutForRebuild", &LayoutRebuilder::MarkLayoutForRebuild)
+        .Function("ForceRebuildLayoutImmediate", &LayoutRebuilder::ForceRebuildLayoutImmediate)
+        .StaticProperty("rebuildCount", [] { return static_cast<double>(LayoutRebuilder::RebuildCount()); });
+}
+
+}  // namespace engine::lua

@@ -1,0 +1,243 @@
+#include "engine/ui/LayoutRebuilder.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/LayoutUtility.h"
+
+namespace engine {
+namespace {
+
+struct Watched {
+    Handle<Component> component;
+    ILayoutController* controller;  // the same object as `component`, valid while it lives
+    uint64_t seen;                  // the signature after the last layout
+};
+
+struct RebuilderState {
+    std::vector<Watched> controllers;
+    std::vector<Handle<RectTransform>> dirty;
+    uint64_t rebuilds = 0;
+    bool hooked = false;
+    bool rebuilding = false;
+};
+
+RebuilderState& State() {
+    static RebuilderState state;
+    static bool resetHooked = (Engine::AddResetHook([] { state = RebuilderState{}; }), true);
+    (void)resetHooked;
+    return state;
+}
+
+void Mix(uint64_t& h, uint64_t v) {
+    // A cheap order-sensitive fingerprint (one multiply-xorshift round per value), not a
+    // security measure.
+    h = (h ^ v) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
+}
+
+uint64_t FloatBits(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
+// What a controller's layout depends on beyond the marks: its own rectangle's size and pivot
+// and, for a group, its children.
+uint64_t Signature(const Watched& w) {
+    uint64_t h = 0;
+    Component* c = w.component.Get();
+    RectTransform* rect = c ? c->GetComponent<RectTransform>() : nullptr;
+    if (!rect) return h;
+    // Its own rectangle by value, not by its change counter: moving a group (a scrolled list's
+    // content) changes nothing inside it, resizing it does.
+    Rect own = rect->GetRect();
+    Mix(h, FloatBits(own.x) | FloatBits(own.y) << 32);
+    Mix(h, FloatBits(own.width) | FloatBits(own.height) << 32);
+    if (w.controller->ControlsSelf()) return h;
+    SceneObject* owner = c->GetSceneObject();
+    for (size_t i = 0; i < owner->ChildCount(); ++i) {
+        SceneObject* child = owner->GetChild(i);
+        Mix(h, static_cast<uint64_t>(child->GetInstanceID()));
+        Mix(h, child->ActiveInHierarchy() ? 1 : 0);
+        // The counter as it stands: the layout's own writes bring every laid-out child up to
+        // date, and a change of this rectangle (which children only see when refreshed) is
+        // counted above. Refreshing each child here would walk its parent chain every frame.
+        if (RectTransform* r = child->GetComponent<RectTransform>()) Mix(h, r->ChangeCount());
+        Mix(h, FloatBits(child->localScale.x) | FloatBits(child->localScale.y) << 32);
+    }
+    return h;
+}
+
+bool HasEnabledGroup(const SceneObject& object) {
+    bool found = false;
+    LayoutUtility::ForEachEnabled<LayoutGroup>(object, [&found](LayoutGroup&) { found = true; });
+    return found;
+}
+
+RectTransform* LayoutRoot(RectTransform* rect) {
+    RectTransform* root = rect;
+    while (RectTransform* parent = root->ParentRect()) {
+        if (!parent->GetSceneObject() || !HasEnabledGroup(*parent->GetSceneObject())) break;
+        root = parent;
+    }
+    return root;
+}
+
+bool HasEnabledController(const RectTransform& rect) {
+    if (!rect.GetSceneObject()) return false;
+    bool found = false;
+    LayoutUtility::ForEachEnabled<ILayoutController>(*rect.GetSceneObject(), [&found](ILayoutController&) { found = true; });
+    return found;
+}
+
+template <class Act>
+void CalculateInputs(RectTransform& rect, const Act& act) {
+    SceneObject* object = rect.GetSceneObject();
+    if (!object || !object->ActiveInHierarchy()) return;
+    for (size_t i = 0; i < object->ChildCount(); ++i)
+        if (RectTransform* child = object->GetChild(i)->GetComponent<RectTransform>()) CalculateInputs(*child, act);
+    LayoutUtility::ForEachEnabled<ILayoutElement>(*object, act);
+}
+
+template <class Act>
+void Control(RectTransform& rect, const Act& act) {
+    SceneObject* object = rect.GetSceneObject();
+    if (!object || !object->ActiveInHierarchy()) return;
+    // Controllers of their own rectangle first, so the others lay out in the size it gets. Most
+    // objects have no controller: one pass over their components finds that out.
+    bool others = false;
+    LayoutUtility::ForEachEnabled<ILayoutController>(*object, [&](ILayoutController& c) {
+        if (c.ControlsSelf()) act(c);
+        else others = true;
+    });
+    if (others)
+        LayoutUtility::ForEachEnabled<ILayoutController>(*object, [&act](ILayoutController& c) {
+            if (!c.ControlsSelf()) act(c);
+        });
+    for (size_t i = 0; i < object->ChildCount(); ++i)
+        if (RectTransform* child = object->GetChild(i)->GetComponent<RectTransform>()) Control(*child, act);
+}
+
+void Rebuild(RectTransform& root) {
+    auto& state = State();
+    state.rebuilding = true;
+    try {
+        CalculateInputs(root, [](ILayoutElement& e) { e.CalculateLayoutInputHorizontal(); });
+        Control(root, [](ILayoutController& c) { c.SetLayoutHorizontal(); });
+        CalculateInputs(root, [](ILayoutElement& e) { e.CalculateLayoutInputVertical(); });
+        Control(root, [](ILayoutController& c) { c.SetLayoutVertical(); });
+    } catch (...) {
+        state.rebuilding = false;
+        throw;
+    }
+    state.rebuilding = false;
+    ++state.rebuilds;
+}
+
+// Remembers what every controller sees now, so the next check finds only later changes.
+void RememberAll() {
+    auto& state = State();
+    std::erase_if(state.controllers, [](const Watched& w) { return !w.component.IsAlive(); });
+    for (auto& w : state.controllers) w.seen = Signature(w);
+}
+
+size_t Depth(const SceneObject* object) {
+    size_t depth = 0;
+    for (; object; object = object->GetParent()) ++depth;
+    return depth;
+}
+
+void Step() {
+    auto& state = State();
+    // Changes the marks did not report: a child added, moved, removed or (de)activated, a
+    // rectangle resized from outside.
+    for (size_t i = 0; i < state.controllers.size(); ++i) {
+        Watched& w = state.controllers[i];
+        Component* c = w.component.Get();
+        if (!c || !c->IsActiveAndEnabled()) continue;
+        if (Signature(w) != w.seen)
+            if (RectTransform* rect = c->GetComponent<RectTransform>()) LayoutRebuilder::MarkLayoutForRebuild(rect);
+    }
+    if (state.dirty.empty()) return;
+
+    std::vector<RectTransform*> roots;
+    for (auto& h : state.dirty)
+        if (RectTransform* r = h.Get(); r && r->GetSceneObject() && r->GetSceneObject()->ActiveInHierarchy())
+            roots.push_back(r);
+    state.dirty.clear();
+    // Outer roots first; a root inside one just laid out was laid out with it.
+    std::stable_sort(roots.begin(), roots.end(), [](RectTransform* a, RectTransform* b) {
+        return Depth(a->GetSceneObject()) < Depth(b->GetSceneObject());
+    });
+    std::vector<SceneObject*> done;
+    for (RectTransform* root : roots) {
+        bool inside = false;
+        for (SceneObject* o = root->GetSceneObject(); o && !inside; o = o->GetParent())
+            inside = std::find(done.begin(), done.end(), o) != done.end();
+        if (inside) continue;
+        Rebuild(*root);
+        done.push_back(root->GetSceneObject());
+    }
+    RememberAll();
+}
+
+void EnsureHooked() {
+    auto& state = State();
+    if (state.hooked) return;
+    state.hooked = true;
+    Engine::Get().AddPhaseHook(FramePhase::Layout, [] { Step(); });
+}
+
+}  // namespace
+
+void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
+    if (!rect || !rect->GetSceneObject()) return;
+    auto& state = State();
+    // The layout's own writes do not ask for another layout.
+    if (state.rebuilding) return;
+    RectTransform* root = LayoutRoot(rect);
+    if (!HasEnabledController(*root)) return;
+    for (auto& h : state.dirty)
+        if (h.Get() == root) return;
+    state.dirty.emplace_back(root);
+}
+
+void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
+    if (!rect || !rect->GetSceneObject()) return;
+    auto& state = State();
+    if (state.rebuilding) return;
+    Rebuild(*rect);
+    // Marks of roots inside the subtree are used up; marks above it stay.
+    std::erase_if(state.dirty, [rect](const Handle<RectTransform>& h) {
+        RectTransform* r = h.Get();
+        if (!r) return true;
+        for (SceneObject* o = r->GetSceneObject(); o; o = o->GetParent())
+            if (o == rect->GetSceneObject()) return true;
+        return false;
+    });
+    RememberAll();
+}
+
+uint64_t LayoutRebuilder::RebuildCount() { return State().rebuilds; }
+
+void LayoutRebuilder::AddController(Component* component, ILayoutController* controller) {
+    auto& state = State();
+    EnsureHooked();
+    for (auto& w : state.controllers)
+        if (w.component.Get() == component) return;
+    // A signature no real one has: the first check marks it.
+    state.controllers.push_back({Handle<Component>(component), controller, 0});
+}
+
+void LayoutRebuilder::RemoveController(Component* component) {
+    std::erase_if(State().controllers, [component](const Watched& w) {
+        return !w.component.IsAlive() || w.component.Get() == component;
+    });
+}
+
+}  // namespace engine
