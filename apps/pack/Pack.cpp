@@ -66,7 +66,23 @@ struct SourceAsset {
     std::string bundle;
     Bytes bytes;
     bool extra = false;  // extension content: listed in the manifest's extras, not installed
+    bool folder = false;  // a folder packed as one asset: `files` holds what it contains
+    std::vector<engine::PackFile> files;
 };
+
+// The part of `rel` that names a folder packed as one asset (a kind with folderSource claims
+// its extension), or "" when no folder on the path is one.
+std::string FolderSourceOf(const std::string& rel) {
+    for (size_t slash = rel.find('/'); slash != std::string::npos; slash = rel.find('/', slash + 1)) {
+        std::string folder = rel.substr(0, slash);
+        size_t dot = folder.rfind('.');
+        size_t start = folder.rfind('/');
+        if (dot == std::string::npos || dot == 0 || (start != std::string::npos && dot <= start + 1)) continue;
+        const engine::AssetKindInfo* kind = engine::AssetKinds::FindByExtension(Lower(folder.substr(dot)));
+        if (kind && kind->folderSource) return folder;
+    }
+    return {};
+}
 
 // A folder of extension content named by the content folder's "extras.txt".
 struct ExtraFolder {
@@ -370,8 +386,21 @@ PackResult Pack(const PackOptions& options, const ProgressFn& progress) {
 
     const fs::path assetRoot = contentRoot / kAssetRoot;
     const std::vector<ExtraFolder> extraFolders = ReadExtrasList(contentRoot, errors);
+    std::map<std::string, SourceAsset> folderSources;  // folder below the asset root -> its asset
     for (const fs::path& p : FilesBelow(assetRoot)) {
         std::string rel = fs::relative(p, assetRoot, ec).generic_string();
+        if (std::string folder = FolderSourceOf(rel); !folder.empty()) {
+            SourceAsset& f = folderSources[folder];
+            engine::PackFile file;
+            file.path = rel.substr(folder.size() + 1);
+            if (Lower(file.path).ends_with(".meta")) continue;
+            if (!ReadBytes(p, file.bytes)) {
+                errors.push_back(std::string(kAssetRoot) + "/" + rel + ": cannot read file");
+                continue;
+            }
+            f.files.push_back(std::move(file));
+            continue;
+        }
         SourceAsset a;
         a.file = std::string(kAssetRoot) + "/" + rel;
         std::string fileName = p.filename().string();
@@ -406,6 +435,16 @@ PackResult Pack(const PackOptions& options, const ProgressFn& progress) {
         bool perFolder = kind->bundlePerFolder && !(extra && extra->perAsset);
         a.bundle = BundleNameOf(a.name, perFolder);
         addAsset(std::move(a), perFolder);
+    }
+    for (auto& [folder, a] : folderSources) {
+        const engine::AssetKindInfo* kind = engine::AssetKinds::FindByExtension(Lower(folder.substr(folder.rfind('.'))));
+        a.file = std::string(kAssetRoot) + "/" + folder;
+        a.folder = true;
+        a.name = AssetNameOf(folder);
+        a.kind = kind->kind;
+        a.extra = ExtraFolderOf(folder, extraFolders) != nullptr;
+        a.bundle = BundleNameOf(a.name, false);
+        addAsset(std::move(a), false);
     }
 
     const fs::path luaRoot = contentRoot / kLuaRoot;
@@ -482,7 +521,7 @@ PackResult Pack(const PackOptions& options, const ProgressFn& progress) {
         }
         CompileOutput out(content, a, writer(a.bundle));
         std::string why;
-        if (!kind->compile(engine::PackSource{a.file, a.name, a.bundle, a.bytes}, out, why))
+        if (!kind->compile(engine::PackSource{a.file, a.name, a.bundle, a.bytes, a.folder ? &a.files : nullptr}, out, why))
             errors.push_back(a.file + ": " + why);
         if (a.kind == AssetKind::Template && !a.extra)
             for (auto& used : content.directDeps[a.bundle])

@@ -55,12 +55,18 @@ struct MaterializeContext {
     std::span<Asset* const> dependencies;  // as declared; none for a missing optional one
 };
 
-// The content tool's view of one file being packed.
+// One file of a folder packed as one asset (AssetKindInfo::folderSource).
+struct PackFile {
+    std::string path;  // relative to the folder, "/"-separated
+    std::vector<uint8_t> bytes;
+};
+// The content tool's view of one file (or folder) being packed.
 struct PackSource {
     const std::string& file;    // path relative to the content folder, for messages
     const std::string& name;    // asset name inside its bundle
     const std::string& bundle;  // the bundle it goes to
-    const std::vector<uint8_t>& bytes;
+    const std::vector<uint8_t>& bytes;  // a folder: empty
+    const std::vector<PackFile>* files = nullptr;  // a folder: its files, sorted by path
 };
 // An asset of the content folder as another asset refers to it.
 struct ContentAsset {
@@ -98,6 +104,10 @@ struct AssetKindInfo {
     std::vector<std::string> extensions;
     // One bundle per folder for the files of this kind (images), otherwise one per asset.
     bool bundlePerFolder = false;
+    // A folder whose name ends with one of the extensions is one asset of this kind (a cue
+    // sheet: its sounds and cue list); compile gets the folder's files. A file with the
+    // extension is still handed over as a file.
+    bool folderSource = false;
     // Kinds the compile step adds under the same name (an image's Sprite beside its Texture).
     std::vector<AssetKind> companions;
     // The kind a reference without a kind takes to a file of this kind (an image: its Sprite);
@@ -129,7 +139,9 @@ const AssetKindInfo* FindByExtension(std::string_view extension);
 std::vector<const AssetKindInfo*> All();
 }  // namespace AssetKinds
 
-// The engine's own kinds (EngineAssetKinds.cpp); the table registers them on its first use.
+// The engine's own kinds (EngineAssetKinds.cpp, with the sound kinds of
+// engine/audio/AudioAssetKinds.cpp); the table registers them on its first use.
 std::vector<AssetKindInfo> EngineAssetKinds();
+std::vector<AssetKindInfo> AudioAssetKinds();
 
 }  // namespace engine

@@ -12,6 +12,7 @@ void BindImages(State& lua);
 void BindAssets(State& lua);
 void BindData(State& lua);
 void BindDevice(State& lua);  // BindDevice.cpp
+void BindAudio(State& lua);
 void BindTasks(State& lua);
 
 void BindEngine(State& lua) {
@@ -23,6 +24,7 @@ void BindEngine(State& lua) {
     BindAssets(lua);
     BindData(lua);
     BindDevice(lua);
+    BindAudio(lua);
     BindTasks(lua);
 }
 
