@@ -1658,6 +1658,30 @@ function engine.Microphone.IsRecording(a1) end
 ---@return integer
 function engine.Microphone.GetPosition(a1) end
 
+---@class engine.MoviePlayer : engine.Component
+---@field duration number
+---@field loop boolean
+---@field status integer (read-only)
+---@field time number (read-only)
+---@field length integer (read-only)
+engine.MoviePlayer = {}
+
+---@param a1 string
+---@param a2 integer|nil
+function engine.MoviePlayer:SetData(a1, a2) end
+
+function engine.MoviePlayer:Play() end
+
+function engine.MoviePlayer:Stop() end
+
+---@enum engine.MovieStatus
+engine.MovieStatus = {
+    Stop = 0,
+    Ready = 1,
+    Playing = 2,
+    PlayEnd = 3,
+}
+
 ---@enum engine.NetworkReachability
 engine.NetworkReachability = {
     NotReachable = 0,

@@ -161,10 +161,11 @@ AssetKindInfo CueSheetKind() {
     k.extensions = {".acb"};
     k.folderSource = true;
     k.compile = CompileCueSheet;
+    // The asset carries the bytes as they are; they are read when registered as a sheet
+    // (CueSheets::Add), which refuses malformed ones.
     k.decode = [](std::span<const uint8_t> payload, std::string& error) -> std::unique_ptr<DecodedAsset> {
-        std::string why;
-        if (!CueSheet::Parse("", payload, why)) {
-            error = "malformed cue sheet: " + why;
+        if (payload.size() > static_cast<size_t>(INT32_MAX)) {
+            error = "payload too large";
             return nullptr;
         }
         return std::make_unique<DecodedValue<Bytes>>(Bytes(payload.begin(), payload.end()));

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/CueSheet.h"
 #include "engine/audio/Microphone.h"
+#include "engine/audio/MoviePlayer.h"
 #include "engine/lua/Class.h"
 #include "engine/lua/ComponentClass.h"
 
@@ -91,6 +92,21 @@ void BindAudio(State& lua) {
         .Method("Pause", &AtomSource::Pause)
         .Property("isPaused", &AtomSource::IsPaused)
         .Property("status", [](const AtomSource& s) { return int64_t(s.GetStatus()); });
+
+    using M = MovieStatus;
+    Namespace(lua, "engine").Enum("MovieStatus", {{"Stop", lua_Integer(M::Stop)},
+                                                  {"Ready", lua_Integer(M::Ready)},
+                                                  {"Playing", lua_Integer(M::Playing)},
+                                                  {"PlayEnd", lua_Integer(M::PlayEnd)}});
+    ComponentClass<MoviePlayer>(lua)
+        .Method("SetData", [](MoviePlayer& m, const std::vector<uint8_t>& data, std::optional<int64_t> length) {
+            m.SetData(data, length.value_or(static_cast<int64_t>(data.size())));
+        })
+        .Method("Play", &MoviePlayer::Play)
+        .Method("Stop", &MoviePlayer::Stop)
+        .Property("status", [](const MoviePlayer& m) { return int64_t(m.GetStatus()); })
+        .Property("time", &MoviePlayer::GetTime)
+        .Property("length", [](const MoviePlayer& m) { return int64_t(m.Data().size()); });
 }
 
 }  // namespace engine::lua

@@ -1,5 +1,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/CueSheet.h"
+#include "engine/audio/MoviePlayer.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/ui/Image.h"
 
@@ -10,6 +11,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<Image>();
     registry.Register<AudioSource>();
     registry.Register<AtomSource>();
+    registry.Register<MoviePlayer>();
 }
 
 }  // namespace engine
