@@ -1191,6 +1191,33 @@ Marrowby.WaitForResourceLoad = {}
 ---@param a1 engine.Asset|nil
 function Marrowby.WaitForResourceLoad:SetObject(a1) end
 
+---@class Marrowby.WavUtil
+---@field HeaderSize integer (read-only)
+---@field RescaleFactor integer (read-only)
+Marrowby.WavUtil = {}
+
+---@param a1 engine.AudioClip|nil
+---@param a2 boolean
+---@return string
+---@return integer
+function Marrowby.WavUtil.GetWav(a1, a2) end
+
+---@param a1 string
+---@param a2 integer
+---@param a3 string
+---@return engine.AudioClip|nil
+function Marrowby.WavUtil.ToAudioClip(a1, a2, a3) end
+
+---@param a1 integer
+---@return string
+function Marrowby.WavUtil.FormatCode(a1) end
+
+---@param a1 string
+---@param a2 engine.AudioClip|nil
+---@param a3 boolean
+---@return boolean
+function Marrowby.WavUtil.Save(a1, a2, a3) end
+
 ---@class Marrowby.WordsBlockHelper
 ---@field path string (read-only)
 Marrowby.WordsBlockHelper = {}
