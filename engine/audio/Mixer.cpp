@@ -155,7 +155,61 @@ bool Mixer::FetchFrame(Voice& v, int64_t f, float* frame) {
     return true;
 }
 
+namespace {
+// Adds `frames` frames of `s` (`SC` channels, `length` frames) read from `pos` on, `inc` apart,
+// linearly interpolated, times `gain`, to `mix` (`OC` channels; SC or OC 0: any count, given
+// in sc and oc). Returns the position after the last frame read; stops early (at a position
+// >= length) when the buffer ends and it does not loop.
+template <int SC, int OC>
+double AddFrames(const float* s, int64_t length, int sc, int oc, bool loop, double pos, double inc, float gain,
+                 float* mix, size_t frames, size_t& done) {
+    if constexpr (SC > 0) sc = SC;
+    if constexpr (OC > 0) oc = OC;
+    const auto end = static_cast<double>(length);
+    for (done = 0; done < frames; ++done) {
+        if (pos >= end) {
+            if (!loop) return pos;
+            pos = std::fmod(pos, end);
+        }
+        const auto f = static_cast<int64_t>(pos);
+        const auto frac = static_cast<float>(pos - static_cast<double>(f));
+        const float* a = s + f * sc;
+        const float* b = f + 1 < length ? a + sc : (loop ? s : a);
+        float* o = mix + done * static_cast<size_t>(oc);
+        if (sc == oc) {
+            for (int c = 0; c < oc; ++c) o[c] += gain * (a[c] + (b[c] - a[c]) * frac);
+        } else if (sc == 1) {
+            const float x = gain * (a[0] + (b[0] - a[0]) * frac);
+            for (int c = 0; c < oc; ++c) o[c] += x;
+        } else if (oc == 1) {
+            float sum = 0;
+            for (int c = 0; c < sc; ++c) sum += a[c] + (b[c] - a[c]) * frac;
+            o[0] += gain * sum / static_cast<float>(sc);
+        } else {
+            for (int c = 0; c < oc && c < sc; ++c) o[c] += gain * (a[c] + (b[c] - a[c]) * frac);
+        }
+        pos += inc;
+    }
+    return pos;
+}
+}  // namespace
+
+bool Mixer::MixBuffer(Voice& v, float* mix, size_t frames) {
+    const float gain = v.volume * groupVolume_[v.group] * master_;
+    const double inc = v.step * v.pitch;
+    const int64_t length = v.buffer->Frames();
+    if (length <= 0) return false;
+    const float* s = v.buffer->samples.data();
+    const int sc = v.sourceChannels, oc = channels_;
+    size_t done = 0;
+    if (sc == 1 && oc == 2) v.pos = AddFrames<1, 2>(s, length, sc, oc, v.loop, v.pos, inc, gain, mix, frames, done);
+    else if (sc == 2 && oc == 2) v.pos = AddFrames<2, 2>(s, length, sc, oc, v.loop, v.pos, inc, gain, mix, frames, done);
+    else v.pos = AddFrames<0, 0>(s, length, sc, oc, v.loop, v.pos, inc, gain, mix, frames, done);
+    return done == frames;
+}
+
 bool Mixer::MixVoice(Voice& v, float* mix, size_t frames) {
+    if (v.buffer) return MixBuffer(v, mix, frames);
     const float gain = v.volume * groupVolume_[v.group] * master_;
     const double inc = v.step * v.pitch;
     float a[AudioClip::MAX_CHANNELS], b[AudioClip::MAX_CHANNELS];

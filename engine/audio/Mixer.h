@@ -89,6 +89,8 @@ private:
     bool FetchFrame(Voice& v, int64_t f, float* frame);
     // Adds one voice's `frames` output frames to `mix`; false when the voice reached its end.
     bool MixVoice(Voice& v, float* mix, size_t frames);
+    // The same for a voice playing a buffer in memory: reads the samples in place.
+    bool MixBuffer(Voice& v, float* mix, size_t frames);
 
     int rate_;
     int channels_;
