@@ -101,8 +101,9 @@ engine::AudioClip* WavUtil::ToAudioClip(std::span<const uint8_t> fileBytes, int 
     const uint8_t* p = fileBytes.data() + dataAt;
     for (float& v : pcm.samples) {
         switch (bits) {
-            case 8: v = (static_cast<int>(p[0]) - 128) / 127.0f; break;
-            case 16: v = static_cast<float>(static_cast<int16_t>(p[0] | p[1] << 8)) / RescaleFactor; break;
+            // The byte 0 would give -128/127: held at -1 like every other sample.
+            case 8: v = std::max(-1.0f, (static_cast<int>(p[0]) - 128) / 127.0f); break;
+            case 16: v = std::max(-1.0f, static_cast<float>(static_cast<int16_t>(p[0] | p[1] << 8)) / RescaleFactor); break;
             case 24: {
                 auto s = static_cast<int32_t>(static_cast<uint32_t>(p[0]) << 8 | static_cast<uint32_t>(p[1]) << 16 |
                                               static_cast<uint32_t>(p[2]) << 24);
