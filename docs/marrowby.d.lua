@@ -1450,6 +1450,7 @@ function engine.AtomPlayback:Pause(a1) end
 ---@field use3dPositioning boolean
 ---@field volume number
 ---@field playOnStart boolean
+---@field voicePoolId integer
 ---@field isPaused boolean (read-only)
 ---@field status integer (read-only)
 engine.AtomSource = {}
@@ -1471,9 +1472,30 @@ engine.AtomStatus = {
     Error = 4,
 }
 
+---@class engine.AtomVoicePools
+engine.AtomVoicePools = {}
+
+---@param a1 integer
+---@param a2 integer
+---@param a3 integer
+---@param a4 integer
+---@param a5 boolean
+---@return boolean
+function engine.AtomVoicePools.Create(a1, a2, a3, a4, a5) end
+
+---@param a1 integer
+---@return boolean
+function engine.AtomVoicePools.Contains(a1) end
+
+---@param a1 integer
+---@return boolean
+function engine.AtomVoicePools.AttachTimeStretch(a1) end
+
 ---@class engine.Audio
 ---@field groups string[] (read-only)
 ---@field masterVolume number
+---@field levelAnalysis boolean
+---@field outputLevel number (read-only)
 ---@field outputSampleRate integer (read-only)
 engine.Audio = {}
 

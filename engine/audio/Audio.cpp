@@ -240,6 +240,15 @@ void SetMasterVolume(float volume) {
 
 float MasterVolume() { return Ready().master; }
 
+void SetLevelAnalysis(bool on) { Ready().mixer->SetLevelAnalysis(on); }
+
+bool LevelAnalysis() { return Ready().mixer->LevelAnalysis(); }
+
+float OutputLevel() {
+    Mixer& m = *Ready().mixer;
+    return m.LevelAnalysis() ? m.Level() : 0.0f;
+}
+
 uint32_t Play(const AudioClip& clip, const VoiceStart& start) {
     System& s = Ready();
     const int rate = s.mixer->Rate();

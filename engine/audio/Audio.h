@@ -63,6 +63,11 @@ float GroupVolume(const std::string& group);
 std::vector<std::string> GroupNames();
 void SetMasterVolume(float volume);
 float MasterVolume();
+// Level analysis of the output: while on, OutputLevel is the peak (0..1) of the last block the
+// mixer rendered; off (the default) it reads 0.
+void SetLevelAnalysis(bool on);
+bool LevelAnalysis();
+float OutputLevel();
 
 // Voices: one playing of a clip. Play returns the voice's id (never 0), or 0 when the clip
 // cannot be played (empty, or a stream that does not open). Calls with an id that ended do

@@ -66,18 +66,72 @@ struct PlaybackRecord {
     uint32_t voice = 0;  // 0: the play failed
     double frequency = 1;
     bool stopped = false;
+    uint32_t pool = 0;
 };
 constexpr size_t MAX_RECORDS = 1024;
 std::map<uint32_t, PlaybackRecord> records;
 uint32_t nextPlayback = 1;
 
+std::map<uint32_t, AtomVoicePool>& Pools() {
+    static std::map<uint32_t, AtomVoicePool> pools;
+    static bool hooked = false;
+    if (!hooked) {
+        hooked = true;
+        Engine::AddResetHook([] { Pools().clear(); });
+    }
+    return pools;
+}
+
+bool Live(const PlaybackRecord& r) { return r.voice && !r.stopped && Audio::State(r.voice); }
+
+// Frees a voice of `pool` for a new playback: stops the oldest playbacks while all are busy.
+void MakeRoom(const AtomVoicePool& pool);
+
 void Prune() {
     for (auto it = records.begin(); records.size() > MAX_RECORDS && it != records.end();) {
-        bool live = it->second.voice && !it->second.stopped && Audio::State(it->second.voice);
-        it = live ? std::next(it) : records.erase(it);
+        it = Live(it->second) ? std::next(it) : records.erase(it);
     }
 }
+
+void MakeRoom(const AtomVoicePool& pool) {
+    std::vector<uint32_t> busy;  // playback ids grow, so the map's order is oldest first
+    for (auto& [id, r] : records)
+        if (r.pool == pool.id && Live(r)) busy.push_back(id);
+    for (size_t i = 0; i + static_cast<size_t>(pool.maxVoices) <= busy.size(); ++i) AtomPlayback{busy[i]}.Stop();
+}
 }  // namespace
+
+namespace AtomVoicePools {
+
+bool Create(const AtomVoicePool& pool) {
+    auto& pools = Pools();
+    std::string why = pool.id == 0 ? "id 0 is no pool"
+                      : pools.count(pool.id) ? "id in use"
+                      : pool.maxVoices < 1 ? "a pool needs a voice"
+                                           : "";
+    if (!why.empty()) {
+        Log::Error("voice pool " + std::to_string(pool.id) + " not made: " + why);
+        return false;
+    }
+    pools[pool.id] = pool;
+    return true;
+}
+
+const AtomVoicePool* Find(uint32_t id) {
+    auto& pools = Pools();
+    auto it = pools.find(id);
+    return it == pools.end() ? nullptr : &it->second;
+}
+
+bool AttachTimeStretch(uint32_t id) {
+    auto& pools = Pools();
+    auto it = pools.find(id);
+    if (it == pools.end()) return false;
+    it->second.timeStretch = true;
+    return true;
+}
+
+}  // namespace AtomVoicePools
 
 std::unique_ptr<CueSheet> CueSheet::Parse(const std::string& name, std::span<const uint8_t> bytes, std::string& error) {
     Reader r(bytes);
@@ -259,7 +313,12 @@ AtomPlayback AtomSource::Play() {
     AudioClip* clip = cue ? sheet->ClipOf(*cue, error) : nullptr;
     if (!sheet) error = "cue sheet \"" + cueSheet + "\" is not registered";
     else if (!cue) error = "cue sheet \"" + cueSheet + "\" has no cue \"" + cueName + "\"";
+    const AtomVoicePool* pool = voicePoolId > 0 ? AtomVoicePools::Find(static_cast<uint32_t>(voicePoolId)) : nullptr;
     if (clip) {
+        if (pool) {
+            MakeRoom(*pool);
+            record.pool = pool->id;
+        }
         VoiceStart start;
         start.volume = volume_;
         start.loop = loop_ || cue->loop;

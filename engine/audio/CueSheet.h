@@ -66,6 +66,26 @@ struct AtomPlayback {
     float GetTime() const;
 };
 
+// Voice pools: a fixed number of voices that the sources naming the pool's id play through.
+// When every voice of a pool is busy, a new playback takes the voice of the pool's oldest
+// playback (which then reads Stop). The other settings are kept for the sheets' authoring: any
+// channel count and rate plays, and the time-stretch effect changes nothing.
+struct AtomVoicePool {
+    uint32_t id = 0;
+    int maxVoices = 8;
+    int maxChannels = 2;
+    int maxSamplingRate = 48000;
+    bool streaming = true;
+    bool timeStretch = false;
+};
+namespace AtomVoicePools {
+// Adds a pool; refused (logged, false) for id 0, an id in use, or fewer than 1 voice.
+bool Create(const AtomVoicePool& pool);
+const AtomVoicePool* Find(uint32_t id);
+// Attaches the time-stretch effect to a pool (false when there is none of that id).
+bool AttachTimeStretch(uint32_t id);
+}  // namespace AtomVoicePools
+
 // A player bound to one cue sheet. Play plays `cueName`; a second Play starts another playback
 // beside the first (Stop ends them all). Volume and pause reach every playback of the source.
 class AtomSource : public Component {
@@ -80,6 +100,7 @@ public:
         d.Field("use3dPositioning", &AtomSource::use3dPositioning);
         d.Property("volume", &AtomSource::GetVolume, &AtomSource::SetVolume);
         d.Field("playOnStart", &AtomSource::playOnStart);
+        d.Field("voicePoolId", &AtomSource::voicePoolId);
     }
     ~AtomSource() override;
 
@@ -88,6 +109,8 @@ public:
     // Kept for the sheets' authoring switches; sound is never positioned in space.
     bool use3dPositioning = false;
     bool playOnStart = false;
+    // The voice pool its playbacks take voices from (0, or an id no pool has: no limit).
+    int voicePoolId = 0;
     bool GetLoop() const { return loop_; }
     // Loops every cue played afterwards (a cue marked looping in its sheet loops anyway).
     void SetLoop(bool loop) { loop_ = loop; }

@@ -268,7 +268,12 @@ void Mixer::Render(float* out, size_t frames) {
         r.position = v.pos * v.clipFramesPerFrame;
         reports_.Push(std::move(r));  // a full ring drops it: the next render reports again
     }
-    for (size_t i = 0; i < frames * static_cast<size_t>(channels_); ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    float peak = 0;
+    for (size_t i = 0; i < frames * static_cast<size_t>(channels_); ++i) {
+        out[i] = std::clamp(out[i], -1.0f, 1.0f);
+        peak = std::max(peak, std::fabs(out[i]));
+    }
+    if (analyse_.load(std::memory_order_relaxed)) level_.store(peak, std::memory_order_relaxed);
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // reader of the command ring and the only writer of the report ring, and it takes no lock and
 // allocates nothing. Buffers and decoders of finished voices travel back in the reports, so
 // they are freed on the main thread.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -60,6 +61,11 @@ public:
     // Audio thread: fills `frames` interleaved frames of `out`, clamped to -1..1.
     void Render(float* out, size_t frames);
 
+    // Level analysis: while on, each render stores the peak of what it mixed (0..1).
+    void SetLevelAnalysis(bool on) { analyse_.store(on, std::memory_order_relaxed); }
+    bool LevelAnalysis() const { return analyse_.load(std::memory_order_relaxed); }
+    float Level() const { return level_.load(std::memory_order_relaxed); }
+
 private:
     struct Voice {
         bool active = false;
@@ -99,6 +105,8 @@ private:
     std::vector<Voice> voices_;
     float groupVolume_[MAX_GROUPS];
     float master_ = 1;
+    std::atomic<bool> analyse_{false};
+    std::atomic<float> level_{0};
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 // Clips, sources, the mixer's groups, the microphone and cue sheets as scripts see them.
 // See docs/lua-api.md.
+#include <cstdint>
 #include <stdexcept>
 
 #include "engine/audio/Audio.h"
@@ -53,6 +54,8 @@ void BindAudio(State& lua) {
         .Function("GetGroupVolume", &Audio::GroupVolume)
         .StaticProperty("groups", &Audio::GroupNames)
         .StaticProperty("masterVolume", &Audio::MasterVolume, &Audio::SetMasterVolume)
+        .StaticProperty("levelAnalysis", &Audio::LevelAnalysis, &Audio::SetLevelAnalysis)
+        .StaticProperty("outputLevel", &Audio::OutputLevel)
         .StaticProperty("outputSampleRate", [] { return int64_t(Audio::Rate()); });
 
     Namespace(lua, "engine.Microphone")
@@ -80,6 +83,13 @@ void BindAudio(State& lua) {
                                                  {"Playing", lua_Integer(S::Playing)},
                                                  {"PlayEnd", lua_Integer(S::PlayEnd)},
                                                  {"Error", lua_Integer(S::Error)}});
+    Namespace(lua, "engine.AtomVoicePools")
+        .Function("Create", [](int64_t id, int maxVoices, int maxChannels, int maxSamplingRate, bool streaming) {
+            if (id < 1 || id > UINT32_MAX) return false;
+            return AtomVoicePools::Create({static_cast<uint32_t>(id), maxVoices, maxChannels, maxSamplingRate, streaming, false});
+        })
+        .Function("Contains", [](int64_t id) { return id > 0 && id <= UINT32_MAX && AtomVoicePools::Find(uint32_t(id)); })
+        .Function("AttachTimeStretch", [](int64_t id) { return id > 0 && id <= UINT32_MAX && AtomVoicePools::AttachTimeStretch(uint32_t(id)); });
     Class<AtomPlayback>(lua, "engine.AtomPlayback")
         .ByValue()
         .Property("status", [](const AtomPlayback& p) { return int64_t(p.GetStatus()); })

@@ -54,6 +54,11 @@ TEST_F(AudioSourceTest, VoicesAreSummedThenClamped) {
         std::vector<float> mixed = Audio::TakeCapture();
         ASSERT_EQ(mixed.size(), 800u * 2) << "1/60 s of stereo at 48 kHz";
         for (float v : mixed) ASSERT_NEAR(v, c.expected, 1e-6f);
+        EXPECT_EQ(Audio::OutputLevel(), 0.0f) << "no level without the analysis";
+        Audio::SetLevelAnalysis(true);
+        Step();
+        EXPECT_NEAR(Audio::OutputLevel(), std::fabs(c.expected), 1e-6f) << "the analysed level is the mix's peak";
+        Audio::SetLevelAnalysis(false);
         first->Stop();
         second->Stop();
         Step();

@@ -156,6 +156,36 @@ TEST_F(CueSheetTest, UnknownSheetsAndCuesGiveAnErrorStatus) {
     EXPECT_EQ(AtomPlayback{}.GetStatus(), AtomStatus::Stop);
 }
 
+TEST_F(CueSheetTest, AFullVoicePoolGivesTheOldestPlaybacksVoiceToTheNewOne) {
+    ASSERT_TRUE(AtomVoicePools::Create({1, 2, 3, 96000, true, false}));
+    EXPECT_TRUE(AtomVoicePools::AttachTimeStretch(1));
+    EXPECT_TRUE(AtomVoicePools::Find(1)->timeStretch);
+    for (const AtomVoicePool& bad : {AtomVoicePool{1, 4}, AtomVoicePool{0, 4}, AtomVoicePool{2, 0}})
+        EXPECT_FALSE(AtomVoicePools::Create(bad)) << bad.id;
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "voice pool 1 not made: id in use"));
+
+    AtomSource* pooled = Source("UI");
+    pooled->voicePoolId = 1;
+    pooled->cueName = "Line01";
+    AtomPlayback first = pooled->Play();
+    AtomPlayback second = pooled->Play();
+    Step();
+    AtomPlayback third = pooled->Play();
+    Step();
+    EXPECT_EQ(first.GetStatus(), AtomStatus::Stop) << "its voice went to the third";
+    EXPECT_EQ(second.GetStatus(), AtomStatus::Playing);
+    EXPECT_EQ(third.GetStatus(), AtomStatus::Playing);
+
+    // Without a pool (or with an unknown id) nothing limits the playbacks.
+    AtomSource* free = Source("UI");
+    free->voicePoolId = 7;
+    free->cueName = "Line01";
+    std::vector<AtomPlayback> many;
+    for (int i = 0; i < 5; ++i) many.push_back(free->Play());
+    Step();
+    for (auto& p : many) EXPECT_EQ(p.GetStatus(), AtomStatus::Playing);
+}
+
 TEST_F(CueSheetTest, ACueCategoryIsItsMixerGroup) {
     Audio::SetGroupVolume("voice", 0.5f);
     AtomSource* source = Source("UI");
