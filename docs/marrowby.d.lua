@@ -1191,6 +1191,33 @@ Marrowby.WaitForResourceLoad = {}
 ---@param a1 engine.Asset|nil
 function Marrowby.WaitForResourceLoad:SetObject(a1) end
 
+---@class Marrowby.WavUtil
+---@field HeaderSize integer (read-only)
+---@field RescaleFactor integer (read-only)
+Marrowby.WavUtil = {}
+
+---@param a1 engine.AudioClip|nil
+---@param a2 boolean
+---@return string
+---@return integer
+function Marrowby.WavUtil.GetWav(a1, a2) end
+
+---@param a1 string
+---@param a2 integer
+---@param a3 string
+---@return engine.AudioClip|nil
+function Marrowby.WavUtil.ToAudioClip(a1, a2, a3) end
+
+---@param a1 integer
+---@return string
+function Marrowby.WavUtil.FormatCode(a1) end
+
+---@param a1 string
+---@param a2 engine.AudioClip|nil
+---@param a3 boolean
+---@return boolean
+function Marrowby.WavUtil.Save(a1, a2, a3) end
+
 ---@class Marrowby.WordsBlockHelper
 ---@field path string (read-only)
 Marrowby.WordsBlockHelper = {}
@@ -1393,6 +1420,7 @@ engine.AssetBundleRequest = {}
 ---@field Template integer (read-only)
 ---@field Manifest integer (read-only)
 ---@field SpriteAtlas integer (read-only)
+---@field AudioClip integer (read-only)
 ---@field Font integer (read-only)
 ---@field Material integer (read-only)
 engine.AssetKind = {}
@@ -1407,6 +1435,130 @@ function engine.Assets.UnloadUnusedAssets() end
 ---@field isDone boolean (read-only)
 ---@field progress number (read-only)
 engine.AsyncOperation = {}
+
+---@class engine.AtomPlayback
+---@field status integer (read-only)
+---@field time number (read-only)
+engine.AtomPlayback = {}
+
+function engine.AtomPlayback:Stop() end
+
+---@param a1 boolean
+function engine.AtomPlayback:Pause(a1) end
+
+---@class engine.AtomSource : engine.Component
+---@field cueSheet string
+---@field cueName string
+---@field loop boolean
+---@field use3dPositioning boolean
+---@field volume number
+---@field playOnStart boolean
+---@field voicePoolId integer
+---@field isPaused boolean (read-only)
+---@field status integer (read-only)
+engine.AtomSource = {}
+
+---@return engine.AtomPlayback
+function engine.AtomSource:Play() end
+
+function engine.AtomSource:Stop() end
+
+---@param a1 boolean
+function engine.AtomSource:Pause(a1) end
+
+---@enum engine.AtomStatus
+engine.AtomStatus = {
+    Stop = 0,
+    Prep = 1,
+    Playing = 2,
+    PlayEnd = 3,
+    Error = 4,
+}
+
+---@class engine.AtomVoicePools
+engine.AtomVoicePools = {}
+
+---@param a1 integer
+---@param a2 integer
+---@param a3 integer
+---@param a4 integer
+---@param a5 boolean
+---@return boolean
+function engine.AtomVoicePools.Create(a1, a2, a3, a4, a5) end
+
+---@param a1 integer
+---@return boolean
+function engine.AtomVoicePools.Contains(a1) end
+
+---@param a1 integer
+---@return boolean
+function engine.AtomVoicePools.AttachTimeStretch(a1) end
+
+---@class engine.Audio
+---@field groups string[] (read-only)
+---@field masterVolume number
+---@field levelAnalysis boolean
+---@field outputLevel number (read-only)
+---@field outputSampleRate integer (read-only)
+engine.Audio = {}
+
+---@param a1 string
+---@param a2 number
+function engine.Audio.SetGroupVolume(a1, a2) end
+
+---@param a1 string
+---@return number
+function engine.Audio.GetGroupVolume(a1) end
+
+---@class engine.AudioClip : engine.Asset
+---@field samples integer (read-only)
+---@field channels integer (read-only)
+---@field frequency integer (read-only)
+---@field length number (read-only)
+---@field isStreamed boolean (read-only)
+engine.AudioClip = {}
+
+---@param a1 string
+---@param a2 integer
+---@param a3 integer
+---@param a4 integer
+---@return engine.AudioClip|nil
+function engine.AudioClip.Create(a1, a2, a3, a4) end
+
+---@param a1 integer
+---@param a2 integer|nil
+---@return number[]|nil
+function engine.AudioClip:GetData(a1, a2) end
+
+---@param a1 number[]
+---@param a2 integer|nil
+---@return boolean
+function engine.AudioClip:SetData(a1, a2) end
+
+---@class engine.AudioSource : engine.Component
+---@field clip engine.AudioClip|nil
+---@field volume number
+---@field pitch number
+---@field loop boolean
+---@field mute boolean
+---@field playOnAwake boolean
+---@field outputGroup string
+---@field isPlaying boolean (read-only)
+---@field time number
+---@field timeSamples integer
+engine.AudioSource = {}
+
+function engine.AudioSource:Play() end
+
+---@param a1 engine.AudioClip|nil
+---@param a2 number|nil
+function engine.AudioSource:PlayOneShot(a1, a2) end
+
+function engine.AudioSource:Stop() end
+
+function engine.AudioSource:Pause() end
+
+function engine.AudioSource:UnPause() end
 
 ---@class engine.Camera : engine.Component
 ---@field orthographic boolean
@@ -1527,6 +1679,26 @@ engine.ContentSizeFitter.FitMode = {
     MinSize = 1,
     PreferredSize = 2,
 }
+
+---@class engine.CueSheets
+---@field names string[] (read-only)
+engine.CueSheets = {}
+
+---@param a1 string
+---@param a2 string
+---@return boolean
+function engine.CueSheets.Add(a1, a2) end
+
+---@param a1 string
+---@return boolean
+function engine.CueSheets.Contains(a1) end
+
+---@param a1 string
+---@return string[]
+function engine.CueSheets.CueNames(a1) end
+
+---@param a1 string
+function engine.CueSheets.Remove(a1) end
 
 ---@class engine.DataAsset : engine.Asset
 ---@field datas string
@@ -1920,6 +2092,52 @@ function engine.MaterialPropertyBlock:SetTexture(a1, a2) end
 ---@param a1 string
 ---@return boolean
 function engine.MaterialPropertyBlock:HasProperty(a1) end
+
+---@class engine.Microphone
+---@field devices string[] (read-only)
+engine.Microphone = {}
+
+---@param a1 string
+---@param a2 boolean
+---@param a3 integer
+---@param a4 integer
+---@return engine.AudioClip|nil
+function engine.Microphone.Start(a1, a2, a3, a4) end
+
+---@param a1 string
+function engine.Microphone.End(a1) end
+
+---@param a1 string
+---@return boolean
+function engine.Microphone.IsRecording(a1) end
+
+---@param a1 string
+---@return integer
+function engine.Microphone.GetPosition(a1) end
+
+---@class engine.MoviePlayer : engine.Component
+---@field duration number
+---@field loop boolean
+---@field status integer (read-only)
+---@field time number (read-only)
+---@field length integer (read-only)
+engine.MoviePlayer = {}
+
+---@param a1 string
+---@param a2 integer|nil
+function engine.MoviePlayer:SetData(a1, a2) end
+
+function engine.MoviePlayer:Play() end
+
+function engine.MoviePlayer:Stop() end
+
+---@enum engine.MovieStatus
+engine.MovieStatus = {
+    Stop = 0,
+    Ready = 1,
+    Playing = 2,
+    PlayEnd = 3,
+}
 
 ---@enum engine.NetworkReachability
 engine.NetworkReachability = {

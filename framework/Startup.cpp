@@ -6,6 +6,7 @@
 #include "engine/lua/State.h"
 #include "framework/app/APPEnv.h"
 #include "framework/app/BindApp.h"
+#include "framework/audio/BindAudio.h"
 #include "framework/app/Initializer.h"
 #include "framework/boot/BindBoot.h"
 #include "framework/boot/COROUTINE.h"
@@ -38,6 +39,7 @@ void RegisterScriptModules() {
     engine::lua::AddModule("Marrowby.HotUpdate", &BindHotUpdate);
     engine::lua::AddModule("Marrowby.Text", &BindText);
     engine::lua::AddModule("Marrowby.UI", &BindUI);
+    engine::lua::AddModule("Marrowby.Audio", &BindAudio);
 }
 
 // Every framework component with authored fields or a script binding; each declares its

@@ -68,6 +68,7 @@ struct SourceAsset {
     Bytes bytes;
     bool extra = false;  // extension content: listed in the manifest's extras, not installed
     std::optional<Bytes> settings;        // the settings file beside it, when its kind has one
+    bool folder = false;                  // a folder packed as one asset
     std::vector<engine::PackFile> files;  // a folder asset's files
 };
 
@@ -478,6 +479,7 @@ PackResult Pack(const PackOptions& options, const ProgressFn& progress) {
         a.file = std::string(kAssetRoot) + "/" + folder;
         a.name = AssetNameOf(folder);
         a.kind = kind->kind;
+        a.folder = true;
         a.files = std::move(files);
         // As a file below itself, so that listing the atlas folder itself in extras.txt counts.
         const ExtraFolder* extra = ExtraFolderOf(folder + "/", extraFolders);
@@ -569,7 +571,7 @@ PackResult Pack(const PackOptions& options, const ProgressFn& progress) {
         CompileOutput out(content, a, writer(a.bundle));
         std::string why;
         engine::PackSource source{a.file, a.name, a.bundle, a.bytes, a.settings ? &*a.settings : nullptr,
-                                  kind->folderExtension.empty() ? nullptr : &a.files};
+                                  a.folder ? &a.files : nullptr};
         if (!kind->compile(source, out, why))
             errors.push_back(a.file + ": " + why);
         if (a.kind == AssetKind::Template && !a.extra)

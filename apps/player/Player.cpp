@@ -10,7 +10,10 @@
 #include <filesystem>
 #include <thread>
 
+#include "engine/audio/Audio.h"
+#include "engine/audio/Microphone.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Files.h"
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -109,6 +112,8 @@ bool ParseCommandLine(int argc, char** argv, Options& options, int& exitCode) {
     app.add_option("--data", options.data, "application data folder (default: beside the persistent folder)");
     app.add_option("--frames", options.frames, "stop after N frames")->check(CLI::NonNegativeNumber);
     app.add_flag("--fast", options.fast, "step 1/60 s of virtual time per frame without sleeping");
+    app.add_flag("--audio", options.audio, "play sound through the sound card when one exists (default: no sound card)");
+    app.add_option("--mic", options.mic, "WAV file the microphone hears, as its default device");
     std::string screen = std::to_string(options.screenWidth) + "x" + std::to_string(options.screenHeight);
     app.add_option("--screen", screen, "screen size in pixels, WxH")
         ->capture_default_str()
@@ -180,6 +185,26 @@ std::unique_ptr<engine::Presenter> StartPresenter(const Options& options) {
     return presenter;
 }
 
+// Opens the sound output and the microphone the command line asks for; false for a --mic file
+// that cannot be used.
+static bool StartAudio(const Options& options) {
+    // Headless runs and tests never open a sound card: only --audio asks for one, and only where
+    // SDL finds one. The null device follows game time, so --fast plays sound at its speed.
+    bool device = options.audio && engine::Audio::DeviceAvailable();
+    if (options.audio && !device) engine::Log::Info("audio: no sound card found, sound goes to the null device");
+    engine::Audio::Open(device ? engine::AudioOutput::Device : engine::AudioOutput::Null);
+    engine::Microphone::EnableCaptureDevices(options.audio);
+    if (options.mic.empty()) return true;
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (!engine::ReadWholeFile(options.mic, bytes, why) ||
+        !engine::Microphone::AddWavDevice(fs::path(options.mic).filename().string(), bytes, why)) {
+        engine::Log::Error("--mic " + options.mic + ": " + why);
+        return false;
+    }
+    return true;
+}
+
 int Run(const Options& options) {
     std::error_code ec;
     if (!fs::is_directory(options.install, ec)) {
@@ -192,6 +217,7 @@ int Run(const Options& options) {
     } else {
         eng.SetClock(std::make_unique<engine::SteadyClock>());
     }
+    if (!StartAudio(options)) return 2;
     BuildStartScenes(options);
     auto presenter = StartPresenter(options);
 

@@ -16,6 +16,8 @@ struct Options {
     std::string data;   // empty: "<persistent>/../data"
     int64_t frames = -1;  // stop after this many frames; -1: run until interrupted
     bool fast = false;    // step 1/60 s of virtual time per frame without sleeping
+    bool audio = false;   // play through the sound card when one exists (else the null device)
+    std::string mic;      // a WAV file that the microphone hears (its default device)
     int screenWidth = 1334;  // the screen the game sees (--screen WxH)
     int screenHeight = 750;
     bool window = false;  // show the game in a window where a display exists (--window)

@@ -147,7 +147,9 @@ const AssetKindInfo* FindByFolderExtension(std::string_view extension);
 std::vector<const AssetKindInfo*> All();
 }  // namespace AssetKinds
 
-// The engine's own kinds (EngineAssetKinds.cpp); the table registers them on its first use.
+// The engine's own kinds (EngineAssetKinds.cpp, with the sound kinds of
+// engine/audio/AudioAssetKinds.cpp); the table registers them on its first use.
 std::vector<AssetKindInfo> EngineAssetKinds();
+std::vector<AssetKindInfo> AudioAssetKinds();
 
 }  // namespace engine

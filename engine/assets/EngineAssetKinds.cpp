@@ -307,7 +307,6 @@ std::vector<AssetKindInfo> EngineAssetKinds() {
     kinds.push_back(TextKind());
     kinds.push_back(LuaKind());
     kinds.push_back(DataKind<BinaryAsset>("Binary", {".bytes", ".pb", ".bin"}, "`BinaryAsset`: the file's bytes"));
-    kinds.push_back(DataKind<ACBAsset>("ACB", {".acb"}, "`ACBAsset`: the file's bytes (audio cue sheet)"));
     kinds.push_back(DataKind<ACFAsset>("ACF", {".acf"}, "`ACFAsset`: the file's bytes (audio configuration)"));
     kinds.push_back(DataKind<AWBAsset>("AWB", {".awb"}, "`AWBAsset`: the file's bytes (wave bank)"));
     kinds.push_back(DataKind<USMAsset>("USM", {".usm"}, "`USMAsset`: the file's bytes (movie)"));
@@ -319,9 +318,9 @@ std::vector<AssetKindInfo> EngineAssetKinds() {
     kinds.push_back(ReservedKind(AssetKind::Timeline, "Timeline"));
     kinds.push_back(ReservedKind(AssetKind::SkeletonData, "SkeletonData"));
     kinds.push_back(SpriteAtlasKind());
-    kinds.push_back(ReservedKind(AssetKind::AudioClip, "AudioClip"));
     kinds.push_back(MaterialAssetKind());
     kinds.push_back(FontKind());
+    for (auto& k : AudioAssetKinds()) kinds.push_back(std::move(k));
     return kinds;
 }
 

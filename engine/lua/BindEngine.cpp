@@ -13,6 +13,7 @@ void BindAssets(State& lua);
 void BindData(State& lua);
 void BindDevice(State& lua);  // BindDevice.cpp
 void BindText(State& lua);
+void BindAudio(State& lua);
 void BindTasks(State& lua);
 void BindWorld(State& lua);  // BindWorld.cpp
 void BindUI(State& lua);
@@ -28,6 +29,7 @@ void BindEngine(State& lua) {
     BindData(lua);
     BindDevice(lua);
     BindText(lua);
+    BindAudio(lua);
     BindTasks(lua);
     BindWorld(lua);
     BindUI(lua);

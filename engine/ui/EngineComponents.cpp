@@ -1,3 +1,6 @@
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/CueSheet.h"
+#include "engine/audio/MoviePlayer.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/render/SpriteRenderer.h"
@@ -33,6 +36,9 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<VerticalLayoutGroup>();
     registry.Register<GridLayoutGroup>();
     registry.Register<ContentSizeFitter>();
+    registry.Register<AudioSource>();
+    registry.Register<AtomSource>();
+    registry.Register<MoviePlayer>();
 }
 
 }  // namespace engine

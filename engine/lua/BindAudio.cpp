@@ -1,0 +1,122 @@
+// Clips, sources, the mixer's groups, the microphone and cue sheets as scripts see them.
+// See docs/lua-api.md.
+#include <cstdint>
+#include <stdexcept>
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/CueSheet.h"
+#include "engine/audio/Microphone.h"
+#include "engine/audio/MoviePlayer.h"
+#include "engine/lua/Class.h"
+#include "engine/lua/ComponentClass.h"
+
+namespace engine::lua {
+
+void BindAudio(State& lua) {
+    Class<AudioClip, Asset>(lua, "engine.AudioClip")
+        .Function("Create", [](const std::string& name, int lengthSamples, int channels, int frequency) {
+            return AudioClip::Create(name, lengthSamples, channels, frequency);
+        })
+        .Property("samples", [](const AudioClip& c) { return int64_t(c.Samples()); })
+        .Property("channels", [](const AudioClip& c) { return int64_t(c.Channels()); })
+        .Property("frequency", [](const AudioClip& c) { return int64_t(c.Frequency()); })
+        .Property("length", &AudioClip::Length)
+        .Property("isStreamed", &AudioClip::IsStreamed)
+        // Scripts get and set values as lists: GetData(count, offsetSamples) -> values or nil.
+        .Method("GetData", [](const AudioClip& c, int count, std::optional<int> offset) -> std::optional<std::vector<float>> {
+            if (count < 0 || int64_t(count) > int64_t(c.Samples()) * c.Channels())
+                throw std::invalid_argument("AudioClip.GetData: count " + std::to_string(count) + " outside the clip");
+            std::vector<float> values(static_cast<size_t>(count));
+            if (!c.GetData(values, offset.value_or(0))) return std::nullopt;
+            return values;
+        })
+        .Method("SetData", [](AudioClip& c, const std::vector<float>& values, std::optional<int> offset) {
+            return c.SetData(values, offset.value_or(0));
+        });
+
+    ComponentClass<AudioSource>(lua)
+        .Method("Play", &AudioSource::Play)
+        .Method("PlayOneShot", [](AudioSource& s, AudioClip* clip, std::optional<float> scale) {
+            s.PlayOneShot(clip, scale.value_or(1.0f));
+        })
+        .Method("Stop", &AudioSource::Stop)
+        .Method("Pause", &AudioSource::Pause)
+        .Method("UnPause", &AudioSource::UnPause)
+        .Property("isPlaying", &AudioSource::IsPlaying)
+        .Property("time", &AudioSource::GetTime, &AudioSource::SetTime)
+        .Property("timeSamples", [](const AudioSource& s) { return int64_t(s.GetTimeSamples()); },
+                  [](AudioSource& s, int v) { s.SetTimeSamples(v); });
+
+    Namespace(lua, "engine.Audio")
+        .Function("SetGroupVolume", &Audio::SetGroupVolume)
+        .Function("GetGroupVolume", &Audio::GroupVolume)
+        .StaticProperty("groups", &Audio::GroupNames)
+        .StaticProperty("masterVolume", &Audio::MasterVolume, &Audio::SetMasterVolume)
+        .StaticProperty("levelAnalysis", &Audio::LevelAnalysis, &Audio::SetLevelAnalysis)
+        .StaticProperty("outputLevel", &Audio::OutputLevel)
+        .StaticProperty("outputSampleRate", [] { return int64_t(Audio::Rate()); });
+
+    Namespace(lua, "engine.Microphone")
+        .StaticProperty("devices", &Microphone::Devices)
+        .Function("Start", [](const std::string& device, bool loop, int lengthSec, int frequency) {
+            return Microphone::Start(device, loop, lengthSec, frequency);
+        })
+        .Function("End", &Microphone::End)
+        .Function("IsRecording", &Microphone::IsRecording)
+        .Function("GetPosition", [](const std::string& device) { return int64_t(Microphone::GetPosition(device)); });
+
+    Namespace(lua, "engine.CueSheets")
+        .Function("Add", [](const std::string& name, const std::vector<uint8_t>& bytes) { return CueSheets::Add(name, bytes); })
+        .Function("Contains", [](const std::string& name) { return CueSheets::Find(name) != nullptr; })
+        .Function("CueNames", [](const std::string& name) {
+            CueSheet* sheet = CueSheets::Find(name);
+            return sheet ? sheet->CueNames() : std::vector<std::string>{};
+        })
+        .Function("Remove", &CueSheets::Remove)
+        .StaticProperty("names", &CueSheets::Names);
+
+    using S = AtomStatus;
+    Namespace(lua, "engine").Enum("AtomStatus", {{"Stop", lua_Integer(S::Stop)},
+                                                 {"Prep", lua_Integer(S::Prep)},
+                                                 {"Playing", lua_Integer(S::Playing)},
+                                                 {"PlayEnd", lua_Integer(S::PlayEnd)},
+                                                 {"Error", lua_Integer(S::Error)}});
+    Namespace(lua, "engine.AtomVoicePools")
+        .Function("Create", [](int64_t id, int maxVoices, int maxChannels, int maxSamplingRate, bool streaming) {
+            if (id < 1 || id > UINT32_MAX) return false;
+            return AtomVoicePools::Create({static_cast<uint32_t>(id), maxVoices, maxChannels, maxSamplingRate, streaming, false});
+        })
+        .Function("Contains", [](int64_t id) { return id > 0 && id <= UINT32_MAX && AtomVoicePools::Find(uint32_t(id)); })
+        .Function("AttachTimeStretch", [](int64_t id) { return id > 0 && id <= UINT32_MAX && AtomVoicePools::AttachTimeStretch(uint32_t(id)); });
+    Class<AtomPlayback>(lua, "engine.AtomPlayback")
+        .ByValue()
+        .Property("status", [](const AtomPlayback& p) { return int64_t(p.GetStatus()); })
+        .Property("time", &AtomPlayback::GetTime)
+        .Method("Stop", &AtomPlayback::Stop)
+        .Method("Pause", &AtomPlayback::Pause);
+    ComponentClass<AtomSource>(lua)
+        .Method("Play", &AtomSource::Play)
+        .Method("Stop", &AtomSource::Stop)
+        .Method("Pause", &AtomSource::Pause)
+        .Property("isPaused", &AtomSource::IsPaused)
+        .Property("status", [](const AtomSource& s) { return int64_t(s.GetStatus()); });
+
+    using M = MovieStatus;
+    Namespace(lua, "engine").Enum("MovieStatus", {{"Stop", lua_Integer(M::Stop)},
+                                                  {"Ready", lua_Integer(M::Ready)},
+                                                  {"Playing", lua_Integer(M::Playing)},
+                                                  {"PlayEnd", lua_Integer(M::PlayEnd)}});
+    ComponentClass<MoviePlayer>(lua)
+        .Method("SetData", [](MoviePlayer& m, const std::vector<uint8_t>& data, std::optional<int64_t> length) {
+            m.SetData(data, length.value_or(static_cast<int64_t>(data.size())));
+        })
+        .Method("Play", &MoviePlayer::Play)
+        .Method("Stop", &MoviePlayer::Stop)
+        .Property("status", [](const MoviePlayer& m) { return int64_t(m.GetStatus()); })
+        .Property("time", &MoviePlayer::GetTime)
+        .Property("length", [](const MoviePlayer& m) { return int64_t(m.Data().size()); });
+}
+
+}  // namespace engine::lua

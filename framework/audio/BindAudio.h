@@ -1,0 +1,9 @@
+#pragma once
+// Script bindings of the audio and voice classes (WavUtil).
+namespace engine::lua {
+class State;
+}
+
+namespace Marrowby {
+void BindAudio(engine::lua::State& lua);
+}
