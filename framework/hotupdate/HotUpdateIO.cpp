@@ -67,10 +67,13 @@ void Enqueue(std::function<void()> step) {
     if (start) engine::Workers::Run(Pump);
 }
 
+uint64_t changes = 0;
+
 void LogWriteError(const std::string& error) { engine::Log::Error("QENIO.Write() error: " + error); }
 }  // namespace
 
 void ManifestDisk::Write(std::string path, std::string text) {
+    ++changes;
     Enqueue([path = std::move(path), text = std::move(text)] {
         std::string error;
         if (!WriteFileAtomic(path, reinterpret_cast<const uint8_t*>(text.data()), text.size(), error)) LogWriteError(error);
@@ -78,6 +81,7 @@ void ManifestDisk::Write(std::string path, std::string text) {
 }
 
 void ManifestDisk::Write(std::string path, std::function<std::string()> make) {
+    ++changes;
     Enqueue([path = std::move(path), make = std::move(make)] {
         std::string text = make();
         std::string error;
@@ -86,6 +90,7 @@ void ManifestDisk::Write(std::string path, std::function<std::string()> make) {
 }
 
 void ManifestDisk::Delete(std::string path) {
+    ++changes;
     Enqueue([path = std::move(path)] {
         std::error_code ec;
         fs::remove(path, ec);
@@ -145,6 +150,8 @@ void ManifestDisk::Read(std::string path, std::function<void(const std::string&)
         result->ready.store(true, std::memory_order_release);
     });
 }
+
+uint64_t ManifestDisk::Changes() { return changes; }
 
 bool ManifestDisk::Busy() { return TheQueue().outstanding.load() > 0; }
 
