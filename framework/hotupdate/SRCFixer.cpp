@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -119,35 +120,44 @@ std::shared_ptr<ManifestFetch> FetchServerManifest(const std::string& url) {
 }
 
 // The local texts a content check works from, read when the check starts (while the version
-// text is on its way): the local manifest, the install manifest, and both revision records.
+// text is on its way): the local manifest, both revision records, and the install manifest when
+// there is no local one (otherwise it is read only if the local one proves unusable).
 // `changes` is ManifestDisk's count of queued writes at the time: a write queued later (a run
 // that saved or ended meanwhile) makes the texts stale, and the check reads them again.
 struct LocalTexts {
     uint64_t changes = 0;
     int pending = 0;
     std::string src;
-    std::vector<uint8_t> installSrc;
+    std::optional<std::vector<uint8_t>> installSrc;
     std::string revision;
     std::string extRevision;
     bool Current() const { return changes == ManifestDisk::Changes(); }
 };
+void ReadInstallSrc(const std::shared_ptr<LocalTexts>& texts) {
+    ++texts->pending;
+    STREAMINGASSETS::Get(fmt::format("{0}/{1}", SRC::Source.folder, DEFINE::SRCJSON), [texts](const std::vector<uint8_t>& bytes) {
+        texts->installSrc = bytes;
+        --texts->pending;
+    });
+}
 std::shared_ptr<LocalTexts> ReadLocalTexts() {
     auto texts = std::make_shared<LocalTexts>();
     texts->changes = ManifestDisk::Changes();
-    texts->pending = 4;
     auto into = [texts](std::string LocalTexts::*field) {
+        ++texts->pending;
         return [texts, field](const std::string& text) {
             (*texts).*field = text;
             --texts->pending;
         };
     };
-    ManifestDisk::Read(LocalFile(DEFINE::SRCJSON), into(&LocalTexts::src));
+    const std::string localSrc = LocalFile(DEFINE::SRCJSON);
+    // (While a write of the local copy is still queued, the install copy is read for nothing.)
+    std::error_code ec;
+    const bool hasLocal = std::filesystem::exists(localSrc, ec);
+    ManifestDisk::Read(localSrc, into(&LocalTexts::src));
     ManifestDisk::Read(LocalFile(DEFINE::REVISION), into(&LocalTexts::revision));
     ManifestDisk::Read(LocalFile(DEFINE::EXTREVISION), into(&LocalTexts::extRevision));
-    STREAMINGASSETS::Get(fmt::format("{0}/{1}", SRC::Source.folder, DEFINE::SRCJSON), [texts](const std::vector<uint8_t>& bytes) {
-        texts->installSrc = bytes;
-        --texts->pending;
-    });
+    if (!hasLocal) ReadInstallSrc(texts);
     return texts;
 }
 // Awaiters are kept in named variables by the tasks below: g++ 12 mishandles temporaries with
@@ -225,7 +235,13 @@ engine::Task ContentCheck(uint64_t generation, std::string versionNumber, std::f
         if (generation != checkGeneration) co_return;
     }
     std::shared_ptr<SRCMain> localSrc = texts->src.empty() ? nullptr : ParseManifest(texts->src, "local src.json");
-    if (!localSrc) localSrc = ParseManifest(QENIOSync::Decode(texts->installSrc), "install src.json");
+    if (!localSrc && !texts->installSrc) {
+        ReadInstallSrc(texts);
+        auto installRead = AllRead(texts);
+        co_await installRead;
+        if (generation != checkGeneration) co_return;
+    }
+    if (!localSrc) localSrc = ParseManifest(QENIOSync::Decode(*texts->installSrc), "install src.json");
     if (!localSrc) localSrc = std::make_shared<SRCMain>();
     EndRuns();  // a run started while this check waited
     SRC::Local.src = localSrc;
