@@ -243,6 +243,7 @@ struct HttpLanes {
     std::deque<std::shared_ptr<HttpTransfer>> queued;   // any lane, in order
     std::vector<std::shared_ptr<HttpTransfer>> bound;  // for one lane each
     bool dropped = false;                              // the queue object is gone
+    bool dirty = false;                                // listed in the driver's dirtyQueues
 };
 
 // The one libcurl multi handle of the process and the thread that runs it. Requests hand their
@@ -284,9 +285,13 @@ struct HttpDriver {
         }
         Wake();
     }
+    // A queue already waiting to be looked at needs no second entry nor wake-up: a run that
+    // queues a hundred transfers in one frame wakes the driver once.
     void Touch(std::shared_ptr<HttpLanes> q) {
         {
             std::lock_guard lock(mutex);
+            if (q->dirty) return;
+            q->dirty = true;
             dirtyQueues.push_back(std::move(q));
         }
         Wake();
@@ -364,7 +369,10 @@ struct HttpDriver {
         for (auto& t : inbox)
             if (!t->cancelled.load()) StartLocked(t, -1);
         inbox.clear();
-        for (auto& q : dirtyQueues) FillLocked(*q);
+        for (auto& q : dirtyQueues) {
+            q->dirty = false;
+            FillLocked(*q);
+        }
         dirtyQueues.clear();
     }
 

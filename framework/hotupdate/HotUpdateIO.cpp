@@ -142,8 +142,10 @@ void RunOnWorker(std::function<void()> work, std::function<void()> then) {
 
 void ManifestDisk::Read(std::string path, std::function<void(const std::string&)> onRead) {
     auto result = ReadResult::Make();
-    result->OnCompleted([result, onRead = std::move(onRead)](engine::AsyncOperation&) {
-        if (onRead) onRead(result->text);
+    // The operation is handed in rather than captured: a callback holding its own operation
+    // would keep both alive for ever when the engine ends before the read does.
+    result->OnCompleted([onRead = std::move(onRead)](engine::AsyncOperation& op) {
+        if (onRead) onRead(static_cast<ReadResult&>(op).text);
     });
     Enqueue([path = std::move(path), result] {
         result->text = QENIOSync::Read(path);
