@@ -266,4 +266,12 @@ void BM_CurlFourAtATime(benchmark::State& state) {
 
 BENCHMARK(BM_CurlFourAtATime)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_UpdateDriver)->Arg(0)->Arg(60)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The engine ends the way every program of ours ends it: its scenes go before its members.
+    engine::Engine::Shutdown();
+    return 0;
+}

@@ -22,9 +22,6 @@ set(FORBIDDEN_engine framework/ apps/)
 # The boot layer sits below the subsystems; the application level (framework/app) sits above them.
 set(FORBIDDEN_framework/boot framework/resources/ framework/net/ framework/app/ apps/)
 set(FORBIDDEN_framework apps/)
-# Files a rule does not hold for yet. The component registry still carries the asset field type
-# and registers the engine's image component; it leaves the core with the field registry.
-set(EXEMPT_engine/core engine/core/ComponentRegistry.h engine/core/ComponentRegistry.cpp)
 
 set(violations "")
 foreach(rule IN LISTS RULES)

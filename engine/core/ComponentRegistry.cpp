@@ -36,7 +36,8 @@ FieldValue DefaultFieldValue(FieldType type) {
         case FieldType::Vector2: return Vector2{};
         case FieldType::Vector3: return Vector3{};
         case FieldType::Color: return Color{};
-        case FieldType::Asset: return Handle<Asset>();
+        // Named alternative: the asset class is not known here, so no conversion is looked at.
+        case FieldType::Asset: return FieldValue(std::in_place_type<Handle<Asset>>);
         case FieldType::Object: return Handle<SceneObject>();
         case FieldType::ObjectMap: return ObjectMap();
         case FieldType::Json: return nlohmann::json();

@@ -31,7 +31,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/assets/Asset.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -39,6 +38,10 @@ namespace engine {
 
 class SceneObject;
 class ComponentRegistry;
+// Assets live in a layer above the core: their fields hold handles and kind numbers, and a
+// field's codec reaches the asset class only where a component's header names one.
+class Asset;
+enum class AssetKind : uint32_t;
 
 enum class FieldType { Bool, Int, Float, String, Vector2, Vector3, Color, Asset, Object, ObjectMap, Json, Component, List, Enum, Curve };
 const char* FieldTypeName(FieldType type);
@@ -65,7 +68,7 @@ struct FieldValue : FieldVariant {
 struct FieldInfo {
     std::string name;
     FieldType type = FieldType::Bool;
-    AssetKind assetKind = AssetKind::Any;  // Asset fields: the kind they accept
+    AssetKind assetKind{};  // Asset fields: the kind they accept (0, Any, accepts every kind)
     std::string componentType;             // Component fields (and lists of them): the type they refer to
     FieldType elementType = FieldType::Bool;  // List fields: the type of every item
     std::vector<std::pair<std::string, int64_t>> enumNames;  // Enum fields (and lists of them)
@@ -239,7 +242,7 @@ public:
     explicit ComponentTypeBuilder(ComponentType& type) : type_(&type) {}
 
     ComponentTypeBuilder& Field(std::string name, FieldType type, std::function<FieldValue(const T&)> get,
-                                std::function<void(T&, const FieldValue&)> set, AssetKind kind = AssetKind::Any) {
+                                std::function<void(T&, const FieldValue&)> set, AssetKind kind = AssetKind{}) {
         FieldInfo f;
         f.name = std::move(name);
         f.type = type;

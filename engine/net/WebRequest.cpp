@@ -75,6 +75,14 @@ struct HttpTransfer {
     std::vector<uint8_t> body;  // POST body (libcurl reads it in place)
     std::function<void(std::vector<uint8_t>&&)> onBody;
     uint64_t maxBodyBytes = WebRequest::DEFAULT_BODY_LIMIT;
+    // What Setup makes the easy handle from (set on the main thread before the hand-over).
+    std::string uri;
+    bool post = false;
+    double timeoutSeconds = 0;
+    uint32_t lowSpeedBytesPerSecond = 0;
+    uint32_t lowSpeedSeconds = 0;
+    WebRequest::Headers headers;
+    std::vector<WebRequest::FormPart> form;
 
     // Written by the driver thread while running; read by the main thread after `done`.
     bool bodyTooLarge = false;
@@ -126,6 +134,7 @@ struct HttpTransfer {
         return size;
     }
     void AppendHeaderLine(std::string line);
+    void Setup();
     // The transfer's outcome from libcurl's result (driver thread).
     void Finish(CURLcode code) {
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &responseCode);
@@ -169,6 +178,63 @@ void HttpTransfer::AppendHeaderLine(std::string line) {
     responseHeaders[name] = value;
 }
 
+// Driver thread, before the transfer's start: the easy handle and its options. Made here rather
+// than when the request is made, so queueing many transfers costs the main thread little.
+void HttpTransfer::Setup() {
+    easy = curl_easy_init();
+    curl_easy_setopt(easy, CURLOPT_URL, uri.c_str());
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+    // Larger reads: fewer system calls and callbacks for big bodies on fast links.
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 256L * 1024);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, HttpTransfer::OnBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, HttpTransfer::OnHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+    if (timeoutSeconds > 0 && std::isfinite(timeoutSeconds)) {
+        double ms = std::ceil(std::min(timeoutSeconds * 1000.0, 1e12));
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(ms)));
+    }
+    if (lowSpeedBytesPerSecond > 0 && lowSpeedSeconds > 0) {
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(lowSpeedBytesPerSecond));
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(lowSpeedSeconds));
+    }
+
+    curl_slist* list = nullptr;
+    for (auto& [name, value] : headers) list = curl_slist_append(list, (name + ": " + value).c_str());
+    // No "Expect: 100-continue" round trip before larger bodies.
+    list = curl_slist_append(list, "Expect:");
+    headerList = list;
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
+
+    if (!form.empty()) {
+        curl_mime* parts = curl_mime_init(easy);
+        mime = parts;
+        for (auto& part : form) {
+            curl_mimepart* p = curl_mime_addpart(parts);
+            curl_mime_name(p, part.name.c_str());
+            // libcurl copies the data and the texts.
+            if (part.fileName.empty()) {
+                curl_mime_data(p, part.value.data(), part.value.size());
+            } else {
+                curl_mime_data(p, reinterpret_cast<const char*>(part.data.data()), part.data.size());
+                curl_mime_filename(p, part.fileName.c_str());
+                curl_mime_type(p, part.contentType.empty() ? "application/octet-stream" : part.contentType.c_str());
+            }
+        }
+        curl_easy_setopt(easy, CURLOPT_MIMEPOST, parts);
+    } else if (post) {
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, reinterpret_cast<const char*>(body.data()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    }
+    form.clear();
+}
+
 // The lanes of one WebRequestQueue, guarded by the driver's mutex.
 struct HttpLanes {
     enum class Lane { Free, Busy, Held, Closed };
@@ -177,6 +243,7 @@ struct HttpLanes {
     std::deque<std::shared_ptr<HttpTransfer>> queued;   // any lane, in order
     std::vector<std::shared_ptr<HttpTransfer>> bound;  // for one lane each
     bool dropped = false;                              // the queue object is gone
+    bool dirty = false;                                // listed in the driver's dirtyQueues
 };
 
 // The one libcurl multi handle of the process and the thread that runs it. Requests hand their
@@ -218,9 +285,13 @@ struct HttpDriver {
         }
         Wake();
     }
+    // A queue already waiting to be looked at needs no second entry nor wake-up: a run that
+    // queues a hundred transfers in one frame wakes the driver once.
     void Touch(std::shared_ptr<HttpLanes> q) {
         {
             std::lock_guard lock(mutex);
+            if (q->dirty) return;
+            q->dirty = true;
             dirtyQueues.push_back(std::move(q));
         }
         Wake();
@@ -228,6 +299,7 @@ struct HttpDriver {
 
     // Driver thread, mutex held: starts a transfer on `lane` of its queue (or outside any).
     void StartLocked(const std::shared_ptr<HttpTransfer>& t, int lane) {
+        if (!t->easy) t->Setup();
         t->lane.store(lane, std::memory_order_relaxed);
         t->started.store(true, std::memory_order_release);
         running.emplace(t->easy, t);
@@ -297,7 +369,10 @@ struct HttpDriver {
         for (auto& t : inbox)
             if (!t->cancelled.load()) StartLocked(t, -1);
         inbox.clear();
-        for (auto& q : dirtyQueues) FillLocked(*q);
+        for (auto& q : dirtyQueues) {
+            q->dirty = false;
+            FillLocked(*q);
+        }
         dirtyQueues.clear();
     }
 
@@ -412,58 +487,13 @@ std::shared_ptr<WebRequest> WebRequest::StartHttp(std::shared_ptr<WebRequest> re
     t->maxBodyBytes = options.maxBodyBytes.value_or(DefaultBodyLimit());
     t->body = std::move(body);
     t->onBody = options.onBody;
-    CURL* easy = curl_easy_init();
-    t->easy = easy;
-    curl_easy_setopt(easy, CURLOPT_URL, req->uri_.c_str());
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorBuffer);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
-    // Larger reads: fewer system calls and callbacks for big bodies on fast links.
-    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 256L * 1024);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, HttpTransfer::OnBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, HttpTransfer::OnHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, t.get());
-    if (options.timeoutSeconds > 0 && std::isfinite(options.timeoutSeconds)) {
-        double ms = std::ceil(std::min(options.timeoutSeconds * 1000.0, 1e12));
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(ms)));
-    }
-    if (options.lowSpeedBytesPerSecond > 0 && options.lowSpeedSeconds > 0) {
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(options.lowSpeedBytesPerSecond));
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.lowSpeedSeconds));
-    }
-
-    curl_slist* list = nullptr;
-    for (auto& [name, value] : headers) list = curl_slist_append(list, (name + ": " + value).c_str());
-    // No "Expect: 100-continue" round trip before larger bodies.
-    list = curl_slist_append(list, "Expect:");
-    t->headerList = list;
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
-
-    if (!form.empty()) {
-        curl_mime* mime = curl_mime_init(easy);
-        t->mime = mime;
-        for (auto& part : form) {
-            curl_mimepart* p = curl_mime_addpart(mime);
-            curl_mime_name(p, part.name.c_str());
-            // libcurl copies the data and the texts.
-            if (part.fileName.empty()) {
-                curl_mime_data(p, part.value.data(), part.value.size());
-            } else {
-                curl_mime_data(p, reinterpret_cast<const char*>(part.data.data()), part.data.size());
-                curl_mime_filename(p, part.fileName.c_str());
-                curl_mime_type(p, part.contentType.empty() ? "application/octet-stream" : part.contentType.c_str());
-            }
-        }
-        curl_easy_setopt(easy, CURLOPT_MIMEPOST, mime);
-    } else if (req->method_ == "POST") {
-        curl_easy_setopt(easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, reinterpret_cast<const char*>(t->body.data()));
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->body.size()));
-    }
+    t->uri = req->uri_;
+    t->post = req->method_ == "POST";
+    t->timeoutSeconds = options.timeoutSeconds;
+    t->lowSpeedBytesPerSecond = options.lowSpeedBytesPerSecond;
+    t->lowSpeedSeconds = options.lowSpeedSeconds;
+    t->headers = std::move(headers);
+    t->form = std::move(form);
     req->transfer_ = t;
     if (!queue) {
         req->started_ = true;

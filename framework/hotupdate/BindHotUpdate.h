@@ -6,4 +6,7 @@ class State;
 
 namespace Marrowby {
 void BindHotUpdate(engine::lua::State& lua);
+// The update driver, the extension driver and the downloaders: the part BindHotUpdate calls
+// last (BindHotUpdateDrivers.cpp).
+void BindHotUpdateDrivers(engine::lua::State& lua);
 }

@@ -22,17 +22,6 @@ std::string Banner28(const std::string& text) { return " -----------------------
 void DownloadLoop::BeginRun() {
     publicKey = ContentSecurity::PublicKey();
     inflateLimit = ContentSecurity::InflateLimit();
-    digests.clear();
-    auto add = [this](const std::shared_ptr<SRCMain>& manifest) {
-        if (!manifest) return;
-        for (const auto* list : {manifest->entries.get(), manifest->extras.get()}) {
-            if (!list) continue;
-            for (const auto& e : *list)
-                if (!e.sha256.empty()) digests[e.RelativeName].push_back(e);
-        }
-    };
-    if (SRCFixer::Remote) add(SRCFixer::Remote->src);
-    add(SRC::Local.src);
     host = SRCFixer::Host;
     folder = SRC::Local.folder;
 }
@@ -48,6 +37,8 @@ void DownloadLoop::Start(const std::string& versionCode) {
     QENDebug::Log(fmt::format(" Thread  Start--> {0}", Max));
     needDownLoadList.clear();
     pinned = std::make_shared<SRCRevision>(*revision);
+    if (SRCFixer::Remote && SRCFixer::Remote->src) AttachDigests(*pinned, *SRCFixer::Remote->src);
+    if (SRC::Local.src) AttachDigests(*pinned, *SRC::Local.src);
     for (auto& item : pinned->entries)
         if (item.Over == 0) needDownLoadList.push_back(&item);
     // The first files go to the slots, one per lane; lanes without a slot stay shut.
@@ -310,20 +301,12 @@ void DownloadLoop::DealItem(WebDownloader& slot, bool downloaded, bool finish, c
     (void)versionCode;
 }
 
-std::string DownloadLoop::ExpectedDigest(const SRCRevision::Item& item) const {
-    auto it = digests.find(item.Name);
-    if (it == digests.end()) return {};
-    for (const auto& e : it->second)
-        if (e.Size == item.Size && e.MD5 == item.MD5 && e.crc == item.Crc && !e.sha256.empty()) return e.sha256;
-    return {};
-}
-
 std::shared_ptr<FileJob> DownloadLoop::Prepare(const SRCRevision::Item& item, const std::string& savePath,
                                                engine::WebRequest::Options& limits) const {
     auto job = std::make_shared<FileJob>();
     job->crc = item.Crc;
     job->checkDigest = !publicKey.empty();
-    if (job->checkDigest) job->sha256 = ExpectedDigest(item);
+    if (job->checkDigest) job->sha256 = item.sha256;
     job->inflateLimit = inflateLimit;
     job->savePath = savePath;
     limits.onBody = [job](std::vector<uint8_t>&& body) {
@@ -338,7 +321,7 @@ void DownloadLoop::StartFinish(WebDownloader::Finishing& file) {
     job->request = file.request;
     job->crc = file.crc;
     job->checkDigest = !publicKey.empty();
-    if (job->checkDigest && file.item) job->sha256 = ExpectedDigest(*file.item);
+    if (job->checkDigest && file.item) job->sha256 = file.item->sha256;
     job->inflateLimit = inflateLimit;
     job->savePath = file.savePath;
     file.job = job;

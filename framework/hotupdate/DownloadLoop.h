@@ -15,7 +15,6 @@
 #include <deque>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/net/WebRequest.h"
@@ -41,11 +40,9 @@ struct DownloadLoop {
     const int32_t& SavePerCount;
     std::string revisionFile;  // DEFINE name of the record in the local content folder
 
-    // Fixed when a run starts: the signing key and inflate limit in force, and the digests of
-    // the trusted manifests (server manifest of the check, local manifest) by entry name.
+    // Fixed when a run starts: the signing key and inflate limit in force.
     std::string publicKey;
     size_t inflateLimit = 0;
-    std::unordered_map<std::string, std::vector<SRCEntry>> digests;
 
     // The run's own copy of the revision's items: the slots and the pending list point into it,
     // so nothing a script does to the revision (assigning its entries, combining it) can leave
@@ -72,10 +69,12 @@ struct DownloadLoop {
     // A step finished a multiple of SavePerCount files: the revision is saved as the step ends.
     bool saveDue = false;
 
-    // Fixes the signing key, the inflate limit, the trusted digests (server manifest of the
-    // check, local manifest), the server and the folder for the run about to start.
+    // Fixes the signing key, the inflate limit, the server and the folder for the run about to
+    // start.
     void BeginRun();
-    // First frame: slots for the first pending items, the rest queued, revision saved.
+    // First frame: slots for the first pending items, the rest queued, revision saved. The run's
+    // copy of the items gets the digests it lacks from the trusted manifests (the server
+    // manifest of the check, the local manifest): items read back from disk or made by scripts.
     void Start(const std::string& versionCode);
     // Every frame: catches up with the transfers and visits the slots.
     void Step(const std::string& versionCode);
@@ -105,7 +104,6 @@ private:
                                      engine::WebRequest::Options& limits) const;
     // Marks the revision's item of the run's `item` downloaded (none when it is gone).
     void MarkDownloaded(const SRCRevision::Item& item);
-    std::string ExpectedDigest(const SRCRevision::Item& item) const;
 };
 
 int32_t Clamp32(int64_t v);

@@ -51,6 +51,7 @@ void Rearm(SRCRevision& revision, SRCRevision::Item& item, const SRCEntry& entry
     item.Size = entry.Size;
     item.Crc = entry.crc;
     item.MD5 = entry.MD5;
+    item.sha256 = entry.sha256;
     item.Over = 0;
 }
 }  // namespace
@@ -78,7 +79,7 @@ std::shared_ptr<SRCRevision> GameUtility::MakeRevision(const SRCMain& patch, boo
     auto revision = std::make_shared<SRCRevision>();
     revision->version = ::Version(patch.version ? *patch.version : ::Version());
     for (const auto& e : List(ext ? patch.extras : patch.entries))
-        revision->entries.push_back({e.RelativeName, e.Size, e.MD5, e.crc, 0});
+        revision->entries.push_back({e.RelativeName, e.Size, e.MD5, e.crc, 0, e.sha256});
     return revision;
 }
 
@@ -107,6 +108,7 @@ void GameUtility::CombineRevision(const SRCMain& current, SRCRevision& revision,
         auto p = patchByName.find(item.Name);
         if (p != patchByName.end()) {
             if (p->second->crc != item.Crc) Rearm(revision, item, *p->second);
+            else if (item.sha256.empty()) item.sha256 = p->second->sha256;
             continue;
         }
         // The newer patch no longer needs this file: bring back the version the local
@@ -115,7 +117,24 @@ void GameUtility::CombineRevision(const SRCMain& current, SRCRevision& revision,
         if (auto l = localExtras.find(item.Name); l != localExtras.end()) Rearm(revision, item, *l->second);
     }
     for (const auto& e : patchList)
-        if (!itemNames.count(e.RelativeName)) revision.entries.push_back({e.RelativeName, e.Size, e.MD5, e.crc, 0});
+        if (!itemNames.count(e.RelativeName)) revision.entries.push_back({e.RelativeName, e.Size, e.MD5, e.crc, 0, e.sha256});
+}
+
+void AttachDigests(SRCRevision& revision, const SRCMain& manifest) {
+    std::unordered_map<std::string_view, const SRCEntry*> byName;
+    for (const auto* list : {manifest.entries.get(), manifest.extras.get()}) {
+        if (!list) continue;
+        for (const auto& e : *list)
+            if (!e.sha256.empty()) byName.emplace(e.RelativeName, &e);
+    }
+    if (byName.empty()) return;
+    for (auto& item : revision.entries) {
+        if (!item.sha256.empty()) continue;
+        auto it = byName.find(item.Name);
+        if (it == byName.end()) continue;
+        const SRCEntry& e = *it->second;
+        if (e.Size == item.Size && e.MD5 == item.MD5 && e.crc == item.Crc) item.sha256 = e.sha256;
+    }
 }
 
 int32_t GameUtility::MakeSize(const SRCRevision& revision) {

@@ -67,10 +67,13 @@ void Enqueue(std::function<void()> step) {
     if (start) engine::Workers::Run(Pump);
 }
 
+uint64_t changes = 0;
+
 void LogWriteError(const std::string& error) { engine::Log::Error("QENIO.Write() error: " + error); }
 }  // namespace
 
 void ManifestDisk::Write(std::string path, std::string text) {
+    ++changes;
     Enqueue([path = std::move(path), text = std::move(text)] {
         std::string error;
         if (!WriteFileAtomic(path, reinterpret_cast<const uint8_t*>(text.data()), text.size(), error)) LogWriteError(error);
@@ -78,6 +81,7 @@ void ManifestDisk::Write(std::string path, std::string text) {
 }
 
 void ManifestDisk::Write(std::string path, std::function<std::string()> make) {
+    ++changes;
     Enqueue([path = std::move(path), make = std::move(make)] {
         std::string text = make();
         std::string error;
@@ -86,6 +90,7 @@ void ManifestDisk::Write(std::string path, std::function<std::string()> make) {
 }
 
 void ManifestDisk::Delete(std::string path) {
+    ++changes;
     Enqueue([path = std::move(path)] {
         std::error_code ec;
         fs::remove(path, ec);
@@ -137,14 +142,18 @@ void RunOnWorker(std::function<void()> work, std::function<void()> then) {
 
 void ManifestDisk::Read(std::string path, std::function<void(const std::string&)> onRead) {
     auto result = ReadResult::Make();
-    result->OnCompleted([result, onRead = std::move(onRead)](engine::AsyncOperation&) {
-        if (onRead) onRead(result->text);
+    // The operation is handed in rather than captured: a callback holding its own operation
+    // would keep both alive for ever when the engine ends before the read does.
+    result->OnCompleted([onRead = std::move(onRead)](engine::AsyncOperation& op) {
+        if (onRead) onRead(static_cast<ReadResult&>(op).text);
     });
     Enqueue([path = std::move(path), result] {
         result->text = QENIOSync::Read(path);
         result->ready.store(true, std::memory_order_release);
     });
 }
+
+uint64_t ManifestDisk::Changes() { return changes; }
 
 bool ManifestDisk::Busy() { return TheQueue().outstanding.load() > 0; }
 

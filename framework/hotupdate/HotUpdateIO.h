@@ -33,6 +33,9 @@ struct ManifestDisk {
     // Reads the file's text on the worker, after every step queued before it; `onRead` is called
     // on the main thread at a later frame with the text (empty when missing).
     static void Read(std::string path, std::function<void(const std::string&)> onRead);
+    // How many writes and deletes have been queued so far: a text read before the count moved
+    // on may be stale (main thread).
+    static uint64_t Changes();
     // True while queued steps remain (tests and the update runner wait for it before exiting).
     static bool Busy();
     // Runs every queued step now on the calling thread.

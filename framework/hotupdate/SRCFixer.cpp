@@ -3,10 +3,12 @@
 #include <fmt/format.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Task.h"
+#include "engine/net/WebRequest.h"
 #include "framework/boot/COROUTINE.h"
 #include "framework/boot/DEFINE.h"
 #include "framework/boot/GameUtility.h"
@@ -14,10 +16,10 @@
 #include "framework/boot/QENIOSync.h"
 #include "framework/boot/STREAMINGASSETS.h"
 #include "framework/hotupdate/ContentSecurity.h"
+#include "framework/hotupdate/DownloadLimits.h"
 #include "framework/hotupdate/DownloadLoop.h"
 #include "framework/hotupdate/HotUpdateIO.h"
 #include "framework/hotupdate/SRCFixerExt.h"
-#include "framework/hotupdate/WWW2Files.h"
 #include "framework/resources/SRC.h"
 
 namespace Marrowby {
@@ -81,48 +83,103 @@ void EndRuns() {
     SRCFixerExt::EndRun();
 }
 
-// A text download through the shared callbacks of WWW2Files, awaited by the check.
-struct TextResult {
-    bool done = false;
-    bool ok = false;
+// The check's steps each await one result, on the frame the engine's poll completes it: a web
+// request, or one of the results below that the poll's callbacks fill in. No step goes round a
+// frame of its own between the result coming in and the check taking it.
+
+// A text fetched from the content server. The check does not go through the shared callbacks of
+// WWW2Files: a script's text download started meanwhile (ZERO.Search) would take the check's
+// answer and leave the check waiting without end.
+std::shared_ptr<engine::WebRequest> FetchText(const std::string& url) {
+    return engine::WebRequest::Get(url, DownloadLimits::Text(WebDownloader::TIMEOUT_SECONDS));
+}
+
+// The server manifest: its text is parsed on the HTTP driver thread the moment the body is in
+// (before the request completes), so the frame that takes it does not pay for the parse.
+struct ManifestFetch {
+    std::shared_ptr<engine::WebRequest> request;
     std::string text;
+    std::shared_ptr<SRCMain> manifest;  // none: `parseError` says why
+    bool hasVersion = false;
+    std::string parseError;
 };
-std::shared_ptr<TextResult> FetchText(const std::string& url) {
-    auto result = std::make_shared<TextResult>();
-    WWW2Files* files = WWW2Files::Instance();
-    files->OnSuccess = [result](const std::string& text) {
-        result->done = result->ok = true;
-        result->text = text;
+std::shared_ptr<ManifestFetch> FetchServerManifest(const std::string& url) {
+    auto fetch = std::make_shared<ManifestFetch>();
+    auto limits = DownloadLimits::Text(WebDownloader::TIMEOUT_SECONDS);
+    // Only the driver thread writes these, and only before the request completes.
+    limits.onBody = [fetch](std::vector<uint8_t>&& body) {
+        fetch->text.assign(body.begin(), body.end());
+        try {
+            fetch->manifest = std::make_shared<SRCMain>(SRCMain::FromJson(fetch->text, &fetch->hasVersion));
+        } catch (const std::exception& e) {
+            fetch->parseError = e.what();
+        }
     };
-    files->OnFailed = [result](const std::string& error) {
-        result->done = true;
-        result->text = error;
+    fetch->request = engine::WebRequest::Get(url, limits);
+    return fetch;
+}
+
+// The local texts a content check works from, read when the check starts (while the version
+// text is on its way): the local manifest, both revision records, and the install manifest when
+// there is no local one (otherwise it is read only if the local one proves unusable).
+// `changes` is ManifestDisk's count of queued writes at the time: a write queued later (a run
+// that saved or ended meanwhile) makes the texts stale, and the check reads them again.
+struct LocalTexts {
+    uint64_t changes = 0;
+    int pending = 0;
+    std::string src;
+    std::optional<std::vector<uint8_t>> installSrc;
+    std::string revision;
+    std::string extRevision;
+    bool Current() const { return changes == ManifestDisk::Changes(); }
+};
+void ReadInstallSrc(const std::shared_ptr<LocalTexts>& texts) {
+    ++texts->pending;
+    STREAMINGASSETS::Get(fmt::format("{0}/{1}", SRC::Source.folder, DEFINE::SRCJSON), [texts](const std::vector<uint8_t>& bytes) {
+        texts->installSrc = bytes;
+        --texts->pending;
+    });
+}
+std::shared_ptr<LocalTexts> ReadLocalTexts() {
+    auto texts = std::make_shared<LocalTexts>();
+    texts->changes = ManifestDisk::Changes();
+    auto into = [texts](std::string LocalTexts::*field) {
+        ++texts->pending;
+        return [texts, field](const std::string& text) {
+            (*texts).*field = text;
+            --texts->pending;
+        };
     };
-    files->StartDownLoadText(url, WebDownloader::TIMEOUT_SECONDS);
-    return result;
+    const std::string localSrc = LocalFile(DEFINE::SRCJSON);
+    // (While a write of the local copy is still queued, the install copy is read for nothing.)
+    std::error_code ec;
+    const bool hasLocal = std::filesystem::exists(localSrc, ec);
+    ManifestDisk::Read(localSrc, into(&LocalTexts::src));
+    ManifestDisk::Read(LocalFile(DEFINE::REVISION), into(&LocalTexts::revision));
+    ManifestDisk::Read(LocalFile(DEFINE::EXTREVISION), into(&LocalTexts::extRevision));
+    if (!hasLocal) ReadInstallSrc(texts);
+    return texts;
+}
+// Awaiters are kept in named variables by the tasks below: g++ 12 mishandles temporaries with
+// captures inside a co_await expression.
+engine::WaitAwaiter AllRead(const std::shared_ptr<LocalTexts>& texts) {
+    return {[texts] { return texts->pending == 0; }};
+}
+engine::WaitAwaiter Done(const std::shared_ptr<engine::WebRequest>& request) {
+    return {[request] { return request->IsDone(); }};
 }
 
 struct BytesResult {
     bool done = false;
     std::vector<uint8_t> bytes;
 };
+engine::WaitAwaiter Read(const std::shared_ptr<BytesResult>& result) {
+    return {[result] { return result->done; }};
+}
 std::shared_ptr<BytesResult> ReadInstall(const std::string& name) {
     auto result = std::make_shared<BytesResult>();
     STREAMINGASSETS::Get(fmt::format("{0}/{1}", SRC::Source.folder, name), [result](const std::vector<uint8_t>& bytes) {
         result->bytes = bytes;
-        result->done = true;
-    });
-    return result;
-}
-
-struct DiskText {
-    bool done = false;
-    std::string text;
-};
-std::shared_ptr<DiskText> ReadLocal(const std::string& path) {
-    auto result = std::make_shared<DiskText>();
-    ManifestDisk::Read(path, [result](const std::string& text) {
-        result->text = text;
         result->done = true;
     });
     return result;
@@ -142,87 +199,83 @@ std::shared_ptr<SRCMain> ParseManifest(const std::string& text, const std::strin
 // be installed as 0.0.0.0 (and then wiped as older than the install copy at the next boot), one
 // of another version would record a version whose files it does not describe. Either is refused
 // like a text that is not a manifest; `refusal` says why.
-std::shared_ptr<SRCMain> ParseServerManifest(const std::string& text, const std::string& versionNumber, std::string& refusal) {
-    bool hasVersion = false;
-    std::shared_ptr<SRCMain> manifest;
-    try {
-        manifest = std::make_shared<SRCMain>(SRCMain::FromJson(text, &hasVersion));
-    } catch (const std::exception& e) {
-        engine::Log::Error(std::string("server src.json is not a manifest: ") + e.what());
+std::shared_ptr<SRCMain> AcceptServerManifest(const ManifestFetch& fetch, const std::string& versionNumber, std::string& refusal) {
+    if (!fetch.manifest) {
+        engine::Log::Error("server src.json is not a manifest: " + fetch.parseError);
         refusal = "server src.json is not a manifest";
         return nullptr;
     }
-    if (!hasVersion) {
+    if (!fetch.hasVersion) {
         refusal = "server src.json has no version";
-    } else if (GameUtility::Compare(*manifest->version, ::Version(versionNumber)) != CompareValue::equal) {
-        refusal = fmt::format("server src.json is version {0}, the server announced {1}", manifest->version->Name(), versionNumber);
+    } else if (GameUtility::Compare(*fetch.manifest->version, ::Version(versionNumber)) != CompareValue::equal) {
+        refusal = fmt::format("server src.json is version {0}, the server announced {1}", fetch.manifest->version->Name(),
+                              versionNumber);
     } else {
-        return manifest;
+        return fetch.manifest;
     }
     engine::Log::Error(refusal);
     return nullptr;
 }
 
-// Fetches the server manifest of `versionNumber` and, for signed content, its signature, which
-// must verify. `out` ends with ok and the text, or not ok and the error.
-engine::Task FetchManifest(std::string versionNumber, std::string publicKey, std::shared_ptr<TextResult> out) {
-    auto manifest = FetchText(ContentSecurity::ContentUrl(SRCFixer::Host, DEFINE::SRCJSON, versionNumber));
-    while (!manifest->done) co_await engine::NextFrame{};
-    if (!manifest->ok || publicKey.empty()) {
-        *out = *manifest;
-        co_return;
-    }
-    auto signature = FetchText(ContentSecurity::ContentUrl(SRCFixer::Host, ContentSecurity::SIGNATURE_FILE, versionNumber));
-    while (!signature->done) co_await engine::NextFrame{};
-    if (!signature->ok) {
-        out->text = "signature not available: " + signature->text;
-    } else if (!ContentSecurity::VerifySignature(publicKey, manifest->text, signature->text)) {
-        out->text = "signature does not verify";
-    } else {
-        out->ok = true;
-        out->text = manifest->text;
-    }
-    out->done = true;
-}
-
 // The content check: local manifest, server manifest, difference, revision.
 engine::Task ContentCheck(uint64_t generation, std::string versionNumber, std::function<void(int32_t)> callback,
-                          std::function<void()> needNot, std::function<void()> onFail, std::string publicKey) {
+                          std::function<void()> needNot, std::function<void()> onFail, std::string publicKey,
+                          std::shared_ptr<LocalTexts> texts) {
     // 1. Local manifest, else the install copy.
-    auto local = ReadLocal(LocalFile(DEFINE::SRCJSON));
-    while (!(local->done)) co_await engine::NextFrame{};
-    if (generation != checkGeneration) co_return;
-    std::string localText = local->text;
-    std::shared_ptr<SRCMain> localSrc = localText.empty() ? nullptr : ParseManifest(localText, "local src.json");
-    if (!localSrc) {
-        auto install = ReadInstall(DEFINE::SRCJSON);
-        while (!(install->done)) co_await engine::NextFrame{};
-        if (generation != checkGeneration) co_return;
-        localSrc = ParseManifest(QENIOSync::Decode(install->bytes), "install src.json");
+    // (A result already in is taken without waiting: an await always costs a frame.)
+    if (texts->pending > 0) {
+        auto read = AllRead(texts);
+        co_await read;
     }
+    if (generation != checkGeneration) co_return;
+    if (!texts->Current()) {
+        texts = ReadLocalTexts();
+        auto reread = AllRead(texts);
+        co_await reread;
+        if (generation != checkGeneration) co_return;
+    }
+    std::shared_ptr<SRCMain> localSrc = texts->src.empty() ? nullptr : ParseManifest(texts->src, "local src.json");
+    if (!localSrc && !texts->installSrc) {
+        ReadInstallSrc(texts);
+        auto installRead = AllRead(texts);
+        co_await installRead;
+        if (generation != checkGeneration) co_return;
+    }
+    if (!localSrc) localSrc = ParseManifest(QENIOSync::Decode(*texts->installSrc), "install src.json");
     if (!localSrc) localSrc = std::make_shared<SRCMain>();
     EndRuns();  // a run started while this check waited
     SRC::Local.src = localSrc;
 
-    // 2-3. Server manifest, four attempts.
+    // 2-3. Server manifest (and, for signed content, its signature, which must verify), four
+    // attempts.
     std::string url = ContentSecurity::ContentUrl(SRCFixer::Host, DEFINE::SRCJSON, versionNumber);
     std::shared_ptr<SRCMain> remoteSrc;
     std::string remoteText;
     for (int failures = 0;;) {
-        auto result = std::make_shared<TextResult>();
-        engine::StartTask(FetchManifest(versionNumber, publicKey, result));
-        while (!result->done) co_await engine::NextFrame{};
+        auto fetch = FetchServerManifest(url);
+        auto fetched = Done(fetch->request);
+        co_await fetched;  // never in yet: the request was made just now
         if (generation != checkGeneration) co_return;
-        if (result->ok) {
-            std::string refusal;
-            remoteSrc = ParseServerManifest(result->text, versionNumber, refusal);
+        std::string error = fetch->request->Error();
+        if (error.empty() && !publicKey.empty()) {
+            auto signature = FetchText(ContentSecurity::ContentUrl(SRCFixer::Host, ContentSecurity::SIGNATURE_FILE, versionNumber));
+            auto signatureIn = Done(signature);
+            co_await signatureIn;
+            if (generation != checkGeneration) co_return;
+            if (!signature->Error().empty()) {
+                error = "signature not available: " + signature->Error();
+            } else if (!ContentSecurity::VerifySignature(publicKey, fetch->text, signature->Text())) {
+                error = "signature does not verify";
+            }
+        }
+        if (error.empty()) {
+            remoteSrc = AcceptServerManifest(*fetch, versionNumber, error);
             if (remoteSrc) {
-                remoteText = result->text;
+                remoteText = std::move(fetch->text);
                 break;
             }
-            result->text = refusal;
         }
-        QENDebug::Log(fmt::format("hotupdate_check___download_src_error : {0} ", result->text));
+        QENDebug::Log(fmt::format("hotupdate_check___download_src_error : {0} ", error));
         if (++failures >= 4 && onFail) {
             onFail();
             co_return;
@@ -238,16 +291,18 @@ engine::Task ContentCheck(uint64_t generation, std::string versionNumber, std::f
     // 4. What the server has and the local copy lacks.
     auto patch = GameUtility::MakeDifference(*SRC::Local.src, *remoteSrc);
 
-    // 5. The revision in progress, if any.
-    auto revisionText = ReadLocal(LocalFile(DEFINE::REVISION));
-    auto extText = ReadLocal(LocalFile(DEFINE::EXTREVISION));
-    while (!(revisionText->done && extText->done)) co_await engine::NextFrame{};
-    if (generation != checkGeneration) co_return;
-    EndRuns();
+    // 5. The revision in progress, if any (read again when a run saved it since).
+    if (!texts->Current()) {
+        texts = ReadLocalTexts();
+        auto reread = AllRead(texts);
+        co_await reread;
+        if (generation != checkGeneration) co_return;
+        EndRuns();
+    }
     SRCFixer::Revision.reset();
-    if (!revisionText->text.empty()) {
+    if (!texts->revision.empty()) {
         try {
-            SRCFixer::Revision = std::make_shared<SRCRevision>(SRCRevision::FromJson(revisionText->text));
+            SRCFixer::Revision = std::make_shared<SRCRevision>(SRCRevision::FromJson(texts->revision));
         } catch (const std::exception& e) {
             engine::Log::Error(std::string("revision.json is not a revision: ") + e.what());
             ManifestDisk::Delete(LocalFile(DEFINE::REVISION));
@@ -255,7 +310,7 @@ engine::Task ContentCheck(uint64_t generation, std::string versionNumber, std::f
     }
 
     // 6. The extension driver's own revision.
-    SRCFixerExt::CheckExtStatus(*patch, extText->text);
+    SRCFixerExt::CheckExtStatus(*patch, texts->extRevision);
 
     // 7. Resume, combine or start the revision.
     if (SRCFixer::Revision) {
@@ -297,25 +352,31 @@ engine::Task Check(uint64_t generation, std::function<void(int32_t)> onNeed, std
                                                fmt::format("{0}/{1}", SRC::Source.folder, DEFINE::EXTRAFINISHMARK), ec);
     if (GameUtility::Compare(SRC::Local.version, SRC::Source.version) == CompareValue::greater) {
         auto src = ReadInstall(DEFINE::SRCJSON);
-        while (!(src->done)) co_await engine::NextFrame{};
+        auto srcRead = Read(src);
+        co_await srcRead;
         ManifestDisk::Write(LocalFile(DEFINE::SRCJSON), QENIOSync::Decode(src->bytes));
         auto version = ReadInstall(DEFINE::VERSION);
-        while (!(version->done)) co_await engine::NextFrame{};
+        auto versionRead = Read(version);
+        co_await versionRead;
         ManifestDisk::Write(LocalFile(DEFINE::VERSION), QENIOSync::Decode(version->bytes));
         SRC::Local.version = SRC::Source.version;
     }
+
+    // What the content check will need from disk is read while the version text is on its way.
+    auto texts = ReadLocalTexts();
 
     // Version check, four attempts.
     std::string serverText;
     for (int failures = 0;;) {
         auto result = FetchText(fmt::format("{0}/{1}", SRCFixer::Host, DEFINE::VERSION));
-        while (!(result->done)) co_await engine::NextFrame{};
+        auto answered = Done(result);
+        co_await answered;
         if (generation != checkGeneration) co_return;
-        if (result->ok) {
-            serverText = result->text;
+        if (result->Error().empty()) {
+            serverText = result->Text();
             break;
         }
-        QENDebug::Log(fmt::format("hotupdate_check___download_version_failed : {0} ", result->text));
+        QENDebug::Log(fmt::format("hotupdate_check___download_version_failed : {0} ", result->Error()));
         if (++failures >= 4 && onFail) {
             onFail();
             co_return;
@@ -349,7 +410,8 @@ engine::Task Check(uint64_t generation, std::function<void(int32_t)> onNeed, std
     }
     QENDebug::Log(Banner(position == 2 ? "大版本修订" : "小版本修订"));
     COROUTINE::Instance()->Active(
-        ContentCheck(generation, server.Name(), std::move(onNeed), std::move(onNeedNot), std::move(onFail), publicKey));
+        ContentCheck(generation, server.Name(), std::move(onNeed), std::move(onNeedNot), std::move(onFail), publicKey,
+                     std::move(texts)));
 }
 
 engine::Task Run(uint64_t generation) {
@@ -421,9 +483,16 @@ void SRCFixer::SaveSrc() {
         return;
     }
     if (SRCFixerExt::NeedDownloadingInPlay()) {
-        auto copy = GameUtility::CopySRCMain(SRC::Local.src ? *SRC::Local.src : SRCMain());
-        copy->entries = Remote->src->entries;
-        ManifestDisk::Write(LocalFile(DEFINE::SRCJSON), copy->ToJson());
+        // A copy of its own (lists included, which the scripts may change meanwhile) whose text is
+        // made on the disk worker: a large manifest costs the frame nothing.
+        std::shared_ptr<const SRCMain> copy = [] {
+            auto c = GameUtility::CopySRCMain(SRC::Local.src ? *SRC::Local.src : SRCMain());
+            if (c->version) c->version = std::make_shared<::Version>(*c->version);
+            c->entries = Remote->src->entries ? std::make_shared<std::vector<SRCEntry>>(*Remote->src->entries) : nullptr;
+            if (c->extras) c->extras = std::make_shared<std::vector<SRCEntry>>(*c->extras);
+            return c;
+        }();
+        ManifestDisk::Write(LocalFile(DEFINE::SRCJSON), [copy] { return copy->ToJson(); });
     } else {
         ManifestDisk::Write(LocalFile(DEFINE::SRCJSON), Remote->srcTxt);
         QENDebug::Log(Banner28("保存版本配置"));

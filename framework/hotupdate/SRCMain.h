@@ -51,11 +51,19 @@ struct SRCMain {
 
 struct SRCRevision {
     struct Item {
+        Item() = default;
+        Item(std::string name, int32_t size, std::string md5, uint32_t crc, int32_t over, std::string sha256_ = {})
+            : Name(std::move(name)), Size(size), MD5(std::move(md5)), Crc(crc), Over(over), sha256(std::move(sha256_)) {}
+
         std::string Name;
         int32_t Size = 0;
         std::string MD5;
         uint32_t Crc = 0;
         int32_t Over = 0;
+        // SHA-256 of the file as served, from the manifest entry the item was made from. Kept in
+        // memory only (the stored form has no such member): a revision read back from disk gets
+        // it again from the check's manifests (AttachDigests).
+        std::string sha256;
     };
 
     ::Version version;
@@ -69,6 +77,10 @@ struct SRCRevision {
     std::string ToJson() const;
     static SRCRevision FromJson(const std::string& text);
 };
+
+// Gives every item of `revision` without a digest the one of the entry of `manifest` (entries or
+// extras) with the same name, size, MD5 and CRC, when that entry has one.
+void AttachDigests(SRCRevision& revision, const SRCMain& manifest);
 
 // A package descriptor record; stored and copied, never interpreted.
 struct PKG {

@@ -12,5 +12,11 @@
 namespace Marrowby {
 
 void BindNet(engine::lua::State& lua);
+// Its parts, one file each, called by BindNet in this order: the packet codec
+// (BindNetCodec.cpp), the RPC client (BindNetRpc.cpp), the facade, file transfer and analytics
+// (BindNetFacade.cpp).
+void BindNetCodec(engine::lua::State& lua);
+void BindNetRpc(engine::lua::State& lua);
+void BindNetFacade(engine::lua::State& lua);
 
 }  // namespace Marrowby

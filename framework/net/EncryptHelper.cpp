@@ -152,8 +152,10 @@ void EncryptHelper::MaskCopy(uint8_t* dst, const uint8_t* src, size_t length, co
 
 bool EncryptHelper::MaskInto(std::vector<uint8_t>& dst, const uint8_t* src, size_t length) {
     if (!NeedEncodeMsg()) return false;
-    dst.resize(length);
-    MaskCopy(dst.data(), src, length, S().keyBytes);
+    // Copied in by the range assignment, then masked in place while the bytes are still in the
+    // cache: a resize would first fill the whole body with zeros only to overwrite them.
+    dst.assign(src, src + length);
+    MaskCopy(dst.data(), dst.data(), length, S().keyBytes);
     return true;
 }
 

@@ -6,4 +6,7 @@ class State;
 
 namespace Marrowby {
 void BindResources(engine::lua::State& lua);
+// The asset loader, its waits, templates and scenes: the part BindResources calls last
+// (BindResourceLoading.cpp).
+void BindResourceLoading(engine::lua::State& lua);
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "framework/Startup.h"
 #include "framework/hotupdate/DownloadLimits.h"
+#include "framework/hotupdate/WWW2Files.h"
 #include "framework/luahost/LuaHost.h"
 #include "support/NetTestUtil.h"
 
@@ -240,6 +241,22 @@ TEST_F(UpdateDriverTest, CheckDuringARunEndsTheRunAndKeepsItsProgress) {
     EXPECT_EQ(LocalBundle("resources/c"), kServed[2].plain);
     EXPECT_EQ(server->Requests("/resources/c.ab"), 1);
     EXPECT_EQ(testsupport::ReadFile(Local("version.txt")), "1.0.0.2");
+}
+
+TEST_F(UpdateDriverTest, ScriptTextDownloadDuringTheCheckKeepsBothAnswersApart) {
+    // The check's texts do not go through the shared callbacks of WWW2Files: a configuration
+    // search started while the check waits gets its own text, and the check still answers.
+    Standard();
+    testsupport::WriteFile(serverDir + "/zero.json", "{\"zero\":1}");
+    auto out = std::make_shared<CheckOutcome>();
+    SRCFixer::NeedRevise([out](int32_t size) { out->done = true, out->need = size; },
+                         [out] { out->done = true, out->needNot = true; }, [out] { out->done = true, out->fail = true; });
+    std::vector<std::string> searched;
+    Marrowby::ZERO::Search(server->Url() + "/zero.json", [&](const std::string& text) { searched.push_back(text); },
+                           [&](const std::string& error) { searched.push_back("failed: " + error); }, 15000);
+    ASSERT_TRUE(RunUntil([&] { return out->done && !searched.empty(); }));
+    EXPECT_EQ(out->need, ServedSize(kServed[1].plain) + ServedSize(kServed[2].plain));
+    EXPECT_EQ(searched, std::vector<std::string>{"{\"zero\":1}"});
 }
 
 TEST_F(UpdateDriverTest, RevisionItemsReplacedDuringARunLeaveTheRunSound) {
