@@ -13,6 +13,7 @@ void BindAssets(State& lua);
 void BindData(State& lua);
 void BindDevice(State& lua);  // BindDevice.cpp
 void BindTasks(State& lua);
+void BindAnim(State& lua);  // BindAnim.cpp
 
 void BindEngine(State& lua) {
     BindMath(lua);
@@ -24,6 +25,7 @@ void BindEngine(State& lua) {
     BindData(lua);
     BindDevice(lua);
     BindTasks(lua);
+    BindAnim(lua);
 }
 
 }  // namespace engine::lua

@@ -1,9 +1,13 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/ui/Image.h"
+#include "engine/anim/TweenAnimation.h"
 
 namespace engine {
 
 // Each engine folder with template components lists them here.
-void RegisterEngineComponents(ComponentRegistry& registry) { registry.Register<Image>(); }
+void RegisterEngineComponents(ComponentRegistry& registry) {
+    registry.Register<Image>();
+    registry.Register<TweenAnimation>();
+}
 
 }  // namespace engine
