@@ -29,11 +29,16 @@ float OutBounce(float t) {
     return n * t * t + 0.984375f;
 }
 
-float In(int power, float t) { return std::pow(t, static_cast<float>(power)); }
-float Out(int power, float t) { return 1 - std::pow(1 - t, static_cast<float>(power)); }
+// Small integer powers by multiplication (these run for every tween every frame).
+float Pow(float t, int power) {
+    float r = t;
+    for (int i = 1; i < power; ++i) r *= t;
+    return r;
+}
+float In(int power, float t) { return Pow(t, power); }
+float Out(int power, float t) { return 1 - Pow(1 - t, power); }
 float InOut(int power, float t) {
-    return t < 0.5f ? std::pow(2.0f, static_cast<float>(power - 1)) * std::pow(t, static_cast<float>(power))
-                    : 1 - std::pow(-2 * t + 2, static_cast<float>(power)) / 2;
+    return t < 0.5f ? static_cast<float>(1 << (power - 1)) * Pow(t, power) : 1 - Pow(-2 * t + 2, power) / 2;
 }
 
 }  // namespace

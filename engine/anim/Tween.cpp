@@ -268,11 +268,12 @@ void Tween::GotoPosition(double position, bool callbacks) {
         started_ = true;
         Startup();
         if (!(duration_ >= 0) || !std::isfinite(duration_)) duration_ = 0;
-        if (callbacks && !startFired_) {
-            startFired_ = true;
-            Fire(onStart_);
-            if (killed_) return;
-        }
+    }
+    // The first update that plays it (a rewind or jump before that starts it without callbacks).
+    if (callbacks && !startFired_) {
+        startFired_ = true;
+        Fire(onStart_);
+        if (killed_) return;
     }
     int loops = EffectiveLoops();
     double total = loops < 0 ? INF : duration_ * loops;

@@ -28,8 +28,8 @@ bool TweenAnimation::CreateTween() {
     t->SetRelative(isRelative);
     t->SetDelay(delay).SetEase(easeType).SetLoops(loops, loopType).SetUpdate(isIndependentUpdate).SetAutoKill(autoKill);
     if (!id.empty()) t->SetId(id);
-    // The tween belongs to this component: it dies with it, not only with the object.
-    t->SetTarget(this);
+    // Targeted at the object (killing or pausing the object's tweens reaches it); OnDestroy
+    // kills it when only the component goes.
     if (isFrom) t->From(isRelative);
     tween_ = t;
     return true;

@@ -156,7 +156,7 @@ void BindAnim(State& lua) {
         .Method("DOPlay", [](SceneObject& o) { return TweenManager::Play(&o); });
 
     // Graphic shortcuts (further graphic kinds and canvas groups join here).
-    ComponentClass<Image>(lua)
+    Class<Image, Component>(lua, Image::kTypeName)
         .Method("DOColor", [](Image& i, Color c, float d) { return DOColor(&i, c, d); })
         .Method("DOFade", [](Image& i, float a, float d) { return DOFade(&i, a, d); })
         .Method("DOKill", [](Image& i, std::optional<bool> complete) { return TweenManager::Kill(&i, complete.value_or(false)); });

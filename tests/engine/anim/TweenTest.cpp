@@ -234,10 +234,13 @@ TEST_F(TweenTest, SequenceRefusesWhatWouldBreakIt) {
 }
 
 TEST_F(TweenTest, CompleteRewindRestartAndKill) {
-    int completes = 0, kills = 0;
+    int completes = 0, kills = 0, starts = 0;
     auto t = Float(10, 1);
-    t->SetAutoKill(false).OnComplete([&] { ++completes; }).OnKill([&] { ++kills; });
+    t->SetAutoKill(false).OnStart([&] { ++starts; }).OnComplete([&] { ++completes; }).OnKill([&] { ++kills; });
+    t->Rewind();
+    t->Play();
     Step(1, Q);
+    EXPECT_EQ(starts, 1) << "a rewind before the first update does not swallow OnStart";
     t->Complete(false);
     EXPECT_FLOAT_EQ(value, 10);
     EXPECT_EQ(completes, 0) << "completed without callbacks";
@@ -259,6 +262,7 @@ TEST_F(TweenTest, CompleteRewindRestartAndKill) {
     t->Kill();
     t->Kill();
     EXPECT_EQ(kills, 1);
+    EXPECT_EQ(starts, 1) << "restarts do not start it again";
     t->Restart();
     Step(2, Q);
     EXPECT_FLOAT_EQ(value, 10) << "a killed tween stays inert";
