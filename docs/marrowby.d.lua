@@ -1311,6 +1311,120 @@ function engine.AnimationCurve.Linear(a1, a2, a3, a4) end
 ---@return engine.AnimationCurve
 function engine.AnimationCurve.EaseInOut(a1, a2, a3, a4) end
 
+---@class engine.Animator : engine.Component
+---@field runtimeAnimatorController engine.AnimatorController|nil
+---@field speed number
+---@field unscaledTime boolean
+---@field layerCount integer (read-only)
+engine.Animator = {}
+
+---@param a1 string
+---@return integer
+function engine.Animator.StringToHash(a1) end
+
+---@param a1 string
+---@param a2 number
+---@overload fun(a1: integer, a2: number)
+function engine.Animator:SetFloat(a1, a2) end
+
+---@param a1 string
+---@param a2 integer
+---@overload fun(a1: integer, a2: integer)
+function engine.Animator:SetInteger(a1, a2) end
+
+---@param a1 string
+---@param a2 boolean
+---@overload fun(a1: integer, a2: boolean)
+function engine.Animator:SetBool(a1, a2) end
+
+---@param a1 string
+---@overload fun(a1: integer)
+function engine.Animator:SetTrigger(a1) end
+
+---@param a1 string
+---@overload fun(a1: integer)
+function engine.Animator:ResetTrigger(a1) end
+
+---@param a1 string
+---@return number
+---@overload fun(a1: integer): number
+function engine.Animator:GetFloat(a1) end
+
+---@param a1 string
+---@return integer
+---@overload fun(a1: integer): integer
+function engine.Animator:GetInteger(a1) end
+
+---@param a1 string
+---@return boolean
+---@overload fun(a1: integer): boolean
+function engine.Animator:GetBool(a1) end
+
+---@param a1 string
+---@param a2 integer|nil
+---@param a3 number|nil
+---@return boolean
+function engine.Animator:Play(a1, a2, a3) end
+
+---@param a1 string
+---@param a2 number
+---@param a3 integer|nil
+---@return boolean
+function engine.Animator:CrossFade(a1, a2, a3) end
+
+---@param a1 integer|nil
+---@return string
+function engine.Animator:GetCurrentStateName(a1) end
+
+---@param a1 integer|nil
+---@return number
+function engine.Animator:GetCurrentNormalizedTime(a1) end
+
+---@param a1 integer|nil
+---@return boolean
+function engine.Animator:IsInTransition(a1) end
+
+---@param a1 integer
+---@return number
+function engine.Animator:GetLayerWeight(a1) end
+
+---@param a1 integer
+---@param a2 number
+function engine.Animator:SetLayerWeight(a1, a2) end
+
+function engine.Animator:Rebind() end
+
+---@param a1 number
+function engine.Animator:Update(a1) end
+
+---@param a1 fun(a1: string, a2: string, a3: number, a4: integer, a5: number)
+function engine.Animator:OnEvent(a1) end
+
+---@class engine.AnimatorController : engine.Asset
+---@field layerCount integer (read-only)
+engine.AnimatorController = {}
+
+---@param a1 string
+---@return engine.AnimatorController|nil
+function engine.AnimatorController.FromJson(a1) end
+
+---@return string[]
+function engine.AnimatorController:GetClipNames() end
+
+---@class engine.AnimatorOverrideController : engine.AnimatorController
+---@field baseController engine.AnimatorController|nil (read-only)
+engine.AnimatorOverrideController = {}
+
+---@param a1 engine.AnimatorController|nil
+---@return engine.AnimatorOverrideController|nil
+function engine.AnimatorOverrideController.Create(a1) end
+
+---@param a1 string
+---@param a2 engine.AnimatorController|nil
+---@param a3 string|nil
+---@return boolean
+function engine.AnimatorOverrideController:SetClip(a1, a2, a3) end
+
 ---@class engine.Application
 ---@field targetFrameRate integer
 ---@field neverSleep boolean
@@ -1392,6 +1506,7 @@ engine.AssetBundleRequest = {}
 ---@field Sprite integer (read-only)
 ---@field Template integer (read-only)
 ---@field Manifest integer (read-only)
+---@field AnimatorController integer (read-only)
 engine.AssetKind = {}
 
 ---@class engine.Assets

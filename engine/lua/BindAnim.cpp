@@ -1,8 +1,11 @@
 // Tweens, timers and the authored tween component as scripts see them.
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/anim/Timer.h"
 #include "engine/anim/Tween.h"
 #include "engine/anim/TweenAnimation.h"
 #include "engine/anim/TweenShortcuts.h"
+#include "engine/assets/Asset.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/lua/Class.h"
@@ -170,6 +173,80 @@ void BindAnim(State& lua) {
         .Method("DORewind", &TweenAnimation::DORewind)
         .Method("DOComplete", &TweenAnimation::DOComplete)
         .Method("DOKill", &TweenAnimation::DOKill);
+
+    // Animation state machines.
+    Class<AnimatorController, Asset>(lua, "engine.AnimatorController")
+        .Function("FromJson", [](std::string_view text) {
+            std::string error;
+            AnimatorController* c = AnimatorController::FromJson(text, &error);
+            if (!c) throw std::runtime_error("engine.AnimatorController.FromJson: " + error);
+            return c;
+        })
+        .Property("layerCount", [](const AnimatorController& c) { return static_cast<int64_t>(c.Layers().size()); })
+        .Method("GetClipNames", [](const AnimatorController& c) {
+            std::vector<std::string> names;
+            for (const auto& clip : c.Clips()) names.push_back(clip->name);
+            return names;
+        });
+    Class<AnimatorOverrideController, AnimatorController>(lua, "engine.AnimatorOverrideController")
+        .Function("Create", [](AnimatorController* base) {
+            if (!base) throw std::runtime_error("engine.AnimatorOverrideController.Create: no base controller");
+            return AnimatorOverrideController::Create(base);
+        })
+        .Property("baseController", &AnimatorOverrideController::BaseController)
+        // Plays `from`'s clip `clipName` where the base plays `original` (none `from`: the original).
+        .Method("SetClip", [](AnimatorOverrideController& o, std::string_view original, AnimatorController* from,
+                              std::optional<std::string> clipName) {
+            std::shared_ptr<const AnimationClip> clip;
+            if (from) {
+                clip = from->FindClip(clipName.value_or(std::string(original)));
+                if (!clip) return false;
+            }
+            return o.SetClip(original, std::move(clip));
+        });
+    ComponentClass<Animator>(lua)
+        .Function("StringToHash", [](std::string_view name) { return AnimatorStringToHash(name); })
+        .Method("SetFloat", [](Animator& a, std::string_view n, float v) { a.SetFloat(n, v); })
+        .Method("SetFloat", [](Animator& a, int32_t h, float v) { a.SetFloatByHash(h, v); })
+        .Method("SetInteger", [](Animator& a, std::string_view n, int32_t v) { a.SetInteger(n, v); })
+        .Method("SetInteger", [](Animator& a, int32_t h, int32_t v) { a.SetIntegerByHash(h, v); })
+        .Method("SetBool", [](Animator& a, std::string_view n, bool v) { a.SetBool(n, v); })
+        .Method("SetBool", [](Animator& a, int32_t h, bool v) { a.SetBoolByHash(h, v); })
+        .Method("SetTrigger", [](Animator& a, std::string_view n) { a.SetTrigger(n); })
+        .Method("SetTrigger", [](Animator& a, int32_t h) { a.SetTriggerByHash(h, true); })
+        .Method("ResetTrigger", [](Animator& a, std::string_view n) { a.ResetTrigger(n); })
+        .Method("ResetTrigger", [](Animator& a, int32_t h) { a.SetTriggerByHash(h, false); })
+        .Method("GetFloat", [](const Animator& a, std::string_view n) { return a.GetFloat(n); })
+        .Method("GetFloat", [](const Animator& a, int32_t h) { return a.GetFloatByHash(h); })
+        .Method("GetInteger", [](const Animator& a, std::string_view n) { return a.GetInteger(n); })
+        .Method("GetInteger", [](const Animator& a, int32_t h) { return a.GetIntegerByHash(h); })
+        .Method("GetBool", [](const Animator& a, std::string_view n) { return a.GetBool(n); })
+        .Method("GetBool", [](const Animator& a, int32_t h) { return a.GetBoolByHash(h); })
+        .Method("Play", [](Animator& a, std::string_view state, std::optional<int> layer, std::optional<float> t) {
+            return a.Play(state, layer.value_or(-1), t.value_or(0));
+        })
+        .Method("CrossFade", [](Animator& a, std::string_view state, float duration, std::optional<int> layer) {
+            return a.CrossFade(state, duration, layer.value_or(-1));
+        })
+        .Method("GetCurrentStateName", [](const Animator& a, std::optional<int> l) { return a.GetCurrentStateName(l.value_or(0)); })
+        .Method("GetCurrentNormalizedTime",
+                [](const Animator& a, std::optional<int> l) { return a.GetCurrentNormalizedTime(l.value_or(0)); })
+        .Method("IsInTransition", [](const Animator& a, std::optional<int> l) { return a.IsInTransition(l.value_or(0)); })
+        .Method("GetLayerWeight", &Animator::GetLayerWeight)
+        .Method("SetLayerWeight", &Animator::SetLayerWeight)
+        .Property("layerCount", [](const Animator& a) { return static_cast<int64_t>(a.LayerCount()); })
+        .Method("Rebind", &Animator::Rebind)
+        .Method("Update", &Animator::Update)
+        // fn(functionName, stringParameter, floatParameter, intParameter, time) for every clip event.
+        .Method("OnEvent", [](Animator& a, std::function<void(std::string, std::string, float, int32_t, float)> fn) {
+            if (!fn) {
+                a.onEvent = nullptr;
+                return;
+            }
+            a.onEvent = [fn = std::move(fn)](const AnimationEvent& e) {
+                fn(e.functionName, e.stringParameter, e.floatParameter, e.intParameter, e.time);
+            };
+        });
 
     Class<Timer>(lua, "engine.Timer")
         .Method("Cancel", &Timer::Cancel)

@@ -1,5 +1,6 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/ui/Image.h"
+#include "engine/anim/Animator.h"
 #include "engine/anim/TweenAnimation.h"
 
 namespace engine {
@@ -8,6 +9,7 @@ namespace engine {
 void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<Image>();
     registry.Register<TweenAnimation>();
+    registry.Register<Animator>();
 }
 
 }  // namespace engine
