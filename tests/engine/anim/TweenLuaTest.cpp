@@ -75,4 +75,29 @@ TEST_F(TweenLuaTest, TimersFromScripts) {
     EXPECT_TRUE(Eval<bool>("timer.isDone"));
 }
 
+TEST_F(TweenLuaTest, AnimatorsFromScripts) {
+    SceneObject* o = SceneObject::Create("hero");
+    Run(R"(
+        local c = engine.AnimatorController.FromJson([==[{
+          "parameters": [{"name": "go", "type": "Trigger"}],
+          "clips": [{"name": "hop", "length": 1, "curves": [{"property": "localPosition.y", "keys": [[0, 0, 4, 4], [1, 4, 4, 4]]}],
+                     "events": [{"time": 0.5, "function": "Mid", "string": "half", "int": 2}]}],
+          "layers": [{"name": "Base", "states": [{"name": "Rest"}, {"name": "Hop", "clip": "hop"}],
+                      "anyState": [{"to": "Hop", "conditions": [{"parameter": "go", "mode": "If"}]}]}]}]==])
+        local hero = engine.SceneObject.Find("hero")
+        animator = hero:AddComponent("Animator")
+        animator.runtimeAnimatorController = c
+        heard = {}
+        animator:OnEvent(function(fn, s, f, i, t) heard[#heard + 1] = fn .. ":" .. s .. ":" .. i end)
+        animator:SetTrigger(engine.Animator.StringToHash("go"))
+    )");
+    Step(1, 0.25);
+    EXPECT_EQ(Eval<std::string>("animator:GetCurrentStateName()"), "Hop");
+    Step(2, 0.25);
+    EXPECT_FLOAT_EQ(o->localPosition.y, 2);
+    EXPECT_EQ(Eval<std::string>("heard[1]"), "Mid:half:2");
+    EXPECT_EQ(Error("engine.AnimatorController.FromJson('{}')"),
+              "engine.AnimatorController.FromJson: controller: \"layers\" must list at least one layer");
+}
+
 }  // namespace
