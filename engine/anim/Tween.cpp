@@ -18,6 +18,7 @@ constexpr int MAX_LOOPS_PER_UPDATE = 64;
 
 struct ManagerState {
     std::vector<std::shared_ptr<Tween>> running;
+    size_t departures = 0;  // running tweens killed or moved into a sequence since the last sweep
     int hookId = 0;
     bool hooked = false;
 };
@@ -48,11 +49,11 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
 }
 Tween& Tween::SetEase(Ease ease) {
     ease_ = ease;
-    curve_.reset();
+    if (extras_) extras_->curve.reset();
     return *this;
 }
 Tween& Tween::SetEase(AnimationCurve curve) {
-    curve_ = std::move(curve);
+    More().curve = std::move(curve);
     return *this;
 }
 Tween& Tween::SetUpdate(bool unscaledTime) {
@@ -60,7 +61,7 @@ Tween& Tween::SetUpdate(bool unscaledTime) {
     return *this;
 }
 Tween& Tween::SetId(std::string id) {
-    id_ = std::move(id);
+    More().id = std::move(id);
     return *this;
 }
 Tween& Tween::SetTarget(Object* target) {
@@ -78,27 +79,27 @@ Tween& Tween::SetTimeScale(float scale) {
 }
 Tween& Tween::OnStart(Callback cb) {
     if (killed_) return *this;
-    onStart_ = std::move(cb);
+    More().onStart = std::move(cb);
     return *this;
 }
 Tween& Tween::OnUpdate(Callback cb) {
     if (killed_) return *this;
-    onUpdate_ = std::move(cb);
+    More().onUpdate = std::move(cb);
     return *this;
 }
 Tween& Tween::OnStepComplete(Callback cb) {
     if (killed_) return *this;
-    onStepComplete_ = std::move(cb);
+    More().onStepComplete = std::move(cb);
     return *this;
 }
 Tween& Tween::OnComplete(Callback cb) {
     if (killed_) return *this;
-    onComplete_ = std::move(cb);
+    More().onComplete = std::move(cb);
     return *this;
 }
 Tween& Tween::OnKill(Callback cb) {
     if (killed_) return *this;
-    onKill_ = std::move(cb);
+    More().onKill = std::move(cb);
     return *this;
 }
 
@@ -120,8 +121,9 @@ bool Tween::TargetGone() const {
     return !o || o->IsDestroyPending();
 }
 
-void Tween::Fire(const Callback& cb) {
-    if (cb && !killed_ && !TargetGone()) cb();
+void Tween::Fire(Callback Extras::*which) {
+    // The callback may reset its own slot while it runs; the slot itself stays in place.
+    if (extras_ && extras_.get()->*which && !killed_ && !TargetGone()) (extras_.get()->*which)();
 }
 
 int Tween::EffectiveLoops() const { return loops_ < 0 && duration_ > 0 ? -1 : std::max(loops_, 1); }
@@ -208,13 +210,26 @@ void Tween::Goto(float seconds, bool andPlay) {
 
 void Tween::MarkKilled(bool withCallback) {
     if (killed_) return;
-    if (withCallback) Fire(onKill_);
+    if (withCallback) Fire(&Extras::onKill);
     killed_ = true;
+    if (inManager_ && !parent_) ++State().departures;
     // The callbacks are let go by the manager after the update: one of them may be running now.
     if (!parent_ && !inManager_) DropCallbacks();
 }
 
-void Tween::DropCallbacks() { onStart_ = onUpdate_ = onStepComplete_ = onComplete_ = onKill_ = nullptr; }
+void Tween::DropCallbacks() {
+    if (extras_) extras_->onStart = extras_->onUpdate = extras_->onStepComplete = extras_->onComplete = extras_->onKill = nullptr;
+}
+
+Tween::Extras& Tween::More() {
+    if (!extras_) extras_ = std::make_unique<Extras>();
+    return *extras_;
+}
+
+const std::string& Tween::Id() const {
+    static const std::string none;
+    return extras_ ? extras_->id : none;
+}
 
 void Sequence::DropCallbacks() {
     Tween::DropCallbacks();
@@ -272,7 +287,7 @@ void Tween::GotoPosition(double position, bool callbacks) {
     // The first update that plays it (a rewind or jump before that starts it without callbacks).
     if (callbacks && !startFired_) {
         startFired_ = true;
-        Fire(onStart_);
+        Fire(&Extras::onStart);
         if (killed_) return;
     }
     int loops = EffectiveLoops();
@@ -294,7 +309,7 @@ void Tween::GotoPosition(double position, bool callbacks) {
             if (handled++ < MAX_LOOPS_PER_UPDATE) {
                 ApplyLoop(duration_, completedLoops_);
                 ++completedLoops_;
-                if (callbacks) Fire(onStepComplete_);
+                if (callbacks) Fire(&Extras::onStepComplete);
                 if (killed_) return;
             } else {
                 completedLoops_ = target;
@@ -308,7 +323,7 @@ void Tween::GotoPosition(double position, bool callbacks) {
     } else {
         ApplyLoop(position - completedLoops_ * duration_, completedLoops_);
     }
-    if (callbacks) Fire(onUpdate_);
+    if (callbacks) Fire(&Extras::onUpdate);
     if (killed_) return;
     if (!reachedEnd) {
         complete_ = false;
@@ -317,21 +332,22 @@ void Tween::GotoPosition(double position, bool callbacks) {
     if (complete_) return;
     complete_ = true;
     if (callbacks) {
-        Fire(onStepComplete_);
+        Fire(&Extras::onStepComplete);
         if (killed_) return;
-        Fire(onComplete_);
+        Fire(&Extras::onComplete);
         if (killed_) return;
     }
     if (autoKill_ && !parent_) MarkKilled(true);
 }
 
 void Tween::ApplyLoop(double local, int loop) {
-    if (TargetGone()) return;
+    // Divided, not multiplied by an inverse: timelines are measured by this progress and must meet
+    // their children's start times exactly.
     double p = duration_ > 0 ? std::clamp(local / duration_, 0.0, 1.0) : 1.0;
     if (loopType_ == LoopType::Yoyo && loop % 2 == 1) p = 1 - p;
-    Ease ease = ease_.value_or(IsSequenceTimeline() ? Ease::Linear : DEFAULT_EASE);
+    Ease ease = ease_ ? *ease_ : IsSequenceTimeline() ? Ease::Linear : DEFAULT_EASE;
     double eased = p;  // linear progress stays exact (a sequence's timeline is measured by it)
-    if (curve_) eased = curve_->Evaluate(static_cast<float>(p));
+    if (extras_ && extras_->curve) eased = extras_->curve->Evaluate(static_cast<float>(p));
     else if (ease != Ease::Linear) eased = EaseValue(ease, static_cast<float>(p));
     if (!std::isfinite(eased)) eased = p;
     Apply(eased, loop);
@@ -358,6 +374,7 @@ void Sequence::Adopt(const std::shared_ptr<Tween>& tween) {
     if (tween->killed_) throw std::invalid_argument("the tween was killed");
     if (tween->parent_) throw std::invalid_argument("the tween is already in a sequence");
     if (tween->started_) throw std::invalid_argument("the tween already started");
+    if (tween->inManager_) ++State().departures;
     tween->parent_ = this;
     tween->paused_ = false;
     tween->speedBased_ = false;
@@ -450,7 +467,7 @@ void Sequence::Apply(double eased, int loop) {
             if (item.tween) {
                 item.tween->GotoElapsed(time - item.start, FiringCallbacks());
             } else if (FiringCallbacks() && item.start > lastTime_ && item.start <= time) {
-                Fire(item.callback);
+                if (item.callback && IsActive() && !TargetGone()) item.callback();
             }
         }
     } else {
@@ -459,7 +476,7 @@ void Sequence::Apply(double eased, int loop) {
             if (item.tween) {
                 item.tween->GotoElapsed(std::max(time - item.start, 0.0), FiringCallbacks());
             } else if (FiringCallbacks() && item.start >= time && item.start < lastTime_) {
-                Fire(item.callback);
+                if (item.callback && IsActive() && !TargetGone()) item.callback();
             }
         }
     }
@@ -484,6 +501,7 @@ void TweenManager::Clear() {
     ManagerState& s = State();
     std::vector<std::shared_ptr<Tween>> old;
     old.swap(s.running);
+    s.departures = 0;
     for (auto& t : old) {
         t->inManager_ = false;
         t->killed_ = true;
@@ -500,7 +518,9 @@ void TweenManager::Update() {
     // Tweens added by callbacks during this update start with the next one.
     size_t n = s.running.size();
     for (size_t i = 0; i < n && i < s.running.size(); ++i) {
-        std::shared_ptr<Tween> t = s.running[i];
+        // The list owns the tween until the sweep below, whatever its callbacks do (a tween they
+        // add may move the entries, not free them).
+        Tween* t = s.running[i].get();
         if (t->killed_ || t->parent_) continue;
         if (t->TargetGone()) {
             t->MarkKilled(false);
@@ -508,6 +528,9 @@ void TweenManager::Update() {
         }
         t->Advance(t->unscaled_ ? unscaled : scaled);
     }
+    // One pass over every tween is the update itself: sweep only when a tween left.
+    if (s.departures == 0) return;
+    s.departures = 0;
     for (const auto& t : s.running) {
         if (!t->killed_ && !t->parent_) continue;
         t->inManager_ = false;

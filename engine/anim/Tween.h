@@ -82,7 +82,7 @@ public:
     bool IsPlaying() const { return !killed_ && !paused_ && !complete_; }
     bool IsComplete() const { return complete_; }
     bool IsInSequence() const { return parent_ != nullptr; }
-    const std::string& Id() const { return id_; }
+    const std::string& Id() const;
     Object* Target() const { return target_.Get(); }
     float Delay() const { return static_cast<float>(delay_); }
     // Duration of one loop, or of every loop (infinity when looping for ever).
@@ -108,8 +108,14 @@ protected:
     virtual void DropCallbacks();
     // True when the target is gone (deleted or marked for destruction).
     bool TargetGone() const;
-    // Calls `cb` unless the tween was killed or its target is gone.
-    void Fire(const Callback& cb);
+    // What most tweens never set lives apart, so the part read on every update stays small.
+    struct Extras {
+        std::optional<AnimationCurve> curve;
+        std::string id;
+        Callback onStart, onUpdate, onStepComplete, onComplete, onKill;
+    };
+    // Calls one of the callbacks unless it is unset, the tween was killed or its target is gone.
+    void Fire(Callback Extras::*which);
     LoopType GetLoopType() const { return loopType_; }
     // Sequences: their unset ease is Linear, not the default ease.
     virtual bool IsSequenceTimeline() const { return false; }
@@ -142,7 +148,6 @@ private:
     int completedLoops_ = 0;
     LoopType loopType_ = LoopType::Restart;
     std::optional<Ease> ease_;  // unset: DEFAULT_EASE for tweeners, Linear for sequences
-    std::optional<AnimationCurve> curve_;
     bool unscaled_ = false;
     bool autoKill_ = true;
     bool paused_ = false;
@@ -154,8 +159,8 @@ private:
     Sequence* parent_ = nullptr;
     bool callbacks_ = false;
     bool inManager_ = false;
-    std::string id_;
-    Callback onStart_, onUpdate_, onStepComplete_, onComplete_, onKill_;
+    Extras& More();
+    std::unique_ptr<Extras> extras_;
 };
 
 // A tween of one value between a start and an end.
@@ -221,7 +226,7 @@ protected:
         }
     }
     void Apply(double eased, int loop) override {
-        if (!set_ || TargetGone()) return;
+        if (!set_) return;
         if (loop > 0 && IncrementalLoops()) {
             T change = TweenMath<T>::Sub(end_, start_);
             T base = TweenMath<T>::Add(start_, TweenMath<T>::Scale(change, static_cast<float>(loop)));

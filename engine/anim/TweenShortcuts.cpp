@@ -1,6 +1,7 @@
 #include "engine/anim/TweenShortcuts.h"
 
 #include <cmath>
+#include <optional>
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Image.h"
@@ -44,17 +45,64 @@ std::shared_ptr<Tweener> MemberAxis(SceneObject* o, Vector3 SceneObject::*member
     return Start<float>(
         o, [h, member, axis] { Vector3 p = (*h).*member; return Axis(p, axis); },
         [h, member, axis](const float& v) {
-            if (h) Axis((*h).*member, axis) = v;
+            if (SceneObject* p = h.Get()) Axis(p->*member, axis) = v;
         },
         end, duration);
 }
 
+// A vector member of the target (local position, local scale) written in place: the commonest
+// tweens, kept free of the setter's indirection since thousands may run at once.
+class MemberTweener : public Tweener {
+public:
+    MemberTweener(SceneObject* o, Vector3 SceneObject::*member, Vector3 end, float duration)
+        : member_(member), end_(end) {
+        duration_ = std::isfinite(duration) && duration > 0 ? duration : 0;
+        SetTarget(o);
+    }
+    Tweener& From(bool relative) override {
+        SceneObject* o = Object();
+        if (started_ || !o || o->IsDestroyPending()) return *this;
+        Vector3 current = o->*member_;
+        Vector3 from = relative ? current + end_ : end_;
+        from_ = from;
+        end_ = current;
+        relative_ = false;
+        o->*member_ = from;
+        return *this;
+    }
+
+protected:
+    void Startup() override {
+        SceneObject* o = Object();
+        start_ = from_ ? *from_ : (o ? o->*member_ : Vector3());
+        if (relative_) end_ = start_ + end_;
+        if (speedBased_) duration_ = duration_ > 0 ? Vector3::Distance(start_, end_) / duration_ : 0;
+    }
+    void Apply(double eased, int loop) override {
+        SceneObject* o = Object();
+        if (!o) return;
+        auto t = static_cast<float>(eased);
+        if (loop > 0 && GetLoopType() == LoopType::Incremental) {
+            Vector3 change = end_ - start_;
+            Vector3 base = start_ + change * static_cast<float>(loop);
+            o->*member_ = base + change * t;
+        } else {
+            o->*member_ = start_ + (end_ - start_) * t;
+        }
+    }
+
+private:
+    SceneObject* Object() const { return static_cast<SceneObject*>(Target()); }
+    Vector3 SceneObject::*member_;
+    Vector3 start_, end_;
+    std::optional<Vector3> from_;
+};
+
 std::shared_ptr<Tweener> Member(SceneObject* o, Vector3 SceneObject::*member, Vector3 end, float duration) {
     if (!Usable(o)) return DeadTween();
-    Handle<SceneObject> h(o);
-    return Start<Vector3>(
-        o, [h, member] { return (*h).*member; }, [h, member](const Vector3& v) { if (h) (*h).*member = v; }, end,
-        duration);
+    auto t = std::make_shared<MemberTweener>(o, member, end, duration);
+    TweenManager::Add(t);
+    return t;
 }
 
 // Each axis of `end` the shortest way from `start`.
