@@ -1338,6 +1338,120 @@ function engine.AnimationCurve.Linear(a1, a2, a3, a4) end
 ---@return engine.AnimationCurve
 function engine.AnimationCurve.EaseInOut(a1, a2, a3, a4) end
 
+---@class engine.Animator : engine.Component
+---@field runtimeAnimatorController engine.AnimatorController|nil
+---@field speed number
+---@field unscaledTime boolean
+---@field layerCount integer (read-only)
+engine.Animator = {}
+
+---@param a1 string
+---@return integer
+function engine.Animator.StringToHash(a1) end
+
+---@param a1 string
+---@param a2 number
+---@overload fun(a1: integer, a2: number)
+function engine.Animator:SetFloat(a1, a2) end
+
+---@param a1 string
+---@param a2 integer
+---@overload fun(a1: integer, a2: integer)
+function engine.Animator:SetInteger(a1, a2) end
+
+---@param a1 string
+---@param a2 boolean
+---@overload fun(a1: integer, a2: boolean)
+function engine.Animator:SetBool(a1, a2) end
+
+---@param a1 string
+---@overload fun(a1: integer)
+function engine.Animator:SetTrigger(a1) end
+
+---@param a1 string
+---@overload fun(a1: integer)
+function engine.Animator:ResetTrigger(a1) end
+
+---@param a1 string
+---@return number
+---@overload fun(a1: integer): number
+function engine.Animator:GetFloat(a1) end
+
+---@param a1 string
+---@return integer
+---@overload fun(a1: integer): integer
+function engine.Animator:GetInteger(a1) end
+
+---@param a1 string
+---@return boolean
+---@overload fun(a1: integer): boolean
+function engine.Animator:GetBool(a1) end
+
+---@param a1 string
+---@param a2 integer|nil
+---@param a3 number|nil
+---@return boolean
+function engine.Animator:Play(a1, a2, a3) end
+
+---@param a1 string
+---@param a2 number
+---@param a3 integer|nil
+---@return boolean
+function engine.Animator:CrossFade(a1, a2, a3) end
+
+---@param a1 integer|nil
+---@return string
+function engine.Animator:GetCurrentStateName(a1) end
+
+---@param a1 integer|nil
+---@return number
+function engine.Animator:GetCurrentNormalizedTime(a1) end
+
+---@param a1 integer|nil
+---@return boolean
+function engine.Animator:IsInTransition(a1) end
+
+---@param a1 integer
+---@return number
+function engine.Animator:GetLayerWeight(a1) end
+
+---@param a1 integer
+---@param a2 number
+function engine.Animator:SetLayerWeight(a1, a2) end
+
+function engine.Animator:Rebind() end
+
+---@param a1 number
+function engine.Animator:Update(a1) end
+
+---@param a1 fun(a1: string, a2: string, a3: number, a4: integer, a5: number)
+function engine.Animator:OnEvent(a1) end
+
+---@class engine.AnimatorController : engine.Asset
+---@field layerCount integer (read-only)
+engine.AnimatorController = {}
+
+---@param a1 string
+---@return engine.AnimatorController|nil
+function engine.AnimatorController.FromJson(a1) end
+
+---@return string[]
+function engine.AnimatorController:GetClipNames() end
+
+---@class engine.AnimatorOverrideController : engine.AnimatorController
+---@field baseController engine.AnimatorController|nil (read-only)
+engine.AnimatorOverrideController = {}
+
+---@param a1 engine.AnimatorController|nil
+---@return engine.AnimatorOverrideController|nil
+function engine.AnimatorOverrideController.Create(a1) end
+
+---@param a1 string
+---@param a2 engine.AnimatorController|nil
+---@param a3 string|nil
+---@return boolean
+function engine.AnimatorOverrideController:SetClip(a1, a2, a3) end
+
 ---@class engine.Application
 ---@field targetFrameRate integer
 ---@field neverSleep boolean
@@ -1419,6 +1533,7 @@ engine.AssetBundleRequest = {}
 ---@field Sprite integer (read-only)
 ---@field Template integer (read-only)
 ---@field Manifest integer (read-only)
+---@field AnimatorController integer (read-only)
 ---@field SpriteAtlas integer (read-only)
 ---@field AudioClip integer (read-only)
 ---@field Font integer (read-only)
@@ -1619,6 +1734,15 @@ engine.Canvas.RenderMode = {
 ---@field ignoreParentGroups boolean
 engine.CanvasGroup = {}
 
+---@param a1 number
+---@param a2 number
+---@return engine.Tweener|nil
+function engine.CanvasGroup:DOFade(a1, a2) end
+
+---@param a1 boolean|nil
+---@return integer
+function engine.CanvasGroup:DOKill(a1) end
+
 ---@class engine.CanvasScaler : engine.Component
 ---@field uiScaleMode integer
 ---@field scaleFactor number
@@ -1700,6 +1824,53 @@ function engine.CueSheets.CueNames(a1) end
 ---@param a1 string
 function engine.CueSheets.Remove(a1) end
 
+---@class engine.DOTween
+---@field runningCount integer (read-only)
+---@field defaultEase integer (read-only)
+engine.DOTween = {}
+
+---@param a1 fun(): number
+---@param a2 fun(a1: number)
+---@param a3 number
+---@param a4 number
+---@return engine.Tweener|nil
+---@overload fun(a1: fun(): engine.Vector2, a2: fun(a1: engine.Vector2), a3: engine.Vector2, a4: number): engine.Tweener|nil
+---@overload fun(a1: fun(): engine.Vector3, a2: fun(a1: engine.Vector3), a3: engine.Vector3, a4: number): engine.Tweener|nil
+---@overload fun(a1: fun(): engine.Color, a2: fun(a1: engine.Color), a3: engine.Color, a4: number): engine.Tweener|nil
+function engine.DOTween.To(a1, a2, a3, a4) end
+
+---@return engine.Sequence|nil
+function engine.DOTween.Sequence() end
+
+---@param a1 engine.Object|nil
+---@param a2 boolean|nil
+---@return integer
+---@overload fun(a1: string, a2: boolean|nil): integer
+function engine.DOTween.Kill(a1, a2) end
+
+---@param a1 boolean|nil
+---@return integer
+function engine.DOTween.KillAll(a1) end
+
+---@param a1 engine.Object|nil
+---@param a2 boolean|nil
+---@return integer
+function engine.DOTween.Complete(a1, a2) end
+
+---@param a1 engine.Object|nil
+---@return integer
+---@overload fun(a1: string): integer
+function engine.DOTween.Pause(a1) end
+
+---@param a1 engine.Object|nil
+---@return integer
+---@overload fun(a1: string): integer
+function engine.DOTween.Play(a1) end
+
+---@param a1 engine.Object|nil
+---@return (engine.Tween|nil)[]
+function engine.DOTween.TweensOf(a1) end
+
 ---@class engine.DataAsset : engine.Asset
 ---@field datas string
 ---@field num integer
@@ -1713,6 +1884,41 @@ engine.Device = {}
 ---@param a1 string
 ---@return boolean
 function engine.Device.OpenURL(a1) end
+
+---@enum engine.Ease
+engine.Ease = {
+    Linear = 1,
+    InSine = 2,
+    OutSine = 3,
+    InOutSine = 4,
+    InQuad = 5,
+    OutQuad = 6,
+    InOutQuad = 7,
+    InCubic = 8,
+    OutCubic = 9,
+    InOutCubic = 10,
+    InQuart = 11,
+    OutQuart = 12,
+    InOutQuart = 13,
+    InQuint = 14,
+    OutQuint = 15,
+    InOutQuint = 16,
+    InExpo = 17,
+    OutExpo = 18,
+    InOutExpo = 19,
+    InCirc = 20,
+    OutCirc = 21,
+    InOutCirc = 22,
+    InBack = 23,
+    OutBack = 24,
+    InOutBack = 25,
+    InElastic = 26,
+    OutElastic = 27,
+    InOutElastic = 28,
+    InBounce = 29,
+    OutBounce = 30,
+    InOutBounce = 31,
+}
 
 ---@class engine.Folders
 ---@field install string (read-only)
@@ -1757,6 +1963,20 @@ function engine.Graphic:SetVerticesDirty() end
 function engine.Graphic:SetMaterialDirty() end
 
 function engine.Graphic:SetAllDirty() end
+
+---@param a1 engine.Color
+---@param a2 number
+---@return engine.Tweener|nil
+function engine.Graphic:DOColor(a1, a2) end
+
+---@param a1 number
+---@param a2 number
+---@return engine.Tweener|nil
+function engine.Graphic:DOFade(a1, a2) end
+
+---@param a1 boolean|nil
+---@return integer
+function engine.Graphic:DOKill(a1) end
 
 ---@class engine.GridLayoutGroup : engine.Component
 ---@field padding engine.RectOffset
@@ -2002,6 +2222,13 @@ function engine.Log.Warning(a1) end
 ---@param a1 any
 function engine.Log.Error(a1) end
 
+---@enum engine.LoopType
+engine.LoopType = {
+    Restart = 0,
+    Yoyo = 1,
+    Incremental = 2,
+}
+
 ---@class engine.Mask : engine.Component
 ---@field showMaskGraphic boolean
 engine.Mask = {}
@@ -2167,6 +2394,12 @@ function engine.Object.DestroyImmediate(a1) end
 ---@return (engine.Component|nil)[]
 function engine.Object.FindObjectsOfType(a1, a2) end
 
+---@enum engine.PathType
+engine.PathType = {
+    Linear = 0,
+    CatmullRom = 1,
+}
+
 ---@class engine.Quaternion
 ---@overload fun(a1: number, a2: number, a3: number, a4: number): engine.Quaternion
 ---@field x number
@@ -2295,6 +2528,12 @@ function engine.Renderer:GetPropertyBlock(a1) end
 
 ---@return boolean
 function engine.Renderer:HasPropertyBlock() end
+
+---@enum engine.RotateMode
+engine.RotateMode = {
+    Fast = 0,
+    FastBeyond360 = 1,
+}
 
 ---@class engine.Scene : engine.Object
 ---@field isLoaded boolean (read-only)
@@ -2437,6 +2676,115 @@ function engine.SceneObject:TransformPoint(a1) end
 ---@return engine.Vector3
 function engine.SceneObject:InverseTransformPoint(a1) end
 
+---@param a1 engine.Vector3
+---@param a2 number
+---@return engine.Tweener|nil
+function engine.SceneObject:DOMove(a1, a2) end
+
+---@param a1 number
+---@param a2 number
+---@return engine.Tweener|nil
+function engine.SceneObject:DOMoveX(a1, a2) end
+
+---@param a1 number
+---@param a2 number
+---@return engine.Tweener|nil
+function engine.SceneObject:DOMoveY(a1, a2) end
+
+---@param a1 number
+---@param a2 number
+---@return engine.Tweener|nil
+function engine.SceneObject:DOMoveZ(a1, a2) end
+
+---@param a1 engine.Vector3
+---@param a2 number
+---@return engine.Tweener|nil
+function engine.SceneObject:DOLocalMove(a1, a2) end
+
+---@param a1 number
+---@param a2 number
+---@return engine.Tweener|nil
+function engine.SceneObject:DOLocalMoveX(a1, a2) end
+
+---@param a1 number
+---@param a2 number
+---@return engine.Tweener|nil
+function engine.SceneObject:DOLocalMoveY(a1, a2) end
+
+---@param a1 number
+---@param a2 number
+---@return engine.Tweener|nil
+function engine.SceneObject:DOLocalMoveZ(a1, a2) end
+
+---@param a1 engine.Vector3
+---@param a2 number
+---@param a3 integer|nil
+---@return engine.Tweener|nil
+function engine.SceneObject:DORotate(a1, a2, a3) end
+
+---@param a1 engine.Vector3
+---@param a2 number
+---@param a3 integer|nil
+---@return engine.Tweener|nil
+function engine.SceneObject:DOLocalRotate(a1, a2, a3) end
+
+---@param a1 engine.Quaternion
+---@param a2 number
+---@return engine.Tweener|nil
+function engine.SceneObject:DORotateQuaternion(a1, a2) end
+
+---@param a1 engine.Quaternion
+---@param a2 number
+---@return engine.Tweener|nil
+function engine.SceneObject:DOLocalRotateQuaternion(a1, a2) end
+
+---@param a1 engine.Vector3
+---@param a2 number
+---@return engine.Tweener|nil
+---@overload fun(a1: number, a2: number): engine.Tweener|nil
+function engine.SceneObject:DOScale(a1, a2) end
+
+---@param a1 number
+---@param a2 number
+---@return engine.Tweener|nil
+function engine.SceneObject:DOScaleX(a1, a2) end
+
+---@param a1 number
+---@param a2 number
+---@return engine.Tweener|nil
+function engine.SceneObject:DOScaleY(a1, a2) end
+
+---@param a1 number
+---@param a2 number
+---@return engine.Tweener|nil
+function engine.SceneObject:DOScaleZ(a1, a2) end
+
+---@param a1 engine.Vector3[]
+---@param a2 number
+---@param a3 integer|nil
+---@return engine.Tweener|nil
+function engine.SceneObject:DOPath(a1, a2, a3) end
+
+---@param a1 engine.Vector3[]
+---@param a2 number
+---@param a3 integer|nil
+---@return engine.Tweener|nil
+function engine.SceneObject:DOLocalPath(a1, a2, a3) end
+
+---@param a1 boolean|nil
+---@return integer
+function engine.SceneObject:DOKill(a1) end
+
+---@param a1 boolean|nil
+---@return integer
+function engine.SceneObject:DOComplete(a1) end
+
+---@return integer
+function engine.SceneObject:DOPause() end
+
+---@return integer
+function engine.SceneObject:DOPlay() end
+
 ---@class engine.Screen
 ---@field width integer (read-only)
 ---@field height integer (read-only)
@@ -2451,6 +2799,97 @@ engine.ScreenOrientation = {
     LandscapeLeft = 3,
     LandscapeRight = 4,
 }
+
+---@class engine.Sequence : engine.Tween
+engine.Sequence = {}
+
+---@param a1 number
+---@return engine.Sequence|nil
+function engine.Sequence:SetDelay(a1) end
+
+---@param a1 integer
+---@param a2 integer|nil
+---@return engine.Sequence|nil
+function engine.Sequence:SetLoops(a1, a2) end
+
+---@param a1 integer
+---@return engine.Sequence|nil
+---@overload fun(a1: engine.AnimationCurve): engine.Sequence|nil
+function engine.Sequence:SetEase(a1) end
+
+---@param a1 boolean
+---@return engine.Sequence|nil
+function engine.Sequence:SetUpdate(a1) end
+
+---@param a1 string
+---@return engine.Sequence|nil
+function engine.Sequence:SetId(a1) end
+
+---@param a1 engine.Object|nil
+---@return engine.Sequence|nil
+function engine.Sequence:SetTarget(a1) end
+
+---@param a1 boolean|nil
+---@return engine.Sequence|nil
+function engine.Sequence:SetAutoKill(a1) end
+
+---@param a1 number
+---@return engine.Sequence|nil
+function engine.Sequence:SetTimeScale(a1) end
+
+---@param a1 fun()
+---@return engine.Sequence|nil
+function engine.Sequence:OnStart(a1) end
+
+---@param a1 fun()
+---@return engine.Sequence|nil
+function engine.Sequence:OnUpdate(a1) end
+
+---@param a1 fun()
+---@return engine.Sequence|nil
+function engine.Sequence:OnStepComplete(a1) end
+
+---@param a1 fun()
+---@return engine.Sequence|nil
+function engine.Sequence:OnComplete(a1) end
+
+---@param a1 fun()
+---@return engine.Sequence|nil
+function engine.Sequence:OnKill(a1) end
+
+---@param a1 engine.Tween|nil
+---@return engine.Sequence|nil
+function engine.Sequence:Append(a1) end
+
+---@param a1 engine.Tween|nil
+---@return engine.Sequence|nil
+function engine.Sequence:Prepend(a1) end
+
+---@param a1 engine.Tween|nil
+---@return engine.Sequence|nil
+function engine.Sequence:Join(a1) end
+
+---@param a1 number
+---@param a2 engine.Tween|nil
+---@return engine.Sequence|nil
+function engine.Sequence:Insert(a1, a2) end
+
+---@param a1 number
+---@return engine.Sequence|nil
+function engine.Sequence:AppendInterval(a1) end
+
+---@param a1 number
+---@return engine.Sequence|nil
+function engine.Sequence:PrependInterval(a1) end
+
+---@param a1 fun()
+---@return engine.Sequence|nil
+function engine.Sequence:AppendCallback(a1) end
+
+---@param a1 number
+---@param a2 fun()
+---@return engine.Sequence|nil
+function engine.Sequence:InsertCallback(a1, a2) end
 
 ---@class engine.Settings
 ---@field FILE_NAME string (read-only)
@@ -2652,6 +3091,46 @@ function engine.Texture2D:EncodeToPNG() end
 ---@field inFixedTimeStep boolean (read-only)
 engine.Time = {}
 
+---@class engine.Timer
+---@field isDone boolean (read-only)
+---@field isCancelled boolean (read-only)
+---@field isCompleted boolean (read-only)
+---@field isPaused boolean (read-only)
+---@field isLooped boolean (read-only)
+---@field usesRealTime boolean (read-only)
+---@field duration number (read-only)
+engine.Timer = {}
+
+function engine.Timer:Cancel() end
+
+function engine.Timer:Pause() end
+
+function engine.Timer:Resume() end
+
+---@return number
+function engine.Timer:GetTimeElapsed() end
+
+---@return number
+function engine.Timer:GetTimeRemaining() end
+
+---@return number
+function engine.Timer:GetRatioComplete() end
+
+---@class engine.Timers
+---@field runningCount integer (read-only)
+engine.Timers = {}
+
+---@param a1 number
+---@param a2 fun()
+---@param a3 fun(a1: number)
+---@param a4 boolean|nil
+---@param a5 boolean|nil
+---@param a6 engine.Object|nil
+---@return engine.Timer|nil
+function engine.Timers.Register(a1, a2, a3, a4, a5, a6) end
+
+function engine.Timers.CancelAll() end
+
 ---@class engine.Touch
 ---@field fingerId integer (read-only)
 ---@field position engine.Vector2 (read-only)
@@ -2668,6 +3147,218 @@ engine.TouchPhase = {
     Ended = 3,
     Canceled = 4,
 }
+
+---@class engine.Tween
+---@field isActive boolean (read-only)
+---@field isPlaying boolean (read-only)
+---@field isComplete boolean (read-only)
+---@field id string (read-only)
+---@field target engine.Object|nil (read-only)
+---@field delay number (read-only)
+engine.Tween = {}
+
+---@param a1 number
+---@return engine.Tween|nil
+function engine.Tween:SetDelay(a1) end
+
+---@param a1 integer
+---@param a2 integer|nil
+---@return engine.Tween|nil
+function engine.Tween:SetLoops(a1, a2) end
+
+---@param a1 integer
+---@return engine.Tween|nil
+---@overload fun(a1: engine.AnimationCurve): engine.Tween|nil
+function engine.Tween:SetEase(a1) end
+
+---@param a1 boolean
+---@return engine.Tween|nil
+function engine.Tween:SetUpdate(a1) end
+
+---@param a1 string
+---@return engine.Tween|nil
+function engine.Tween:SetId(a1) end
+
+---@param a1 engine.Object|nil
+---@return engine.Tween|nil
+function engine.Tween:SetTarget(a1) end
+
+---@param a1 boolean|nil
+---@return engine.Tween|nil
+function engine.Tween:SetAutoKill(a1) end
+
+---@param a1 number
+---@return engine.Tween|nil
+function engine.Tween:SetTimeScale(a1) end
+
+---@param a1 fun()
+---@return engine.Tween|nil
+function engine.Tween:OnStart(a1) end
+
+---@param a1 fun()
+---@return engine.Tween|nil
+function engine.Tween:OnUpdate(a1) end
+
+---@param a1 fun()
+---@return engine.Tween|nil
+function engine.Tween:OnStepComplete(a1) end
+
+---@param a1 fun()
+---@return engine.Tween|nil
+function engine.Tween:OnComplete(a1) end
+
+---@param a1 fun()
+---@return engine.Tween|nil
+function engine.Tween:OnKill(a1) end
+
+function engine.Tween:Play() end
+
+function engine.Tween:Pause() end
+
+function engine.Tween:TogglePause() end
+
+function engine.Tween:Restart() end
+
+function engine.Tween:Rewind() end
+
+---@param a1 boolean|nil
+function engine.Tween:Complete(a1) end
+
+---@param a1 boolean|nil
+function engine.Tween:Kill(a1) end
+
+---@param a1 number
+---@param a2 boolean|nil
+function engine.Tween:Goto(a1, a2) end
+
+---@param a1 boolean|nil
+---@return number
+function engine.Tween:Duration(a1) end
+
+---@param a1 boolean|nil
+---@return number
+function engine.Tween:Elapsed(a1) end
+
+---@param a1 boolean|nil
+---@return number
+function engine.Tween:ElapsedPercentage(a1) end
+
+---@return integer
+function engine.Tween:CompletedLoops() end
+
+---@return integer
+function engine.Tween:Loops() end
+
+---@class engine.TweenAnimation : engine.Component
+---@field animationType integer
+---@field duration number
+---@field delay number
+---@field easeType integer
+---@field loops integer
+---@field loopType integer
+---@field endValueV3 engine.Vector3
+---@field endValueFloat number
+---@field endValueColor engine.Color
+---@field isRelative boolean
+---@field isFrom boolean
+---@field isIndependentUpdate boolean
+---@field autoPlay boolean
+---@field autoKill boolean
+---@field id string
+---@field tween engine.Tween|nil (read-only)
+engine.TweenAnimation = {}
+
+function engine.TweenAnimation:DOPlay() end
+
+function engine.TweenAnimation:DOPause() end
+
+function engine.TweenAnimation:DORestart() end
+
+function engine.TweenAnimation:DORewind() end
+
+function engine.TweenAnimation:DOComplete() end
+
+function engine.TweenAnimation:DOKill() end
+
+---@enum engine.TweenAnimation.Type
+engine.TweenAnimation.Type = {
+    Move = 0,
+    LocalMove = 1,
+    Rotate = 2,
+    LocalRotate = 3,
+    Scale = 4,
+    Color = 5,
+    Fade = 6,
+}
+
+---@class engine.Tweener : engine.Tween
+engine.Tweener = {}
+
+---@param a1 number
+---@return engine.Tweener|nil
+function engine.Tweener:SetDelay(a1) end
+
+---@param a1 integer
+---@param a2 integer|nil
+---@return engine.Tweener|nil
+function engine.Tweener:SetLoops(a1, a2) end
+
+---@param a1 integer
+---@return engine.Tweener|nil
+---@overload fun(a1: engine.AnimationCurve): engine.Tweener|nil
+function engine.Tweener:SetEase(a1) end
+
+---@param a1 boolean
+---@return engine.Tweener|nil
+function engine.Tweener:SetUpdate(a1) end
+
+---@param a1 string
+---@return engine.Tweener|nil
+function engine.Tweener:SetId(a1) end
+
+---@param a1 engine.Object|nil
+---@return engine.Tweener|nil
+function engine.Tweener:SetTarget(a1) end
+
+---@param a1 boolean|nil
+---@return engine.Tweener|nil
+function engine.Tweener:SetAutoKill(a1) end
+
+---@param a1 number
+---@return engine.Tweener|nil
+function engine.Tweener:SetTimeScale(a1) end
+
+---@param a1 fun()
+---@return engine.Tweener|nil
+function engine.Tweener:OnStart(a1) end
+
+---@param a1 fun()
+---@return engine.Tweener|nil
+function engine.Tweener:OnUpdate(a1) end
+
+---@param a1 fun()
+---@return engine.Tweener|nil
+function engine.Tweener:OnStepComplete(a1) end
+
+---@param a1 fun()
+---@return engine.Tweener|nil
+function engine.Tweener:OnComplete(a1) end
+
+---@param a1 fun()
+---@return engine.Tweener|nil
+function engine.Tweener:OnKill(a1) end
+
+---@param a1 boolean|nil
+---@return engine.Tweener|nil
+function engine.Tweener:SetRelative(a1) end
+
+---@param a1 boolean|nil
+---@return engine.Tweener|nil
+function engine.Tweener:SetSpeedBased(a1) end
+
+---@param a1 boolean|nil
+---@return engine.Tweener|nil
+function engine.Tweener:From(a1) end
 
 ---@class engine.UILineInfo
 ---@field startCharIdx integer (read-only)

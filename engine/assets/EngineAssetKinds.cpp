@@ -302,6 +302,9 @@ AssetKindInfo ReservedKind(AssetKind kind, const char* name) {
 }
 }  // namespace
 
+// Defined beside the kinds' classes in the engine folders that read them.
+AssetKindInfo AnimatorControllerKind();  // engine/anim/AnimatorController.cpp
+
 std::vector<AssetKindInfo> EngineAssetKinds() {
     std::vector<AssetKindInfo> kinds;
     kinds.push_back(TextKind());
@@ -314,7 +317,7 @@ std::vector<AssetKindInfo> EngineAssetKinds() {
     kinds.push_back(SpriteKind());
     kinds.push_back(TemplateKind());
     kinds.push_back(ManifestKind());
-    kinds.push_back(ReservedKind(AssetKind::AnimatorController, "AnimatorController"));
+    kinds.push_back(AnimatorControllerKind());
     kinds.push_back(ReservedKind(AssetKind::Timeline, "Timeline"));
     kinds.push_back(ReservedKind(AssetKind::SkeletonData, "SkeletonData"));
     kinds.push_back(SpriteAtlasKind());

@@ -10,6 +10,8 @@
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/TweenAnimation.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Mask.h"
@@ -39,6 +41,8 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<AudioSource>();
     registry.Register<AtomSource>();
     registry.Register<MoviePlayer>();
+    registry.Register<TweenAnimation>();
+    registry.Register<Animator>();
 }
 
 }  // namespace engine
