@@ -23,6 +23,7 @@
 #include "engine/device/Screen.h"
 #include "engine/lua/Core.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RenderPasses.h"
 #include "framework/boot/BuilderHelper.h"
 #include "framework/app/Initializer.h"
 #include "framework/boot/HeaderInfo.h"
@@ -180,6 +181,9 @@ std::unique_ptr<engine::Presenter> StartPresenter(const Options& options) {
         return nullptr;
     }
     presenter->SetStatsInterval(options.renderStats);
+    // What the game shows: its cameras (with their world renderers and canvases), then the
+    // screen-overlay canvases.
+    presenter->AddPassProvider(engine::CollectRenderPasses);
     for (int64_t frame : options.screenshotFrames)
         presenter->CaptureFrame(engine::Presenter::FramePath(options.screenshot, frame), frame);
     return presenter;

@@ -15,7 +15,6 @@ struct CameraState {
     std::vector<CameraComponent*> cameras;
     std::vector<std::pair<int, CameraComponent::DrawHook>> hooks;
     int nextHook = 1;
-    std::function<int(const SceneObject&)> layerLookup;
 };
 
 CameraState& State() {
@@ -65,19 +64,11 @@ Vector3 CameraComponent::ScreenToWorldPoint(Vector3 screen) const {
 }
 
 bool CameraComponent::Sees(const SceneObject& object) const {
-    int layer = LayerOf(object);
+    int layer = object.GetLayer();
     if (layer < 0 || layer > 31) return false;
     return (static_cast<uint32_t>(cullingMask) >> layer) & 1u;
 }
 
-void CameraComponent::SetLayerLookup(std::function<int(const SceneObject&)> lookup) {
-    State().layerLookup = std::move(lookup);
-}
-
-int CameraComponent::LayerOf(const SceneObject& object) {
-    auto& lookup = State().layerLookup;
-    return lookup ? lookup(object) : 0;
-}
 
 const std::vector<CameraComponent*>& CameraComponent::AllCameras() { return State().cameras; }
 

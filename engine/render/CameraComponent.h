@@ -72,10 +72,6 @@ public:
 
     // Whether the camera draws `object`, by its layer and cullingMask.
     bool Sees(const SceneObject& object) const;
-    // Where layers come from: by default every object is on layer 0. The scene's layer support
-    // installs the lookup of an object's layer.
-    static void SetLayerLookup(std::function<int(const SceneObject&)> lookup);
-    static int LayerOf(const SceneObject& object);
 
     // Enabled cameras, in the order they were enabled.
     static const std::vector<CameraComponent*>& AllCameras();

@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/device/Screen.h"
 #include "engine/render/CameraComponent.h"
+#include "engine/render/RendererComponent.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
@@ -604,6 +605,8 @@ void CollectRenderPasses(std::vector<RenderPass>& passes, int screenW, int scree
     for (CameraComponent* cam : cameras) {
         RenderPass pass;
         pass.camera = cam->ToCamera();
+        // The world's renderers (sprites; skeletons and particles later) in sorting order.
+        AppendRenderers(pass.camera, cam->cullingMask, pass.list);
         CameraComponent::RunDrawHooks(*cam, pass);
         passes.push_back(std::move(pass));
         for (Canvas* c : own)

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -99,6 +101,31 @@ void Image::SetSprite(Sprite* sprite) {
     if (sprite == sprite_.Get() && !sprite_.WasDestroyed()) return;
     sprite_ = sprite;
     SetAllDirty();
+    // Its preferred size follows the sprite: the layout around it may have to move.
+    if (auto* rect = GetSceneObject() ? GetSceneObject()->GetComponent<RectTransform>() : nullptr)
+        LayoutRebuilder::MarkLayoutForRebuild(rect);
+}
+
+float Image::MinWidth() const {
+    Sprite* s = GetSprite();
+    if (!s || (type_ != Type::Sliced && type_ != Type::Tiled)) return 0;
+    return s->GetBorder().x + s->GetBorder().z;
+}
+
+float Image::PreferredWidth() const {
+    Sprite* s = GetSprite();
+    return s ? s->GetRect().width : 0;
+}
+
+float Image::MinHeight() const {
+    Sprite* s = GetSprite();
+    if (!s || (type_ != Type::Sliced && type_ != Type::Tiled)) return 0;
+    return s->GetBorder().y + s->GetBorder().w;
+}
+
+float Image::PreferredHeight() const {
+    Sprite* s = GetSprite();
+    return s ? s->GetRect().height : 0;
 }
 
 void Image::SetFillAmount(float amount) {

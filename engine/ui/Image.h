@@ -7,10 +7,13 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutElement.h"
 
 namespace engine {
 
-class Image : public Graphic {
+// As a layout element an image asks for its sprite's size (sliced and tiled images need at least
+// their borders); without a sprite it asks for nothing.
+class Image : public Graphic, public ILayoutElement {
 public:
     enum class Type { Simple, Sliced, Tiled, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
@@ -60,6 +63,11 @@ public:
 
     // Sizes the rectangle to the sprite's size in pixels.
     void SetNativeSize();
+
+    float MinWidth() const override;
+    float PreferredWidth() const override;
+    float MinHeight() const override;
+    float PreferredHeight() const override;
 
     // Fade alpha, multiplied with the colour's alpha when drawn.
     float GetAlpha() const { return alpha_; }

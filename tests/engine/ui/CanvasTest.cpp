@@ -341,10 +341,9 @@ TEST_F(CanvasTest, DrawingOrderFollowsCameraDepthLayersAndSorting) {
     world->renderMode = RenderMode::WorldSpace;
     Canvas* hidden = MakeCanvas("hidden");
     hidden->renderMode = RenderMode::WorldSpace;
-    CameraComponent::SetLayerLookup([&](const SceneObject& o) { return &o == hidden->GetSceneObject() ? 5 : 0; });
+    hidden->GetSceneObject()->SetLayer(5);
     Step();
     const std::vector<Canvas*> expected{world, world, hidden, onLate, overlayLow, overlayHigh};
     EXPECT_EQ(expected, Canvas::CanvasesInDrawOrder())
         << "early sees the world canvas, late sees both world canvases and draws its own";
-    CameraComponent::SetLayerLookup(nullptr);
 }

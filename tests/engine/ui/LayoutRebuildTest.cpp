@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/Texture.h"
 #include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/LayoutTestSupport.h"
 #include "engine/ui/LayoutUtility.h"
@@ -107,6 +109,29 @@ TEST_F(LayoutRebuildTest, FitterFollowsAChildAddedLater) {
     AddWide(list->GetSceneObject(), "b", 50);
     Frame();
     EXPECT_FLOAT_EQ(list->GetRect().height, 20);
+}
+
+TEST_F(LayoutRebuildTest, ImagesAskForTheirSpritesSizeAndALaterSpriteMovesTheLayout) {
+    RectTransform* list = AddTopLeftPanel("list");
+    auto* group = list->GetSceneObject()->AddComponent<VerticalLayoutGroup>();
+    group->SetChildForceExpandHeight(false);
+    group->SetChildForceExpandWidth(false);
+    auto* fitter = list->GetSceneObject()->AddComponent<ContentSizeFitter>();
+    fitter->SetVerticalFit(ContentSizeFitter::FitMode::PreferredSize);
+    Texture2D* texture = Texture2D::Create(64, 64);
+    auto* icon = layouttest::AddChild(list->GetSceneObject(), "icon")->GetSceneObject()->AddComponent<Image>();
+    icon->SetSprite(Sprite::Create(texture, {0, 0, 48, 20}, {0.5f, 0.5f}));
+    auto* blank = layouttest::AddChild(list->GetSceneObject(), "blank")->GetSceneObject()->AddComponent<Image>();
+    Frame();
+    ExpectBox({0, 0, 48, 20}, InPanel(icon->GetSceneObject()->GetComponent<RectTransform>()), "the sprite's size");
+    EXPECT_FLOAT_EQ(list->GetRect().height, 20) << "an image without a sprite asks for nothing";
+
+    blank->SetSprite(Sprite::Create(texture, {0, 0, 30, 12}, {0.5f, 0.5f}, {4, 3, 4, 3}));
+    blank->SetType(Image::Type::Sliced);
+    Frame();
+    EXPECT_FLOAT_EQ(list->GetRect().height, 32) << "a sprite set later is laid out in the next frame";
+    EXPECT_FLOAT_EQ(LayoutUtility::GetMinSize(blank->GetSceneObject()->GetComponent<RectTransform>(), RectTransform::Axis::Horizontal), 8)
+        << "a sliced image needs at least its borders";
 }
 
 TEST_F(LayoutRebuildTest, NestedGroupsSizeTheInnerGroupFromItsChildren) {
