@@ -22,7 +22,10 @@
 #include "engine/device/Device.h"
 #include "engine/device/Screen.h"
 #include "engine/lua/Core.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/RenderPasses.h"
 #include "framework/boot/BuilderHelper.h"
 #include "framework/app/Initializer.h"
@@ -44,9 +47,21 @@ std::string DefaultDataRoot() {
     return std::string(home && *home ? home : ".") + "/.local/share/marrowby";
 }
 
+// The launcher screen: a screen-overlay canvas scaled from the launcher image's own size, the
+// image stretched over all of it.
 void BuildLauncherScene(engine::Scene&) {
     auto* canvas = engine::SceneObject::Create("Canvas");
+    canvas->AddComponent<engine::RectTransform>();
+    canvas->AddComponent<engine::Canvas>();
+    auto* scaler = canvas->AddComponent<engine::CanvasScaler>();
+    scaler->uiScaleMode = engine::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {1334, 750};
+    scaler->matchWidthOrHeight = 0.5f;
     auto* imageObject = engine::SceneObject::Create("LauncherImage", canvas);
+    auto* rect = imageObject->AddComponent<engine::RectTransform>();
+    rect->SetAnchorMin({0, 0});
+    rect->SetAnchorMax({1, 1});
+    rect->SetSizeDelta({0, 0});
     auto* image = imageObject->AddComponent<engine::Image>();
     auto* launcherObject = engine::SceneObject::Create("Launcher");
     auto* launcher = launcherObject->AddComponent<Launcher>();

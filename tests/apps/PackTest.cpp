@@ -142,9 +142,13 @@ TEST_F(PackTest, DemoContentGivesInstallFolderServerTreeAndManifest) {
     ASSERT_NE(panel, nullptr);
     SceneObject* copy = panel->Instantiate();
     EXPECT_EQ(copy->GetName(), "LoginPanel(Clone)");
-    EXPECT_EQ(copy->GetComponent<Image>()->GetSprite(), bg);
-    ASSERT_NE(copy->Find("Button"), nullptr);
-    EXPECT_EQ(copy->Find("Button")->GetComponent<Image>()->GetSprite()->GetName(), "button");
+    ASSERT_NE(copy->Find("Background"), nullptr);
+    EXPECT_EQ(copy->Find("Background")->GetComponent<Image>()->GetSprite(), bg);
+    SceneObject* button = copy->Find("Menu/Button");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetComponent<Image>()->GetSprite()->GetName(), "button");
+    EXPECT_EQ(button->GetComponent<Image>()->GetSprite()->GetBorder(), (Vector4{18, 18, 18, 18}))
+        << "the sprite's settings file gives its borders";
 }
 
 TEST_F(PackTest, SameContentGivesIdenticalBytes) {

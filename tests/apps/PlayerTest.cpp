@@ -191,7 +191,7 @@ TEST_F(PlayerTest, SampleGameUpdatesRestartsAndRunsNewCode) {
     options.persistent = temp / "persistent";
     Marrowby::Player::BuildStartScenes(options);
     ASSERT_TRUE(testsupport::StepUntilReal(
-        [&] { return IndexOf("demo: new code runs; background now 32x18; Welcome to marrowby 1.0.0.2: the content was updated.") != SIZE_MAX; },
+        [&] { return IndexOf("demo: new code runs; background now 1334x750; Welcome to marrowby 1.0.0.2: the content was updated.") != SIZE_MAX; },
         30))
         << [&] {
                std::string all;
@@ -199,11 +199,11 @@ TEST_F(PlayerTest, SampleGameUpdatesRestartsAndRunsNewCode) {
                return all;
            }();
     EXPECT_LT(IndexOf("demo: update downloaded, restarting the content"),
-              IndexOf("demo: new code runs; background now 32x18; Welcome to marrowby 1.0.0.2: the content was updated."));
+              IndexOf("demo: new code runs; background now 1334x750; Welcome to marrowby 1.0.0.2: the content was updated."));
     // The script's own services: the settings store, a template-authored behaviour with its
     // injection, and a login posted over HTTP with its answer read back.
     EXPECT_NE(IndexOf("demo: run 1 of this install"), SIZE_MAX);
-    EXPECT_NE(IndexOf("demo: UI.LoginButton behaviour awake on LoginPanel(Clone), its button at height -2"), SIZE_MAX);
+    EXPECT_NE(IndexOf("demo: UI.LoginButton behaviour awake on LoginPanel(Clone), its button is Menu/Button"), SIZE_MAX);
     EXPECT_NE(IndexOf("demo: UI.LoginButton behaviour started"), SIZE_MAX);
     EXPECT_NE(IndexOf("demo: logged in as demo (HTTP 200, request demo-1); token dev-demo saved"), SIZE_MAX);
     DrainWorkers();  // manifest and version writes run on a worker

@@ -3,4 +3,10 @@ local News = {}
 local bg = Marrowby.ResourceManager.LoadSprite("UI/Login/bg.png")
 local welcome = Marrowby.ResourceManager.LoadAsset("Text/welcome.txt")
 Marrowby.DebugLog.Info("demo: new code runs; background now {0}x{1}; {2}", bg.rect.width, bg.rect.height, (welcome.text:gsub("%s+$", "")))
+
+-- The pictures of the screen shown so far belonged to the old content, which the restart closed:
+-- open the login screen again from the new content (its background is the day sky now).
+local APP = require "APP"
+if APP.login then APP.login:Destroy() end
+APP.login = require("UI.Login").Open()
 return News
