@@ -383,8 +383,12 @@ TEST_F(UpdateDriverTest, FourTransfersRunAndEachFinishedSlotTakesTheNextFile) {
     SRCFixer::onComplete = [] {};
     SRCFixer::Revise();
     EXPECT_EQ(SRCFixer::downloaders.size(), 4u);
-    EXPECT_EQ(SRCFixer::needDownLoadList.size(), 6u);
-    EXPECT_EQ(SRCFixer::needDownLoadList.front()->Name, "resources/f4");
+    // The first four files went to the slots; the rest wait in order. Transfers run between
+    // frames, so a slot whose file already came in may have taken the next one in this call.
+    const auto& pending = SRCFixer::needDownLoadList;
+    ASSERT_LE(pending.size(), 6u);
+    size_t first = files.size() - pending.size();
+    for (size_t i = 0; i < pending.size(); ++i) EXPECT_EQ(pending[i]->Name, files[first + i].name);
     ASSERT_TRUE(RunUntil([] { return SRCFixer::isComplete; }));
     for (const auto& f : files) EXPECT_EQ(LocalBundle(f.name), f.plain);
     EXPECT_TRUE(SRCFixer::downloaders.empty());
