@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/TextAnchor.h"
 #include "engine/render/DrawList.h"
 #include "engine/text/Font.h"
 
@@ -34,11 +35,6 @@ typedef struct hb_buffer_t hb_buffer_t;
 
 namespace engine {
 
-enum class TextAnchor : uint8_t {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
-};
 enum class HorizontalWrapMode : uint8_t { Wrap, Overflow };
 enum class VerticalWrapMode : uint8_t { Truncate, Overflow };
 
