@@ -29,16 +29,12 @@
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
 #include "engine/text/Font.h"
+#include "engine/text/TextAnchor.h"
 
 typedef struct hb_buffer_t hb_buffer_t;
 
 namespace engine {
 
-enum class TextAnchor : uint8_t {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
-};
 enum class HorizontalWrapMode : uint8_t { Wrap, Overflow };
 enum class VerticalWrapMode : uint8_t { Truncate, Overflow };
 

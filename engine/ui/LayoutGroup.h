@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/text/TextAnchor.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
 
@@ -40,19 +41,6 @@ struct FieldCodec<RectOffset> {
     static void From(const FieldValue& f, RectOffset& v);
     // What is wrong with `value` as a RectOffset; empty when it fits.
     static std::string Check(const nlohmann::json& value);
-};
-
-// Nine places of a child inside the space it is given: rows upper, middle, lower; columns
-// left, centre, right.
-enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight
-};
-template <>
-struct EnumFieldNames<TextAnchor> {
-    static std::vector<std::pair<std::string, int64_t>> Get() {
-        return {{"UpperLeft", 0},  {"UpperCenter", 1},  {"UpperRight", 2}, {"MiddleLeft", 3}, {"MiddleCenter", 4},
-                {"MiddleRight", 5}, {"LowerLeft", 6}, {"LowerCenter", 7}, {"LowerRight", 8}};
-    }
 };
 
 class LayoutGroup : public Component, public ILayoutElement, public ILayoutController {
