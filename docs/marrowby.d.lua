@@ -2574,6 +2574,7 @@ function engine.Template:Instantiate(a1) end
 ---@field raycastTarget boolean
 ---@field maskable boolean
 ---@field supportRichText boolean
+---@field pixelsPerUnit number (read-only)
 ---@field preferredWidth number (read-only)
 ---@field preferredHeight number (read-only)
 ---@field lines engine.UILineInfo[] (read-only)

@@ -113,6 +113,7 @@ void BindUI(State& lua) {
     // The layout of the last mesh build, and the sizes the text asks of the automatic layout.
     ComponentClass<Text, Graphic>(lua)
         .Property("supportRichText", &Text::GetRichText, &Text::SetRichText)
+        .Property("pixelsPerUnit", &Text::PixelsPerUnit)
         .Property("preferredWidth", &Text::PreferredWidth)
         .Property("preferredHeight", &Text::PreferredHeight)
         .Property("lines", [](const Text& t) { return t.CachedTextGenerator().Lines(); })

@@ -4,6 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/text/GlyphAtlas.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 
@@ -28,11 +29,17 @@ void Text::SetLineSpacing(float spacing) {
 
 void Text::Changed() {
     SetVerticesDirty();
-    if (IsActiveAndEnabled()) LayoutRebuilder::MarkLayoutForRebuild(GetRectTransform());
+    if (IsActiveAndEnabled()) MarkLayout();
 }
 
-void Text::OnEnable() { LayoutRebuilder::MarkLayoutForRebuild(GetRectTransform()); }
-void Text::OnDisable() { LayoutRebuilder::MarkLayoutForRebuild(GetRectTransform()); }
+// The layout around the text gains or loses its sizes. (Looked up, never added: an object being
+// destroyed may have lost its rectangle already.)
+void Text::OnEnable() { MarkLayout(); }
+void Text::OnDisable() { MarkLayout(); }
+
+void Text::MarkLayout() {
+    if (SceneObject* o = GetSceneObject()) LayoutRebuilder::MarkLayoutForRebuild(o->GetComponent<RectTransform>());
+}
 
 Font* Text::EffectiveFont() const { return settings_.font ? settings_.font.Get() : Font::Default(); }
 
@@ -70,6 +77,12 @@ void Text::LateUpdate() {
         built_ = false;  // one mark is enough until the next build
         SetVerticesDirty();
     }
+}
+
+float Text::PixelsPerUnit() const {
+    for (SceneObject* o = GetSceneObject(); o; o = o->GetParent())
+        if (auto* canvas = o->GetComponent<Canvas>()) return canvas->ScaleFactor();
+    return 1;
 }
 
 float Text::PreferredWidth() const {

@@ -89,6 +89,10 @@ public:
     // makes none).
     uint64_t LayoutCount() const { return generator_.LayoutCount(); }
 
+    // Screen pixels per unit of the rectangle: the scale factor of the nearest canvas above
+    // (1 outside any canvas).
+    float PixelsPerUnit() const;
+
     float PreferredWidth() const override;
     float PreferredHeight() const override;
 
@@ -110,6 +114,7 @@ private:
     }
     // A change of what the text lays out: a new mesh and new preferred sizes.
     void Changed();
+    void MarkLayout();
     Font* EffectiveFont() const;
 
     std::string text_;

@@ -171,6 +171,11 @@ TEST_F(TextElementRenderTest, ShadowAndOutlineDrawOffsetInkUnderTheText) {
             EXPECT_NEAR(shade.maxY, alone.maxY + 3, 1) << "and up";
         } else {
             EXPECT_GT(shade.minX, alone.minX) << "a shadow only on one side";
+            // A changed effect rebuilds the graphic's mesh.
+            effect->SetEffectColor({0, 0, 1, 1});
+            px = Frame();
+            EXPECT_EQ(InkOf(px, green).count, 0);
+            EXPECT_GT(InkOf(px, [](Rgba c) { return c.b > 200 && c.r < 40 && c.g < 40; }).count, 5);
         }
         DestroyImmediate(text->GetSceneObject());
     }

@@ -270,6 +270,7 @@ TEST_F(TextElementBindingTest, ScriptsSetTextsAndReadTheirLayout) {
     Run(R"(
         local canvas = engine.SceneObject("Canvas")
         canvas:AddComponent("Canvas")
+        canvas:AddComponent("CanvasScaler").scaleFactor = 2
         local o = engine.SceneObject("label", canvas)
         local rect = o:AddComponent("RectTransform")
         rect.sizeDelta = engine.Vector2(100, 200)
@@ -297,4 +298,6 @@ TEST_F(TextElementBindingTest, ScriptsSetTextsAndReadTheirLayout) {
     EXPECT_EQ(Eval<double>("shadow.effectDistance.y"), -2);
     EXPECT_EQ(Eval<double>("outline.effectColor.a"), 0.5);
     EXPECT_EQ(Eval<int64_t>("label.fontSizeUsedForBestFit"), 20);
+    EXPECT_EQ(Eval<double>("label.pixelsPerUnit"), 2) << "the canvas's scale";
+    EXPECT_EQ(Eval<double>("engine.SceneObject('loose'):AddComponent('engine.Text').pixelsPerUnit"), 1);
 }
