@@ -2394,6 +2394,11 @@ function engine.Object.DestroyImmediate(a1) end
 ---@return (engine.Component|nil)[]
 function engine.Object.FindObjectsOfType(a1, a2) end
 
+---@class engine.Outline : engine.Shadow
+---@field effectColor engine.Color
+---@field effectDistance engine.Vector2
+engine.Outline = {}
+
 ---@enum engine.PathType
 engine.PathType = {
     Linear = 0,
@@ -2919,6 +2924,11 @@ function engine.Settings.DeleteAll() end
 ---@return string[]
 function engine.Settings.Keys() end
 
+---@class engine.Shadow : engine.Component
+---@field effectColor engine.Color
+---@field effectDistance engine.Vector2
+engine.Shadow = {}
+
 ---@class engine.SortingLayer
 engine.SortingLayer = {}
 
@@ -2985,6 +2995,37 @@ engine.Template = {}
 ---@param a1 engine.SceneObject|nil
 ---@return engine.SceneObject|nil
 function engine.Template:Instantiate(a1) end
+
+---@class engine.Text : engine.Graphic
+---@field text string
+---@field font engine.Font|nil
+---@field fontSize integer
+---@field fontStyle integer
+---@field lineSpacing number
+---@field alignment integer
+---@field horizontalOverflow integer
+---@field verticalOverflow integer
+---@field resizeTextForBestFit boolean
+---@field resizeTextMinSize integer
+---@field resizeTextMaxSize integer
+---@field richText boolean
+---@field color engine.Color
+---@field raycastTarget boolean
+---@field maskable boolean
+---@field supportRichText boolean
+---@field pixelsPerUnit number (read-only)
+---@field preferredWidth number (read-only)
+---@field preferredHeight number (read-only)
+---@field lines engine.UILineInfo[] (read-only)
+---@field lineCount integer (read-only)
+---@field characterCount integer (read-only)
+---@field extents engine.Rect (read-only)
+---@field fontSizeUsedForBestFit integer (read-only)
+engine.Text = {}
+
+---@param a1 engine.Vector2
+---@return engine.TextGenerationSettings
+function engine.Text:GetGenerationSettings(a1) end
 
 ---@enum engine.TextAnchor
 engine.TextAnchor = {

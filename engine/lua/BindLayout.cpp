@@ -21,9 +21,7 @@ void BindLayout(State& lua) {
         .Property("horizontal", &RectOffset::Horizontal)
         .Property("vertical", &RectOffset::Vertical);
 
-    Namespace(lua, "engine").Enum("TextAnchor", {{"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2},
-                                                 {"MiddleLeft", 3}, {"MiddleCenter", 4}, {"MiddleRight", 5},
-                                                 {"LowerLeft", 6}, {"LowerCenter", 7}, {"LowerRight", 8}});
+    // childAlignment takes engine.TextAnchor, bound with the text layout (BindText.cpp).
 
     ComponentClass<LayoutElement>(lua);
     ComponentClass<HorizontalLayoutGroup>(lua);

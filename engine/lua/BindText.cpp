@@ -19,9 +19,11 @@ char32_t FirstCharacter(const std::string& text) {
 }  // namespace
 
 void BindText(State& lua) {
-    // engine.TextAnchor, shared with the layout groups, is bound with them.
     Namespace(lua, "engine")
         .Enum("FontStyle", {{"Normal", 0}, {"Bold", 1}, {"Italic", 2}, {"BoldAndItalic", 3}})
+        // Where a text sits in its rectangle; layout groups place their children by it too.
+        .Enum("TextAnchor", {{"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2}, {"MiddleLeft", 3}, {"MiddleCenter", 4},
+                             {"MiddleRight", 5}, {"LowerLeft", 6}, {"LowerCenter", 7}, {"LowerRight", 8}})
         .Enum("HorizontalWrapMode", {{"Wrap", 0}, {"Overflow", 1}})
         .Enum("VerticalWrapMode", {{"Truncate", 0}, {"Overflow", 1}});
 

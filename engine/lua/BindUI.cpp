@@ -16,6 +16,8 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Shadow.h"
+#include "engine/ui/Text.h"
 
 namespace engine::lua {
 
@@ -108,6 +110,20 @@ void BindUI(State& lua) {
         .Method("CrossFadeAlpha", &Image::CrossFadeAlpha)
         .Method("SetNativeSize", &Image::SetNativeSize);
     ComponentClass<RawImage, Graphic>(lua);
+    // The layout of the last mesh build, and the sizes the text asks of the automatic layout.
+    ComponentClass<Text, Graphic>(lua)
+        .Property("supportRichText", &Text::GetRichText, &Text::SetRichText)
+        .Property("pixelsPerUnit", &Text::PixelsPerUnit)
+        .Property("preferredWidth", &Text::PreferredWidth)
+        .Property("preferredHeight", &Text::PreferredHeight)
+        .Property("lines", [](const Text& t) { return t.CachedTextGenerator().Lines(); })
+        .Property("lineCount", [](const Text& t) { return t.CachedTextGenerator().LineCount(); })
+        .Property("characterCount", [](const Text& t) { return t.CachedTextGenerator().CharacterCount(); })
+        .Property("extents", [](const Text& t) { return t.CachedTextGenerator().Extents(); })
+        .Property("fontSizeUsedForBestFit", [](const Text& t) { return t.CachedTextGenerator().FontSizeUsed(); })
+        .Method("GetGenerationSettings", &Text::GetGenerationSettings);
+    ComponentClass<Shadow>(lua);
+    ComponentClass<Outline, Shadow>(lua);
     ComponentClass<Mask>(lua);
     ComponentClass<RectMask2D>(lua);
 }

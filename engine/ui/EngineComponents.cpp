@@ -18,6 +18,8 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Shadow.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 
@@ -31,6 +33,9 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<CanvasScaler>();
     registry.Register<CanvasGroup>();
     registry.Register<RawImage>();
+    registry.Register<Text>();
+    registry.Register<Shadow>();
+    registry.Register<Outline>();
     registry.Register<Mask>();
     registry.Register<RectMask2D>();
     registry.Register<LayoutElement>();
