@@ -18,6 +18,7 @@ void BindTasks(State& lua);
 void BindWorld(State& lua);  // BindWorld.cpp
 void BindUI(State& lua);
 void BindLayout(State& lua);  // BindLayout.cpp
+void BindEvents(State& lua);  // BindEvents.cpp
 
 void BindEngine(State& lua) {
     BindMath(lua);
@@ -34,6 +35,7 @@ void BindEngine(State& lua) {
     BindWorld(lua);
     BindUI(lua);
     BindLayout(lua);
+    BindEvents(lua);
 }
 
 }  // namespace engine::lua

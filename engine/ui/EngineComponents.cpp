@@ -6,8 +6,10 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
@@ -16,6 +18,9 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
 
 namespace engine {
 
@@ -36,6 +41,12 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<VerticalLayoutGroup>();
     registry.Register<GridLayoutGroup>();
     registry.Register<ContentSizeFitter>();
+    registry.Register<EventSystem>();
+    registry.Register<Selectable>();
+    registry.Register<Button>();
+    registry.Register<Toggle>();
+    registry.Register<ToggleGroup>();
+    registry.Register<Slider>();
     registry.Register<AudioSource>();
     registry.Register<AtomSource>();
     registry.Register<MoviePlayer>();
