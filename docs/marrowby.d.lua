@@ -2509,6 +2509,31 @@ engine.ScreenOrientation = {
     LandscapeRight = 4,
 }
 
+---@class engine.ScrollRect : engine.Component
+---@field content engine.RectTransform|nil
+---@field viewport engine.RectTransform|nil
+---@field horizontal boolean
+---@field vertical boolean
+---@field movementType integer
+---@field elasticity number
+---@field inertia boolean
+---@field decelerationRate number
+---@field onValueChanged engine.UIEventVector2|nil
+---@field velocity engine.Vector2
+---@field normalizedPosition engine.Vector2
+---@field horizontalNormalizedPosition number
+---@field verticalNormalizedPosition number
+engine.ScrollRect = {}
+
+function engine.ScrollRect:StopMovement() end
+
+---@enum engine.ScrollRect.MovementType
+engine.ScrollRect.MovementType = {
+    Unrestricted = 0,
+    Elastic = 1,
+    Clamped = 2,
+}
+
 ---@class engine.Selectable : engine.Component
 ---@field interactable boolean
 ---@field transition integer
@@ -2872,6 +2897,23 @@ function engine.UIEventFloat:RemoveAllListeners() end
 
 ---@param a1 number
 function engine.UIEventFloat:Invoke(a1) end
+
+---@class engine.UIEventVector2
+---@overload fun(): engine.UIEventVector2|nil
+---@field listenerCount integer (read-only)
+engine.UIEventVector2 = {}
+
+---@param a1 fun(a1: engine.Vector2)
+function engine.UIEventVector2:AddListener(a1) end
+
+---@param a1 fun(a1: engine.Vector2)
+---@return boolean
+function engine.UIEventVector2:RemoveListener(a1) end
+
+function engine.UIEventVector2:RemoveAllListeners() end
+
+---@param a1 engine.Vector2
+function engine.UIEventVector2:Invoke(a1) end
 
 ---@class engine.UILineInfo
 ---@field startCharIdx integer (read-only)

@@ -9,6 +9,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
@@ -60,6 +61,7 @@ void BindEvents(State& lua) {
     BindEvent<>(lua, "engine.UIEvent");
     BindEvent<bool>(lua, "engine.UIEventBool");
     BindEvent<float>(lua, "engine.UIEventFloat");
+    BindEvent<Vector2>(lua, "engine.UIEventVector2");
 
     Class<PointerEventData>(lua, "engine.PointerEventData")
         .ByValue()
@@ -132,6 +134,21 @@ void BindEvents(State& lua) {
             [](Slider& s, std::shared_ptr<UIEventFloat> e) { s.onValueChanged = NotNone(std::move(e)); })
         .Property("normalizedValue", &Slider::GetNormalizedValue, &Slider::SetNormalizedValue)
         .Method("SetValueWithoutNotify", &Slider::SetValueWithoutNotify);
+
+    ComponentClass<ScrollRect>(lua)
+        .Enum("MovementType", {{"Unrestricted", 0}, {"Elastic", 1}, {"Clamped", 2}})
+        .Property(
+            "onValueChanged", [](const ScrollRect& s) { return s.onValueChanged; },
+            [](ScrollRect& s, std::shared_ptr<UIEventVector2> e) { s.onValueChanged = NotNone(std::move(e)); })
+        .Property("velocity", &ScrollRect::GetVelocity, &ScrollRect::SetVelocity)
+        .Property("normalizedPosition", &ScrollRect::GetNormalizedPosition, &ScrollRect::SetNormalizedPosition)
+        .Property(
+            "horizontalNormalizedPosition", [](const ScrollRect& s) { return s.GetNormalizedPosition().x; },
+            [](ScrollRect& s, float x) { s.SetNormalizedPosition({x, s.GetNormalizedPosition().y}); })
+        .Property(
+            "verticalNormalizedPosition", [](const ScrollRect& s) { return s.GetNormalizedPosition().y; },
+            [](ScrollRect& s, float y) { s.SetNormalizedPosition({s.GetNormalizedPosition().x, y}); })
+        .Method("StopMovement", &ScrollRect::StopMovement);
 }
 
 }  // namespace engine::lua

@@ -18,6 +18,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
@@ -47,6 +48,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<Toggle>();
     registry.Register<ToggleGroup>();
     registry.Register<Slider>();
+    registry.Register<ScrollRect>();
     registry.Register<AudioSource>();
     registry.Register<AtomSource>();
     registry.Register<MoviePlayer>();

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventTestSupport.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 
@@ -200,6 +201,102 @@ TEST_F(ControlsTest, ASliderFollowsTheTouch) {
         TearDown();
     }
     SetUp();
+}
+
+namespace {
+
+// A vertical scroll view: the viewport (100, 100)-(300, 300) on screen, content 200 wide and
+// `height` tall, its top at the viewport's top (anchored y = 200 - height).
+struct ScrollView {
+    ScrollRect* scroll;
+    RectTransform* content;
+};
+ScrollView MakeScrollView(Canvas* canvas, float height) {
+    auto* view = MakeImage(canvas->GetSceneObject(), {100, 100, 200, 200}, Color{});
+    auto* scroll = view->GetSceneObject()->AddComponent<ScrollRect>();
+    auto* content = SceneObject::Create("content", view->GetSceneObject());
+    scroll->content = Place(content, {0, 200 - height, 200, height});
+    scroll->horizontal = false;
+    return {scroll, scroll->content.Get()};
+}
+
+}  // namespace
+
+TEST_F(ControlsTest, AScrollViewStopsOrGivesAtItsEdge) {
+    struct Case {
+        const char* what;
+        MovementType type;
+        float pulled;   // content y while pulled 100 down past the top
+        float settled;  // a second after letting go
+    };
+    // Elastic: the pull shows (1 - 1 / (100 * 0.55 / 200 + 1)) * 200 of the 100 beyond the edge.
+    const float rubber = (1 - 1 / (100 * 0.55f / 200 + 1)) * 200;
+    const Case cases[] = {
+        {"unrestricted", MovementType::Unrestricted, -500, -500},
+        {"elastic", MovementType::Elastic, -400 - rubber, -400},
+        {"clamped", MovementType::Clamped, -400, -400},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        auto v = MakeScrollView(canvas, 600);
+        v.scroll->movementType = c.type;
+        v.scroll->inertia = false;
+        Step();
+        EXPECT_FLOAT_EQ(v.scroll->GetNormalizedPosition().y, 1) << c.what;
+        Down({200, 150});
+        Move({200, 130});  // past the threshold: the drag starts here
+        Move({200, 30});
+        EXPECT_NEAR(v.content->GetAnchoredPosition().y, c.pulled, 0.01) << c.what;
+        Up({200, 30});
+        float afterOneFrame = v.content->GetAnchoredPosition().y;
+        if (c.type == MovementType::Elastic) {
+            EXPECT_GT(afterOneFrame, c.pulled) << c.what;
+            EXPECT_LT(afterOneFrame, c.settled) << c.what;
+        }
+        Step(60);
+        EXPECT_NEAR(v.content->GetAnchoredPosition().y, c.settled, 0.01) << c.what;
+        TearDown();
+    }
+    SetUp();
+}
+
+TEST_F(ControlsTest, AScrollViewCoastsAfterAFlingAndSlowsToAStop) {
+    for (bool inertia : {true, false}) {
+        SetUp();
+        auto v = MakeScrollView(canvas, 4000);
+        v.scroll->inertia = inertia;
+        std::vector<Vector2> changes;
+        v.scroll->onValueChanged->AddListener([&](Vector2 p) { changes.push_back(p); });
+        Step();
+        Down({200, 110});
+        for (float y : {130.0f, 160.0f, 190.0f, 220.0f}) Move({200, y});
+        Up({200, 220});
+        float released = v.content->GetAnchoredPosition().y;
+        float speed = v.scroll->GetVelocity().y;
+        Step(10);
+        float later = v.content->GetAnchoredPosition().y;
+        if (inertia) {
+            EXPECT_GT(speed, 0);
+            EXPECT_GT(later, released) << "coasts on";
+            EXPECT_LT(v.scroll->GetVelocity().y, speed) << "slows down";
+            Step(600);
+            EXPECT_EQ(v.scroll->GetVelocity().y, 0) << "stops";
+            float stopped = v.content->GetAnchoredPosition().y;
+            Step();
+            EXPECT_EQ(v.content->GetAnchoredPosition().y, stopped);
+        } else {
+            EXPECT_EQ(later, released);
+        }
+        ASSERT_FALSE(changes.empty());
+        EXPECT_FLOAT_EQ(changes.back().y, v.scroll->GetNormalizedPosition().y);
+        EXPECT_LT(changes.back().y, 1) << "scrolled down from the top";
+        TearDown();
+    }
+    SetUp();
+    auto v = MakeScrollView(canvas, 600);
+    v.scroll->SetNormalizedPosition({0, 0.25f});
+    EXPECT_FLOAT_EQ(v.content->GetAnchoredPosition().y, -100);
+    EXPECT_FLOAT_EQ(v.scroll->GetNormalizedPosition().y, 0.25f);
 }
 
 namespace {
