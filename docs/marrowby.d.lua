@@ -1752,6 +1752,32 @@ function engine.EventSystem:GetPointerData(a1) end
 ---@return (engine.SceneObject|nil)[]
 function engine.EventSystem:RaycastAll(a1) end
 
+---@class engine.EventTrigger : engine.Component
+engine.EventTrigger = {}
+
+---@param a1 integer
+---@return engine.UIEventPointer|nil
+function engine.EventTrigger:Get(a1) end
+
+---@param a1 integer
+---@param a2 fun(a1: engine.PointerEventData)
+function engine.EventTrigger:AddListener(a1, a2) end
+
+---@enum engine.EventTrigger.Type
+engine.EventTrigger.Type = {
+    PointerEnter = 0,
+    PointerExit = 1,
+    PointerDown = 2,
+    PointerUp = 3,
+    PointerClick = 4,
+    InitializePotentialDrag = 5,
+    BeginDrag = 6,
+    Drag = 7,
+    EndDrag = 8,
+    Drop = 9,
+    Scroll = 10,
+}
+
 ---@class engine.Folders
 ---@field install string (read-only)
 ---@field persistent string (read-only)
@@ -2897,6 +2923,23 @@ function engine.UIEventFloat:RemoveAllListeners() end
 
 ---@param a1 number
 function engine.UIEventFloat:Invoke(a1) end
+
+---@class engine.UIEventPointer
+---@overload fun(): engine.UIEventPointer|nil
+---@field listenerCount integer (read-only)
+engine.UIEventPointer = {}
+
+---@param a1 fun(a1: engine.PointerEventData)
+function engine.UIEventPointer:AddListener(a1) end
+
+---@param a1 fun(a1: engine.PointerEventData)
+---@return boolean
+function engine.UIEventPointer:RemoveListener(a1) end
+
+function engine.UIEventPointer:RemoveAllListeners() end
+
+---@param a1 engine.PointerEventData
+function engine.UIEventPointer:Invoke(a1) end
 
 ---@class engine.UIEventVector2
 ---@overload fun(): engine.UIEventVector2|nil

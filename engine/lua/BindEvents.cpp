@@ -7,6 +7,7 @@
 #include "engine/lua/ComponentClass.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -83,6 +84,23 @@ void BindEvents(State& lua) {
                   [](const PointerEventData& d) { return d.pointerCurrentRaycast.object.Get(); })
         .Property("pointerPressRaycastObject",
                   [](const PointerEventData& d) { return d.pointerPressRaycast.object.Get(); });
+
+    BindEvent<PointerEventData>(lua, "engine.UIEventPointer");
+
+    ComponentClass<EventTrigger>(lua)
+        .Enum("Type", {{"PointerEnter", 0}, {"PointerExit", 1}, {"PointerDown", 2}, {"PointerUp", 3},
+                       {"PointerClick", 4}, {"InitializePotentialDrag", 5}, {"BeginDrag", 6}, {"Drag", 7},
+                       {"EndDrag", 8}, {"Drop", 9}, {"Scroll", 10}})
+        .Method("Get", [](EventTrigger& t, int type) {
+            auto ev = t.Get(static_cast<EventTriggerType>(type));
+            if (!ev) throw std::runtime_error("no such event type: " + std::to_string(type));
+            return ev;
+        })
+        .Method("AddListener", [](EventTrigger& t, int type, std::function<void(PointerEventData)> f) {
+            auto ev = t.Get(static_cast<EventTriggerType>(type));
+            if (!ev) throw std::runtime_error("no such event type: " + std::to_string(type));
+            ev->AddListener(std::move(f));
+        });
 
     ComponentClass<EventSystem>(lua)
         .StaticProperty("current", [] { return EventSystem::Current(); })

@@ -10,6 +10,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
@@ -49,6 +50,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<ToggleGroup>();
     registry.Register<Slider>();
     registry.Register<ScrollRect>();
+    registry.Register<EventTrigger>();
     registry.Register<AudioSource>();
     registry.Register<AtomSource>();
     registry.Register<MoviePlayer>();

@@ -366,3 +366,28 @@ TEST_F(ControlsBindingTest, ScriptsListenAndStopListeningByTheSameFunction) {
     EXPECT_EQ(Eval<std::string>("table.concat(calls, ' ')"), "2.5");
     EXPECT_NE(Error("first.onClick = nil").find("nil"), std::string::npos);
 }
+
+TEST_F(ControlsBindingTest, AnEventTriggerCallsScriptsWithThePointerData) {
+    Run(R"(
+        local canvas = engine.SceneObject("Canvas"):AddComponent("engine.Canvas")
+        local o = engine.SceneObject("target", canvas.sceneObject)
+        local r = o:AddComponent("RectTransform")
+        r.anchorMin = engine.Vector2(0, 0)
+        r.anchorMax = engine.Vector2(0, 0)
+        r.pivot = engine.Vector2(0, 0)
+        r.sizeDelta = engine.Vector2(100, 100)
+        r.anchoredPosition = engine.Vector2(100, 100)
+        o:AddComponent("Image")
+        local trigger = o:AddComponent("engine.EventTrigger")
+        seen = {}
+        trigger:AddListener(engine.EventTrigger.Type.PointerDown, function(d) seen[#seen + 1] = "down" end)
+        trigger:Get(engine.EventTrigger.Type.PointerClick):AddListener(function(d)
+            seen[#seen + 1] = "click " .. d.pointerId .. " " .. d.position.x .. " " .. d.pointerPress.name
+        end)
+    )");
+    Step();
+    Tap({150, 160});
+    EXPECT_EQ(Eval<std::string>("table.concat(seen, ', ')"), "down, click 1 150.0 target");
+    EXPECT_NE(Error("engine.SceneObject('x'):AddComponent('engine.EventTrigger'):Get(99)").find("no such event type"),
+              std::string::npos);
+}
