@@ -75,6 +75,30 @@ TEST_F(ControlsTest, AButtonClicksOnceForATapOverIt) {
     SetUp();
 }
 
+TEST_F(ControlsTest, AClickListenerMayDestroyItsButton) {
+    for (bool immediate : {false, true}) {
+        SetUp();
+        auto* button = Control<Button>("button", {100, 100, 100, 100});
+        Handle<SceneObject> object(button->GetSceneObject());
+        int clicks = 0;
+        button->onClick->AddListener([&, immediate] {
+            ++clicks;
+            if (immediate) DestroyImmediate(object.Get());
+            else Destroy(object.Get());
+        });
+        button->onClick->AddListener([&] { ++clicks; });
+        Step();
+        Tap({150, 150});
+        Step();
+        EXPECT_EQ(clicks, 2) << "immediate " << immediate;
+        EXPECT_FALSE(object) << "immediate " << immediate;
+        Tap({150, 150});
+        EXPECT_EQ(clicks, 2);
+        TearDown();
+    }
+    SetUp();
+}
+
 TEST_F(ControlsTest, AButtonTintsItsGraphicByState) {
     auto* button = Control<Button>("button", {100, 100, 100, 100});
     button->normalColor = Color{1, 1, 1, 1};
