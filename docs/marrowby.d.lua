@@ -1675,6 +1675,21 @@ function engine.AudioSource:Pause() end
 
 function engine.AudioSource:UnPause() end
 
+---@class engine.Button : engine.Selectable
+---@field interactable boolean
+---@field transition integer
+---@field targetGraphic engine.Graphic|nil
+---@field normalColor engine.Color
+---@field highlightedColor engine.Color
+---@field pressedColor engine.Color
+---@field selectedColor engine.Color
+---@field disabledColor engine.Color
+---@field colorMultiplier number
+---@field onClick engine.UIEvent|nil
+engine.Button = {}
+
+function engine.Button:Press() end
+
 ---@class engine.Camera : engine.Component
 ---@field orthographic boolean
 ---@field orthographicSize number
@@ -1918,6 +1933,55 @@ engine.Ease = {
     InBounce = 29,
     OutBounce = 30,
     InOutBounce = 31,
+}
+
+---@class engine.EventSystem : engine.Component
+---@field pixelDragThreshold integer
+---@field current engine.EventSystem|nil (read-only)
+---@field REFERENCE_DPI number (read-only)
+---@field dragThreshold number (read-only)
+---@field currentSelectedGameObject engine.SceneObject|nil (read-only)
+engine.EventSystem = {}
+
+---@param a1 engine.SceneObject|nil
+function engine.EventSystem:SetSelectedGameObject(a1) end
+
+---@param a1 integer|nil
+---@return boolean
+function engine.EventSystem:IsPointerOverGameObject(a1) end
+
+---@param a1 integer
+---@return engine.PointerEventData|nil
+function engine.EventSystem:GetPointerData(a1) end
+
+---@param a1 engine.Vector2
+---@return (engine.SceneObject|nil)[]
+function engine.EventSystem:RaycastAll(a1) end
+
+---@class engine.EventTrigger : engine.Component
+engine.EventTrigger = {}
+
+---@param a1 integer
+---@return engine.UIEventPointer|nil
+function engine.EventTrigger:Get(a1) end
+
+---@param a1 integer
+---@param a2 fun(a1: engine.PointerEventData)
+function engine.EventTrigger:AddListener(a1, a2) end
+
+---@enum engine.EventTrigger.Type
+engine.EventTrigger.Type = {
+    PointerEnter = 0,
+    PointerExit = 1,
+    PointerDown = 2,
+    PointerUp = 3,
+    PointerClick = 4,
+    InitializePotentialDrag = 5,
+    BeginDrag = 6,
+    Drag = 7,
+    EndDrag = 8,
+    Drop = 9,
+    Scroll = 10,
 }
 
 ---@class engine.Folders
@@ -2405,6 +2469,25 @@ engine.PathType = {
     CatmullRom = 1,
 }
 
+---@class engine.PointerEventData
+---@field pointerId integer
+---@field button integer
+---@field position engine.Vector2
+---@field delta engine.Vector2
+---@field pressPosition engine.Vector2
+---@field clickCount integer
+---@field pointerEnter engine.SceneObject|nil
+---@field pointerPress engine.SceneObject|nil
+---@field rawPointerPress engine.SceneObject|nil
+---@field pointerDrag engine.SceneObject|nil
+---@field dragging boolean
+---@field eligibleForClick boolean
+---@field useDragThreshold boolean
+---@field scrollDelta number
+---@field pointerCurrentRaycastObject engine.SceneObject|nil (read-only)
+---@field pointerPressRaycastObject engine.SceneObject|nil (read-only)
+engine.PointerEventData = {}
+
 ---@class engine.Quaternion
 ---@overload fun(a1: number, a2: number, a3: number, a4: number): engine.Quaternion
 ---@field x number
@@ -2805,6 +2888,64 @@ engine.ScreenOrientation = {
     LandscapeRight = 4,
 }
 
+---@class engine.ScrollRect : engine.Component
+---@field content engine.RectTransform|nil
+---@field viewport engine.RectTransform|nil
+---@field horizontal boolean
+---@field vertical boolean
+---@field movementType integer
+---@field elasticity number
+---@field inertia boolean
+---@field decelerationRate number
+---@field onValueChanged engine.UIEventVector2|nil
+---@field velocity engine.Vector2
+---@field normalizedPosition engine.Vector2
+---@field horizontalNormalizedPosition number
+---@field verticalNormalizedPosition number
+engine.ScrollRect = {}
+
+function engine.ScrollRect:StopMovement() end
+
+---@enum engine.ScrollRect.MovementType
+engine.ScrollRect.MovementType = {
+    Unrestricted = 0,
+    Elastic = 1,
+    Clamped = 2,
+}
+
+---@class engine.Selectable : engine.Component
+---@field interactable boolean
+---@field transition integer
+---@field targetGraphic engine.Graphic|nil
+---@field normalColor engine.Color
+---@field highlightedColor engine.Color
+---@field pressedColor engine.Color
+---@field selectedColor engine.Color
+---@field disabledColor engine.Color
+---@field colorMultiplier number
+---@field currentSelectionState integer (read-only)
+engine.Selectable = {}
+
+---@return boolean
+function engine.Selectable:IsInteractable() end
+
+function engine.Selectable:Select() end
+
+---@enum engine.Selectable.SelectionState
+engine.Selectable.SelectionState = {
+    Normal = 0,
+    Highlighted = 1,
+    Pressed = 2,
+    Selected = 3,
+    Disabled = 4,
+}
+
+---@enum engine.Selectable.Transition
+engine.Selectable.Transition = {
+    None = 0,
+    ColorTint = 1,
+}
+
 ---@class engine.Sequence : engine.Tween
 engine.Sequence = {}
 
@@ -2928,6 +3069,38 @@ function engine.Settings.Keys() end
 ---@field effectColor engine.Color
 ---@field effectDistance engine.Vector2
 engine.Shadow = {}
+
+---@class engine.Slider : engine.Selectable
+---@field interactable boolean
+---@field transition integer
+---@field targetGraphic engine.Graphic|nil
+---@field normalColor engine.Color
+---@field highlightedColor engine.Color
+---@field pressedColor engine.Color
+---@field selectedColor engine.Color
+---@field disabledColor engine.Color
+---@field colorMultiplier number
+---@field direction integer
+---@field minValue number
+---@field maxValue number
+---@field wholeNumbers boolean
+---@field value number
+---@field fillRect engine.RectTransform|nil
+---@field handleRect engine.RectTransform|nil
+---@field onValueChanged engine.UIEventFloat|nil
+---@field normalizedValue number
+engine.Slider = {}
+
+---@param a1 number
+function engine.Slider:SetValueWithoutNotify(a1) end
+
+---@enum engine.Slider.Direction
+engine.Slider.Direction = {
+    LeftToRight = 0,
+    RightToLeft = 1,
+    BottomToTop = 2,
+    TopToBottom = 3,
+}
 
 ---@class engine.SortingLayer
 engine.SortingLayer = {}
@@ -3163,6 +3336,38 @@ function engine.Timers.Register(a1, a2, a3, a4, a5, a6) end
 
 function engine.Timers.CancelAll() end
 
+---@class engine.Toggle : engine.Selectable
+---@field interactable boolean
+---@field transition integer
+---@field targetGraphic engine.Graphic|nil
+---@field normalColor engine.Color
+---@field highlightedColor engine.Color
+---@field pressedColor engine.Color
+---@field selectedColor engine.Color
+---@field disabledColor engine.Color
+---@field colorMultiplier number
+---@field isOn boolean
+---@field group engine.ToggleGroup|nil
+---@field graphic engine.Graphic|nil
+---@field onValueChanged engine.UIEventBool|nil
+engine.Toggle = {}
+
+---@param a1 boolean
+function engine.Toggle:SetIsOnWithoutNotify(a1) end
+
+---@class engine.ToggleGroup : engine.Component
+---@field allowSwitchOff boolean
+engine.ToggleGroup = {}
+
+---@return boolean
+function engine.ToggleGroup:AnyTogglesOn() end
+
+---@return (engine.Toggle|nil)[]
+function engine.ToggleGroup:ActiveToggles() end
+
+---@param a1 boolean|nil
+function engine.ToggleGroup:SetAllTogglesOff(a1) end
+
 ---@class engine.Touch
 ---@field fingerId integer (read-only)
 ---@field position engine.Vector2 (read-only)
@@ -3391,6 +3596,90 @@ function engine.Tweener:SetSpeedBased(a1) end
 ---@param a1 boolean|nil
 ---@return engine.Tweener|nil
 function engine.Tweener:From(a1) end
+
+---@class engine.UIEvent
+---@overload fun(): engine.UIEvent|nil
+---@field listenerCount integer (read-only)
+engine.UIEvent = {}
+
+---@param a1 fun()
+function engine.UIEvent:AddListener(a1) end
+
+---@param a1 fun()
+---@return boolean
+function engine.UIEvent:RemoveListener(a1) end
+
+function engine.UIEvent:RemoveAllListeners() end
+
+function engine.UIEvent:Invoke() end
+
+---@class engine.UIEventBool
+---@overload fun(): engine.UIEventBool|nil
+---@field listenerCount integer (read-only)
+engine.UIEventBool = {}
+
+---@param a1 fun(a1: boolean)
+function engine.UIEventBool:AddListener(a1) end
+
+---@param a1 fun(a1: boolean)
+---@return boolean
+function engine.UIEventBool:RemoveListener(a1) end
+
+function engine.UIEventBool:RemoveAllListeners() end
+
+---@param a1 boolean
+function engine.UIEventBool:Invoke(a1) end
+
+---@class engine.UIEventFloat
+---@overload fun(): engine.UIEventFloat|nil
+---@field listenerCount integer (read-only)
+engine.UIEventFloat = {}
+
+---@param a1 fun(a1: number)
+function engine.UIEventFloat:AddListener(a1) end
+
+---@param a1 fun(a1: number)
+---@return boolean
+function engine.UIEventFloat:RemoveListener(a1) end
+
+function engine.UIEventFloat:RemoveAllListeners() end
+
+---@param a1 number
+function engine.UIEventFloat:Invoke(a1) end
+
+---@class engine.UIEventPointer
+---@overload fun(): engine.UIEventPointer|nil
+---@field listenerCount integer (read-only)
+engine.UIEventPointer = {}
+
+---@param a1 fun(a1: engine.PointerEventData)
+function engine.UIEventPointer:AddListener(a1) end
+
+---@param a1 fun(a1: engine.PointerEventData)
+---@return boolean
+function engine.UIEventPointer:RemoveListener(a1) end
+
+function engine.UIEventPointer:RemoveAllListeners() end
+
+---@param a1 engine.PointerEventData
+function engine.UIEventPointer:Invoke(a1) end
+
+---@class engine.UIEventVector2
+---@overload fun(): engine.UIEventVector2|nil
+---@field listenerCount integer (read-only)
+engine.UIEventVector2 = {}
+
+---@param a1 fun(a1: engine.Vector2)
+function engine.UIEventVector2:AddListener(a1) end
+
+---@param a1 fun(a1: engine.Vector2)
+---@return boolean
+function engine.UIEventVector2:RemoveListener(a1) end
+
+function engine.UIEventVector2:RemoveAllListeners() end
+
+---@param a1 engine.Vector2
+function engine.UIEventVector2:Invoke(a1) end
 
 ---@class engine.UILineInfo
 ---@field startCharIdx integer (read-only)

@@ -19,6 +19,7 @@ void BindWorld(State& lua);  // BindWorld.cpp
 void BindUI(State& lua);
 void BindLayout(State& lua);  // BindLayout.cpp
 void BindAnim(State& lua);  // BindAnim.cpp
+void BindEvents(State& lua);  // BindEvents.cpp
 
 void BindEngine(State& lua) {
     BindMath(lua);
@@ -36,6 +37,7 @@ void BindEngine(State& lua) {
     BindUI(lua);
     BindLayout(lua);
     BindAnim(lua);
+    BindEvents(lua);
 }
 
 }  // namespace engine::lua

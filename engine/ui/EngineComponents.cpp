@@ -6,8 +6,11 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/anim/Animator.h"
@@ -18,8 +21,12 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Shadow.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 
 namespace engine {
 
@@ -43,6 +50,14 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<VerticalLayoutGroup>();
     registry.Register<GridLayoutGroup>();
     registry.Register<ContentSizeFitter>();
+    registry.Register<EventSystem>();
+    registry.Register<Selectable>();
+    registry.Register<Button>();
+    registry.Register<Toggle>();
+    registry.Register<ToggleGroup>();
+    registry.Register<Slider>();
+    registry.Register<ScrollRect>();
+    registry.Register<EventTrigger>();
     registry.Register<AudioSource>();
     registry.Register<AtomSource>();
     registry.Register<MoviePlayer>();

@@ -1,0 +1,172 @@
+// The event system, UI events and the controls as scripts see them.
+#include <memory>
+#include <stdexcept>
+
+#include "engine/core/SceneObject.h"
+#include "engine/lua/Class.h"
+#include "engine/lua/ComponentClass.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UIEvent.h"
+
+namespace engine::lua {
+
+namespace {
+
+// Whether two listeners are the same script function (a script removes by the function it
+// added; each pass of a function from Lua makes a new host wrapper, so compare the Lua values).
+template <class... A>
+bool SameScriptFunction(const std::function<void(A...)>& a, const std::function<void(A...)>& b) {
+    auto* fa = a.template target<LuaFunction<void, A...>>();
+    auto* fb = b.template target<LuaFunction<void, A...>>();
+    if (!fa || !fb) return false;
+    lua_State* L = fa->fn.MainState();
+    if (!L || L != fb->fn.MainState()) return false;
+    fa->fn.Push(L);
+    fb->fn.Push(L);
+    bool same = lua_rawequal(L, -1, -2) != 0;
+    lua_pop(L, 2);
+    return same;
+}
+
+template <class... A>
+void BindEvent(State& lua, const char* name) {
+    using E = UIEvent<A...>;
+    using F = std::function<void(A...)>;
+    Class<E>(lua, name)
+        .Constructor([] { return std::make_shared<E>(); })
+        .Method("AddListener", [](E& e, F f) { e.AddListener(std::move(f)); })
+        .Method("RemoveListener",
+                [](E& e, F f) { return e.RemoveListenerIf([&](const F& l) { return SameScriptFunction(l, f); }); })
+        .Method("RemoveAllListeners", [](E& e) { e.RemoveAllListeners(); })
+        .Method("Invoke", [](E& e, A... args) { e.Invoke(args...); })
+        .Property("listenerCount", [](const E& e) { return e.ListenerCount(); });
+}
+
+template <class E>
+std::shared_ptr<E> NotNone(std::shared_ptr<E> e) {
+    if (!e) throw std::runtime_error("an event cannot be set to nil");
+    return e;
+}
+
+}  // namespace
+
+void BindEvents(State& lua) {
+    BindEvent<>(lua, "engine.UIEvent");
+    BindEvent<bool>(lua, "engine.UIEventBool");
+    BindEvent<float>(lua, "engine.UIEventFloat");
+    BindEvent<Vector2>(lua, "engine.UIEventVector2");
+
+    Class<PointerEventData>(lua, "engine.PointerEventData")
+        .ByValue()
+        .Field("pointerId", &PointerEventData::pointerId)
+        .Field("button", &PointerEventData::button)
+        .Field("position", &PointerEventData::position)
+        .Field("delta", &PointerEventData::delta)
+        .Field("pressPosition", &PointerEventData::pressPosition)
+        .Field("clickCount", &PointerEventData::clickCount)
+        .Field("pointerEnter", &PointerEventData::pointerEnter)
+        .Field("pointerPress", &PointerEventData::pointerPress)
+        .Field("rawPointerPress", &PointerEventData::rawPointerPress)
+        .Field("pointerDrag", &PointerEventData::pointerDrag)
+        .Field("dragging", &PointerEventData::dragging)
+        .Field("eligibleForClick", &PointerEventData::eligibleForClick)
+        .Field("useDragThreshold", &PointerEventData::useDragThreshold)
+        .Field("scrollDelta", &PointerEventData::scrollDelta)
+        .Property("pointerCurrentRaycastObject",
+                  [](const PointerEventData& d) { return d.pointerCurrentRaycast.object.Get(); })
+        .Property("pointerPressRaycastObject",
+                  [](const PointerEventData& d) { return d.pointerPressRaycast.object.Get(); });
+
+    BindEvent<PointerEventData>(lua, "engine.UIEventPointer");
+
+    ComponentClass<EventTrigger>(lua)
+        .Enum("Type", {{"PointerEnter", 0}, {"PointerExit", 1}, {"PointerDown", 2}, {"PointerUp", 3},
+                       {"PointerClick", 4}, {"InitializePotentialDrag", 5}, {"BeginDrag", 6}, {"Drag", 7},
+                       {"EndDrag", 8}, {"Drop", 9}, {"Scroll", 10}})
+        .Method("Get", [](EventTrigger& t, int type) {
+            auto ev = t.Get(static_cast<EventTriggerType>(type));
+            if (!ev) throw std::runtime_error("no such event type: " + std::to_string(type));
+            return ev;
+        })
+        .Method("AddListener", [](EventTrigger& t, int type, std::function<void(PointerEventData)> f) {
+            auto ev = t.Get(static_cast<EventTriggerType>(type));
+            if (!ev) throw std::runtime_error("no such event type: " + std::to_string(type));
+            ev->AddListener(std::move(f));
+        });
+
+    ComponentClass<EventSystem>(lua)
+        .StaticProperty("current", [] { return EventSystem::Current(); })
+        .Constant("REFERENCE_DPI", EventSystem::REFERENCE_DPI)
+        .Property("dragThreshold", &EventSystem::DragThreshold)
+        .Property("currentSelectedGameObject", &EventSystem::GetSelectedGameObject)
+        .Method("SetSelectedGameObject", &EventSystem::SetSelectedGameObject)
+        .Method("IsPointerOverGameObject",
+                [](const EventSystem& es, std::optional<int> id) { return es.IsPointerOverGameObject(id.value_or(0)); })
+        .Method("GetPointerData", [](const EventSystem& es, int id) -> std::optional<PointerEventData> {
+            if (auto* d = es.GetPointerData(id)) return *d;
+            return std::nullopt;
+        })
+        .Method("RaycastAll", [](EventSystem& es, Vector2 p) {
+            std::vector<SceneObject*> out;
+            for (auto& r : es.RaycastAll(p))
+                if (SceneObject* o = r.object.Get()) out.push_back(o);
+            return out;
+        });
+
+    ComponentClass<Selectable>(lua)
+        .Enum("Transition", {{"None", 0}, {"ColorTint", 1}})
+        .Enum("SelectionState", {{"Normal", 0}, {"Highlighted", 1}, {"Pressed", 2}, {"Selected", 3}, {"Disabled", 4}})
+        .Property("currentSelectionState", &Selectable::CurrentState)
+        .Method("IsInteractable", &Selectable::IsInteractable)
+        .Method("Select", &Selectable::Select);
+
+    ComponentClass<Button, Selectable>(lua)
+        .Property(
+            "onClick", [](const Button& b) { return b.onClick; },
+            [](Button& b, std::shared_ptr<UIEventVoid> e) { b.onClick = NotNone(std::move(e)); })
+        .Method("Press", &Button::Press);
+
+    ComponentClass<ToggleGroup>(lua)
+        .Method("AnyTogglesOn", &ToggleGroup::AnyTogglesOn)
+        .Method("ActiveToggles", &ToggleGroup::ActiveToggles)
+        .Method("SetAllTogglesOff", [](ToggleGroup& g, std::optional<bool> send) { g.SetAllTogglesOff(send.value_or(true)); });
+
+    ComponentClass<Toggle, Selectable>(lua)
+        .Property(
+            "onValueChanged", [](const Toggle& t) { return t.onValueChanged; },
+            [](Toggle& t, std::shared_ptr<UIEventBool> e) { t.onValueChanged = NotNone(std::move(e)); })
+        .Method("SetIsOnWithoutNotify", &Toggle::SetIsOnWithoutNotify);
+
+    ComponentClass<Slider, Selectable>(lua)
+        .Enum("Direction", {{"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3}})
+        .Property(
+            "onValueChanged", [](const Slider& s) { return s.onValueChanged; },
+            [](Slider& s, std::shared_ptr<UIEventFloat> e) { s.onValueChanged = NotNone(std::move(e)); })
+        .Property("normalizedValue", &Slider::GetNormalizedValue, &Slider::SetNormalizedValue)
+        .Method("SetValueWithoutNotify", &Slider::SetValueWithoutNotify);
+
+    ComponentClass<ScrollRect>(lua)
+        .Enum("MovementType", {{"Unrestricted", 0}, {"Elastic", 1}, {"Clamped", 2}})
+        .Property(
+            "onValueChanged", [](const ScrollRect& s) { return s.onValueChanged; },
+            [](ScrollRect& s, std::shared_ptr<UIEventVector2> e) { s.onValueChanged = NotNone(std::move(e)); })
+        .Property("velocity", &ScrollRect::GetVelocity, &ScrollRect::SetVelocity)
+        .Property("normalizedPosition", &ScrollRect::GetNormalizedPosition, &ScrollRect::SetNormalizedPosition)
+        .Property(
+            "horizontalNormalizedPosition", [](const ScrollRect& s) { return s.GetNormalizedPosition().x; },
+            [](ScrollRect& s, float x) { s.SetNormalizedPosition({x, s.GetNormalizedPosition().y}); })
+        .Property(
+            "verticalNormalizedPosition", [](const ScrollRect& s) { return s.GetNormalizedPosition().y; },
+            [](ScrollRect& s, float y) { s.SetNormalizedPosition({s.GetNormalizedPosition().x, y}); })
+        .Method("StopMovement", &ScrollRect::StopMovement);
+}
+
+}  // namespace engine::lua
