@@ -24,6 +24,7 @@
 #include "engine/lua/Core.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RenderPasses.h"
@@ -63,6 +64,10 @@ void BuildLauncherScene(engine::Scene&) {
     rect->SetAnchorMax({1, 1});
     rect->SetSizeDelta({0, 0});
     auto* image = imageObject->AddComponent<engine::Image>();
+    // Touches reach the UI through one event system that lives for the whole run.
+    auto* events = engine::SceneObject::Create("EventSystem");
+    events->AddComponent<engine::EventSystem>();
+    engine::Scenes().DontDestroyOnLoad(events);
     auto* launcherObject = engine::SceneObject::Create("Launcher");
     auto* launcher = launcherObject->AddComponent<Launcher>();
     launcher->launcherImg = image;
