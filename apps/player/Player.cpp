@@ -20,6 +20,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Workers.h"
 #include "engine/device/Device.h"
+#include "engine/device/InputScript.h"
 #include "engine/device/Screen.h"
 #include "engine/lua/Core.h"
 #include "engine/ui/Canvas.h"
@@ -135,6 +136,7 @@ bool ParseCommandLine(int argc, char** argv, Options& options, int& exitCode) {
     app.add_flag("--fast", options.fast, "step 1/60 s of virtual time per frame without sleeping");
     app.add_flag("--audio", options.audio, "play sound through the sound card when one exists (default: no sound card)");
     app.add_option("--mic", options.mic, "WAV file the microphone hears, as its default device");
+    app.add_option("--input", options.input, "file of timed pointer actions to replay (FRAME down|move|up|cancel X Y [ID])");
     std::string screen = std::to_string(options.screenWidth) + "x" + std::to_string(options.screenHeight);
     app.add_option("--screen", screen, "screen size in pixels, WxH")
         ->capture_default_str()
@@ -244,6 +246,18 @@ int Run(const Options& options) {
     if (!StartAudio(options)) return 2;
     BuildStartScenes(options);
     auto presenter = StartPresenter(options);
+    std::unique_ptr<engine::InputScript> inputScript;
+    if (!options.input.empty()) {
+        std::vector<uint8_t> bytes;
+        std::vector<engine::PointerAction> actions;
+        std::string why;
+        if (!engine::ReadWholeFile(options.input, bytes, why) ||
+            !engine::ParseInputScript(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), actions, why)) {
+            engine::Log::Error("--input " + options.input + ": " + why);
+            return 2;
+        }
+        inputScript = std::make_unique<engine::InputScript>(std::move(actions));
+    }
 
     interrupted = false;
     engine::lua::ClearStopRequest();
@@ -261,6 +275,7 @@ int Run(const Options& options) {
     auto nextFrame = std::chrono::steady_clock::now();
     for (int64_t frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         if (interrupted || (presenter && presenter->CloseRequested())) break;
+        if (inputScript) inputScript->Queue(frame + 1);  // the frame about to run
         if (options.fast) {
             // Virtual time runs far ahead of real time here, so let the workers finish their
             // file work before each frame: a read then completes in the same number of frames

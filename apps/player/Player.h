@@ -25,6 +25,7 @@ struct Options {
     // the file name becomes the frame number.
     std::string screenshot;
     std::vector<int64_t> screenshotFrames;
+    std::string input;    // a file of timed pointer actions to replay (--input FILE)
     int renderStats = 0;  // log the draw calls every N drawn frames (--render-stats N); 0: never
 };
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/device/Input.h"
+#include "engine/device/InputScript.h"
 #include "engine/device/Screen.h"
 #include "support/EngineFixture.h"
 
@@ -197,6 +198,49 @@ TEST_F(InputTest, TypedTextLastsOneFrameAndCompositionUntilCommitted) {
     EXPECT_EQ(Input::CompositionString(), "");
     Step();
     EXPECT_EQ(Input::InputString(), "");
+}
+
+TEST(InputScriptTest, LinesThatAreNoActionsAreRefusedByNumber) {
+    struct Case {
+        const char* text;
+        const char* error;  // empty: accepted
+    };
+    const Case cases[] = {
+        {"# a tap\n3 down 10 20\n\n4 up 10 20   # lifted\n", ""},
+        {"2 move 1.5 -3 2\n", ""},
+        {"1 down 10\n", "line 1: expected FRAME ACTION X Y [ID]"},
+        {"\n0 down 1 2\n", "line 2: the frame must be a whole number from 1"},
+        {"1 tap 1 2\n", "line 1: the action must be down, move, up or cancel"},
+        {"1 down x 2\n", "line 1: the position must be two numbers"},
+        {"1 down inf 2\n", "line 1: the position must be two numbers"},
+        {"1 down 1 2 -1\n", "line 1: the pointer id must be a whole number from 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<PointerAction> actions;
+        std::string error;
+        EXPECT_EQ(ParseInputScript(c.text, actions, error), std::string(c.error).empty());
+        EXPECT_EQ(error, c.error);
+        if (*c.error) {
+            EXPECT_TRUE(actions.empty());
+        }
+    }
+}
+
+TEST_F(InputTest, AScriptTapsAndDragsInTheFramesItNames) {
+    std::vector<PointerAction> actions;
+    std::string error;
+    // Out of order on purpose: actions are replayed by frame, in file order within a frame.
+    ASSERT_TRUE(ParseInputScript("3 up 40 20 1\n1 down 10 20\n2 down 30 20 1\n2 up 10 20\n", actions, error)) << error;
+    InputScript script(std::move(actions));
+    Frames seen;
+    for (int64_t frame = 1; frame <= 4; ++frame) {
+        script.Queue(frame);
+        Step();
+        seen.push_back(Touches());
+    }
+    EXPECT_EQ(seen, (Frames{{"0:Began@10,20+0,0"}, {"0:Ended@10,20+0,0", "1:Began@30,20+0,0"}, {"1:Ended@40,20+10,0"}, {}}));
+    EXPECT_TRUE(script.Done());
 }
 
 }  // namespace
