@@ -90,6 +90,7 @@ public:
     void Update(float seconds);
 
 protected:
+    using Component::Update;  // the per-frame event stays; Update(seconds) is the manual step
     void OnEnable() override;
 
 private:

@@ -191,7 +191,8 @@ AssetKindInfo SpriteAtlasKind() {
                 return false;
             }
         }
-        for (auto& [name, file] : settings) {
+        for (auto& [settingsName, file] : settings) {
+            const std::string& name = settingsName;  // a plain reference: lambdas may not capture bindings
             auto im = std::find_if(images.begin(), images.end(), [&](const AtlasImage& i) { return i.name == name; });
             std::string why;
             if (im == images.end()) {

@@ -240,7 +240,7 @@ void BindAnim(State& lua) {
         .Method("SetLayerWeight", &Animator::SetLayerWeight)
         .Property("layerCount", [](const Animator& a) { return static_cast<int64_t>(a.LayerCount()); })
         .Method("Rebind", &Animator::Rebind)
-        .Method("Update", &Animator::Update)
+        .Method("Update", [](Animator& a, float seconds) { a.Update(seconds); })
         // fn(functionName, stringParameter, floatParameter, intParameter, time) for every clip event.
         .Method("OnEvent", [](Animator& a, std::function<void(std::string, std::string, float, int32_t, float)> fn) {
             if (!fn) {
