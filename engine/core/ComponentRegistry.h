@@ -12,6 +12,7 @@
 //       .Field("icon", FieldType::Asset, getIcon, setIcon, AssetKind::Sprite)
 //       .Field("target", FieldType::Object, getTarget, setTarget)
 //       .Field("links", FieldType::ObjectMap, getLinks, setLinks)   // named object references
+//       .Field("legs", &Marker::legs)                         // records: structs with DescribeFields
 //       .Field("waves", FieldType::Json, getWaves, setWaves)        // structured plain data
 //       .CheckJson(checkWaves);                                     // ... and its accepted shape
 //
@@ -153,7 +154,7 @@ private:
 // How a C++ value type is stored in a field: its FieldType and the conversions to and from
 // FieldValue. `From` is called only with the alternative that matches `type`. The built-in
 // forms cover the plain values, scene objects, assets and components (by Handle or pointer);
-// a component header may add its own (a list of records stored as Json, say).
+// a component header may add its own (a value type stored as Json, say).
 template <class V, class = void>
 struct FieldCodec;
 

@@ -26,12 +26,14 @@ struct Stack<R, void> {
         while (lua_next(L, idx)) {
             lua_pop(L, 1);
             bool known = false;
+            std::string where = "key";
             if (lua_type(L, -1) == LUA_TSTRING) {
                 size_t len = 0;
                 const char* key = lua_tolstring(L, -1, &len);
                 VisitRecordFields<R>([&](std::string_view name, auto) { known = known || name == std::string_view(key, len); });
+                where += " " + std::string(key, len);
             }
-            if (!known) ElementError(L, idx, "key", std::string("a field of ") + R::kTypeName);
+            if (!known) ElementError(L, idx, where, std::string("a field of ") + R::kTypeName);
         }
         R out{};
         VisitRecordFields<R>([&](std::string_view name, auto member) {

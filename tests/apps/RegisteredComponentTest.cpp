@@ -286,7 +286,7 @@ TEST_F(RegisteredComponentTest, RecordsWorkInPackedTemplatesCopiesAndScripts) {
         journey.lead = {name = "again", inner = {delay = 4, stop = root:FindChild("B")}}
         journey.stages = {{name = "only", detours = {{travel = 1}}}}
         local ok, why = pcall(function() journey.lead = {nmae = "typo"} end)
-        assert(not ok and why:find("a field of test.Stage"), why)
+        assert(not ok and why:find("key nmae: a field of test.Stage expected"), why)
         ok, why = pcall(function() journey.lead = {inner = {delay = "soon"}} end)
         assert(not ok and why:find("field delay"), why)
     )LUA",
