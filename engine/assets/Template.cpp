@@ -57,10 +57,21 @@ bool ReadVector3(const json& obj, const char* key, Vector3& out, Vector3 fallbac
     out = {v[0], v[1], v[2]};
     return true;
 }
+// What ReadStoredField needs to know of the template around a field.
+struct StoredFieldContext {
+    int64_t assetCount = 0;
+    int64_t objectCount = 0;
+    const std::string& objectName;
+    std::vector<std::string>* warnings;
+};
+
 // Reads one stored field value of `type` (the field's own type, or its element type for the
-// items of a list) into `field`; `why` says what is wrong with the field `where`.
-bool ReadStoredField(const json& v, FieldType type, const FieldInfo& info, int64_t assetCount, int64_t objectCount,
-                     const std::string& where, TemplateField& field, std::string& why) {
+// items of a list) into `field`; `why` says what is wrong with the field at `path`
+// ("test.Route.waves", "test.Route.wave.delay").
+bool ReadStoredField(const json& v, FieldType type, const FieldInfo& info, const StoredFieldContext& ctx,
+                     const std::string& path, TemplateField& field, std::string& why) {
+    const int64_t assetCount = ctx.assetCount, objectCount = ctx.objectCount;
+    const std::string where = path + " in " + ctx.objectName;
     auto wrong = [&](const std::string& what) {
         why = what + " " + where;
         return false;
@@ -99,8 +110,23 @@ bool ReadStoredField(const json& v, FieldType type, const FieldInfo& info, int64
             if (!v.is_array()) return wrong("bad list");
             for (auto& item : v) {
                 TemplateField entry;
-                if (!ReadStoredField(item, info.elementType, info, assetCount, objectCount, where, entry, why))
-                    return false;
+                if (!ReadStoredField(item, info.elementType, info, ctx, path, entry, why)) return false;
+                field.items.push_back(std::move(entry));
+            }
+            return true;
+        case FieldType::Record:
+            // {"<field>": <stored value>, ...} of the record's own fields
+            if (!v.is_object()) return wrong("bad record");
+            for (auto& [name, stored] : v.items()) {
+                const FieldInfo* sub = info.FindRecordField(name);
+                if (!sub) {
+                    if (ctx.warnings)
+                        ctx.warnings->push_back("template object " + ctx.objectName + ": " + path + " has no field " + name);
+                    continue;
+                }
+                TemplateField entry;
+                entry.name = name;
+                if (!ReadStoredField(stored, sub->type, *sub, ctx, path + "." + name, entry, why)) return false;
                 field.items.push_back(std::move(entry));
             }
             return true;
@@ -115,6 +141,13 @@ bool ReadStoredField(const json& v, FieldType type, const FieldInfo& info, int64
             }
             return true;
     }
+}
+
+// Whether the stored field `f` has the type `info` declares (list items included).
+bool StoredMatches(const TemplateField& f, const FieldInfo& info) {
+    if (f.type != info.type) return false;
+    if (f.type != FieldType::List) return true;
+    return std::all_of(f.items.begin(), f.items.end(), [&](auto& item) { return item.type == info.elementType; });
 }
 
 nlohmann::ordered_json StoredField(const TemplateField& f) {
@@ -133,6 +166,14 @@ nlohmann::ordered_json StoredField(const TemplateField& f) {
             ojson items = ojson::array();
             for (auto& item : f.items) items.push_back(StoredField(item));
             return items;
+        }
+        case FieldType::Record: {
+            // In name order, as a component's fields, so equal records give equal bytes.
+            std::map<std::string, ojson> byName;
+            for (auto& item : f.items) byName[item.name] = StoredField(item);
+            ojson record = ojson::object();
+            for (auto& [name, value] : byName) record[name] = std::move(value);
+            return record;
         }
         default: return ojson::parse(FieldValueToJson(f.value).dump());
     }
@@ -200,6 +241,7 @@ bool FieldValueFromJson(const json& j, FieldType type, FieldValue& out, std::str
         case FieldType::ObjectMap:
         case FieldType::Component:
         case FieldType::List:
+        case FieldType::Record:
             return fail("a plain value");
     }
     return fail("a known field type");
@@ -321,9 +363,9 @@ std::optional<TemplateData> ParseTemplate(std::span<const uint8_t> payload, std:
                         }
                         TemplateField field;
                         field.name = fname;
-                        const std::string where = comp.type + "." + fname + " in " + obj.name;
                         std::string why;
-                        if (!ReadStoredField(fvalue, info->type, *info, assetCount, objectCount, where, field, why))
+                        if (!ReadStoredField(fvalue, info->type, *info, {assetCount, objectCount, obj.name, warnings},
+                                             comp.type + "." + fname, field, why))
                             return fail(why);
                         comp.fields.push_back(std::move(field));
                     }
@@ -448,6 +490,17 @@ SceneObject* Template::Instantiate(SceneObject* parent) const {
                 for (auto& item : f.items) items.push_back(self(item, info, self));
                 return items;
             }
+            case FieldType::Record: {
+                // Fields the record no longer has, or has with another type, keep its defaults.
+                FieldRecord record;
+                for (auto& item : f.items) {
+                    const FieldInfo* sub = info.FindRecordField(item.name);
+                    if (!sub || !StoredMatches(item, *sub)) continue;
+                    record.names.push_back(item.name);
+                    record.values.push_back(self(item, *sub, self));
+                }
+                return record;
+            }
             case FieldType::Enum: {
                 auto* name = std::get_if<std::string>(&f.value);
                 return name ? info.EnumValue(*name).value_or(0) : int64_t{0};
@@ -458,10 +511,7 @@ SceneObject* Template::Instantiate(SceneObject* parent) const {
     for (auto& [component, type, source] : components) {
         for (auto& f : source->fields) {
             const FieldInfo* info = type->FindField(f.name);
-            if (!info || info->type != f.type) continue;
-            if (f.type == FieldType::List &&
-                std::any_of(f.items.begin(), f.items.end(), [&](auto& item) { return item.type != info->elementType; }))
-                continue;
+            if (!info || !StoredMatches(f, *info)) continue;
             info->set(*component, resolve(f, *info, resolve));
         }
     }

@@ -47,7 +47,9 @@ struct TemplateField {
     std::string componentType;  // Component fields: the type of the referred component on that object
     // ObjectMap fields: names with indexes into TemplateData::objects (-1 = none).
     std::vector<std::pair<std::string, int32_t>> objectMap;
-    std::vector<TemplateField> items;  // List fields: one entry per item (no name), of the element type
+    // List fields: one entry per item (no name), of the element type. Record fields: the
+    // record's fields that were given, each with its name.
+    std::vector<TemplateField> items;
 };
 
 struct TemplateComponent {

@@ -130,8 +130,11 @@ private:
         return true;
     }
     bool CheckComponentReference(const TemplateField& field, const std::string& at) {
-        for (size_t i = 0; i < field.items.size(); ++i)
-            if (!CheckComponentReference(field.items[i], at + "[" + std::to_string(i) + "]")) return false;
+        for (size_t i = 0; i < field.items.size(); ++i) {
+            const TemplateField& item = field.items[i];
+            std::string itemAt = field.type == FieldType::Record ? at + "." + item.name : at + "[" + std::to_string(i) + "]";
+            if (!CheckComponentReference(item, itemAt)) return false;
+        }
         if (field.type != FieldType::Component || field.objectIndex < 0) return true;
         auto& target = data_.objects[static_cast<size_t>(field.objectIndex)];
         bool found = std::any_of(target.components.begin(), target.components.end(),
@@ -207,6 +210,18 @@ private:
                 for (size_t i = 0; i < v.size(); ++i) {
                     TemplateField item;
                     if (!CompileField(v[i], info.elementType, info, at + "[" + std::to_string(i) + "]", item)) return false;
+                    field.items.push_back(std::move(item));
+                }
+                return true;
+            case FieldType::Record:
+                // {"<field>": <value>, ...}: each of the record's fields compiled as a field of its own.
+                if (!v.is_object()) return Fail(at + ": expected an object with the fields of " + info.recordType);
+                for (auto& [name, value] : v.items()) {
+                    const FieldInfo* sub = info.FindRecordField(name);
+                    if (!sub) return Fail(at + "." + name + ": no such field of " + info.recordType);
+                    TemplateField item;
+                    item.name = name;
+                    if (!CompileField(value, sub->type, *sub, at + "." + name, item)) return false;
                     field.items.push_back(std::move(item));
                 }
                 return true;

@@ -1,5 +1,6 @@
 #include "engine/core/ComponentRegistry.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "engine/core/SceneObject.h"
@@ -23,6 +24,7 @@ const char* FieldTypeName(FieldType type) {
         case FieldType::List: return "list";
         case FieldType::Enum: return "enum";
         case FieldType::Curve: return "curve";
+        case FieldType::Record: return "record";
     }
     return "unknown";
 }
@@ -45,6 +47,7 @@ FieldValue DefaultFieldValue(FieldType type) {
         case FieldType::List: return FieldList();
         case FieldType::Enum: return int64_t{0};
         case FieldType::Curve: return nlohmann::json::array();
+        case FieldType::Record: return FieldRecord();
     }
     return false;
 }
@@ -63,6 +66,18 @@ std::optional<int64_t> FieldInfo::EnumValue(std::string_view name) const {
     for (auto& [n, v] : enumNames)
         if (n == name) return v;
     return std::nullopt;
+}
+
+const FieldInfo* FieldInfo::FindRecordField(std::string_view fieldName) const {
+    for (auto& f : recordFields)
+        if (f.name == fieldName) return &f;
+    return nullptr;
+}
+
+const FieldValue* FieldRecord::Find(std::string_view name) const {
+    for (size_t i = 0; i < names.size() && i < values.size(); ++i)
+        if (names[i] == name) return &values[i];
+    return nullptr;
 }
 
 const FieldInfo* ComponentType::FindField(std::string_view fieldName) const {
@@ -168,8 +183,24 @@ bool RemapReferences(FieldValue& v, const CopyMap& map) {
         }
     } else if (auto* list = std::get_if<FieldList>(&v)) {
         for (auto& item : *list) changed = RemapReferences(item, map) || changed;
+    } else if (auto* record = std::get_if<FieldRecord>(&v)) {
+        for (auto& item : record->values) changed = RemapReferences(item, map) || changed;
     }
     return changed;
+}
+
+// Whether values of a field of `type` (described by `f`) may refer to scene objects.
+bool MayReferToObjects(const FieldInfo& f, FieldType type) {
+    switch (type) {
+        case FieldType::Object:
+        case FieldType::Component:
+        case FieldType::ObjectMap: return true;
+        case FieldType::List: return MayReferToObjects(f, f.elementType);
+        case FieldType::Record:
+            return std::any_of(f.recordFields.begin(), f.recordFields.end(),
+                               [](const FieldInfo& r) { return MayReferToObjects(r, r.type); });
+        default: return false;
+    }
 }
 }  // namespace
 
@@ -190,10 +221,7 @@ void ComponentRegistry::RemapObjectReferences(const SceneObject& original, Scene
             const ComponentType* type = Find(comp->TypeName());
             if (!type) continue;
             for (auto& f : type->fields) {
-                if (f.type != FieldType::Object && f.type != FieldType::Component && f.type != FieldType::ObjectMap &&
-                    !(f.type == FieldType::List &&
-                      (f.elementType == FieldType::Object || f.elementType == FieldType::Component)))
-                    continue;
+                if (!MayReferToObjects(f, f.type)) continue;
                 FieldValue v = f.get(*comp);
                 if (RemapReferences(v, map)) f.set(*comp, v);
             }

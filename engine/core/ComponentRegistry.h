@@ -12,6 +12,7 @@
 //       .Field("icon", FieldType::Asset, getIcon, setIcon, AssetKind::Sprite)
 //       .Field("target", FieldType::Object, getTarget, setTarget)
 //       .Field("links", FieldType::ObjectMap, getLinks, setLinks)   // named object references
+//       .Field("legs", &Marker::legs)                         // records: structs with DescribeFields
 //       .Field("waves", FieldType::Json, getWaves, setWaves)        // structured plain data
 //       .CheckJson(checkWaves);                                     // ... and its accepted shape
 //
@@ -43,7 +44,7 @@ class ComponentRegistry;
 class Asset;
 enum class AssetKind : uint32_t;
 
-enum class FieldType { Bool, Int, Float, String, Vector2, Vector3, Color, Asset, Object, ObjectMap, Json, Component, List, Enum, Curve };
+enum class FieldType { Bool, Int, Float, String, Vector2, Vector3, Color, Asset, Object, ObjectMap, Json, Component, List, Enum, Curve, Record };
 const char* FieldTypeName(FieldType type);
 
 // Named references to scene objects (a behaviour's injections), in their stored order.
@@ -55,11 +56,19 @@ using ObjectMap = std::vector<std::pair<std::string, Handle<SceneObject>>>;
 // Component: Handle<Component>, a component of the declared type (FieldInfo::componentType);
 // List: FieldList, items of one element type (FieldInfo::elementType), none of them a list;
 // Enum: int64_t, one of FieldInfo::enumNames' values (templates store the name);
-// Curve: nlohmann::json, the key arrays of a curve (engine/anim/CurveField.h).
+// Curve: nlohmann::json, the key arrays of a curve (engine/anim/CurveField.h);
+// Record: FieldRecord, the values of a plain struct's own fields (FieldInfo::recordFields).
 struct FieldValue;
 using FieldList = std::vector<FieldValue>;
+// A record's field values by name; a field it does not hold keeps the record's default.
+struct FieldRecord {
+    std::vector<std::string> names;
+    FieldList values;  // values[i] belongs to names[i]
+    const FieldValue* Find(std::string_view name) const;
+};
 using FieldVariant = std::variant<bool, int64_t, double, std::string, Vector2, Vector3, Color, Handle<Asset>,
-                                  Handle<SceneObject>, ObjectMap, nlohmann::json, Handle<Component>, FieldList>;
+                                  Handle<SceneObject>, ObjectMap, nlohmann::json, Handle<Component>, FieldList,
+                                  FieldRecord>;
 struct FieldValue : FieldVariant {
     using FieldVariant::FieldVariant;
     FieldValue() = default;
@@ -72,6 +81,11 @@ struct FieldInfo {
     std::string componentType;             // Component fields (and lists of them): the type they refer to
     FieldType elementType = FieldType::Bool;  // List fields: the type of every item
     std::vector<std::pair<std::string, int64_t>> enumNames;  // Enum fields (and lists of them)
+    // Record fields (and lists of them): the record's type name and its own fields (these have
+    // no get / set: the record's FieldCodec converts the whole struct).
+    std::string recordType;
+    std::vector<FieldInfo> recordFields;
+    const FieldInfo* FindRecordField(std::string_view fieldName) const;
     // Enum fields: the value of `name`, or none for a name the field does not know.
     std::optional<int64_t> EnumValue(std::string_view name) const;
     std::function<FieldValue(const Component&)> get;
@@ -140,7 +154,7 @@ private:
 // How a C++ value type is stored in a field: its FieldType and the conversions to and from
 // FieldValue. `From` is called only with the alternative that matches `type`. The built-in
 // forms cover the plain values, scene objects, assets and components (by Handle or pointer);
-// a component header may add its own (a list of records stored as Json, say).
+// a component header may add its own (a value type stored as Json, say).
 template <class V, class = void>
 struct FieldCodec;
 
@@ -210,6 +224,117 @@ struct FieldCodec<R*> : ReferenceFieldCodec<R> {
     static FieldValue To(R* v) { return FieldValue(Handle<typename FieldCodec::Stored>(v)); }
     static void From(const FieldValue& f, R*& v) { v = FieldCodec::Target(f); }
 };
+
+// A plain struct (no engine object) with its own kTypeName and
+//   template <class D> static void DescribeFields(D& d) { d.Field("delay", &Wave::delay); ... }
+// is a record field: its fields may be of any field type, records included. Templates store it
+// as a JSON object of its fields, scripts see it as a table.
+struct RecordFieldProbe {
+    template <class... A>
+    RecordFieldProbe& Field(A&&...);
+    template <class... A>
+    RecordFieldProbe& Property(A&&...);
+    template <class... A>
+    RecordFieldProbe& Kind(A&&...);
+    template <class... A>
+    RecordFieldProbe& CheckJson(A&&...);
+};
+template <class R>
+concept RecordType = std::is_class_v<R> && !std::is_base_of_v<Object, R> && requires {
+    { R::kTypeName } -> std::convertible_to<std::string_view>;
+} && requires(RecordFieldProbe& d) { R::DescribeFields(d); };
+
+// Records nest at most this deep (a record that holds itself does not compile).
+inline constexpr int MAX_RECORD_DEPTH = 8;
+
+// The describer a record's DescribeFields sees when its value is converted: calls `visit(name,
+// member)` for each data member (accessor pairs and registry details are passed through).
+template <class R, class Visit>
+class RecordFieldVisitor {
+public:
+    explicit RecordFieldVisitor(Visit& visit) : visit_(visit) {}
+    template <class V>
+    RecordFieldVisitor& Field(std::string_view name, V R::*member) {
+        visit_(name, member);
+        return *this;
+    }
+    template <class K>
+    RecordFieldVisitor& Kind(K) {
+        return *this;
+    }
+    template <class C>
+    RecordFieldVisitor& CheckJson(C) {
+        return *this;
+    }
+
+private:
+    Visit& visit_;
+};
+template <class R, class Visit>
+void VisitRecordFields(Visit visit) {
+    RecordFieldVisitor<R, Visit> d(visit);
+    R::DescribeFields(d);
+}
+
+template <RecordType R>
+struct FieldCodec<R> {
+    static constexpr FieldType type = FieldType::Record;
+    static FieldValue To(const R& r) {
+        FieldRecord out;
+        VisitRecordFields<R>([&](std::string_view name, auto member) {
+            using V = std::remove_cvref_t<decltype(r.*member)>;
+            out.names.emplace_back(name);
+            out.values.push_back(FieldCodec<V>::To(r.*member));
+        });
+        return FieldValue(std::move(out));
+    }
+    // Starts from the record's defaults: the fields the value holds (of the right type) replace them.
+    static void From(const FieldValue& f, R& r) {
+        const auto& record = std::get<FieldRecord>(f);
+        r = R{};
+        VisitRecordFields<R>([&](std::string_view name, auto member) {
+            using V = std::remove_cvref_t<decltype(r.*member)>;
+            const FieldValue* v = record.Find(name);
+            if (v && FieldValueHasType(*v, FieldCodec<V>::type)) FieldCodec<V>::From(*v, r.*member);
+        });
+    }
+};
+
+// Fills in what a field of C++ type V needs beyond its FieldType: the item type of a list, the
+// target type of a component reference, the names of an enumeration, a record's own fields.
+template <class V, int Depth = 0>
+void DescribeFieldType(FieldInfo& f);
+
+// The describer that collects a record's field declarations, for templates and the content tool.
+template <class R, int Depth>
+struct RecordFieldInfoDescriber {
+    std::vector<FieldInfo>& out;
+    template <class V>
+    RecordFieldInfoDescriber& Field(std::string name, V R::*) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.type = FieldCodec<V>::type;
+        DescribeFieldType<V, Depth + 1>(f);
+        out.push_back(std::move(f));
+        return *this;
+    }
+    RecordFieldInfoDescriber& Kind(AssetKind kind) {
+        out.back().assetKind = kind;
+        return *this;
+    }
+    RecordFieldInfoDescriber& CheckJson(std::function<std::string(const nlohmann::json&)> check) {
+        out.back().checkJson = std::move(check);
+        return *this;
+    }
+};
+template <class R, int Depth>
+std::vector<FieldInfo> RecordFieldInfos() {
+    static_assert(Depth < MAX_RECORD_DEPTH, "records nest too deep (does a record hold itself?)");
+    std::vector<FieldInfo> out;
+    RecordFieldInfoDescriber<R, Depth> d{out};
+    R::DescribeFields(d);
+    return out;
+}
 
 // A list of any other field type; assets, objects and components go by handle.
 template <class E>
@@ -292,23 +417,30 @@ public:
     }
 
 private:
-    // Lists remember their items' type, component references the type they point at.
     template <class V>
     ComponentTypeBuilder& Typed() {
-        using Codec = FieldCodec<V>;
-        if constexpr (Codec::type == FieldType::List) {
-            type_->fields.back().elementType = Codec::Element::type;
-            return Typed<typename V::value_type>();
-        } else if constexpr (Codec::type == FieldType::Component) {
-            using R = std::remove_pointer_t<decltype(Codec::Target(FieldValue()))>;
-            type_->fields.back().componentType = R::kTypeName;
-        } else if constexpr (Codec::type == FieldType::Enum) {
-            type_->fields.back().enumNames = EnumFieldNames<V>::Get();
-        }
+        DescribeFieldType<V>(type_->fields.back());
         return *this;
     }
     ComponentType* type_;
 };
+
+template <class V, int Depth>
+void DescribeFieldType(FieldInfo& f) {
+    using Codec = FieldCodec<V>;
+    if constexpr (Codec::type == FieldType::List) {
+        f.elementType = Codec::Element::type;
+        DescribeFieldType<typename V::value_type, Depth>(f);
+    } else if constexpr (Codec::type == FieldType::Component) {
+        using R = std::remove_pointer_t<decltype(Codec::Target(FieldValue()))>;
+        f.componentType = R::kTypeName;
+    } else if constexpr (Codec::type == FieldType::Enum) {
+        f.enumNames = EnumFieldNames<V>::Get();
+    } else if constexpr (Codec::type == FieldType::Record) {
+        f.recordType = V::kTypeName;
+        f.recordFields = RecordFieldInfos<V, Depth>();
+    }
+}
 
 template <class T>
 ComponentTypeBuilder<T> ComponentRegistry::Register(std::string typeName) {

@@ -108,6 +108,12 @@ std::string State::Annotations() const {
         for (const auto& m : doc->members)
             if (m->kind == MemberDoc::Function || m->kind == MemberDoc::Method) WriteFunction(out, name, *m);
     }
+    // Records are tables made by scripts: a class without a global table.
+    for (const auto& [name, fields] : records_) {
+        out << "---@class " << name << "\n";
+        for (const auto& [field, type] : fields) out << "---@field " << field << " " << type() << "\n";
+        out << "\n";
+    }
     return out.str();
 }
 

@@ -241,6 +241,11 @@ public:
     // Registry of bound tables (used by the builders in Class.h).
     ClassDoc& Doc(std::string_view path, const ClassInfo* cls);
     const std::map<std::string, std::unique_ptr<ClassDoc>, std::less<>>& Docs() const { return docs_; }
+    // A plain table type scripts pass by value (a component's record field): its annotation
+    // class with the fields' types.
+    void DescribeRecord(std::string name, std::vector<std::pair<std::string, TypeNameFn>> fields) {
+        records_[std::move(name)] = std::move(fields);
+    }
     const std::string& ChunkMode() const { return chunkMode_; }
     // Metatable of `cls`'s instances in this state (pushes nil when not bound here).
     void PushMetatable(const ClassInfo* cls);
@@ -252,6 +257,7 @@ private:
     std::string chunkMode_;
     std::string moduleChunkMode_;
     std::map<std::string, std::unique_ptr<ClassDoc>, std::less<>> docs_;
+    std::map<std::string, std::vector<std::pair<std::string, TypeNameFn>>> records_;
     Searcher searcher_;
 };
 

@@ -53,15 +53,61 @@ public:
     }
 };
 
+// Records: a leg of a journey (an enumeration and an object reference inside), a stage holding
+// one, and a component with a stage and a list of them.
+struct Leg {
+    static constexpr const char* kTypeName = "test.Leg";
+    float delay = 1;
+    Travel travel = Travel::Walk;
+    Handle<SceneObject> stop;
+    Handle<Image> marker;
+
+    template <class D>
+    static void DescribeFields(D& d) {
+        d.Field("delay", &Leg::delay);
+        d.Field("travel", &Leg::travel);
+        d.Field("stop", &Leg::stop);
+        d.Field("marker", &Leg::marker);
+    }
+};
+
+struct Stage {
+    static constexpr const char* kTypeName = "test.Stage";
+    std::string name = "unnamed";
+    Leg inner;
+    std::vector<Leg> detours;
+
+    template <class D>
+    static void DescribeFields(D& d) {
+        d.Field("name", &Stage::name);
+        d.Field("inner", &Stage::inner);
+        d.Field("detours", &Stage::detours);
+    }
+};
+
+class Journey : public Component {
+public:
+    static constexpr const char* kTypeName = "test.Journey";
+    std::string TypeName() const override { return kTypeName; }
+    Stage lead;
+    std::vector<Stage> stages;
+
+    template <class D>
+    static void DescribeFields(D& d) {
+        d.Field("lead", &Journey::lead);
+        d.Field("stages", &Journey::stages);
+    }
+};
+
 const fs::path kDemo = fs::path(MARROWBY_TEST_DATA) / ".." / "demo" / "content";
 const std::string kRouteFile = "Assets/ABResources/UI/Route.prefab";
 
-// The authored template with `fields` as the route's fields.
-std::string RouteTemplate(const std::string& fields) {
+// The authored template with `fields` as the fields of its root's component of `type`.
+std::string RouteTemplate(const std::string& fields, const std::string& type) {
     return R"({"name": "Route", "children": [{"id": "a", "name": "A"},
                {"id": "b", "name": "B", "components": [{"type": "engine.Image"}]}],
-               "components": [{"type": "test.Route", "fields": )" +
-           fields + "}]}";
+               "components": [{"type": ")" +
+           type + R"(", "fields": )" + fields + "}]}";
 }
 
 class RegisteredComponentTest : public testsupport::EngineTest {
@@ -69,19 +115,22 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         ComponentRegistry::Get().Register<Route>();
+        ComponentRegistry::Get().Register<Journey>();
         lua::AddModule("test.Route", [](lua::State& s) { lua::ComponentClass<Route>(s); });
+        lua::AddModule("test.Journey", [](lua::State& s) { lua::ComponentClass<Journey>(s); });
     }
     void TearDown() override {
         lua::RemoveModule("test.Route");
+        lua::RemoveModule("test.Journey");
         EngineTest::TearDown();
     }
     // Packs the demo content with the route template; the exit code, errors in `err`.
-    int Pack(const std::string& fields) {
+    int Pack(const std::string& fields, const std::string& type = Route::kTypeName) {
         fs::remove_all(temp.Path() / "content");
         fs::remove_all(Install());
         fs::path content = temp.Path() / "content";
         fs::copy(kDemo, content, fs::copy_options::recursive);
-        testsupport::WriteFile((content / kRouteFile).string(), RouteTemplate(fields));
+        testsupport::WriteFile((content / kRouteFile).string(), RouteTemplate(fields, type));
         std::vector<std::string> args = {"marrowby-pack", content.string(), "--install", Install().string(),
                                          "--version", "1.0.0.1"};
         std::vector<char*> argv;
@@ -173,6 +222,118 @@ TEST_F(RegisteredComponentTest, ContentToolRefusesWrongValuesWithTemplateAndFiel
              Case{R"({"pace": [[0]]})", at + "pace: expected [[time, value, inTangent, outTangent], ...]"},
          }) {
         EXPECT_EQ(Pack(c.fields), 1) << c.fields;
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << c.fields << "\n" << err.str();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RegisteredComponentTest, RecordsWorkInPackedTemplatesCopiesAndScripts) {
+    ASSERT_EQ(Pack(R"({"lead": {"name": "start", "inner": {"delay": 2.5, "travel": "Ride", "stop": {"object": "a"},
+                                                           "marker": {"object": "b"}}},
+                       "stages": [{"name": "first"},
+                                  {"inner": {"stop": {"object": "b"}},
+                                   "detours": [{"travel": "Ride"}, {"stop": {"object": "a"}}]}]})",
+                   Journey::kTypeName),
+              0)
+        << err.str();
+    AssetBundle* bundle = AssetBundle::LoadFromFile((Install() / "resources" / "assets_abresources_ui_route.ab").string());
+    ASSERT_NE(bundle, nullptr);
+    auto* tpl = bundle->LoadAsset<Template>("Assets/ABResources/UI/Route");
+    ASSERT_NE(tpl, nullptr);
+
+    SceneObject* made = tpl->Instantiate();
+    ASSERT_NE(made, nullptr);
+    // References inside records of the copy lead into the copy.
+    SceneObject* copy = made->Clone();
+    for (SceneObject* root : {made, copy}) {
+        auto* journey = root->GetComponent<Journey>();
+        ASSERT_NE(journey, nullptr);
+        SceneObject* a = root->FindChild("A");
+        SceneObject* b = root->FindChild("B");
+        EXPECT_EQ(journey->lead.name, "start");
+        EXPECT_FLOAT_EQ(journey->lead.inner.delay, 2.5f);
+        EXPECT_EQ(journey->lead.inner.travel, Travel::Ride);
+        EXPECT_EQ(journey->lead.inner.stop.Get(), a);
+        EXPECT_EQ(journey->lead.inner.marker.Get(), b->GetComponent<Image>());
+        ASSERT_EQ(journey->stages.size(), 2u);
+        // Fields a record leaves out keep the record's defaults.
+        EXPECT_EQ(journey->stages[0].name, "first");
+        EXPECT_FLOAT_EQ(journey->stages[0].inner.delay, 1);
+        EXPECT_FALSE(journey->stages[0].inner.stop);
+        EXPECT_EQ(journey->stages[1].name, "unnamed");
+        EXPECT_EQ(journey->stages[1].inner.stop.Get(), b);
+        ASSERT_EQ(journey->stages[1].detours.size(), 2u);
+        EXPECT_EQ(journey->stages[1].detours[0].travel, Travel::Ride);
+        EXPECT_EQ(journey->stages[1].detours[1].stop.Get(), a);
+    }
+
+    lua::State state;
+    made->SetName("Made");
+    auto ran = state.Run(R"LUA(
+        local root = engine.SceneObject.Find("Made")
+        local journey = root:GetComponent("test.Journey")
+        local lead = journey.lead
+        assert(lead.name == "start" and lead.inner.delay == 2.5 and lead.inner.travel == 1)
+        assert(lead.inner.stop == root:FindChild("A"))
+        assert(lead.inner.marker == root:FindChild("B"):GetComponent("engine.Image"))
+        assert(#journey.stages == 2 and journey.stages[2].detours[2].stop == root:FindChild("A"))
+        -- A read is a copy: changing it leaves the component alone until it is written back.
+        lead.name = "changed"
+        assert(journey.lead.name == "start")
+        journey.lead = {name = "again", inner = {delay = 4, stop = root:FindChild("B")}}
+        journey.stages = {{name = "only", detours = {{travel = 1}}}}
+        local ok, why = pcall(function() journey.lead = {nmae = "typo"} end)
+        assert(not ok and why:find("key nmae: a field of test.Stage expected"), why)
+        ok, why = pcall(function() journey.lead = {inner = {delay = "soon"}} end)
+        assert(not ok and why:find("field delay"), why)
+    )LUA",
+                         "journey");
+    ASSERT_TRUE(ran.ok) << ran.error;
+    auto* journey = made->GetComponent<Journey>();
+    EXPECT_EQ(journey->lead.name, "again");
+    EXPECT_FLOAT_EQ(journey->lead.inner.delay, 4);
+    EXPECT_EQ(journey->lead.inner.travel, Travel::Walk);
+    EXPECT_EQ(journey->lead.inner.stop.Get(), made->FindChild("B"));
+    EXPECT_FALSE(journey->lead.inner.marker);
+    ASSERT_EQ(journey->stages.size(), 1u);
+    EXPECT_EQ(journey->stages[0].name, "only");
+    ASSERT_EQ(journey->stages[0].detours.size(), 1u);
+    EXPECT_EQ(journey->stages[0].detours[0].travel, Travel::Ride);
+
+    std::string annotations = state.Annotations();
+    for (const char* line : {"---@field lead test.Stage\n", "---@field stages test.Stage[]\n",
+                             "---@class test.Stage\n---@field name string\n---@field inner test.Leg\n"
+                             "---@field detours test.Leg[]\n",
+                             "---@class test.Leg\n---@field delay number\n---@field travel integer\n"
+                             "---@field stop engine.SceneObject|nil\n---@field marker engine.Image|nil\n"})
+        EXPECT_NE(annotations.find(line), std::string::npos) << line;
+    // A record is a table scripts make, not a global one.
+    EXPECT_EQ(annotations.find("test.Leg = {}"), std::string::npos);
+}
+
+TEST_F(RegisteredComponentTest, ContentToolRefusesWrongRecordsWithTheFieldPath) {
+    const std::string at = kRouteFile + ": object Route: test.Journey.";
+    struct Case {
+        const char* fields;
+        std::string message;
+    };
+    for (const Case& c : {
+             Case{R"({"lead": [1]})", at + "lead: expected an object with the fields of test.Stage"},
+             Case{R"({"lead": {"nmae": "x"}})", at + "lead.nmae: no such field of test.Stage"},
+             Case{R"({"stages": {"name": "x"}})", at + "stages: expected a list of record values"},
+             Case{R"({"stages": [{}, {"inner": 3}]})", at + "stages[1].inner: expected an object with the fields of test.Leg"},
+             Case{R"({"stages": [{}, {}, {"inner": {"delay": "soon"}}]})", at + "stages[2].inner.delay: expected a number"},
+             Case{R"({"stages": [{"inner": {"travel": "Fly"}}]})",
+                  at + "stages[0].inner.travel: unknown name Fly (expected one of Walk, Ride)"},
+             Case{R"({"stages": [{"detours": [{}, {"stop": {"object": "z"}}]}]})",
+                  at + "stages[0].detours[1].stop: refers to object id z"},
+             Case{R"({"stages": [{}, {"inner": {"marker": {"object": "a"}}}]})",
+                  at + "stages[1].inner.marker: object A has no engine.Image"},
+         }) {
+        EXPECT_EQ(Pack(c.fields, Journey::kTypeName), 1) << c.fields;
         EXPECT_NE(err.str().find(c.message), std::string::npos) << c.fields << "\n" << err.str();
     }
 }
