@@ -8,9 +8,11 @@
 #include "engine/audio/CueSheet.h"
 #include "engine/audio/MoviePlayer.h"
 #include "engine/core/SceneObject.h"
+#include "engine/lua/Lua.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
 #include "framework/audio/AudioManager.h"
+#include "framework/audio/BindAudio.h"
 #include "framework/audio/ButtonSoundEmitter.h"
 #include "framework/audio/VideoCaches.h"
 
@@ -23,10 +25,13 @@ namespace {
 std::vector<uint8_t> Wav(double seconds) {
     const uint32_t frames = static_cast<uint32_t>(seconds * 48000);
     std::vector<uint8_t> out;
+    out.reserve(44 + frames * 2);
     auto put = [&](uint32_t v, int bytes) {
         for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
     };
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(t[i]));
+    };
     tag("RIFF");
     put(36 + frames * 2, 4);
     tag("WAVE");
@@ -304,4 +309,22 @@ TEST_F(AudioManagerTest, MoviesAreCachedClearedAndCachedAgain) {
         entry = ResourceManager::FindLoaded("Assets/ABResources/Videos/op");
         EXPECT_TRUE(entry == nullptr || entry->_refCount == 0);
     }
+}
+
+TEST_F(AudioManagerTest, ScriptsPlayLinesWithCallbacksAndSetVolumes) {
+    engine::lua::AddModule("Marrowby.Audio", &BindAudio);
+    engine::lua::State state(engine::lua::Options::Sandboxed());
+    auto run = state.Run(R"(
+        ended = 0
+        local am = Marrowby.AudioManager.Instance
+        am:SetVoiceVolume(0.5)
+        am:Play('Vocal_Ch1', 'Line01', function() ended = ended + 1 end)
+        am:Play('UI', 'Tab')
+        assert(am.voiceVolume == 0.5 and am.sfxVolume == 1 and am.audioId == 1)
+    )", "play");
+    ASSERT_TRUE(run.ok) << run.error;
+    Seconds(1.0);
+    run = state.Run("assert(ended == 1, tostring(ended))", "check");
+    EXPECT_TRUE(run.ok) << run.error;
+    EXPECT_FLOAT_EQ(Source("Vocal_Ch1")->GetVolume(), 0.5f);
 }
