@@ -3,6 +3,9 @@
 // buttons and toggles, and the movie cache.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "../resources/ResourceTestSupport.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/CueSheet.h"
@@ -205,21 +208,40 @@ TEST_F(AudioManagerTest, CategoryVolumesReachTheirSourcesOnly) {
     manager->Play("UI", "Tab", nullptr);
     manager->Play("Vocal_Ch1", "Line01", nullptr);
     manager->Play("BGM_Town", "Day", nullptr);
-    manager->SetSFXVolume(0.5f);
-    manager->Play("SE_Battle", "Hit", nullptr);  // first played after the change
-    manager->SetVoiceVolume(0.25f);
-    manager->Play("Vocal_Ch2_missing", "Line01", nullptr);  // no such sheet: no source either
-    manager->SetBGMVolume(0.75f);
 
+    // Each step changes one category; the volumes of UI, SE_Battle, Vocal_Ch1 and BGM after it
+    // (-1: no source yet).
     struct Case {
-        const char* key;
-        float volume;
+        const char* label;
+        std::function<void()> change;
+        float ui, battle, voice, music;
     };
-    for (const Case& c : {Case{"UI", 0.5f}, Case{"SE_Battle", 0.5f}, Case{"Vocal_Ch1", 0.25f}, Case{"BGM", 0.75f}}) {
-        SCOPED_TRACE(c.key);
-        ASSERT_NE(Source(c.key), nullptr);
-        EXPECT_FLOAT_EQ(Source(c.key)->GetVolume(), c.volume);
+    const Case cases[] = {
+        {"effects", [&] { manager->SetSFXVolume(0.5f); }, 0.5f, -1, 1, 1},
+        {"effects sheet first played afterwards", [&] { manager->Play("SE_Battle", "Hit", nullptr); }, 0.5f, 0.5f, 1, 1},
+        {"voice", [&] { manager->SetVoiceVolume(0.25f); }, 0.5f, 0.5f, 0.25f, 1},
+        {"music", [&] { manager->SetBGMVolume(0.75f); }, 0.5f, 0.5f, 0.25f, 0.75f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        c.change();
+        const std::pair<const char*, float> expected[] = {
+            {"UI", c.ui}, {"SE_Battle", c.battle}, {"Vocal_Ch1", c.voice}, {"BGM", c.music}};
+        for (auto [key, volume] : expected) {
+            if (volume < 0) {
+                EXPECT_EQ(Source(key), nullptr) << key;
+                continue;
+            }
+            ASSERT_NE(Source(key), nullptr) << key;
+            EXPECT_FLOAT_EQ(Source(key)->GetVolume(), volume) << key;
+        }
     }
+    EXPECT_FLOAT_EQ(manager->sfxVolume, 0.5f);
+    EXPECT_FLOAT_EQ(manager->voiceVolume, 0.25f);
+    EXPECT_FLOAT_EQ(manager->bgmVolume, 0.75f);
+
+    // A sheet that cannot be found makes no source.
+    manager->Play("Vocal_Ch2_missing", "Line01", nullptr);
     EXPECT_EQ(Source("Vocal_Ch2_missing"), nullptr);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "AudioManager: no cue sheet Vocal_Ch2_missing"));
     EXPECT_EQ(manager->atomSourceVoices.size(), 1u);
