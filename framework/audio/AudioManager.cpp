@@ -19,9 +19,8 @@ bool Sounding(engine::AtomStatus status) {
 }  // namespace
 
 void AudioManager::Online(const std::string& modFullName) {
-    engine::Template* prefab = PrefabManager::GetPrefab(modFullName);
-    if (!prefab) return;
-    PrefabManager::GetInstance(prefab, nullptr);
+    // The copy at the top of the scene carries the manager; the template is given back at once.
+    PrefabManager::Load(modFullName, nullptr, true);
 }
 
 void AudioManager::Initialize() {

@@ -18,6 +18,7 @@
 #include "framework/audio/BindAudio.h"
 #include "framework/audio/ButtonSoundEmitter.h"
 #include "framework/audio/VideoCaches.h"
+#include "framework/Startup.h"
 
 using namespace Marrowby;
 using engine::AtomStatus;
@@ -349,4 +350,37 @@ TEST_F(AudioManagerTest, ScriptsPlayLinesWithCallbacksAndSetVolumes) {
     run = state.Run("assert(ended == 1, tostring(ended))", "check");
     EXPECT_TRUE(run.ok) << run.error;
     EXPECT_FLOAT_EQ(Source("Vocal_Ch1")->GetVolume(), 0.5f);
+}
+
+TEST_F(AudioManagerTest, OnlineInstancesTheTemplateCarryingTheManager) {
+    InitializeFramework();  // the component types templates name
+    engine::TemplateData data;
+    engine::TemplateObject root;
+    root.name = "AudioRoot";
+    root.position = {3, 4, 5};
+    root.components.push_back({AudioManager::FullTypeName, true, {}});
+    data.objects.push_back(root);
+    const std::string asset = "Assets/ABResources/Prefabs/AudioRoot";
+    const std::string bundle = ResourceManager::GetBundleName(asset, false);
+    engine::BundleWriter w(bundle);
+    w.Add(asset, engine::AssetKind::Template, engine::SerializeTemplate(data));
+    WriteBundle(w, bundle);
+
+    // While one manager lives, a second one is refused.
+    AudioManager::Online("Prefabs/AudioRoot");
+    Step();
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "instance exists, destroy this: Marrowby.AudioManager"));
+    EXPECT_EQ(AudioManager::Instance(), manager);
+
+    engine::Destroy(manager->GetSceneObject());
+    Step();
+    ASSERT_EQ(AudioManager::Instance(), nullptr);
+    AudioManager::Online("Prefabs/AudioRoot");
+    AudioManager* online = AudioManager::Instance();
+    ASSERT_NE(online, nullptr);
+    EXPECT_EQ(online->GetSceneObject()->GetName(), "AudioRoot");
+    EXPECT_NE(online->atomSourceMusic.Get(), nullptr);
+    online->Play("UI", "Tab", nullptr);
+    Step();
+    EXPECT_EQ(online->sources.at("UI")->GetStatus(), AtomStatus::Playing);
 }
