@@ -41,6 +41,49 @@ function Marrowby.APPEnv.BootAPP() end
 ---@param a1 fun()|nil
 function Marrowby.APPEnv.ReBootAPP(a1) end
 
+---@class Marrowby.AudioManager : engine.Component
+---@field Instance Marrowby.AudioManager|nil (read-only)
+---@field audioId integer (read-only)
+---@field bgmVolume number (read-only)
+---@field voiceVolume number (read-only)
+---@field sfxVolume number (read-only)
+Marrowby.AudioManager = {}
+
+---@param a1 string
+function Marrowby.AudioManager.Online(a1) end
+
+---@param a1 string
+---@param a2 string
+---@param a3 fun()|nil
+function Marrowby.AudioManager:Play(a1, a2, a3) end
+
+---@param a1 string
+---@param a2 boolean
+function Marrowby.AudioManager:Pause(a1, a2) end
+
+---@param a1 string
+function Marrowby.AudioManager:Stop(a1) end
+
+function Marrowby.AudioManager:StopAll() end
+
+---@param a1 number
+function Marrowby.AudioManager:SetBGMVolume(a1) end
+
+---@param a1 number
+function Marrowby.AudioManager:SetVoiceVolume(a1) end
+
+---@param a1 number
+function Marrowby.AudioManager:SetSFXVolume(a1) end
+
+function Marrowby.AudioManager:StopVoiceImmidietly() end
+
+---@param a1 number
+function Marrowby.AudioManager:ChangeSpeed(a1) end
+
+function Marrowby.AudioManager:ClearParent() end
+
+function Marrowby.AudioManager:Clear() end
+
 ---@class Marrowby.BIClient : engine.Component
 ---@field Instance Marrowby.BIClient|nil (read-only)
 ---@field Ins Marrowby.BIClient|nil (read-only)
@@ -92,6 +135,15 @@ function Marrowby.BuilderHelper:GetLogo(a1) end
 
 ---@param a1 fun()|nil
 function Marrowby.BuilderHelper:GetLoginBG(a1) end
+
+---@class Marrowby.ButtonSoundEmitter : engine.Component
+---@field sfxName string
+Marrowby.ButtonSoundEmitter = {}
+
+function Marrowby.ButtonSoundEmitter:Play() end
+
+---@param a1 boolean
+function Marrowby.ButtonSoundEmitter:PlayToggle(a1) end
 
 ---@class Marrowby.COROUTINE : engine.Component
 ---@field Instance Marrowby.COROUTINE|nil (read-only)
@@ -1133,6 +1185,20 @@ Marrowby.Version = {}
 ---@param a1 string|nil
 ---@return integer
 function Marrowby.Version.ToInt(a1) end
+
+---@class Marrowby.VideoCaches
+Marrowby.VideoCaches = {}
+
+---@param a1 string
+function Marrowby.VideoCaches.AddToCache(a1) end
+
+---@param a1 string
+function Marrowby.VideoCaches.ClearCache(a1) end
+
+---@param a1 engine.MoviePlayer|nil
+---@param a2 string
+---@param a3 boolean
+function Marrowby.VideoCaches.Play(a1, a2, a3) end
 
 ---@class Marrowby.WWW2Files : engine.Component
 ---@field Instance Marrowby.WWW2Files|nil (read-only)

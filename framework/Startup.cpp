@@ -6,7 +6,10 @@
 #include "engine/lua/State.h"
 #include "framework/app/APPEnv.h"
 #include "framework/app/BindApp.h"
+#include "framework/audio/AudioManager.h"
 #include "framework/audio/BindAudio.h"
+#include "framework/audio/ButtonSoundEmitter.h"
+#include "framework/audio/VideoCaches.h"
 #include "framework/app/Initializer.h"
 #include "framework/boot/BindBoot.h"
 #include "framework/boot/COROUTINE.h"
@@ -53,6 +56,8 @@ void RegisterComponentTypes() {
     registry.Register<Coroutine_Runner>();
     registry.Register<TestBattle>();
     registry.Register<LuaBehaviour>();
+    registry.Register<AudioManager>();
+    registry.Register<ButtonSoundEmitter>();
 }
 
 // The boot's end action starts the scripts; the restart's end action reopens their bundle.
@@ -66,6 +71,7 @@ void ConnectScriptHost() {
     // A fresh engine (tests) starts with a fresh script environment and empty loader tables.
     engine::Engine::AddResetHook([] {
         LuaHost::Instance().Shutdown();
+        VideoCaches::Clean();
         ResourceManager::Clean();
         SRC::Clean();
         WordsBlockHelper::Clean();

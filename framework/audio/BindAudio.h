@@ -1,5 +1,6 @@
 #pragma once
-// Script bindings of the audio and voice classes (WavUtil).
+// Script bindings of the audio and voice classes (WavUtil, AudioManager, ButtonSoundEmitter,
+// VideoCaches).
 namespace engine::lua {
 class State;
 }
