@@ -7,6 +7,8 @@
 #include "framework/app/APPEnv.h"
 #include "framework/app/BindApp.h"
 #include "framework/audio/BindAudio.h"
+#include "framework/battle/BindBattle.h"
+#include "framework/battle/Shaker.h"
 #include "framework/app/Initializer.h"
 #include "framework/boot/BindBoot.h"
 #include "framework/boot/COROUTINE.h"
@@ -40,6 +42,7 @@ void RegisterScriptModules() {
     engine::lua::AddModule("Marrowby.Text", &BindText);
     engine::lua::AddModule("Marrowby.UI", &BindUI);
     engine::lua::AddModule("Marrowby.Audio", &BindAudio);
+    engine::lua::AddModule("Marrowby.Battle", &BindBattle);
 }
 
 // Every framework component with authored fields or a script binding; each declares its
@@ -53,6 +56,8 @@ void RegisterComponentTypes() {
     registry.Register<Coroutine_Runner>();
     registry.Register<TestBattle>();
     registry.Register<LuaBehaviour>();
+    registry.Register<CameraShaker>();
+    registry.Register<TransShaker>();
 }
 
 // The boot's end action starts the scripts; the restart's end action reopens their bundle.
