@@ -17,6 +17,31 @@ AWBAsset = {}
 ---@class BinaryAsset : engine.DataAsset
 BinaryAsset = {}
 
+---@class CameraShaker : engine.Component
+---@field mainCamera engine.Camera|nil
+---@field execute boolean
+---@field duration number
+---@field scaler number
+---@field delay number
+---@field space number
+---@field spaceMax number
+---@field offset number
+---@field xCurve engine.AnimationCurve
+---@field yCurve engine.AnimationCurve
+CameraShaker = {}
+
+---@param a1 number
+---@param a2 number
+---@param a3 number
+---@param a4 number
+---@param a5 string
+---@param a6 string
+function CameraShaker:Play(a1, a2, a3, a4, a5, a6) end
+
+function CameraShaker:Show() end
+
+function CameraShaker:Hide() end
+
 ---@class CompareValue
 ---@field equal integer (read-only)
 ---@field greater integer (read-only)
@@ -1328,6 +1353,30 @@ QEN.TID = {}
 ---@field greater integer (read-only)
 ---@field less integer (read-only)
 ResultOfCompare = {}
+
+---@class TransShaker : engine.Component
+---@field execute boolean
+---@field duration number
+---@field scaler number
+---@field delay number
+---@field space number
+---@field spaceMax number
+---@field offset number
+---@field xCurve engine.AnimationCurve
+---@field yCurve engine.AnimationCurve
+TransShaker = {}
+
+---@param a1 number
+---@param a2 number
+---@param a3 number
+---@param a4 number
+---@param a5 string
+---@param a6 string
+function TransShaker:Play(a1, a2, a3, a4, a5, a6) end
+
+function TransShaker:Show() end
+
+function TransShaker:Hide() end
 
 ---@class USMAsset : engine.DataAsset
 USMAsset = {}

@@ -10,6 +10,8 @@
 #include "framework/audio/BindAudio.h"
 #include "framework/audio/ButtonSoundEmitter.h"
 #include "framework/audio/VideoCaches.h"
+#include "framework/battle/BindBattle.h"
+#include "framework/battle/Shaker.h"
 #include "framework/app/Initializer.h"
 #include "framework/boot/BindBoot.h"
 #include "framework/boot/COROUTINE.h"
@@ -43,6 +45,7 @@ void RegisterScriptModules() {
     engine::lua::AddModule("Marrowby.Text", &BindText);
     engine::lua::AddModule("Marrowby.UI", &BindUI);
     engine::lua::AddModule("Marrowby.Audio", &BindAudio);
+    engine::lua::AddModule("Marrowby.Battle", &BindBattle);
 }
 
 // Every framework component with authored fields or a script binding; each declares its
@@ -58,6 +61,8 @@ void RegisterComponentTypes() {
     registry.Register<LuaBehaviour>();
     registry.Register<AudioManager>();
     registry.Register<ButtonSoundEmitter>();
+    registry.Register<CameraShaker>();
+    registry.Register<TransShaker>();
 }
 
 // The boot's end action starts the scripts; the restart's end action reopens their bundle.

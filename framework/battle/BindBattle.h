@@ -1,0 +1,9 @@
+#pragma once
+// Script bindings of the battle presentation (the camera and object shakes so far).
+namespace engine::lua {
+class State;
+}
+
+namespace Marrowby {
+void BindBattle(engine::lua::State& lua);
+}
