@@ -139,12 +139,8 @@ void Presenter::Draw() {
             Log::Error(std::string("render: a pass provider failed: ") + e.what());
         }
     }
-    std::vector<std::pair<const Camera*, const DrawList*>> order;
-    order.reserve(passes.size());
-    for (auto& p : passes) order.push_back({&p.camera, &p.list});
-
     renderer_->BeginFrame();
-    renderer_->Render(order);
+    renderer_->Render(passes);
     lastDrawCalls_ = renderer_->DrawCalls();
     ++framesDrawn_;
 

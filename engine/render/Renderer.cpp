@@ -387,6 +387,13 @@ void Renderer::Render(const std::vector<std::pair<const Camera*, const DrawList*
     }
 }
 
+void Renderer::Render(const std::vector<RenderPass>& passes) {
+    std::vector<std::pair<const Camera*, const DrawList*>> refs;
+    refs.reserve(passes.size());
+    for (const RenderPass& p : passes) refs.emplace_back(&p.camera, &p.list);
+    Render(refs);
+}
+
 void Renderer::ApplyPostEffect(const Camera& camera, RenderTarget* target, PixelRect viewport) {
     Program* program = ProgramFor(camera.postEffect->ShaderName());
     if (!program) return;

@@ -12,6 +12,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/RenderPass.h"
 #include "engine/render/RenderSurface.h"
 #include "engine/render/RenderTarget.h"
 
@@ -34,6 +35,8 @@ public:
     void Render(const Camera& camera, const DrawList& list);
     // Draws several cameras in increasing depth (equal depths keep their given order).
     void Render(const std::vector<std::pair<const Camera*, const DrawList*>>& passes);
+    // The same for a frame's passes as the scene and the presenter collect them.
+    void Render(const std::vector<RenderPass>& passes);
     // Finishes the frame: the surface shows it.
     void EndFrame();
 

@@ -22,6 +22,22 @@ void AddQuad(Mesh& mesh, float x0, float y0, float x1, float y1, float u0, float
     mesh.AddQuad({x0, y0, x1 - x0, y1 - y0}, c, {u0, v0, u1 - u0, v1 - v0});
 }
 
+// The nine-slice grid of a sliced or tiled image: column and row edges in the rectangle and in the
+// sprite's uv. Borders keep their size, shrunk together when the rectangle is smaller than both.
+struct SliceGrid {
+    float xs[4], ys[4], us[4], vs[4];
+    static SliceGrid Of(Rect r, Rect uv, Vector2 spriteSize, Vector4 border) {
+        float bl = border.x, bb = border.y, br = border.z, bt = border.w;
+        float sx = bl + br > r.width && bl + br > 0 ? r.width / (bl + br) : 1;
+        float sy = bb + bt > r.height && bb + bt > 0 ? r.height / (bb + bt) : 1;
+        float pu = uv.width / spriteSize.x, pv = uv.height / spriteSize.y;
+        return {{r.x, r.x + bl * sx, r.x + r.width - br * sx, r.x + r.width},
+                {r.y, r.y + bb * sy, r.y + r.height - bt * sy, r.y + r.height},
+                {uv.x, uv.x + bl * pu, uv.x + uv.width - br * pu, uv.x + uv.width},
+                {uv.y, uv.y + bb * pv, uv.y + uv.height - bt * pv, uv.y + uv.height}};
+    }
+};
+
 // A point of the unit square (s, t) mapped into the drawing rectangle and the sprite's uv.
 struct Square {
     Rect pos;
@@ -215,15 +231,11 @@ void Image::OnPopulateMesh(Mesh& mesh) {
                 mesh.AddQuad(r, c, uv);
                 return;
             }
-            // Borders keep their size, shrunk together when the rectangle is smaller than both.
-            float bl = border.x, bb = border.y, br = border.z, bt = border.w;
-            float sx = bl + br > r.width && bl + br > 0 ? r.width / (bl + br) : 1;
-            float sy = bb + bt > r.height && bb + bt > 0 ? r.height / (bb + bt) : 1;
-            float xs[4] = {r.x, r.x + bl * sx, r.x + r.width - br * sx, r.x + r.width};
-            float ys[4] = {r.y, r.y + bb * sy, r.y + r.height - bt * sy, r.y + r.height};
-            float pu = uv.width / spriteSize.x, pv = uv.height / spriteSize.y;
-            float us[4] = {uv.x, uv.x + bl * pu, uv.x + uv.width - br * pu, uv.x + uv.width};
-            float vs[4] = {uv.y, uv.y + bb * pv, uv.y + uv.height - bt * pv, uv.y + uv.height};
+            const SliceGrid g = SliceGrid::Of(r, uv, spriteSize, border);
+            const float(&xs)[4] = g.xs;
+            const float(&ys)[4] = g.ys;
+            const float(&us)[4] = g.us;
+            const float(&vs)[4] = g.vs;
             for (int j = 0; j < 3; ++j)
                 for (int i = 0; i < 3; ++i) {
                     if (i == 1 && j == 1 && !fillCenter_) continue;
@@ -238,19 +250,16 @@ void Image::OnPopulateMesh(Mesh& mesh) {
             }
             // Borders stay as a sliced image has them; the edges repeat along their length and
             // the middle repeats both ways, each at the sprite's own pixel size.
-            float bl = border.x, bb = border.y, br = border.z, bt = border.w;
-            float sx = bl + br > r.width && bl + br > 0 ? r.width / (bl + br) : 1;
-            float sy = bb + bt > r.height && bb + bt > 0 ? r.height / (bb + bt) : 1;
-            float xs[4] = {r.x, r.x + bl * sx, r.x + r.width - br * sx, r.x + r.width};
-            float ys[4] = {r.y, r.y + bb * sy, r.y + r.height - bt * sy, r.y + r.height};
-            float pu = uv.width / spriteSize.x, pv = uv.height / spriteSize.y;
-            float us[4] = {uv.x, uv.x + bl * pu, uv.x + uv.width - br * pu, uv.x + uv.width};
-            float vs[4] = {uv.y, uv.y + bb * pv, uv.y + uv.height - bt * pv, uv.y + uv.height};
-            float tileW[3] = {xs[1] - xs[0], spriteSize.x - bl - br, xs[3] - xs[2]};
-            float tileH[3] = {ys[1] - ys[0], spriteSize.y - bb - bt, ys[3] - ys[2]};
+            const SliceGrid g = SliceGrid::Of(r, uv, spriteSize, border);
+            const float(&xs)[4] = g.xs;
+            const float(&ys)[4] = g.ys;
+            const float(&us)[4] = g.us;
+            const float(&vs)[4] = g.vs;
+            float tileW[3] = {xs[1] - xs[0], spriteSize.x - border.x - border.z, xs[3] - xs[2]};
+            float tileH[3] = {ys[1] - ys[0], spriteSize.y - border.y - border.w, ys[3] - ys[2]};
             for (int j = 0; j < 3; ++j)
                 for (int i = 0; i < 3; ++i)
-                    if (!(i == 1 && j == 1 && !fillCenter_ && (bl + br + bb + bt) > 0))
+                    if (!(i == 1 && j == 1 && !fillCenter_ && (border.x + border.z + border.y + border.w) > 0))
                         AddTiles(mesh, {xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]},
                                  {us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]}, tileW[i], tileH[j], c);
             return;

@@ -34,10 +34,8 @@ protected:
         Step();
         std::vector<RenderPass> passes;
         CollectRenderPasses(passes, W, H);
-        std::vector<std::pair<const Camera*, const DrawList*>> refs;
-        for (auto& p : passes) refs.emplace_back(&p.camera, &p.list);
         renderer->BeginFrame();
-        renderer->Render(refs);
+        renderer->Render(passes);
         renderer->EndFrame();
         EXPECT_EQ(renderer->LastError(), "");
         return renderer->ReadPixels();
