@@ -9,4 +9,7 @@ Marrowby.DebugLog.Info("demo: new code runs; background now {0}x{1}; {2}", bg.re
 local APP = require "APP"
 if APP.login then APP.login:Destroy() end
 APP.login = require("UI.Login").Open()
+
+-- Then the pages of the showcase, one after another, above the login screen.
+require("Showcase").Run()
 return News

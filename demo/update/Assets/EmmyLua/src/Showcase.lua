@@ -1,0 +1,48 @@
+-- The showcase of the updated content: after the login screen, pages that each show one part of
+-- the framework open one after another at fixed frames, so the README's main command (a fixed
+-- number of frames of virtual time) can take a picture of each and its input file can tap them.
+--
+-- A page is a module Showcase/<Name>.lua returning a table with `Open()`, which builds the page
+-- and returns its root object (destroyed when the page's time is up), and optionally `frames`
+-- (how long it stays, default SPAN) and `Close(root)` (called before the root is destroyed).
+local Showcase = {}
+
+-- The first page opens at frame FIRST_FRAME whatever the update took; page i (from 1) opens at
+-- FIRST_FRAME + (i - 1) * SPAN unless an earlier page asked for more frames.
+Showcase.FIRST_FRAME = 700
+Showcase.SPAN = 180
+Showcase.PAGES = {
+}
+
+local function WaitUntilFrame(frame)
+    while engine.Time.frameCount < frame do coroutine.yield() end
+end
+
+function Showcase.Run()
+    engine.StartTask(function()
+        local start = Showcase.FIRST_FRAME
+        for _, name in ipairs(Showcase.PAGES) do
+            WaitUntilFrame(start)
+            local ok, page = pcall(require, "Showcase." .. name)
+            local frames = Showcase.SPAN
+            if ok and type(page) == "table" and page.Open then
+                frames = page.frames or Showcase.SPAN
+                Marrowby.DebugLog.Info("demo: showcase page {0} opens at frame {1} for {2} frames", name,
+                    engine.Time.frameCount, frames)
+                local opened, root = pcall(page.Open)
+                if not opened then print("demo: showcase page " .. name .. " failed: " .. tostring(root)) end
+                WaitUntilFrame(start + frames)
+                if opened and root then
+                    if page.Close then pcall(page.Close, root) end
+                    root:Destroy()
+                end
+            else
+                print("demo: showcase page " .. name .. " is missing: " .. tostring(page))
+            end
+            start = start + frames
+        end
+        print("demo: showcase over")
+    end)
+end
+
+return Showcase
