@@ -161,6 +161,83 @@ function Marrowby.BuilderHelper:GetLogo(a1) end
 ---@param a1 fun()|nil
 function Marrowby.BuilderHelper:GetLoginBG(a1) end
 
+---@class Marrowby.ButtonClickHoldEx : engine.Button
+---@field interactable boolean
+---@field transition integer
+---@field targetGraphic engine.Graphic|nil
+---@field normalColor engine.Color
+---@field highlightedColor engine.Color
+---@field pressedColor engine.Color
+---@field selectedColor engine.Color
+---@field disabledColor engine.Color
+---@field colorMultiplier number
+---@field onHold fun()
+Marrowby.ButtonClickHoldEx = {}
+
+---@class Marrowby.ButtonEx : engine.Button
+---@field interactable boolean
+---@field transition integer
+---@field targetGraphic engine.Graphic|nil
+---@field normalColor engine.Color
+---@field highlightedColor engine.Color
+---@field pressedColor engine.Color
+---@field selectedColor engine.Color
+---@field disabledColor engine.Color
+---@field colorMultiplier number
+---@field repeatTime number
+---@field startRepeatWaitTime number
+---@field startRepeatWaitMark number
+---@field repeatMark number
+Marrowby.ButtonEx = {}
+
+function Marrowby.ButtonEx:StopAutoClick() end
+
+---@class Marrowby.ButtonEx2 : engine.Button
+---@field interactable boolean
+---@field transition integer
+---@field targetGraphic engine.Graphic|nil
+---@field normalColor engine.Color
+---@field highlightedColor engine.Color
+---@field pressedColor engine.Color
+---@field selectedColor engine.Color
+---@field disabledColor engine.Color
+---@field colorMultiplier number
+Marrowby.ButtonEx2 = {}
+
+---@class Marrowby.ButtonHoldEx : engine.Button
+---@field interactable boolean
+---@field transition integer
+---@field targetGraphic engine.Graphic|nil
+---@field normalColor engine.Color
+---@field highlightedColor engine.Color
+---@field pressedColor engine.Color
+---@field selectedColor engine.Color
+---@field disabledColor engine.Color
+---@field colorMultiplier number
+---@field holdTime number
+---@field holdMax number
+---@field onHold engine.UIEvent|nil
+---@field onHoldCancel engine.UIEvent|nil
+---@field canTriggerHold boolean
+---@field triggeredHold boolean
+---@field CurrentEvn engine.UIEvent|nil
+Marrowby.ButtonHoldEx = {}
+
+function Marrowby.ButtonHoldEx:HoldCancel() end
+
+---@class Marrowby.ButtonSlideEx : engine.Button
+---@field interactable boolean
+---@field transition integer
+---@field targetGraphic engine.Graphic|nil
+---@field normalColor engine.Color
+---@field highlightedColor engine.Color
+---@field pressedColor engine.Color
+---@field selectedColor engine.Color
+---@field disabledColor engine.Color
+---@field colorMultiplier number
+---@field onHover engine.UIEvent|nil
+Marrowby.ButtonSlideEx = {}
+
 ---@class Marrowby.ButtonSoundEmitter : engine.Component
 ---@field sfxName string
 Marrowby.ButtonSoundEmitter = {}
@@ -249,6 +326,13 @@ function Marrowby.Common.Curve2JsonString(a1) end
 ---@return engine.Object|nil
 function Marrowby.Common.Copy(a1, a2, a3) end
 
+---@class Marrowby.ControlBase : engine.Component
+---@field id integer
+Marrowby.ControlBase = {}
+
+---@param a1 engine.PointerEventData|nil
+function Marrowby.ControlBase:OnClick(a1) end
+
 ---@class Marrowby.Coroutine_Runner : engine.Component
 Marrowby.Coroutine_Runner = {}
 
@@ -298,6 +382,11 @@ function Marrowby.DebugLog.Error(a1) end
 ---@param a1 string
 ---@param a2 string
 function Marrowby.DebugLog.LogColor(a1, a2) end
+
+---@class Marrowby.EnterExitEvent : engine.Component
+---@field onEnter fun()
+---@field onExit fun()
+Marrowby.EnterExitEvent = {}
 
 ---@class Marrowby.GameUtility
 Marrowby.GameUtility = {}
@@ -856,6 +945,23 @@ function Marrowby.QENScenes.Active(a1) end
 ---@param a1 string
 function Marrowby.QENScenes.Delete(a1) end
 
+---@class Marrowby.RepeatTriggerButton : engine.Component
+---@field delay number
+---@field fastDelay number
+---@field maxDelay number
+---@field startFastTime number
+---@field secondFastTime number
+---@field isUseMaxSpeed boolean
+---@field action fun()
+---@field stopAction fun()
+---@field upAction fun()
+---@field isDown boolean
+---@field duration number
+---@field lastTriggerTime number
+Marrowby.RepeatTriggerButton = {}
+
+function Marrowby.RepeatTriggerButton:Stop() end
+
 ---@class Marrowby.ResourceManager : engine.Component
 ---@field Instance Marrowby.ResourceManager|nil (read-only)
 ---@field Ins Marrowby.ResourceManager|nil (read-only)
@@ -1181,6 +1287,16 @@ function Marrowby.ServerFileManager:GetFile(a1, a2) end
 ---@param a4 string
 ---@param a5 fun()
 function Marrowby.ServerFileManager:UploadFile(a1, a2, a3, a4, a5) end
+
+---@class Marrowby.SwitchSlide : Marrowby.ControlBase
+---@field id integer
+---@field rectOn engine.RectTransform|nil
+---@field rectOff engine.RectTransform|nil
+---@field _Slider engine.Slider|nil
+---@field result boolean
+---@field onSwitchCallBack fun(a1: boolean)
+---@field SwitchOn boolean
+Marrowby.SwitchSlide = {}
 
 ---@class Marrowby.TestBattle : engine.Component
 ---@field IsMirror boolean

@@ -29,6 +29,7 @@
 #include "framework/resources/SRC.h"
 #include "framework/text/BindText.h"
 #include "framework/ui/BindUI.h"
+#include "framework/ui/Controls.h"
 #include "framework/text/WordsBlockHelper.h"
 
 namespace Marrowby {
@@ -63,6 +64,15 @@ void RegisterComponentTypes() {
     registry.Register<ButtonSoundEmitter>();
     registry.Register<CameraShaker>();
     registry.Register<TransShaker>();
+    registry.Register<ControlBase>();
+    registry.Register<SwitchSlide>();
+    registry.Register<EnterExitEvent>();
+    registry.Register<RepeatTriggerButton>();
+    registry.Register<ButtonEx>();
+    registry.Register<ButtonHoldEx>();
+    registry.Register<ButtonSlideEx>();
+    registry.Register<ButtonEx2>();
+    registry.Register<ButtonClickHoldEx>();
 }
 
 // The boot's end action starts the scripts; the restart's end action reopens their bundle.

@@ -1,9 +1,11 @@
 #pragma once
-// Script bindings of the UI kit (the object pools so far).
+// Script bindings of the UI kit: the object pools and the pointer controls.
 namespace engine::lua {
 class State;
 }
 
 namespace Marrowby {
 void BindUI(engine::lua::State& lua);
+// The controls of framework/ui/Controls.h; part of BindUI.
+void BindControls(engine::lua::State& lua);
 }

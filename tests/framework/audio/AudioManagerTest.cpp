@@ -335,7 +335,7 @@ TEST_F(AudioManagerTest, MoviesAreCachedClearedAndCachedAgain) {
 }
 
 TEST_F(AudioManagerTest, ScriptsPlayLinesWithCallbacksAndSetVolumes) {
-    engine::lua::AddModule("Marrowby.Audio", &BindAudio);
+    Marrowby::InitializeFramework();
     engine::lua::State state(engine::lua::Options::Sandboxed());
     auto run = state.Run(R"(
         ended = 0

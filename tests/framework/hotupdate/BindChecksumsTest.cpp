@@ -4,6 +4,7 @@
 
 #include "engine/lua/LuaTestSupport.h"
 #include "framework/hotupdate/BindChecksums.h"
+#include "framework/Startup.h"
 
 namespace {
 
@@ -11,12 +12,11 @@ namespace {
 class BindChecksumsTest : public luatest::LuaTest {
 protected:
     void SetUp() override {
-        lua::AddModule("Marrowby.Checksums", &Marrowby::BindChecksums);
+        Marrowby::InitializeFramework();
         LuaTest::SetUp();
     }
     void TearDown() override {
         LuaTest::TearDown();
-        lua::RemoveModule("Marrowby.Checksums");
     }
     lua::Options Options() override { return lua::Options::Sandboxed(); }
 };

@@ -11,6 +11,7 @@
 #include "framework/net/SimpleRPC.h"
 #include "support/HttpTestServer.h"
 #include "support/NetTestUtil.h"
+#include "framework/Startup.h"
 
 using testsupport::StepUntilReal;
 
@@ -26,7 +27,7 @@ std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; 
 class BindNetTest : public luatest::LuaTest {
 protected:
     void SetUp() override {
-        lua::AddModule("Marrowby.Net", &Marrowby::BindNet);
+        Marrowby::InitializeFramework();
         LuaTest::SetUp();
         Marrowby::Net::EncryptHelper::SetStrKeyPrefix("TestPrefix0123456789");
         Marrowby::Net::EncryptHelper::SetRgbIV({1, 2, 3, 4, 5, 6, 7, 8});
@@ -34,7 +35,6 @@ protected:
     void TearDown() override {
         Marrowby::Net::EncryptHelper::SetKey(0);
         LuaTest::TearDown();
-        lua::RemoveModule("Marrowby.Net");
     }
     lua::Options Options() override { return lua::Options::Sandboxed(); }
 

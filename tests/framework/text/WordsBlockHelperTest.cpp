@@ -7,6 +7,7 @@
 #include "engine/lua/Lua.h"
 #include "framework/text/BindText.h"
 #include "framework/text/WordsBlockHelper.h"
+#include "framework/Startup.h"
 
 using Marrowby::ResourceManager;
 using Marrowby::WordsBlockHelper;
@@ -88,7 +89,7 @@ TEST(WordsBlockTextTest, LinkTagsAndKeptCharacters) {
 TEST_F(WordsBlockHelperTest, ScriptsReachTheChatHelpersAndTheFilter) {
     WriteList(R"({"NameList": ["bad"]})");
     InitEnv();
-    lua::AddModule("Marrowby.Text", &Marrowby::BindText);
+    Marrowby::InitializeFramework();
     {
         lua::State state(lua::Options::Sandboxed());
         auto run = state.Run(R"(
@@ -104,5 +105,4 @@ TEST_F(WordsBlockHelperTest, ScriptsReachTheChatHelpersAndTheFilter) {
         )", "chat");
         EXPECT_TRUE(run.ok) << run.error;
     }
-    lua::RemoveModule("Marrowby.Text");
 }

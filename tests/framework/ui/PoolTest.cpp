@@ -9,6 +9,7 @@
 #include "framework/ui/ObjectPool.h"
 #include "framework/ui/Pool.h"
 #include "support/EngineFixture.h"
+#include "framework/Startup.h"
 
 using Marrowby::ListPool;
 using Marrowby::ObjectPool;
@@ -106,7 +107,7 @@ TEST_F(PoolTest, ListPoolEmptiesListsAndPoolKeepsValues) {
 }
 
 TEST_F(PoolTest, ScriptsUseThePools) {
-    lua::AddModule("Marrowby.UI", &Marrowby::BindUI);
+    Marrowby::InitializeFramework();
     {
         lua::State state(lua::Options::Sandboxed());
         auto run = state.Run(R"(
@@ -161,7 +162,6 @@ TEST_F(PoolTest, ScriptsUseThePools) {
     bool actionError = false;
     for (const auto& line : log.Lines()) actionError |= line.text.find("boom") != std::string::npos;
     EXPECT_TRUE(actionError);
-    lua::RemoveModule("Marrowby.UI");
 }
 
 }  // namespace
