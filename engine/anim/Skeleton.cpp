@@ -396,6 +396,11 @@ void AnimationState::Update(float seconds) {
 }
 
 void AnimationState::Apply(Skeleton& skeleton) const {
+    // Timelines index the bones and slots of their own model only.
+    if (skeleton.SharedModel() != model_) {
+        Log::Error("skeleton: an animation state poses only skeletons of its own data");
+        return;
+    }
     skeleton.SetBonesToSetupPose();
     for (size_t i = 0; i < skeleton.slots.size(); ++i) skeleton.slots[i].color = skeleton.Model().slots[i].color;
     for (size_t i = 0; i < skeleton.drawOrder.size(); ++i) skeleton.drawOrder[i] = static_cast<int>(i);

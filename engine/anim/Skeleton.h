@@ -161,6 +161,7 @@ public:
     // Advances every track by `seconds` × timeScale and then hands out the queued events.
     void Update(float seconds);
     // Poses the skeleton from the tracks (see Skeleton.h's notes); then UpdateWorldTransform.
+    // A skeleton made from other data is left alone (an error log).
     void Apply(Skeleton& skeleton) const;
 
     // Listeners of every entry of this state, called after the entry's own.

@@ -242,6 +242,15 @@ TEST_F(SkeletonTest, UnknownAnimationOrTrackIsRefusedWithALog) {
     EXPECT_EQ(state->TrackCount(), 0);
 }
 
+TEST_F(SkeletonTest, StateLeavesSkeletonsOfOtherDataAlone) {
+    Skeleton other(MakeSkeletonData(R"({"atlas": "x", "bones": [{"name": "only"}]})"));
+    state->SetAnimation(0, "hold90", true);
+    state->Update(0.5f);
+    state->Apply(other);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "skeleton: an animation state poses only skeletons of its own data"));
+    EXPECT_FLOAT_EQ(other.bones[0].rotation, 0);
+}
+
 TEST_F(SkeletonTest, SkinsSwapTheAttachmentsOfTheSameName) {
     auto spriteOf = [&](int slot) {
         int a = skeleton->slots[static_cast<size_t>(slot)].attachment;
