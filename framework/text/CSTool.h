@@ -7,11 +7,10 @@
 // plane is two). A cut never splits such a character: it falls before it.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "framework/text/TextPattern.h"
-
-#include <functional>
 
 namespace engine {
 class SceneObject;
