@@ -301,6 +301,66 @@ function Marrowby.CSTool.SubStringIsContainsInStr(a1, a2) end
 ---@return string
 function Marrowby.CSTool.ReplaceStr(a1, a2, a3) end
 
+---@param a1 engine.SceneObject|nil
+---@param a2 integer
+---@param a3 string
+---@param a4 boolean
+---@param a5 fun()
+function Marrowby.CSTool.PlaySkeletonGraphic(a1, a2, a3, a4, a5) end
+
+---@param a1 engine.SceneObject|nil
+---@param a2 integer
+---@param a3 string
+---@param a4 boolean
+---@param a5 number
+function Marrowby.CSTool.AddPlaySkeletonGraphic(a1, a2, a3, a4, a5) end
+
+---@param a1 engine.SceneObject|nil
+---@param a2 integer
+function Marrowby.CSTool.ClearSkeletonGraphicTrack(a1, a2) end
+
+---@param a1 engine.SceneObject|nil
+---@param a2 number
+---@param a3 number
+---@param a4 number
+---@param a5 number
+function Marrowby.CSTool.SetSkeletionGraphicColor(a1, a2, a3, a4, a5) end
+
+---@param a1 engine.SceneObject|nil
+---@param a2 engine.Material|nil
+function Marrowby.CSTool.SetSkeletionGraphicMaterial(a1, a2) end
+
+---@param a1 engine.SceneObject|nil
+---@param a2 boolean
+function Marrowby.CSTool.SetSkeletionGraphicFreeze(a1, a2) end
+
+---@param a1 engine.SceneObject|nil
+---@param a2 number
+function Marrowby.CSTool.UpdateGraphic(a1, a2) end
+
+---@param a1 engine.SceneObject|nil
+---@param a2 integer
+---@param a3 string
+---@param a4 boolean
+---@param a5 fun()
+function Marrowby.CSTool.PlaySkeletonAnimation(a1, a2, a3, a4, a5) end
+
+---@param a1 engine.SceneObject|nil
+---@param a2 number
+function Marrowby.CSTool.UpdateAnimation(a1, a2) end
+
+---@param a1 engine.SceneObject|nil
+---@return engine.Material|nil
+function Marrowby.CSTool.OverrideSkeletonAnimationMaterial(a1) end
+
+---@param a1 engine.SceneObject|nil
+---@param a2 string
+---@return boolean
+function Marrowby.CSTool.LoadDataFromGraphicToAnimation(a1, a2) end
+
+---@param a1 engine.SceneObject|nil
+function Marrowby.CSTool.InitStoryRole(a1) end
+
 ---@class Marrowby.Common
 Marrowby.Common = {}
 
@@ -1470,6 +1530,64 @@ QEN.TID = {}
 ---@field less integer (read-only)
 ResultOfCompare = {}
 
+---@class SkeletonAnime : engine.Component
+---@field anime engine.SkeletonAnimation|nil
+SkeletonAnime = {}
+
+---@param a1 string
+---@param a2 integer
+---@param a3 boolean
+function SkeletonAnime:Action(a1, a2, a3) end
+
+---@param a1 string
+---@param a2 integer
+---@param a3 boolean
+---@param a4 number
+function SkeletonAnime:AddAction(a1, a2, a3, a4) end
+
+---@class SkeletonColor : engine.Component
+---@field mr engine.Renderer|nil
+---@field target engine.Color
+---@field myAlpha number
+---@field mpb engine.MaterialPropertyBlock|nil (read-only)
+SkeletonColor = {}
+
+---@param a1 number
+---@param a2 number
+---@param a3 number
+---@param a4 fun()
+function SkeletonColor:ColorAsync(a1, a2, a3, a4) end
+
+---@class SkeletonMove : engine.Component
+---@field self engine.RectTransform|nil
+---@field body engine.SceneObject|nil
+---@field origin engine.Vector3
+---@field destination engine.Vector3
+---@field forward engine.Vector3
+---@field direction engine.Vector3
+---@field distance number
+---@field sum number
+---@field duration number
+---@field ticker number
+---@field trackCurve engine.AnimationCurve
+---@field onReachCallBack fun(a1: engine.Vector3)
+---@field Front engine.Vector3 (read-only)
+SkeletonMove = {}
+
+---@param a1 engine.Vector3
+---@param a2 number
+---@param a3 string
+---@param a4 boolean
+---@param a5 fun(a1: engine.Vector3)
+function SkeletonMove:Move(a1, a2, a3, a4, a5) end
+
+---@param a1 engine.Vector3
+---@param a2 boolean
+function SkeletonMove:Teleport(a1, a2) end
+
+---@param a1 engine.Vector3
+function SkeletonMove:Forward(a1) end
+
 ---@class TransShaker : engine.Component
 ---@field execute boolean
 ---@field duration number
@@ -1568,6 +1686,69 @@ function engine.AnimationCurve.Linear(a1, a2, a3, a4) end
 ---@param a4 number
 ---@return engine.AnimationCurve
 function engine.AnimationCurve.EaseInOut(a1, a2, a3, a4) end
+
+---@class engine.AnimationState
+---@field timeScale number
+---@field defaultMix number
+---@field trackCount integer (read-only)
+engine.AnimationState = {}
+
+---@param a1 integer
+---@param a2 string
+---@param a3 boolean
+---@return engine.TrackEntry|nil
+function engine.AnimationState:SetAnimation(a1, a2, a3) end
+
+---@param a1 integer
+---@param a2 string
+---@param a3 boolean
+---@param a4 number|nil
+---@return engine.TrackEntry|nil
+function engine.AnimationState:AddAnimation(a1, a2, a3, a4) end
+
+---@param a1 integer
+---@return engine.TrackEntry|nil
+function engine.AnimationState:GetCurrent(a1) end
+
+---@param a1 integer
+function engine.AnimationState:ClearTrack(a1) end
+
+function engine.AnimationState:ClearTracks() end
+
+---@param a1 string
+---@param a2 string
+---@param a3 number
+function engine.AnimationState:SetMix(a1, a2, a3) end
+
+---@param a1 string
+---@param a2 string
+---@return number
+function engine.AnimationState:GetMix(a1, a2) end
+
+---@param a1 number
+function engine.AnimationState:Update(a1) end
+
+---@param a1 engine.Skeleton
+function engine.AnimationState:Apply(a1) end
+
+---@param a1 fun(a1: engine.TrackEntry|nil)
+---@return integer
+function engine.AnimationState:OnStart(a1) end
+
+---@param a1 fun(a1: engine.TrackEntry|nil)
+---@return integer
+function engine.AnimationState:OnEnd(a1) end
+
+---@param a1 fun(a1: engine.TrackEntry|nil)
+---@return integer
+function engine.AnimationState:OnComplete(a1) end
+
+---@param a1 fun(a1: engine.TrackEntry|nil, a2: engine.SkeletonEvent)
+---@return integer
+function engine.AnimationState:OnEvent(a1) end
+
+---@param a1 integer
+function engine.AnimationState:RemoveListener(a1) end
 
 ---@class engine.Animator : engine.Component
 ---@field runtimeAnimatorController engine.AnimatorController|nil
@@ -1765,6 +1946,7 @@ engine.AssetBundleRequest = {}
 ---@field Template integer (read-only)
 ---@field Manifest integer (read-only)
 ---@field AnimatorController integer (read-only)
+---@field SkeletonData integer (read-only)
 ---@field SpriteAtlas integer (read-only)
 ---@field AudioClip integer (read-only)
 ---@field Font integer (read-only)
@@ -1905,6 +2087,31 @@ function engine.AudioSource:Stop() end
 function engine.AudioSource:Pause() end
 
 function engine.AudioSource:UnPause() end
+
+---@class engine.BoneFollower : engine.Component
+---@field skeletonRenderer engine.SkeletonAnimation|nil
+---@field boneName string
+---@field followBoneRotation boolean
+---@field followLocalScale boolean
+engine.BoneFollower = {}
+
+---@return boolean
+function engine.BoneFollower:Follow() end
+
+---@class engine.BoneFollowerGraphic : engine.Component
+---@field skeletonGraphic engine.SkeletonGraphic|nil
+---@field boneName string
+---@field followBoneRotation boolean
+---@field followLocalScale boolean
+engine.BoneFollowerGraphic = {}
+
+---@param a1 engine.SkeletonGraphic|nil
+---@param a2 string
+---@return boolean
+function engine.BoneFollowerGraphic:SetBone(a1, a2) end
+
+---@return boolean
+function engine.BoneFollowerGraphic:Follow() end
 
 ---@class engine.Button : engine.Selectable
 ---@field interactable boolean
@@ -3301,6 +3508,150 @@ function engine.Settings.Keys() end
 ---@field effectDistance engine.Vector2
 engine.Shadow = {}
 
+---@class engine.Skeleton
+---@field flipX boolean
+---@field flipY boolean
+---@field x number
+---@field y number
+---@field data engine.SkeletonData|nil (read-only)
+---@field skinName string (read-only)
+engine.Skeleton = {}
+
+---@param a1 string
+---@return boolean
+function engine.Skeleton:SetSkin(a1) end
+
+---@param a1 string
+---@param a2 string|nil
+---@return boolean
+function engine.Skeleton:SetAttachment(a1, a2) end
+
+---@param a1 string
+---@return string|nil
+function engine.Skeleton:GetAttachment(a1) end
+
+function engine.Skeleton:SetToSetupPose() end
+
+function engine.Skeleton:SetBonesToSetupPose() end
+
+function engine.Skeleton:SetSlotsToSetupPose() end
+
+function engine.Skeleton:UpdateWorldTransform() end
+
+---@param a1 string
+---@return engine.SkeletonBone|nil
+function engine.Skeleton:FindBone(a1) end
+
+---@return engine.SkeletonBone[]
+function engine.Skeleton:GetBones() end
+
+---@class engine.SkeletonAnimation : engine.Renderer
+---@field skeletonDataAsset engine.SkeletonData|nil
+---@field initialSkinName string
+---@field initialFlipX boolean
+---@field initialFlipY boolean
+---@field AnimationName string
+---@field loop boolean
+---@field timeScale number
+---@field freeze boolean
+---@field color engine.Color
+---@field scale number
+---@field sortingLayerName string
+---@field sortingOrder integer
+---@field sharedMaterial engine.Material|nil
+---@field Skeleton engine.Skeleton|nil (read-only)
+---@field AnimationState engine.AnimationState|nil (read-only)
+---@field valid boolean (read-only)
+engine.SkeletonAnimation = {}
+
+---@param a1 boolean|nil
+---@return boolean
+function engine.SkeletonAnimation:Initialize(a1) end
+
+---@param a1 number
+function engine.SkeletonAnimation:Update(a1) end
+
+---@param a1 engine.Material|nil
+---@param a2 engine.Material|nil
+function engine.SkeletonAnimation:SetMaterialOverride(a1, a2) end
+
+---@param a1 engine.Material|nil
+---@return engine.Material|nil
+function engine.SkeletonAnimation:GetMaterialOverride(a1) end
+
+---@param a1 string
+---@param a2 engine.Material|nil
+function engine.SkeletonAnimation:SetAttachmentMaterial(a1, a2) end
+
+---@class engine.SkeletonBone
+---@field name string
+---@field length number
+---@field x number
+---@field y number
+---@field rotation number
+---@field scaleX number
+---@field scaleY number
+---@field worldX number
+---@field worldY number
+---@field worldRotation number
+---@field worldScaleX number
+---@field worldScaleY number
+engine.SkeletonBone = {}
+
+---@class engine.SkeletonData : engine.Asset
+---@field atlas engine.SpriteAtlas|nil (read-only)
+engine.SkeletonData = {}
+
+---@return string[]
+function engine.SkeletonData:GetAnimationNames() end
+
+---@param a1 string
+---@return boolean
+function engine.SkeletonData:HasAnimation(a1) end
+
+---@param a1 string
+---@return number|nil
+function engine.SkeletonData:GetAnimationDuration(a1) end
+
+---@return string[]
+function engine.SkeletonData:GetBoneNames() end
+
+---@return string[]
+function engine.SkeletonData:GetSkinNames() end
+
+---@class engine.SkeletonEvent
+---@field name string
+---@field time number
+---@field intValue integer
+---@field floatValue number
+---@field stringValue string
+engine.SkeletonEvent = {}
+
+---@class engine.SkeletonGraphic : engine.Graphic
+---@field color engine.Color
+---@field raycastTarget boolean
+---@field maskable boolean
+---@field skeletonDataAsset engine.SkeletonData|nil
+---@field initialSkinName string
+---@field initialFlipX boolean
+---@field initialFlipY boolean
+---@field startingAnimation string
+---@field startingLoop boolean
+---@field timeScale number
+---@field freeze boolean
+---@field meshScale number
+---@field Skeleton engine.Skeleton|nil (read-only)
+---@field AnimationState engine.AnimationState|nil (read-only)
+---@field valid boolean (read-only)
+engine.SkeletonGraphic = {}
+
+---@param a1 boolean|nil
+---@return boolean
+function engine.SkeletonGraphic:Initialize(a1) end
+
+---@param a1 number
+function engine.SkeletonGraphic:Update(a1) end
+
 ---@class engine.Slider : engine.Selectable
 ---@field interactable boolean
 ---@field transition integer
@@ -3615,6 +3966,42 @@ engine.TouchPhase = {
     Ended = 3,
     Canceled = 4,
 }
+
+---@class engine.TrackEntry
+---@field animationName string (read-only)
+---@field trackIndex integer (read-only)
+---@field animationEnd number (read-only)
+---@field animationTime number (read-only)
+---@field isComplete boolean (read-only)
+---@field next engine.TrackEntry|nil (read-only)
+---@field mixingFrom engine.TrackEntry|nil (read-only)
+---@field loop boolean
+---@field delay number
+---@field trackTime number
+---@field timeScale number
+---@field mixDuration number
+---@field mixTime number
+---@field alpha number
+engine.TrackEntry = {}
+
+---@param a1 fun(a1: engine.TrackEntry|nil)
+---@return integer
+function engine.TrackEntry:OnStart(a1) end
+
+---@param a1 fun(a1: engine.TrackEntry|nil)
+---@return integer
+function engine.TrackEntry:OnEnd(a1) end
+
+---@param a1 fun(a1: engine.TrackEntry|nil)
+---@return integer
+function engine.TrackEntry:OnComplete(a1) end
+
+---@param a1 fun(a1: engine.TrackEntry|nil, a2: engine.SkeletonEvent)
+---@return integer
+function engine.TrackEntry:OnEvent(a1) end
+
+---@param a1 integer
+function engine.TrackEntry:RemoveListener(a1) end
 
 ---@class engine.Tween
 ---@field isActive boolean (read-only)

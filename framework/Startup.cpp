@@ -11,6 +11,7 @@
 #include "framework/audio/ButtonSoundEmitter.h"
 #include "framework/audio/VideoCaches.h"
 #include "framework/battle/BindBattle.h"
+#include "framework/battle/SkeletonActor.h"
 #include "framework/battle/Shaker.h"
 #include "framework/app/Initializer.h"
 #include "framework/boot/BindBoot.h"
@@ -73,6 +74,9 @@ void RegisterComponentTypes() {
     registry.Register<ButtonSlideEx>();
     registry.Register<ButtonEx2>();
     registry.Register<ButtonClickHoldEx>();
+    registry.Register<SkeletonMove>();
+    registry.Register<SkeletonAnime>();
+    registry.Register<SkeletonColor>();
 }
 
 // The boot's end action starts the scripts; the restart's end action reopens their bundle.

@@ -14,6 +14,8 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/SkeletonAnimation.h"
+#include "engine/ui/SkeletonGraphic.h"
 #include "engine/anim/TweenAnimation.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
@@ -63,6 +65,10 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<MoviePlayer>();
     registry.Register<TweenAnimation>();
     registry.Register<Animator>();
+    registry.Register<SkeletonAnimation>();
+    registry.Register<BoneFollower>();
+    registry.Register<SkeletonGraphic>();
+    registry.Register<BoneFollowerGraphic>();
 }
 
 }  // namespace engine

@@ -7,9 +7,15 @@
 // plane is two). A cut never splits such a character: it falls before it.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "framework/text/TextPattern.h"
+
+namespace engine {
+class SceneObject;
+class Material;
+}  // namespace engine
 
 namespace Marrowby {
 
@@ -45,6 +51,37 @@ struct CSTool {
     static bool SubStringIsContainsInStr(const std::string& str, const std::string& subString);
     // Every occurrence of `oldStr` replaced by `newStr`; an empty `oldStr` changes nothing.
     static std::string ReplaceStr(const std::string& str, const std::string& oldStr, const std::string& newStr);
+
+    // ---- skeletons (CSToolSkeleton.cpp) ---------------------------------------------------------
+    // `trans` carries the skeleton: a UI skeleton (engine::SkeletonGraphic) for the "Graphic"
+    // operations, a world skeleton (engine::SkeletonAnimation) for the "Animation" ones. An
+    // object without one is a script error (std::runtime_error); an unknown animation name is
+    // logged by the skeleton's state and plays nothing.
+
+    // Initialises the UI skeleton if needed and sets the animation on the track; when not
+    // looping, `endCallback` (if given) runs once, on the first completion.
+    static void PlaySkeletonGraphic(engine::SceneObject* trans, int32_t trackIndex, const std::string& animationName,
+                                    bool loop, std::function<void()> endCallback);
+    static void AddPlaySkeletonGraphic(engine::SceneObject* trans, int32_t trackIndex, const std::string& animationName,
+                                       bool loop, float delay);
+    static void ClearSkeletonGraphicTrack(engine::SceneObject* trans, int32_t trackIndex);
+    static void SetSkeletionGraphicColor(engine::SceneObject* trans, float r, float g, float b, float a);
+    static void SetSkeletionGraphicMaterial(engine::SceneObject* trans, engine::Material* material);
+    static void SetSkeletionGraphicFreeze(engine::SceneObject* trans, bool freeze);
+    static void UpdateGraphic(engine::SceneObject* trans, float delta);
+    static void PlaySkeletonAnimation(engine::SceneObject* trans, int32_t trackIndex, const std::string& animationName,
+                                      bool loop, std::function<void()> endCallback);
+    static void UpdateAnimation(engine::SceneObject* trans, float delta);
+    // A copy of the renderer's shared material that this skeleton draws instead of it; the copy
+    // belongs to the renderer (destroyed with it).
+    static engine::Material* OverrideSkeletonAnimationMaterial(engine::SceneObject* trans);
+    // Copies the skeleton data and initial horizontal flip of the UI skeleton in template
+    // `fullName` into the world skeleton on `anime` and re-initialises it from scratch; the
+    // template reference is given back. False (logged) when either skeleton is missing.
+    static bool LoadDataFromGraphicToAnimation(engine::SceneObject* anime, const std::string& fullName);
+    // Adds IMGColor, IMGAlpha, IMGMove, IMGScale, IMGAnime and IMGShaker, in that order (the
+    // registered ones; a type that is not registered is logged and skipped).
+    static void InitStoryRole(engine::SceneObject* role);
 
     // The persistent-folder path of a chat history file (the checks of SaveChat).
     static std::string ChatFilePath(const std::string& path);

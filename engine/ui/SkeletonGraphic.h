@@ -1,0 +1,101 @@
+#pragma once
+// Skeletons on a canvas: SkeletonGraphic is a graphic whose mesh is the skeleton's attachments
+// (one skeleton unit is `meshScale` units of its rectangle's local space, the skeleton's origin
+// at the rectangle's pivot), so canvas sorting, masks and the canvas group's alpha work as for
+// any image. Its colour tints the whole figure; its material (none: the default UI material)
+// draws every attachment. BoneFollowerGraphic keeps a UI object on one of its bones.
+#include <string>
+
+#include "engine/anim/SkeletonInstance.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+class SkeletonGraphic : public Graphic {
+public:
+    static constexpr const char* kTypeName = "engine.SkeletonGraphic";
+    std::string TypeName() const override { return kTypeName; }
+    template <class D>
+    static void DescribeFields(D& d) {
+        Graphic::DescribeFields(d);
+        d.Property("skeletonDataAsset", &SkeletonGraphic::GetSkeletonDataAsset, &SkeletonGraphic::SetSkeletonDataAsset)
+            .Kind(AssetKind::SkeletonData);
+        d.Property("initialSkinName", &SkeletonGraphic::GetInitialSkinName, &SkeletonGraphic::SetInitialSkinName);
+        d.Property("initialFlipX", &SkeletonGraphic::GetInitialFlipX, &SkeletonGraphic::SetInitialFlipX);
+        d.Property("initialFlipY", &SkeletonGraphic::GetInitialFlipY, &SkeletonGraphic::SetInitialFlipY);
+        d.Property("startingAnimation", &SkeletonGraphic::GetStartingAnimation, &SkeletonGraphic::SetStartingAnimation);
+        d.Property("startingLoop", &SkeletonGraphic::GetStartingLoop, &SkeletonGraphic::SetStartingLoop);
+        d.Property("timeScale", &SkeletonGraphic::GetTimeScale, &SkeletonGraphic::SetTimeScale);
+        d.Property("freeze", &SkeletonGraphic::GetFreeze, &SkeletonGraphic::SetFreeze);
+        d.Field("meshScale", &SkeletonGraphic::meshScale);
+    }
+
+    float meshScale = 1;
+
+    SkeletonData* GetSkeletonDataAsset() const { return instance_.GetDataAsset(); }
+    void SetSkeletonDataAsset(SkeletonData* data) { instance_.SetDataAsset(data); }
+    const std::string& GetInitialSkinName() const { return instance_.initialSkinName; }
+    void SetInitialSkinName(std::string s) { instance_.initialSkinName = std::move(s); }
+    bool GetInitialFlipX() const { return instance_.initialFlipX; }
+    void SetInitialFlipX(bool v) { instance_.initialFlipX = v; }
+    bool GetInitialFlipY() const { return instance_.initialFlipY; }
+    void SetInitialFlipY(bool v) { instance_.initialFlipY = v; }
+    const std::string& GetStartingAnimation() const { return instance_.startingAnimation; }
+    void SetStartingAnimation(std::string s) { instance_.startingAnimation = std::move(s); }
+    bool GetStartingLoop() const { return instance_.startingLoop; }
+    void SetStartingLoop(bool v) { instance_.startingLoop = v; }
+    float GetTimeScale() const { return instance_.timeScale; }
+    void SetTimeScale(float v) { instance_.timeScale = v; }
+    bool GetFreeze() const { return instance_.freeze; }
+    void SetFreeze(bool v) { instance_.freeze = v; }
+
+    // Makes the skeleton if it is not made yet, or afresh with `overwrite`; false without data.
+    bool Initialize(bool overwrite);
+    bool IsValid() const { return instance_.IsValid(); }
+    Skeleton* GetSkeleton() const { return instance_.GetSkeleton(); }
+    AnimationState* GetAnimationState() const { return instance_.GetState(); }
+    const SkeletonInstance& Instance() const { return instance_; }
+    // Advances and poses now by `seconds` (the frame's own update does the same).
+    void UpdateBy(float seconds);
+
+    Texture2D* MainTexture() const override { return instance_.PageTexture(); }
+    // Skeleton space to the rectangle's local space.
+    SkeletonMeshTransform LocalTransform() const;
+
+protected:
+    void OnPopulateMesh(Mesh& mesh) override;
+    void Awake() override;
+    void OnEnable() override;
+
+private:
+    SkeletonInstance instance_;
+};
+
+// Keeps its UI object on a bone of a skeleton graphic, turned with it when
+// `followBoneRotation`, scaled by the bone when `followLocalScale`.
+class BoneFollowerGraphic : public Component {
+public:
+    static constexpr const char* kTypeName = "engine.BoneFollowerGraphic";
+    std::string TypeName() const override { return kTypeName; }
+    template <class D>
+    static void DescribeFields(D& d) {
+        d.Field("skeletonGraphic", &BoneFollowerGraphic::skeletonGraphic);
+        d.Field("boneName", &BoneFollowerGraphic::boneName);
+        d.Field("followBoneRotation", &BoneFollowerGraphic::followBoneRotation);
+        d.Field("followLocalScale", &BoneFollowerGraphic::followLocalScale);
+    }
+    Handle<SkeletonGraphic> skeletonGraphic;
+    std::string boneName;
+    bool followBoneRotation = true;
+    bool followLocalScale = false;
+
+    // Binds to a skeleton and bone by name; false when the skeleton has no such bone.
+    bool SetBone(SkeletonGraphic* graphic, const std::string& bone);
+    // Moves the object now; false when the skeleton or the bone is missing.
+    bool Follow();
+
+protected:
+    void OnEnable() override;
+};
+
+}  // namespace engine
