@@ -29,6 +29,8 @@
 #include "framework/resources/SRC.h"
 #include "framework/text/BindText.h"
 #include "framework/ui/BindUI.h"
+#include "framework/ui/EventTriggerListener.h"
+#include "framework/ui/InputLengthLimit.h"
 #include "framework/text/WordsBlockHelper.h"
 
 namespace Marrowby {
@@ -63,6 +65,8 @@ void RegisterComponentTypes() {
     registry.Register<ButtonSoundEmitter>();
     registry.Register<CameraShaker>();
     registry.Register<TransShaker>();
+    registry.Register<EventTriggerListener>();
+    registry.Register<InputLengthLimit>();
 }
 
 // The boot's end action starts the scripts; the restart's end action reopens their bundle.

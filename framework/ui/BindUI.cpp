@@ -76,6 +76,7 @@ void BindUI(engine::lua::State& lua) {
     engine::lua::Namespace(lua, "Marrowby.Pool")
         .Function("Get", [objects] { return objects->Get(); })
         .Function("Release", [objects](Ref element) { objects->Release(element); });
+    BindTouchControls(lua);
 }
 
 }  // namespace Marrowby

@@ -6,4 +6,6 @@ class State;
 
 namespace Marrowby {
 void BindUI(engine::lua::State& lua);
+// The pointer-event relay and the input length limit (BindTouchControls.cpp); BindUI calls it.
+void BindTouchControls(engine::lua::State& lua);
 }
