@@ -190,12 +190,18 @@ void InputField::MoveCaret(int to, bool extend) {
     if (!extend) anchor_ = caret_;
 }
 
-void InputField::SetCaretPosition(int p) {
-    MoveCaret(p, false);
-    caret_ = anchor_ = StepFrom(caret_, 0);
+int InputField::Boundary(int at) const {
+    at = std::clamp(at, 0, static_cast<int>(text_.size()));
+    // Inside a pair: after it.
+    if (at > 0 && at < static_cast<int>(text_.size()) && IsLow(text_[static_cast<size_t>(at)]) &&
+        IsHigh(text_[static_cast<size_t>(at - 1)]))
+        ++at;
+    return at;
 }
 
-void InputField::SetSelectionAnchorPosition(int p) { anchor_ = std::clamp(p, 0, static_cast<int>(text_.size())); }
+void InputField::SetCaretPosition(int p) { caret_ = anchor_ = Boundary(p); }
+
+void InputField::SetSelectionAnchorPosition(int p) { anchor_ = Boundary(p); }
 
 void InputField::SelectAll() {
     anchor_ = 0;

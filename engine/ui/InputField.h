@@ -121,6 +121,8 @@ private:
     void ForwardDelete();
     void MoveCaret(int to, bool extend);
     int StepFrom(int at, int direction) const;
+    // `at` within the text and not between the halves of a pair.
+    int Boundary(int at) const;
     void Changed(bool notify);
     void UpdateLabel();
 

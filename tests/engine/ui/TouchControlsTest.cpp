@@ -317,6 +317,17 @@ TEST_F(InputFieldTest, EditingKeysMoveTheCaretSelectAndDelete) {
         TearDown();
     }
     SetUp();
+    // Positions set by code land on character boundaries within the text.
+    auto f = MakeField();
+    Step();
+    Tap({150, 120});
+    Type("ab😀cd");
+    f.field->SetCaretPosition(3);
+    EXPECT_EQ(f.field->GetCaretPosition(), 4) << "not between the halves of a pair";
+    f.field->SetSelectionAnchorPosition(99);
+    EXPECT_EQ(f.field->GetSelectionAnchorPosition(), 6);
+    Type("x");
+    EXPECT_EQ(f.field->GetText(), "ab😀x");
 }
 
 TEST_F(InputFieldTest, AnInputMethodsCompositionShowsAtTheCaretUntilCommitted) {
