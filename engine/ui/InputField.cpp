@@ -142,7 +142,9 @@ bool InputField::Append(const std::string& ch) {
     if (!c) return false;
     if (onValidateInput) {
         auto hook = onValidateInput;  // it may replace itself
+        Handle<InputField> self(this);
         std::string mapped = hook(Text::FromUtf16(rest), lo, Text::FromUtf16(Units(c)));
+        if (!self) return false;  // the hook destroyed the field
         c = FirstCodePoint(mapped);
         if (!c || (c < 0x20 && !(c == '\n' && GetLineType() == InputLineType::MultiLine))) return false;
     }
@@ -256,19 +258,24 @@ void InputField::OnSelect(BaseEventData& e) {
 }
 
 void InputField::OnDeselect(BaseEventData& e) {
+    Handle<InputField> self(this);
     DeactivateInputField();
-    Selectable::OnDeselect(e);
+    if (self) Selectable::OnDeselect(e);  // an end-edit listener may have destroyed it
 }
 
 void InputField::OnUpdateSelected(BaseEventData&) {
     if (!focused_) return;
     bool changed = false;
+    // Listeners and the hook may destroy the field: nothing of it is touched after that.
+    Handle<InputField> self(this);
     for (const KeyPress& k : Input::KeyPresses()) {
+        if (!self) return;
         if (!focused_) break;  // a return or Escape ended the editing: the rest is not ours
         std::u16string before = text_;
         switch (k.key) {
             case KeyCode::None:
                 for (char32_t c : CodePoints(k.text)) {
+                    if (!self) return;
                     if (!focused_) break;
                     if (c == '\b') {
                         if (!readOnly) Backspace();
@@ -297,6 +304,7 @@ void InputField::OnUpdateSelected(BaseEventData&) {
                     UpdateLabel();
                     auto ev = onValueChanged;
                     ev->Invoke(GetText());
+                    if (!self) return;
                     before = text_;
                 }
                 DeactivateInputField();
@@ -315,12 +323,14 @@ void InputField::OnUpdateSelected(BaseEventData&) {
             case KeyCode::End:
             case KeyCode::DownArrow: MoveCaret(static_cast<int>(text_.size()), k.shift); break;
         }
+        if (!self) return;
         if (text_ != before) {
             changed = true;
             auto ev = onValueChanged;
             ev->Invoke(GetText());
         }
     }
+    if (!self) return;
     std::string composing = focused_ ? Input::CompositionString() : std::string();
     if (composing != composition_ || changed) {
         composition_ = std::move(composing);

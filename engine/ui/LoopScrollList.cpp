@@ -135,7 +135,9 @@ void LoopScrollList::Layout(bool fillAll) {
         if (onFillCell) {
             auto fill = onFillCell;  // it may replace itself
             Handle<SceneObject> keep(cell);
+            Handle<LoopScrollList> self(this);
             fill(cell, i);
+            if (!self) return;  // the script destroyed the list
             if (!keep) shown_.erase(i);
         }
     }

@@ -89,10 +89,10 @@ void Scrollbar::OnPointerDown(PointerEventData& e) {
         grab_ = (at - lo) * length;
         return;
     }
-    // Beside the handle: one page towards the touch.
+    // Beside the handle: one page towards the touch (a listener may destroy the bar: last).
     bool towardsEnd = (at > hi) != Reversed();
-    Set(value_ + (towardsEnd ? size_ : -size_), true);
     grab_ = size_ * length / 2;
+    Set(value_ + (towardsEnd ? size_ : -size_), true);
 }
 
 void Scrollbar::OnInitializePotentialDrag(PointerEventData& e) { e.useDragThreshold = false; }

@@ -330,6 +330,33 @@ TEST_F(InputFieldTest, EditingKeysMoveTheCaretSelectAndDelete) {
     EXPECT_EQ(f.field->GetText(), "ab😀x");
 }
 
+TEST_F(InputFieldTest, AListenerMayDestroyTheFieldWhileItEdits) {
+    for (bool onEnd : {false, true}) {
+        for (bool immediate : {false, true}) {
+            SetUp();
+            auto f = MakeField();
+            Handle<SceneObject> object(f.field->GetSceneObject());
+            std::vector<std::string> heard;
+            auto destroy = [&, immediate](std::string t) {
+                heard.push_back(t);
+                if (immediate) DestroyImmediate(object.Get());
+                else Destroy(object.Get());
+            };
+            if (onEnd) f.field->onEndEdit->AddListener(destroy);
+            else f.field->onValueChanged->AddListener(destroy);
+            Step();
+            Tap({150, 120});
+            Input::InjectText("ab\ncd");
+            Input::InjectKey(KeyCode::Escape);
+            Step(2);
+            EXPECT_FALSE(object) << onEnd << immediate;
+            EXPECT_EQ(heard, std::vector<std::string>{"ab"}) << onEnd << immediate;
+            TearDown();
+        }
+    }
+    SetUp();
+}
+
 TEST_F(InputFieldTest, AnInputMethodsCompositionShowsAtTheCaretUntilCommitted) {
     auto f = MakeField();
     f.field->SetContentType(InputContentType::Standard);
