@@ -2363,6 +2363,8 @@ function engine.Input.GetMouseButtonUp(a1) end
 ---@field contentType integer
 ---@field lineType integer
 ---@field readOnly boolean
+---@field caretWidth number
+---@field selectionColor engine.Color
 ---@field onValueChanged engine.UIEventString|nil
 ---@field onEndEdit engine.UIEventString|nil
 ---@field onValidateInput fun(a1: string, a2: integer, a3: string): string

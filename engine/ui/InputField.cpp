@@ -338,6 +338,17 @@ void InputField::OnUpdateSelected(BaseEventData&) {
     }
 }
 
+int InputField::DisplayIndex(int at) const {
+    at = std::clamp(at, 0, static_cast<int>(text_.size()));
+    if (contentType_ != InputContentType::Password && contentType_ != InputContentType::Pin) return at;
+    int stars = 0;
+    for (int i = 0; i < at; ++i)
+        if (!IsLow(text_[static_cast<size_t>(i)])) ++stars;
+    return stars;
+}
+
+int InputField::CompositionUnits() const { return static_cast<int>(Text::Utf16Length(composition_)); }
+
 std::string InputField::DisplayText() const {
     std::u16string shown = text_;
     if (contentType_ == InputContentType::Password || contentType_ == InputContentType::Pin) {
@@ -345,14 +356,8 @@ std::string InputField::DisplayText() const {
         for (size_t i = 0; i < text_.size(); ++i)
             if (!IsLow(text_[i])) masked += u'*';
         shown = std::move(masked);
-        // The caret's place among the stars.
-        size_t at = 0;
-        for (int i = 0; i < caret_ && static_cast<size_t>(i) < text_.size(); ++i)
-            if (!IsLow(text_[static_cast<size_t>(i)])) ++at;
-        if (!composition_.empty()) shown.insert(at, Text::ToUtf16(composition_));
-        return Text::FromUtf16(shown);
     }
-    if (!composition_.empty()) shown.insert(static_cast<size_t>(std::clamp(caret_, 0, static_cast<int>(shown.size()))), Text::ToUtf16(composition_));
+    if (!composition_.empty()) shown.insert(static_cast<size_t>(DisplayIndex(caret_)), Text::ToUtf16(composition_));
     return Text::FromUtf16(shown);
 }
 
@@ -362,8 +367,19 @@ void InputField::OnEnable() {
 }
 
 void InputField::OnDisable() {
+    Handle<InputField> self(this);
     DeactivateInputField();
+    if (!self) return;
+    UpdateMarks();
     Selectable::OnDisable();
+}
+
+void InputField::LateUpdate() { UpdateMarks(); }
+
+void InputField::OnDestroy() {
+    // The marks live under the text component, which may outlive the field.
+    if (SceneObject* o = caretMark_.Get()) Destroy(o);
+    if (SceneObject* o = selectionMark_.Get()) Destroy(o);
 }
 
 }  // namespace engine

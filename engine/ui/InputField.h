@@ -17,7 +17,9 @@
 // (when set) returns a character for it ("" drops it; it may return another character).
 // onValueChanged(text) runs on every change of the text. The text component shows the text
 // (a '*' per character for Password and Pin); the placeholder shows while the text and the
-// composition are empty.
+// composition are empty. While focused, a caret (caretWidth wide, in the text's colour) and
+// the selection (selectionColor) are drawn over the text component, placed each LateUpdate
+// from the text's last layout (so they follow a change one frame later).
 #include <functional>
 #include <memory>
 #include <string>
@@ -58,6 +60,8 @@ public:
         d.Property("contentType", &InputField::GetContentType, &InputField::SetContentType);
         d.Property("lineType", &InputField::GetLineType, &InputField::SetLineType);
         d.Field("readOnly", &InputField::readOnly);
+        d.Field("caretWidth", &InputField::caretWidth);
+        d.Field("selectionColor", &InputField::selectionColor);
     }
 
     // What a typed character becomes: the text, the caret's unit position and the character
@@ -68,6 +72,8 @@ public:
     std::shared_ptr<UIEventString> onEndEdit = std::make_shared<UIEventString>();
     ValidateInput onValidateInput;
     bool readOnly = false;
+    float caretWidth = 2;
+    Color selectionColor{0.66f, 0.81f, 1, 0.4f};
 
     std::string GetText() const;
     // Sets the text as typed would be kept: characters the content type refuses are dropped
@@ -106,11 +112,22 @@ public:
     void OnDeselect(BaseEventData& e) override;
     void OnUpdateSelected(BaseEventData& e) override;
 
+    // The drawn caret and selection (none until first focused).
+    SceneObject* GetCaretObject() const;
+    SceneObject* GetSelectionObject() const;
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
 
 private:
+    // Places (or hides) the caret and selection marks over the text component.
+    void UpdateMarks();
+    // The unit index in the shown text of unit position `at` of the text.
+    int DisplayIndex(int at) const;
+    int CompositionUnits() const;
     void Assign(const std::string& text, bool notify);
     // Inserts one character (UTF-8) at the caret if it is kept; false when dropped.
     bool Append(const std::string& ch);
@@ -138,6 +155,8 @@ private:
     int caret_ = 0;
     int anchor_ = 0;
     std::string composition_;
+    Handle<SceneObject> caretMark_;
+    Handle<SceneObject> selectionMark_;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include "engine/device/Input.h"
 #include "engine/lua/LuaTestSupport.h"
+#include "engine/text/TextTestSupport.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventTestSupport.h"
 #include "engine/ui/InputField.h"
@@ -355,6 +356,53 @@ TEST_F(InputFieldTest, AListenerMayDestroyTheFieldWhileItEdits) {
         }
     }
     SetUp();
+}
+
+TEST_F(InputFieldTest, WhileFocusedTheCaretAndSelectionAreDrawnOverTheText) {
+    std::string error;
+    Font* font = Font::LoadFromFile(texttest::kCjkFont, 0, &error);
+    ASSERT_NE(font, nullptr) << error;
+    auto f = MakeField();
+    f.label->SetFont(font);
+    f.label->SetFontSize(20);
+    Step();
+    EXPECT_EQ(f.field->GetCaretObject(), nullptr) << "nothing drawn before the first focus";
+    Tap({150, 120});
+    Type("abc");
+    // The marks follow the text's layout of the frame before.
+    auto caretX = [&] {
+        Step();
+        SceneObject* caret = f.field->GetCaretObject();
+        EXPECT_TRUE(caret && caret->ActiveSelf());
+        auto* rt = caret ? caret->GetComponent<RectTransform>() : nullptr;
+        return rt ? rt->GetAnchoredPosition().x + rt->GetSizeDelta().x / 2 : -1.0f;
+    };
+    float atEnd = caretX();
+    Key(KeyCode::LeftArrow);
+    float beforeC = caretX();
+    Key(KeyCode::Home);
+    float atStart = caretX();
+    EXPECT_GT(atEnd, beforeC);
+    EXPECT_GT(beforeC, atStart);
+    EXPECT_GE(atStart, 0);
+    EXPECT_LT(atStart, 5) << "the text starts at the label's left edge";
+    EXPECT_EQ(f.field->GetCaretObject()->GetComponent<Image>()->GetColor(), f.label->GetColor());
+    SceneObject* selection = f.field->GetSelectionObject();
+    EXPECT_TRUE(!selection || !selection->ActiveSelf()) << "no selection yet";
+
+    Key(KeyCode::End, true);
+    Step();
+    selection = f.field->GetSelectionObject();
+    ASSERT_NE(selection, nullptr);
+    EXPECT_TRUE(selection->ActiveSelf());
+    auto* band = selection->GetComponent<RectTransform>();
+    EXPECT_NEAR(band->GetAnchoredPosition().x, atStart, 1);
+    EXPECT_NEAR(band->GetAnchoredPosition().x + band->GetSizeDelta().x, atEnd, 1);
+    EXPECT_EQ(selection->GetComponent<Image>()->GetColor(), f.field->selectionColor);
+
+    Tap({700, 700});
+    EXPECT_FALSE(f.field->GetCaretObject()->ActiveSelf()) << "hidden when the editing ends";
+    EXPECT_FALSE(selection->ActiveSelf());
 }
 
 TEST_F(InputFieldTest, AnInputMethodsCompositionShowsAtTheCaretUntilCommitted) {
