@@ -448,6 +448,22 @@ function Marrowby.DebugLog.LogColor(a1, a2) end
 ---@field onExit fun()
 Marrowby.EnterExitEvent = {}
 
+---@class Marrowby.EventTriggerListener : engine.Component
+---@field onClick fun(a1: engine.SceneObject|nil)
+---@field onDown fun(a1: engine.SceneObject|nil)
+---@field onEnter fun(a1: engine.SceneObject|nil)
+---@field onExit fun(a1: engine.SceneObject|nil)
+---@field onUp fun(a1: engine.SceneObject|nil)
+---@field onSelect fun(a1: engine.SceneObject|nil)
+---@field onUpdateSelect fun(a1: engine.SceneObject|nil)
+---@field onBeginDrag fun(a1: engine.SceneObject|nil)
+---@field onEndDrag fun(a1: engine.SceneObject|nil)
+Marrowby.EventTriggerListener = {}
+
+---@param a1 engine.SceneObject|nil
+---@return Marrowby.EventTriggerListener|nil
+function Marrowby.EventTriggerListener.Get(a1) end
+
 ---@class Marrowby.GameUtility
 Marrowby.GameUtility = {}
 
@@ -501,6 +517,26 @@ Marrowby.Initializer = {}
 ---@field name string
 ---@field value engine.SceneObject|nil
 Marrowby.Injection = {}
+
+---@class Marrowby.InputLengthLimit : engine.Component
+---@field input engine.InputField|nil
+---@field CHARACTER_LIMIT integer
+---@field m_SplitType integer
+Marrowby.InputLengthLimit = {}
+
+function Marrowby.InputLengthLimit:Check() end
+
+---@param a1 integer
+---@return string
+function Marrowby.InputLengthLimit:GetSplitName(a1) end
+
+---@enum Marrowby.InputLengthLimit.SplitType
+Marrowby.InputLengthLimit.SplitType = {
+    ASCII = 1,
+    GB = 2,
+    Unicode = 3,
+    UTF8 = 4,
+}
 
 ---@class Marrowby.Launcher : engine.Component
 ---@field waitTime number
@@ -2610,6 +2646,9 @@ engine.Image.Type = {
 ---@class engine.Input
 ---@field touchCount integer (read-only)
 ---@field mousePosition engine.Vector3 (read-only)
+---@field mousePresent boolean (read-only)
+---@field mouseScrollDelta engine.Vector2 (read-only)
+---@field keyboardOpen boolean (read-only)
 ---@field inputString string (read-only)
 ---@field compositionString string (read-only)
 engine.Input = {}
@@ -2629,6 +2668,62 @@ function engine.Input.GetMouseButtonDown(a1) end
 ---@param a1 integer
 ---@return boolean
 function engine.Input.GetMouseButtonUp(a1) end
+
+---@class engine.InputField : engine.Selectable
+---@field interactable boolean
+---@field transition integer
+---@field targetGraphic engine.Graphic|nil
+---@field normalColor engine.Color
+---@field highlightedColor engine.Color
+---@field pressedColor engine.Color
+---@field selectedColor engine.Color
+---@field disabledColor engine.Color
+---@field colorMultiplier number
+---@field textComponent engine.Graphic|nil
+---@field placeholder engine.Graphic|nil
+---@field text string
+---@field characterLimit integer
+---@field contentType integer
+---@field lineType integer
+---@field readOnly boolean
+---@field caretWidth number
+---@field selectionColor engine.Color
+---@field onValueChanged engine.UIEventString|nil
+---@field onEndEdit engine.UIEventString|nil
+---@field onValidateInput fun(a1: string, a2: integer, a3: string): string
+---@field isFocused boolean (read-only)
+---@field caretPosition integer
+---@field selectionAnchorPosition integer
+---@field compositionString string (read-only)
+---@field displayText string (read-only)
+engine.InputField = {}
+
+function engine.InputField:ActivateInputField() end
+
+function engine.InputField:DeactivateInputField() end
+
+function engine.InputField:SelectAll() end
+
+---@param a1 string
+function engine.InputField:SetTextWithoutNotify(a1) end
+
+---@enum engine.InputField.ContentType
+engine.InputField.ContentType = {
+    Standard = 0,
+    Integer = 1,
+    Decimal = 2,
+    Alphanumeric = 3,
+    Name = 4,
+    Email = 5,
+    Password = 6,
+    Pin = 7,
+}
+
+---@enum engine.InputField.LineType
+engine.InputField.LineType = {
+    SingleLine = 0,
+    MultiLine = 1,
+}
 
 ---@class engine.Json
 engine.Json = {}
@@ -2723,6 +2818,35 @@ function engine.Log.Warning(a1) end
 
 ---@param a1 any
 function engine.Log.Error(a1) end
+
+---@class engine.LoopScrollList : engine.Component
+---@field cellTemplate engine.RectTransform|nil
+---@field direction integer
+---@field cellSize number
+---@field spacing number
+---@field totalCount integer
+---@field onFillCell fun(a1: engine.SceneObject|nil, a2: integer)
+---@field cellCount integer (read-only)
+---@field shownIndices integer[] (read-only)
+engine.LoopScrollList = {}
+
+---@param a1 integer
+---@return engine.SceneObject|nil
+function engine.LoopScrollList:GetCell(a1) end
+
+---@param a1 integer|nil
+function engine.LoopScrollList:RefillCells(a1) end
+
+function engine.LoopScrollList:RefreshCells() end
+
+---@param a1 integer
+function engine.LoopScrollList:ScrollToCell(a1) end
+
+---@enum engine.LoopScrollList.Direction
+engine.LoopScrollList.Direction = {
+    Vertical = 0,
+    Horizontal = 1,
+}
 
 ---@enum engine.LoopType
 engine.LoopType = {
@@ -2921,7 +3045,7 @@ engine.PathType = {
 ---@field dragging boolean
 ---@field eligibleForClick boolean
 ---@field useDragThreshold boolean
----@field scrollDelta number
+---@field scrollDelta engine.Vector2
 ---@field pointerCurrentRaycastObject engine.SceneObject|nil (read-only)
 ---@field pointerPressRaycastObject engine.SceneObject|nil (read-only)
 engine.PointerEventData = {}
@@ -3335,6 +3459,9 @@ engine.ScreenOrientation = {
 ---@field elasticity number
 ---@field inertia boolean
 ---@field decelerationRate number
+---@field scrollSensitivity number
+---@field horizontalScrollbar engine.Scrollbar|nil
+---@field verticalScrollbar engine.Scrollbar|nil
 ---@field onValueChanged engine.UIEventVector2|nil
 ---@field velocity engine.Vector2
 ---@field normalizedPosition engine.Vector2
@@ -3349,6 +3476,35 @@ engine.ScrollRect.MovementType = {
     Unrestricted = 0,
     Elastic = 1,
     Clamped = 2,
+}
+
+---@class engine.Scrollbar : engine.Selectable
+---@field interactable boolean
+---@field transition integer
+---@field targetGraphic engine.Graphic|nil
+---@field normalColor engine.Color
+---@field highlightedColor engine.Color
+---@field pressedColor engine.Color
+---@field selectedColor engine.Color
+---@field disabledColor engine.Color
+---@field colorMultiplier number
+---@field direction integer
+---@field value number
+---@field size number
+---@field numberOfSteps integer
+---@field handleRect engine.RectTransform|nil
+---@field onValueChanged engine.UIEventFloat|nil
+engine.Scrollbar = {}
+
+---@param a1 number
+function engine.Scrollbar:SetValueWithoutNotify(a1) end
+
+---@enum engine.Scrollbar.Direction
+engine.Scrollbar.Direction = {
+    LeftToRight = 0,
+    RightToLeft = 1,
+    BottomToTop = 2,
+    TopToBottom = 3,
 }
 
 ---@class engine.Selectable : engine.Component
@@ -4281,6 +4437,23 @@ function engine.UIEventPointer:RemoveAllListeners() end
 
 ---@param a1 engine.PointerEventData
 function engine.UIEventPointer:Invoke(a1) end
+
+---@class engine.UIEventString
+---@overload fun(): engine.UIEventString|nil
+---@field listenerCount integer (read-only)
+engine.UIEventString = {}
+
+---@param a1 fun(a1: string)
+function engine.UIEventString:AddListener(a1) end
+
+---@param a1 fun(a1: string)
+---@return boolean
+function engine.UIEventString:RemoveListener(a1) end
+
+function engine.UIEventString:RemoveAllListeners() end
+
+---@param a1 string
+function engine.UIEventString:Invoke(a1) end
 
 ---@class engine.UIEventVector2
 ---@overload fun(): engine.UIEventVector2|nil

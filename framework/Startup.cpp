@@ -31,6 +31,8 @@
 #include "framework/text/BindText.h"
 #include "framework/ui/BindUI.h"
 #include "framework/ui/Controls.h"
+#include "framework/ui/EventTriggerListener.h"
+#include "framework/ui/InputLengthLimit.h"
 #include "framework/text/WordsBlockHelper.h"
 
 namespace Marrowby {
@@ -77,6 +79,8 @@ void RegisterComponentTypes() {
     registry.Register<SkeletonMove>();
     registry.Register<SkeletonAnime>();
     registry.Register<SkeletonColor>();
+    registry.Register<EventTriggerListener>();
+    registry.Register<InputLengthLimit>();
 }
 
 // The boot's end action starts the scripts; the restart's end action reopens their bundle.

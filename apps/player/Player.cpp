@@ -136,7 +136,7 @@ bool ParseCommandLine(int argc, char** argv, Options& options, int& exitCode) {
     app.add_flag("--fast", options.fast, "step 1/60 s of virtual time per frame without sleeping");
     app.add_flag("--audio", options.audio, "play sound through the sound card when one exists (default: no sound card)");
     app.add_option("--mic", options.mic, "WAV file the microphone hears, as its default device");
-    app.add_option("--input", options.input, "file of timed pointer actions to replay (FRAME down|move|up|cancel X Y [ID])");
+    app.add_option("--input", options.input, "file of timed pointer actions to replay (FRAME down|move|up|cancel X Y [ID], or FRAME wheel DX DY)");
     std::string screen = std::to_string(options.screenWidth) + "x" + std::to_string(options.screenHeight);
     app.add_option("--screen", screen, "screen size in pixels, WxH")
         ->capture_default_str()

@@ -15,12 +15,13 @@ namespace engine {
 
 namespace {
 struct Event {
-    enum class Kind { Pointer, MouseMove, MouseButton, Text, Composition } kind = Kind::Pointer;
+    enum class Kind { Pointer, MouseMove, MouseButton, Text, Composition, Key, Scroll } kind = Kind::Pointer;
     int id = 0;  // pointer id or mouse button
     TouchPhase phase = TouchPhase::Began;
     bool down = false;
     Vector2 position;
     std::string text;
+    KeyCode key = KeyCode::None;
 };
 
 struct InputState {
@@ -32,6 +33,11 @@ struct InputState {
     bool wentUp[Input::MOUSE_BUTTONS] = {};
     std::string inputString;
     std::string composition;
+    std::vector<KeyPress> keys;
+    Vector2 scroll;
+    bool mousePresent = false;
+    bool keyboardOpen = false;
+    std::function<void(bool)> keyboardHandler;
     // The last tap that ended, for counting multi-taps.
     double lastTapTime = -std::numeric_limits<double>::infinity();
     Vector2 lastTapPosition;
@@ -150,6 +156,8 @@ void ApplyFrame() {
     std::fill(std::begin(s.wentDown), std::end(s.wentDown), false);
     std::fill(std::begin(s.wentUp), std::end(s.wentUp), false);
     s.inputString.clear();
+    s.keys.clear();
+    s.scroll = {};
 
     std::vector<Event> later;
     // Once one event of a pointer or button waits, the ones after it wait too (order is kept).
@@ -181,8 +189,11 @@ void ApplyFrame() {
                 break;
             case Event::Kind::Text:
                 s.inputString += e.text;
+                s.keys.push_back({KeyCode::None, false, e.text});
                 s.composition.clear();
                 break;
+            case Event::Kind::Key: s.keys.push_back({e.key, e.down, {}}); break;
+            case Event::Kind::Scroll: s.scroll = s.scroll + e.position; break;
             case Event::Kind::Composition:
                 s.composition = e.text;
                 break;
@@ -207,6 +218,7 @@ namespace Input {
 
 void InjectPointer(int id, TouchPhase phase, Vector2 position) {
     if (id < 0) return;
+    if (id == MOUSE_POINTER) State().mousePresent = true;
     Event e;
     e.kind = Event::Kind::Pointer;
     e.id = id;
@@ -216,6 +228,7 @@ void InjectPointer(int id, TouchPhase phase, Vector2 position) {
 }
 
 void InjectMouseMove(Vector2 position) {
+    State().mousePresent = true;
     Event e;
     e.kind = Event::Kind::MouseMove;
     e.position = position;
@@ -225,6 +238,7 @@ void InjectMouseMove(Vector2 position) {
 void InjectMouseButton(int button, bool down, Vector2 position) {
     if (button == 0) return InjectPointer(MOUSE_POINTER, down ? TouchPhase::Began : TouchPhase::Ended, position);
     if (button < 0 || button >= MOUSE_BUTTONS) return;
+    State().mousePresent = true;
     Event e;
     e.kind = Event::Kind::MouseButton;
     e.id = button;
@@ -247,6 +261,41 @@ void InjectComposition(const std::string& text) {
     e.text = text;
     State().queue.push_back(std::move(e));
 }
+
+void InjectKey(KeyCode key, bool shift) {
+    if (key == KeyCode::None) return;
+    Event e;
+    e.kind = Event::Kind::Key;
+    e.key = key;
+    e.down = shift;
+    State().queue.push_back(std::move(e));
+}
+
+void InjectScroll(Vector2 delta) {
+    if (!std::isfinite(delta.x) || !std::isfinite(delta.y)) return;
+    State().mousePresent = true;
+    Event e;
+    e.kind = Event::Kind::Scroll;
+    e.position = delta;
+    State().queue.push_back(std::move(e));
+}
+
+void SetKeyboardHandler(std::function<void(bool)> handler) { State().keyboardHandler = std::move(handler); }
+
+void SetKeyboardOpen(bool open) {
+    InputState& s = State();
+    if (s.keyboardOpen == open) return;
+    s.keyboardOpen = open;
+    if (s.keyboardHandler) {
+        auto handler = s.keyboardHandler;
+        handler(open);
+    }
+}
+
+bool KeyboardOpen() { return State().keyboardOpen; }
+bool MousePresent() { return State().mousePresent; }
+Vector2 MouseScrollDelta() { return State().scroll; }
+const std::vector<KeyPress>& KeyPresses() { return State().keys; }
 
 void SetEventSource(std::function<void()> source) { State().source = std::move(source); }
 

@@ -13,9 +13,14 @@
 //     and drives mousePosition and GetMouseButton(0); other buttons only set their button state.
 // Positions are screen pixels with the origin at the bottom-left corner (as engine::Screen and
 // the cameras count them).
+//
+// The mouse hovers: once any mouse event came (a move, a button, the wheel, or an event of
+// pointer 0), MousePresent() is true and the event system tracks what the mouse is over even
+// with no button down. Fingers only count while they touch.
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -24,6 +29,18 @@ namespace engine {
 // Values as scripts see them (engine.TouchPhase).
 enum class TouchPhase { Began = 0, Moved = 1, Stationary = 2, Ended = 3, Canceled = 4 };
 const char* TouchPhaseName(TouchPhase phase);
+
+// Editing keys as input fields read them (typed characters come as text).
+enum class KeyCode { None = 0, Backspace, Delete, Return, Escape, LeftArrow, RightArrow, UpArrow, DownArrow, Home, End };
+
+// One keyboard event of a frame: an editing key (with whether shift was held), or typed text
+// (key None). Text typed as "\b" or "\n" stays text; input fields read those as backspace and
+// return.
+struct KeyPress {
+    KeyCode key = KeyCode::None;
+    bool shift = false;
+    std::string text;
+};
 
 struct Touch {
     int fingerId = 0;
@@ -56,9 +73,20 @@ void InjectMouseMove(Vector2 position);
 void InjectMouseButton(int button, bool down, Vector2 position);
 // Text typed (UTF-8), added to the next frame's inputString. A backspace is "\b", a return "\n".
 void InjectText(const std::string& text);
+// An editing key went down (the window's keyboard; tests).
+void InjectKey(KeyCode key, bool shift = false);
+// The mouse wheel turned by `delta` steps (x to the right, y away from the user) at the mouse's
+// position; a frame's steps add up.
+void InjectScroll(Vector2 delta);
 // The text an input method is composing (not yet committed); empty when it ends. Committed
 // text (InjectText) clears it.
 void InjectComposition(const std::string& text);
+
+// The platform's on-screen keyboard (a window's text input): input fields open it while they
+// are focused. The handler hears every change; without one only the flag changes.
+void SetKeyboardHandler(std::function<void(bool open)> handler);
+void SetKeyboardOpen(bool open);
+bool KeyboardOpen();
 
 // Called at the start of every Input phase, before the queue is applied: the window hands its
 // events over here. One source at a time; an empty function removes it.
@@ -73,6 +101,12 @@ Vector3 MousePosition();  // z is 0
 bool GetMouseButton(int button);
 bool GetMouseButtonDown(int button);
 bool GetMouseButtonUp(int button);
+// Whether a mouse was seen (see above).
+bool MousePresent();
+// The wheel's steps of this frame (zero when it did not turn).
+Vector2 MouseScrollDelta();
+// The keyboard events of this frame, in the order they came.
+const std::vector<KeyPress>& KeyPresses();
 // Text typed since the previous frame.
 const std::string& InputString();
 const std::string& CompositionString();

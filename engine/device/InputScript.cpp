@@ -56,7 +56,9 @@ bool ParseInputScript(std::string_view text, std::vector<PointerAction>& actions
         if (words.size() != 4 && words.size() != 5) return fail("expected FRAME ACTION X Y [ID]");
         PointerAction a;
         if (!Number(words[0], a.frame) || a.frame < 1) return fail("the frame must be a whole number from 1");
-        if (!Phase(words[1], a.phase)) return fail("the action must be down, move, up or cancel");
+        a.wheel = words.size() > 1 && words[1] == "wheel";
+        if (a.wheel && words.size() != 4) return fail("expected FRAME wheel DX DY");
+        if (!a.wheel && !Phase(words[1], a.phase)) return fail("the action must be down, move, up, cancel or wheel");
         if (!Number(words[2], a.position.x) || !Number(words[3], a.position.y) || !std::isfinite(a.position.x) ||
             !std::isfinite(a.position.y))
             return fail("the position must be two numbers");
@@ -71,7 +73,8 @@ void InputScript::Queue(int64_t frame) {
     // Actions of frames already past (a script starting late) go out with this frame.
     while (next_ < actions_.size() && actions_[next_].frame <= frame) {
         const PointerAction& a = actions_[next_++];
-        Input::InjectPointer(a.id, a.phase, a.position);
+        if (a.wheel) Input::InjectScroll(a.position);
+        else Input::InjectPointer(a.id, a.phase, a.position);
     }
 }
 

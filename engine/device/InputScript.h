@@ -7,6 +7,9 @@
 //   ACTION  down, move, up or cancel
 //   X Y     screen position in pixels from the bottom-left corner (as engine.Input reports it)
 //   ID      pointer id (0, the mouse, by default; fingers 1, 2, ...)
+// or a turn of the mouse wheel: FRAME wheel DX DY
+//   DX DY   wheel steps (DY > 0: away from the user, scrolling up), at the mouse's position
+//           (a move of pointer 0 without a button puts the mouse there first)
 // Blank lines and text after '#' are ignored; actions of one frame keep their order.
 #include <cstdint>
 #include <string>
@@ -23,6 +26,7 @@ struct PointerAction {
     TouchPhase phase = TouchPhase::Began;
     Vector2 position;
     int id = Input::MOUSE_POINTER;
+    bool wheel = false;  // a wheel turn: `position` holds its steps
 };
 
 // The actions of a script, ordered by frame; false with `error` ("line N: ...") for a line

@@ -1,5 +1,7 @@
 // The event system, UI events and the controls as scripts see them.
+#include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/core/SceneObject.h"
@@ -9,8 +11,11 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/LoopScrollList.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
@@ -63,6 +68,7 @@ void BindEvents(State& lua) {
     BindEvent<bool>(lua, "engine.UIEventBool");
     BindEvent<float>(lua, "engine.UIEventFloat");
     BindEvent<Vector2>(lua, "engine.UIEventVector2");
+    BindEvent<std::string>(lua, "engine.UIEventString");
 
     Class<PointerEventData>(lua, "engine.PointerEventData")
         .ByValue()
@@ -152,6 +158,49 @@ void BindEvents(State& lua) {
             [](Slider& s, std::shared_ptr<UIEventFloat> e) { s.onValueChanged = NotNone(std::move(e)); })
         .Property("normalizedValue", &Slider::GetNormalizedValue, &Slider::SetNormalizedValue)
         .Method("SetValueWithoutNotify", &Slider::SetValueWithoutNotify);
+
+    ComponentClass<Scrollbar, Selectable>(lua)
+        .Enum("Direction", {{"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3}})
+        .Property(
+            "onValueChanged", [](const Scrollbar& s) { return s.onValueChanged; },
+            [](Scrollbar& s, std::shared_ptr<UIEventFloat> e) { s.onValueChanged = NotNone(std::move(e)); })
+        .Method("SetValueWithoutNotify", &Scrollbar::SetValueWithoutNotify);
+
+    ComponentClass<InputField, Selectable>(lua)
+        .Enum("ContentType", {{"Standard", 0}, {"Integer", 1}, {"Decimal", 2}, {"Alphanumeric", 3}, {"Name", 4},
+                              {"Email", 5}, {"Password", 6}, {"Pin", 7}})
+        .Enum("LineType", {{"SingleLine", 0}, {"MultiLine", 1}})
+        .Property(
+            "onValueChanged", [](const InputField& f) { return f.onValueChanged; },
+            [](InputField& f, std::shared_ptr<UIEventString> e) { f.onValueChanged = NotNone(std::move(e)); })
+        .Property(
+            "onEndEdit", [](const InputField& f) { return f.onEndEdit; },
+            [](InputField& f, std::shared_ptr<UIEventString> e) { f.onEndEdit = NotNone(std::move(e)); })
+        .Property(
+            "onValidateInput", [](const InputField& f) { return f.onValidateInput; },
+            [](InputField& f, InputField::ValidateInput fn) { f.onValidateInput = std::move(fn); })
+        .Property("isFocused", &InputField::IsFocused)
+        .Property("caretPosition", &InputField::GetCaretPosition, &InputField::SetCaretPosition)
+        .Property("selectionAnchorPosition", &InputField::GetSelectionAnchorPosition,
+                  &InputField::SetSelectionAnchorPosition)
+        .Property("compositionString", [](const InputField& f) { return f.GetCompositionString(); })
+        .Property("displayText", &InputField::DisplayText)
+        .Method("ActivateInputField", &InputField::ActivateInputField)
+        .Method("DeactivateInputField", &InputField::DeactivateInputField)
+        .Method("SelectAll", &InputField::SelectAll)
+        .Method("SetTextWithoutNotify", &InputField::SetTextWithoutNotify);
+
+    ComponentClass<LoopScrollList>(lua)
+        .Enum("Direction", {{"Vertical", 0}, {"Horizontal", 1}})
+        .Property(
+            "onFillCell", [](const LoopScrollList& l) { return l.onFillCell; },
+            [](LoopScrollList& l, std::function<void(SceneObject*, int)> fn) { l.onFillCell = std::move(fn); })
+        .Property("cellCount", &LoopScrollList::CellCount)
+        .Property("shownIndices", &LoopScrollList::ShownIndices)
+        .Method("GetCell", &LoopScrollList::GetCell)
+        .Method("RefillCells", [](LoopScrollList& l, std::optional<int> start) { l.RefillCells(start.value_or(0)); })
+        .Method("RefreshCells", &LoopScrollList::RefreshCells)
+        .Method("ScrollToCell", &LoopScrollList::ScrollToCell);
 
     ComponentClass<ScrollRect>(lua)
         .Enum("MovementType", {{"Unrestricted", 0}, {"Elastic", 1}, {"Clamped", 2}})

@@ -26,6 +26,9 @@ void BindInput(State& lua) {
         .Function("GetMouseButton", [](int button) { return Input::GetMouseButton(button); })
         .Function("GetMouseButtonDown", [](int button) { return Input::GetMouseButtonDown(button); })
         .Function("GetMouseButtonUp", [](int button) { return Input::GetMouseButtonUp(button); })
+        .StaticProperty("mousePresent", [] { return Input::MousePresent(); })
+        .StaticProperty("mouseScrollDelta", [] { return Input::MouseScrollDelta(); })
+        .StaticProperty("keyboardOpen", [] { return Input::KeyboardOpen(); })
         .StaticProperty("inputString", [] { return Input::InputString(); })
         .StaticProperty("compositionString", [] { return Input::CompositionString(); });
 }

@@ -9,6 +9,23 @@
 
 namespace engine {
 
+namespace {
+// The editing keys input fields read besides typed text (backspace and return come as text).
+KeyCode EditingKey(SDL_Keycode sym) {
+    switch (sym) {
+        case SDLK_DELETE: return KeyCode::Delete;
+        case SDLK_ESCAPE: return KeyCode::Escape;
+        case SDLK_LEFT: return KeyCode::LeftArrow;
+        case SDLK_RIGHT: return KeyCode::RightArrow;
+        case SDLK_UP: return KeyCode::UpArrow;
+        case SDLK_DOWN: return KeyCode::DownArrow;
+        case SDLK_HOME: return KeyCode::Home;
+        case SDLK_END: return KeyCode::End;
+        default: return KeyCode::None;
+    }
+}
+}  // namespace
+
 void WindowEvents::SetSize(int width, int height, float pixelsPerPoint) {
     width_ = width;
     height_ = height;
@@ -61,6 +78,12 @@ void WindowEvents::Handle(const SDL_Event& e) {
                 Input::InjectMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN, point(e.button.x, e.button.y));
             break;
         }
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            Input::InjectScroll({float(e.wheel.x) * flip, float(e.wheel.y) * flip});
+            break;
+        }
         case SDL_FINGERDOWN:
             Input::InjectPointer(PointerId(e.tfinger.fingerId), TouchPhase::Began, fingerPoint(e.tfinger.x, e.tfinger.y));
             break;
@@ -77,6 +100,8 @@ void WindowEvents::Handle(const SDL_Event& e) {
             // Editing keys reach the text as the characters input fields expect.
             if (e.key.keysym.sym == SDLK_BACKSPACE) Input::InjectText("\b");
             if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) Input::InjectText("\n");
+            if (KeyCode key = EditingKey(e.key.keysym.sym); key != KeyCode::None)
+                Input::InjectKey(key, (e.key.keysym.mod & KMOD_SHIFT) != 0);
             break;
         default: break;
     }

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "engine/core/Log.h"
+#include "engine/device/Input.h"
 #include "engine/device/Screen.h"
 
 namespace engine {
@@ -53,7 +54,12 @@ std::unique_ptr<WindowSurface> WindowSurface::Create(const std::string& title, i
     if (!surface->MakeCurrent()) return fail(SdlError("cannot make the OpenGL ES context current"));
     // Paced by the player's frame clock, not by the display's refresh.
     SDL_GL_SetSwapInterval(0);
-    SDL_StartTextInput();
+    // Text input (and an input method's window) is on only while an input field is focused.
+    SDL_StopTextInput();
+    Input::SetKeyboardHandler([](bool open) {
+        if (open) SDL_StartTextInput();
+        else SDL_StopTextInput();
+    });
     WindowSurface* self = surface.get();
     surface->events_.resized = [self] { self->UpdateSize(); };
     surface->UpdateSize();
@@ -61,6 +67,7 @@ std::unique_ptr<WindowSurface> WindowSurface::Create(const std::string& title, i
 }
 
 WindowSurface::~WindowSurface() {
+    Input::SetKeyboardHandler({});
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -13,16 +13,19 @@
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/ui/SkeletonGraphic.h"
 #include "engine/anim/TweenAnimation.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/LoopScrollList.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Shadow.h"
@@ -58,7 +61,10 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<Toggle>();
     registry.Register<ToggleGroup>();
     registry.Register<Slider>();
+    registry.Register<Scrollbar>();
     registry.Register<ScrollRect>();
+    registry.Register<InputField>();
+    registry.Register<LoopScrollList>();
     registry.Register<EventTrigger>();
     registry.Register<AudioSource>();
     registry.Register<AtomSource>();

@@ -190,7 +190,14 @@ void EventSystem::Process() {
             HandleEnterExit(it->second, nullptr);
             pointers_.erase(it);
         }
+        bool mouse = t.fingerId == Input::MOUSE_POINTER;
         PointerEventData& d = pointers_[t.fingerId];
+        if (mouse && t.phase == TouchPhase::Began) {
+            // The press goes on from what the mouse hovers: no exit and enter again.
+            d.hovered = std::move(hover_.hovered);
+            d.pointerEnter = hover_.pointerEnter;
+            hover_ = {};
+        }
         d.pointerId = t.fingerId;
         d.delta = t.phase == TouchPhase::Began ? Vector2{} : t.deltaPosition;
         d.position = t.position;
@@ -202,12 +209,24 @@ void EventSystem::Process() {
         if (t.phase == TouchPhase::Began) Press(d);
         if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
             Release(d, t.phase == TouchPhase::Canceled);
-            HandleEnterExit(d, nullptr);
+            if (mouse && Input::MousePresent()) {
+                // A lifted mouse button leaves the mouse where it was: it stays over things.
+                hover_ = {};
+                hover_.hovered = std::move(d.hovered);
+                hover_.pointerEnter = d.pointerEnter;
+                hover_.position = d.position;
+                hover_.pointerCurrentRaycast = d.pointerCurrentRaycast;
+            } else {
+                HandleEnterExit(d, nullptr);
+            }
             pointers_.erase(t.fingerId);
         } else {
             DragStep(d);
         }
     }
+    bool mouseHeld = std::any_of(touches.begin(), touches.end(), [](const Touch& t) {
+        return t.fingerId == Input::MOUSE_POINTER && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
+    });
     // Touches that vanished without an end (input was reset) are canceled.
     for (auto it = pointers_.begin(); it != pointers_.end();) {
         bool live = std::any_of(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == it->first; });
@@ -219,6 +238,30 @@ void EventSystem::Process() {
         HandleEnterExit(it->second, nullptr);
         it = pointers_.erase(it);
     }
+    HoverAndScroll(mouseHeld);
+}
+
+void EventSystem::HoverAndScroll(bool mouseHeld) {
+    if (!Input::MousePresent()) return;
+    Vector3 m = Input::MousePosition();
+    Vector2 at{m.x, m.y};
+    if (!mouseHeld) {
+        hover_.pointerId = Input::MOUSE_POINTER;
+        hover_.delta = at - hover_.position;
+        hover_.position = at;
+        auto hits = RaycastAll(at);
+        hover_.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
+        hover_.pointerCurrentRaycast.screenPosition = at;
+        HandleEnterExit(hover_, hover_.pointerCurrentRaycast.object.Get());
+    }
+    Vector2 wheel = Input::MouseScrollDelta();
+    if (wheel == Vector2{}) return;
+    auto it = pointers_.find(Input::MOUSE_POINTER);
+    PointerEventData& d = mouseHeld && it != pointers_.end() ? it->second : hover_;
+    d.scrollDelta = wheel;
+    ExecuteEvents::ExecuteHierarchy<IScrollHandler>(d.pointerCurrentRaycast.object.Get(),
+                                                    [&](IScrollHandler& h) { h.OnScroll(d); });
+    d.scrollDelta = {};
 }
 
 void EventSystem::HandleEnterExit(PointerEventData& d, SceneObject* target) {

@@ -18,6 +18,12 @@
 //        drop, endDrag when it ended while dragging (drop to what it ended over),
 //        exit         for everything it was over, as the finger is gone.
 //      A canceled touch gets up and endDrag, never click or drop.
+//   3. for the mouse (once Input saw one) while its button is up: enter/exit as it moves over
+//      things, so a control under it shows its highlighted state; the button going down and up
+//      continues from what it hovers (no exit and enter again), and lifting it keeps the mouse
+//      over what it was over. Fingers never hover.
+//   4. when the mouse wheel turned: scroll, with scrollDelta (steps, y > 0 away from the user),
+//      to what the mouse is over (the nearest handler of it or its parents).
 // A handler is an interface below, implemented by a component; an event goes to the hit object
 // or its nearest parent with an active, enabled component implementing it, and there to every
 // such component of that object. Enter and exit go to each object the touch came onto or left
@@ -65,7 +71,7 @@ struct PointerEventData {
     bool eligibleForClick = false;
     // An initializePotentialDrag handler may turn it off: the drag then begins on any movement.
     bool useDragThreshold = true;
-    float scrollDelta = 0;
+    Vector2 scrollDelta;  // wheel steps of this frame (scroll events only)
 };
 
 // A selection event only carries which object was selected.
@@ -160,7 +166,11 @@ private:
     void DragStep(PointerEventData& data);
 
     std::vector<std::shared_ptr<Raycaster>> raycasters_;
+    void HoverAndScroll(bool mouseHeld);
+
     std::map<int, PointerEventData> pointers_;
+    // The mouse while its button is up (hovered is empty until a mouse was seen).
+    PointerEventData hover_;
     Handle<SceneObject> selected_;
     bool selecting_ = false;
 };

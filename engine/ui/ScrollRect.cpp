@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Scrollbar.h"
 
 namespace engine {
 
@@ -134,6 +135,49 @@ void ScrollRect::OnDrag(PointerEventData& e) {
 
 void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
 
+void ScrollRect::OnScroll(PointerEventData& e) {
+    RectTransform* c = content.Get();
+    if (!c || !IsActiveAndEnabled()) return;
+    Vector2 steps = e.scrollDelta;
+    // A sideways-only view takes the common vertical wheel sideways.
+    if (horizontal && !vertical && steps.x == 0) steps.x = -steps.y;
+    if (!std::isfinite(steps.x) || !std::isfinite(steps.y)) return;
+    // A step away from the user (y > 0) shows what lies above: the content moves down.
+    Vector2 p = c->GetAnchoredPosition() + Vector2{-steps.x * scrollSensitivity, -steps.y * scrollSensitivity};
+    if (movementType == MovementType::Clamped) p = p + Offset(p - c->GetAnchoredPosition());
+    velocity_ = {};
+    SetContentPosition(p);
+}
+
+Scrollbar* ScrollRect::Bar(int axis) const {
+    if (!(axis == 0 ? horizontal : vertical)) return nullptr;
+    return axis == 0 ? horizontalScrollbar.Get() : verticalScrollbar.Get();
+}
+
+void ScrollRect::FollowBars() {
+    for (int axis = 0; axis < 2; ++axis) {
+        Scrollbar* bar = Bar(axis);
+        if (!bar || barValue_[axis] < 0 || bar->GetValue() == barValue_[axis]) continue;
+        SetAxis(bar->GetValue(), axis);
+        At(velocity_, axis) = 0;
+    }
+}
+
+void ScrollRect::UpdateBars() {
+    Bounds b = ContentBounds();
+    Rect view = ViewRect();
+    Vector2 normalized = GetNormalizedPosition();
+    for (int axis = 0; axis < 2; ++axis) {
+        Scrollbar* bar = Bar(axis);
+        if (!bar) continue;
+        float contentSize = At(b.max, axis) - At(b.min, axis);
+        float viewSize = axis == 0 ? view.width : view.height;
+        bar->SetSize(contentSize > 0 ? std::clamp(viewSize / contentSize, 0.0f, 1.0f) : 1.0f);
+        bar->SetValueWithoutNotify(At(normalized, axis));
+        barValue_[axis] = bar->GetValue();
+    }
+}
+
 void ScrollRect::OnDisable() {
     dragging_ = false;
     velocity_ = {};
@@ -144,6 +188,7 @@ void ScrollRect::LateUpdate() {
     RectTransform* c = content.Get();
     if (!c) return;
     float dt = static_cast<float>(Time::UnscaledDeltaTime());
+    FollowBars();
     Vector2 pos = c->GetAnchoredPosition();
     if (!hasPrevious_) {
         previous_ = pos;
@@ -177,6 +222,7 @@ void ScrollRect::LateUpdate() {
         float k = std::min(1.0f, dt * 10);
         velocity_ = velocity_ + (fresh - velocity_) * k;
     }
+    UpdateBars();
     if (now != previous_) {
         previous_ = now;
         auto ev = onValueChanged;

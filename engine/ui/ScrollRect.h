@@ -9,11 +9,18 @@
 // back (a spring that takes about `elasticity` seconds); otherwise, with inertia, it keeps its velocity, slowed by
 // decelerationRate per second, until the speed falls under 1 unit per second. onValueChanged
 // gets normalizedPosition whenever the content moved in the frame.
+//
+// The mouse wheel over it moves the content scrollSensitivity units per step (a step away
+// from the user shows what lies above; a view that only scrolls sideways takes the wheel's
+// vertical steps sideways); Clamped stops at the edge, Elastic springs back. Its scroll bars
+// (optional) show the view's share and place of the content after each LateUpdate; dragging a
+// bar moves the content there in the next LateUpdate.
 #include <memory>
 
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/UIEvent.h"
 
 namespace engine {
@@ -34,7 +41,8 @@ class ScrollRect : public Component,
                    public IInitializePotentialDragHandler,
                    public IBeginDragHandler,
                    public IDragHandler,
-                   public IEndDragHandler {
+                   public IEndDragHandler,
+                   public IScrollHandler {
 public:
     static constexpr const char* kTypeName = "engine.ScrollRect";
     std::string TypeName() const override { return kTypeName; }
@@ -48,6 +56,9 @@ public:
         d.Field("elasticity", &ScrollRect::elasticity);
         d.Field("inertia", &ScrollRect::inertia);
         d.Field("decelerationRate", &ScrollRect::decelerationRate);
+        d.Field("scrollSensitivity", &ScrollRect::scrollSensitivity);
+        d.Field("horizontalScrollbar", &ScrollRect::horizontalScrollbar);
+        d.Field("verticalScrollbar", &ScrollRect::verticalScrollbar);
     }
     Handle<RectTransform> content;
     Handle<RectTransform> viewport;  // none: this object's rectangle
@@ -57,6 +68,9 @@ public:
     float elasticity = 0.1f;
     bool inertia = true;
     float decelerationRate = 0.135f;  // share of the velocity left after one second
+    float scrollSensitivity = 20;     // content units per wheel step
+    Handle<Scrollbar> horizontalScrollbar;
+    Handle<Scrollbar> verticalScrollbar;
 
     std::shared_ptr<UIEventVector2> onValueChanged = std::make_shared<UIEventVector2>();
 
@@ -72,6 +86,7 @@ public:
     void OnBeginDrag(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
     void OnEndDrag(PointerEventData& e) override;
+    void OnScroll(PointerEventData& e) override;
 
 protected:
     void LateUpdate() override;
@@ -89,6 +104,10 @@ private:
     void SetContentPosition(Vector2 p);
     bool LocalPoint(const PointerEventData& e, Vector2* out) const;
     void SetAxis(float value, int axis);
+    Scrollbar* Bar(int axis) const;
+    // A bar dragged since the last LateUpdate moves the content; then the bars show the view.
+    void FollowBars();
+    void UpdateBars();
 
     Vector2 velocity_;
     bool dragging_ = false;
@@ -96,6 +115,8 @@ private:
     Vector2 contentStart_;
     Vector2 previous_;
     bool hasPrevious_ = false;
+    // The values the bars were last given (a different value means a touch moved the bar).
+    float barValue_[2] = {-1, -1};
 };
 
 }  // namespace engine

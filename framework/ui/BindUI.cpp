@@ -78,6 +78,7 @@ void BindUI(engine::lua::State& lua) {
         .Function("Release", [objects](Ref element) { objects->Release(element); });
 
     BindControls(lua);
+    BindTouchControls(lua);
 }
 
 }  // namespace Marrowby

@@ -8,4 +8,6 @@ namespace Marrowby {
 void BindUI(engine::lua::State& lua);
 // The controls of framework/ui/Controls.h; part of BindUI.
 void BindControls(engine::lua::State& lua);
+// The pointer-event relay and the input length limit (BindTouchControls.cpp); BindUI calls it.
+void BindTouchControls(engine::lua::State& lua);
 }

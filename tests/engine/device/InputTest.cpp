@@ -210,7 +210,10 @@ TEST(InputScriptTest, LinesThatAreNoActionsAreRefusedByNumber) {
         {"2 move 1.5 -3 2\n", ""},
         {"1 down 10\n", "line 1: expected FRAME ACTION X Y [ID]"},
         {"\n0 down 1 2\n", "line 2: the frame must be a whole number from 1"},
-        {"1 tap 1 2\n", "line 1: the action must be down, move, up or cancel"},
+        {"1 tap 1 2\n", "line 1: the action must be down, move, up, cancel or wheel"},
+        {"5 wheel 0 -1.5\n", ""},
+        {"5 wheel 0 -1 1\n", "line 1: expected FRAME wheel DX DY"},
+        {"5 wheel 0 nan\n", "line 1: the position must be two numbers"},
         {"1 down x 2\n", "line 1: the position must be two numbers"},
         {"1 down inf 2\n", "line 1: the position must be two numbers"},
         {"1 down 1 2 -1\n", "line 1: the pointer id must be a whole number from 0"},
@@ -241,6 +244,23 @@ TEST_F(InputTest, AScriptTapsAndDragsInTheFramesItNames) {
     }
     EXPECT_EQ(seen, (Frames{{"0:Began@10,20+0,0"}, {"0:Ended@10,20+0,0", "1:Began@30,20+0,0"}, {"1:Ended@40,20+10,0"}, {}}));
     EXPECT_TRUE(script.Done());
+}
+
+TEST_F(InputTest, AScriptTurnsTheWheelWhereTheMouseIs) {
+    std::vector<PointerAction> actions;
+    std::string error;
+    ASSERT_TRUE(ParseInputScript("1 move 300 200\n2 wheel 0 -2\n2 wheel 0.5 1\n", actions, error)) << error;
+    InputScript script(std::move(actions));
+    std::vector<Vector2> wheel;
+    for (int64_t frame = 1; frame <= 3; ++frame) {
+        script.Queue(frame);
+        Step();
+        wheel.push_back(Input::MouseScrollDelta());
+    }
+    EXPECT_EQ(wheel, (std::vector<Vector2>{{0, 0}, {0.5f, -1}, {0, 0}}));
+    EXPECT_EQ(Input::MousePosition(), (Vector3{300, 200, 0}));
+    EXPECT_TRUE(Input::MousePresent());
+    EXPECT_EQ(Input::TouchCount(), 0) << "a mouse moved without a button is no touch";
 }
 
 }  // namespace

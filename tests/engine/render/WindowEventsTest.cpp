@@ -100,11 +100,18 @@ TEST_F(WindowEventsTest, KeyboardTextFocusAndClosingReachTheEngine) {
     text.type = SDL_TEXTINPUT;
     std::strcpy(text.text.text, "仮名");
     events.Handle(text);
-    for (SDL_Keycode key : {SDLK_BACKSPACE, SDLK_a, SDLK_RETURN}) {
+    for (SDL_Keycode key : {SDLK_BACKSPACE, SDLK_a, SDLK_RETURN, SDLK_LEFT, SDLK_END}) {
         SDL_Event down{};
         down.type = SDL_KEYDOWN;
         down.key.keysym.sym = key;
+        if (key == SDLK_END) down.key.keysym.mod = KMOD_LSHIFT;
         events.Handle(down);
+    }
+    for (int notches : {-1, -2}) {
+        SDL_Event wheel{};
+        wheel.type = SDL_MOUSEWHEEL;
+        wheel.wheel.y = notches;
+        events.Handle(wheel);
     }
     events.Handle(Window(SDL_WINDOWEVENT_FOCUS_LOST));
     events.Handle(Window(SDL_WINDOWEVENT_MINIMIZED));
@@ -114,6 +121,13 @@ TEST_F(WindowEventsTest, KeyboardTextFocusAndClosingReachTheEngine) {
     Step();
     EXPECT_EQ(Input::InputString(), "仮名\b\n") << "letters come as text events, not as keys";
     EXPECT_EQ(Input::CompositionString(), "");
+    // Text and editing keys keep their order: the text, backspace, return, then the arrows.
+    std::string keys;
+    for (const KeyPress& k : Input::KeyPresses())
+        keys += (keys.empty() ? "" : " ") + (k.key == KeyCode::None ? "'" + k.text + "'" : std::to_string(int(k.key)) + (k.shift ? "+shift" : ""));
+    EXPECT_EQ(keys, "'仮名' '\b' '\n' " + std::to_string(int(KeyCode::LeftArrow)) + " " +
+                        std::to_string(int(KeyCode::End)) + "+shift");
+    EXPECT_EQ(Input::MouseScrollDelta(), (Vector2{0, -3})) << "a frame's wheel steps add up";
     EXPECT_FALSE(Engine::Get().IsFocused());
     EXPECT_TRUE(Engine::Get().IsPaused());
     EXPECT_TRUE(resized);

@@ -13,6 +13,7 @@ Showcase.FIRST_FRAME = 700
 Showcase.SPAN = 180
 Showcase.PAGES = {
     "Skeleton",
+    "Touch",
 }
 
 local function WaitUntilFrame(frame)
