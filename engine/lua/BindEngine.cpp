@@ -20,6 +20,7 @@ void BindUI(State& lua);
 void BindLayout(State& lua);  // BindLayout.cpp
 void BindAnim(State& lua);  // BindAnim.cpp
 void BindEvents(State& lua);  // BindEvents.cpp
+void BindPhysics(State& lua);  // BindPhysics.cpp
 
 void BindEngine(State& lua) {
     BindMath(lua);
@@ -38,6 +39,7 @@ void BindEngine(State& lua) {
     BindLayout(lua);
     BindAnim(lua);
     BindEvents(lua);
+    BindPhysics(lua);
 }
 
 }  // namespace engine::lua

@@ -2,6 +2,8 @@
 #include "engine/audio/CueSheet.h"
 #include "engine/audio/MoviePlayer.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/physics2d/Collider2D.h"
+#include "engine/physics2d/Physics2DRaycaster.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -63,6 +65,10 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<MoviePlayer>();
     registry.Register<TweenAnimation>();
     registry.Register<Animator>();
+    registry.Register<BoxCollider2D>();
+    registry.Register<CircleCollider2D>();
+    registry.Register<PolygonCollider2D>();
+    registry.Register<Physics2DRaycaster>();
 }
 
 }  // namespace engine
