@@ -1,8 +1,7 @@
 #pragma once
 // Static helpers for the scripts, one topic source file per subsystem (CSToolChat.cpp: chat
 // history files, inline sprite tags, clipping rich text, line breaks, a nanosecond clock and
-// plain substring helpers; framework/scene/CSToolTransform.cpp: objects, screen and canvas
-// positions, angles and picking).
+// plain substring helpers).
 //
 // Text is UTF-8; lengths and positions count 16-bit text units (a character outside the basic
 // plane is two). A cut never splits such a character: it falls before it.
@@ -61,7 +60,7 @@ struct CSTool {
     // `text` cut to MAX_CHAT_UNITS.
     static std::u16string BoundForMatching(std::u16string text);
 
-    // ---- objects, positions and picking --------------------------------------------------------
+    // ---- objects, positions and picking (framework/scene/CSToolTransform.cpp) --------------------
     // Screen points are pixels from the bottom-left corner of the camera's target (the screen for
     // an overlay canvas); canvas points are in the canvas's own rectangle space.
 
