@@ -1,5 +1,6 @@
 // CSTool: objects, screen and canvas positions, angles and picking.
 #include <cmath>
+#include <limits>
 
 #include "engine/core/SceneObject.h"
 #include "engine/device/Input.h"
@@ -89,7 +90,13 @@ void CSTool::CalcAngelAndDistance(float startX, float startY, float endX, float 
     float dx = startX - endX;
     float dy = startY - endY;
     distance = std::sqrt(dx * dx + dy * dy);
-    angle = std::atan(dy / dx) * 57.29578f;
+    // dy / dx, with the quotients of a zero dx written out (straight up or down; two equal
+    // points have no direction).
+    float slope = dx != 0 ? dy / dx
+                          : dy > 0 ? std::numeric_limits<float>::infinity()
+                                   : dy < 0 ? -std::numeric_limits<float>::infinity()
+                                            : std::numeric_limits<float>::quiet_NaN();
+    angle = std::atan(slope) * 57.29578f;
     if (dx >= 0) angle += 180;
 }
 
