@@ -81,6 +81,14 @@ TEST_F(Physics2DRaycasterTest, WhatTheTouchIsOver) {
          [](Physics2DRaycasterTest& t) { t.camera->cullingMask = ~1; }, {400, 300}, ""},
         {"outside the camera's viewport",
          [](Physics2DRaycasterTest& t) { t.camera->pixelRect = {0, 0, 200, 200}; }, {400, 300}, ""},
+        {"70 pixels right of the centre the orthographic view still shows the sprite", [](Physics2DRaycasterTest&) {},
+         {470, 300}, "hero"},
+        // 60 degrees high at 10 units away: 300 pixels are 5.77 units, the sprite's edge is 52
+        // pixels from the centre.
+        {"a perspective camera sees it smaller",
+         [](Physics2DRaycasterTest& t) { t.camera->orthographic = false; }, {470, 300}, ""},
+        {"a perspective camera's ray through the sprite",
+         [](Physics2DRaycasterTest& t) { t.camera->orthographic = false; }, {440, 330}, "hero"},
         {"a disabled raycaster", [](Physics2DRaycasterTest& t) { t.raycaster->SetEnabled(false); }, {400, 300}, ""},
         {"a sprite behind the camera",
          [](Physics2DRaycasterTest& t) { t.camera->GetSceneObject()->localPosition = {0, 0, 5}; }, {400, 300}, ""},
