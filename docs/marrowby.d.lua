@@ -361,6 +361,75 @@ function Marrowby.CSTool.LoadDataFromGraphicToAnimation(a1, a2) end
 ---@param a1 engine.SceneObject|nil
 function Marrowby.CSTool.InitStoryRole(a1) end
 
+---@param a1 engine.SceneObject|nil
+function Marrowby.CSTool.DestoryObj(a1) end
+
+---@param a1 engine.SceneObject|nil
+---@param a2 string
+---@param a3 boolean|nil
+---@return (engine.Component|nil)[]
+function Marrowby.CSTool.GetComponentsInChildren(a1, a2, a3) end
+
+---@param a1 engine.Canvas|nil
+---@param a2 engine.Vector3
+---@return engine.Vector3
+function Marrowby.CSTool.GetUIPosByScreenPos(a1, a2) end
+
+---@param a1 engine.Canvas|nil
+---@param a2 number
+---@param a3 number
+---@return number
+---@return number
+function Marrowby.CSTool.GetUIPosXYByScreenPos(a1, a2, a3) end
+
+---@param a1 engine.Camera|nil
+---@param a2 engine.Vector3
+---@param a3 engine.Canvas|nil
+---@return engine.Vector2
+function Marrowby.CSTool.WorldPosToUIPos(a1, a2, a3) end
+
+---@param a1 engine.Camera|nil
+---@param a2 engine.SceneObject|nil
+---@param a3 engine.Canvas|nil
+---@return number
+---@return number
+function Marrowby.CSTool.TransWorldPosToUIPos(a1, a2, a3) end
+
+---@param a1 engine.Camera|nil
+---@param a2 engine.Vector3
+---@param a3 engine.Canvas|nil
+---@return engine.Vector3
+function Marrowby.CSTool.UIPosToWorldPos(a1, a2, a3) end
+
+---@param a1 engine.Camera|nil
+---@param a2 number
+---@param a3 number
+---@return number
+---@return number
+function Marrowby.CSTool.ScreenToWorldPoint(a1, a2, a3) end
+
+---@param a1 engine.SceneObject|nil
+function Marrowby.CSTool.ResizeContent(a1) end
+
+---@param a1 number
+---@param a2 number
+---@param a3 number
+---@param a4 number
+---@return number
+---@return number
+function Marrowby.CSTool.CalcAngelAndDistance(a1, a2, a3, a4) end
+
+---@param a1 number
+---@param a2 number
+---@param a3 number
+---@param a4 number
+---@return number
+function Marrowby.CSTool.DistanceFromPointToPoint(a1, a2, a3, a4) end
+
+---@param a1 engine.Camera|nil
+---@return string
+function Marrowby.CSTool.GetRaycastName(a1) end
+
 ---@class Marrowby.Common
 Marrowby.Common = {}
 
@@ -463,6 +532,204 @@ Marrowby.EventTriggerListener = {}
 ---@param a1 engine.SceneObject|nil
 ---@return Marrowby.EventTriggerListener|nil
 function Marrowby.EventTriggerListener.Get(a1) end
+
+---@class Marrowby.ExtentionTransform
+---@field tempV3 engine.Vector3
+---@field tempV2 engine.Vector2
+Marrowby.ExtentionTransform = {}
+
+---@param a1 engine.SceneObject|nil
+---@param a2 number
+---@param a3 number
+---@param a4 number
+---@overload fun(a1: engine.Component|nil, a2: number, a3: number, a4: number)
+function Marrowby.ExtentionTransform.SetPosition(a1, a2, a3, a4) end
+
+---@param a1 engine.SceneObject|nil
+---@return number
+---@return number
+---@return number
+---@overload fun(a1: engine.Component|nil): number, number, number
+function Marrowby.ExtentionTransform.GetPosition(a1) end
+
+---@param a1 engine.SceneObject|nil
+---@param a2 number
+---@param a3 number
+---@param a4 number
+---@overload fun(a1: engine.Component|nil, a2: number, a3: number, a4: number)
+function Marrowby.ExtentionTransform.SetLocalPosition(a1, a2, a3, a4) end
+
+---@param a1 engine.SceneObject|nil
+---@return number
+---@return number
+---@return number
+---@overload fun(a1: engine.Component|nil): number, number, number
+function Marrowby.ExtentionTransform.GetLocalPosition(a1) end
+
+---@param a1 engine.SceneObject|nil
+---@param a2 number
+---@param a3 number
+---@param a4 number
+---@overload fun(a1: engine.Component|nil, a2: number, a3: number, a4: number)
+function Marrowby.ExtentionTransform.SetLocalScale(a1, a2, a3, a4) end
+
+---@param a1 engine.SceneObject|nil
+---@return number
+---@return number
+---@return number
+---@overload fun(a1: engine.Component|nil): number, number, number
+function Marrowby.ExtentionTransform.GetLocalScale(a1) end
+
+---@param a1 engine.SceneObject|nil
+---@param a2 number
+---@param a3 number
+---@param a4 number
+---@overload fun(a1: engine.Component|nil, a2: number, a3: number, a4: number)
+function Marrowby.ExtentionTransform.SetLocalEulerAngles(a1, a2, a3, a4) end
+
+---@param a1 engine.Component|nil
+---@param a2 number
+---@param a3 number
+---@overload fun(a1: engine.SceneObject|nil, a2: number, a3: number)
+function Marrowby.ExtentionTransform.SetAnchorPosition(a1, a2, a3) end
+
+---@param a1 engine.Component|nil
+---@return number
+---@return number
+---@overload fun(a1: engine.SceneObject|nil): number, number
+function Marrowby.ExtentionTransform.GetAnchorPosition(a1) end
+
+---@param a1 engine.Component|nil
+---@param a2 number
+---@param a3 number
+---@overload fun(a1: engine.SceneObject|nil, a2: number, a3: number)
+function Marrowby.ExtentionTransform.SetSize(a1, a2, a3) end
+
+---@param a1 engine.Component|nil
+---@return number
+---@return number
+---@overload fun(a1: engine.SceneObject|nil): number, number
+function Marrowby.ExtentionTransform.GetSize(a1) end
+
+---@param a1 engine.Component|nil
+---@param a2 integer
+---@param a3 number
+---@overload fun(a1: engine.SceneObject|nil, a2: integer, a3: number)
+function Marrowby.ExtentionTransform.SetSizeByAxis(a1, a2, a3) end
+
+---@param a1 engine.Component|nil
+---@param a2 number
+---@param a3 number
+---@overload fun(a1: engine.SceneObject|nil, a2: number, a3: number)
+function Marrowby.ExtentionTransform.SetPivot(a1, a2, a3) end
+
+---@param a1 engine.Component|nil
+---@return boolean
+---@overload fun(a1: engine.SceneObject|nil): boolean
+function Marrowby.ExtentionTransform.InCenter(a1) end
+
+---@param a1 engine.Component|nil
+---@param a2 engine.Component|nil
+---@overload fun(a1: engine.SceneObject|nil, a2: engine.SceneObject|nil)
+function Marrowby.ExtentionTransform.SetParent(a1, a2) end
+
+---@param a1 engine.Component|nil
+---@param a2 boolean
+function Marrowby.ExtentionTransform.SetActive(a1, a2) end
+
+---@param a1 engine.SceneObject|nil
+---@return boolean
+---@overload fun(a1: engine.Component|nil): boolean
+function Marrowby.ExtentionTransform.IsActive(a1) end
+
+---@param a1 engine.SceneObject|nil
+---@param a2 string
+---@param a3 string|nil
+---@return engine.Component|nil
+---@overload fun(a1: engine.Component|nil, a2: string, a3: string|nil): engine.Component|nil
+function Marrowby.ExtentionTransform.GetComponent(a1, a2, a3) end
+
+---@param a1 engine.SceneObject|nil
+---@param a2 string
+---@param a3 boolean
+---@param a4 string
+---@return (engine.Component|nil)[]|nil
+function Marrowby.ExtentionTransform.GetComponentsInChildrenWithTag(a1, a2, a3, a4) end
+
+---@param a1 engine.SceneObject|nil
+---@param a2 integer
+function Marrowby.ExtentionTransform.SetLayer(a1, a2) end
+
+---@param a1 engine.SceneObject|nil
+function Marrowby.ExtentionTransform.SetAsParentLayer(a1) end
+
+---@param a1 engine.SceneObject|nil
+---@param a2 integer
+function Marrowby.ExtentionTransform.AddSortOrder(a1, a2) end
+
+---@param a1 engine.SceneObject|nil
+---@param a2 number
+function Marrowby.ExtentionTransform.DestoryAfter(a1, a2) end
+
+---@param a1 engine.SceneObject|nil
+---@param a2 number
+---@param a3 number
+---@param a4 number
+---@param a5 number
+---@param a6 fun()
+---@overload fun(a1: engine.Component|nil, a2: number, a3: number, a4: number, a5: number, a6: fun())
+function Marrowby.ExtentionTransform.SetTweenScale(a1, a2, a3, a4, a5, a6) end
+
+---@param a1 engine.SceneObject|nil
+---@param a2 number
+---@param a3 number
+---@param a4 number
+---@param a5 number
+---@param a6 fun()
+---@overload fun(a1: engine.Component|nil, a2: number, a3: number, a4: number, a5: number)
+function Marrowby.ExtentionTransform.SetTweenPos(a1, a2, a3, a4, a5, a6) end
+
+---@param a1 engine.SceneObject|nil
+---@param a2 number
+---@param a3 number
+---@param a4 fun()
+---@return engine.Tweener|nil
+function Marrowby.ExtentionTransform.SetTweenPosX(a1, a2, a3, a4) end
+
+---@param a1 engine.SceneObject|nil
+---@param a2 number
+---@param a3 number
+---@param a4 number
+---@param a5 number
+---@param a6 fun()
+---@return engine.Tweener|nil
+---@overload fun(a1: engine.Component|nil, a2: number, a3: number, a4: number, a5: number, a6: fun())
+function Marrowby.ExtentionTransform.SetTweenRotation(a1, a2, a3, a4, a5, a6) end
+
+---@param a1 engine.SceneObject|nil
+---@param a2 number
+---@param a3 number
+---@param a4 number
+---@param a5 number
+---@param a6 fun()
+---@overload fun(a1: engine.Component|nil, a2: number, a3: number, a4: number, a5: number)
+function Marrowby.ExtentionTransform.SetTweenWorldPos(a1, a2, a3, a4, a5, a6) end
+
+---@param a1 engine.SceneObject|nil
+---@param a2 number
+---@param a3 number
+---@param a4 fun()
+function Marrowby.ExtentionTransform.SetTweenFade(a1, a2, a3, a4) end
+
+---@param a1 engine.SceneObject|nil
+function Marrowby.ExtentionTransform.PauseTweenAnimation(a1) end
+
+---@param a1 engine.Image|nil
+---@param a2 string
+function Marrowby.ExtentionTransform.SetImageColor(a1, a2) end
+
+---@param a1 engine.Image|nil
+function Marrowby.ExtentionTransform.Release(a1) end
 
 ---@class Marrowby.GameUtility
 Marrowby.GameUtility = {}
@@ -2149,6 +2416,12 @@ function engine.BoneFollowerGraphic:SetBone(a1, a2) end
 ---@return boolean
 function engine.BoneFollowerGraphic:Follow() end
 
+---@class engine.BoxCollider2D : engine.Collider2D
+---@field offset engine.Vector2
+---@field isTrigger boolean
+---@field size engine.Vector2
+engine.BoxCollider2D = {}
+
 ---@class engine.Button : engine.Selectable
 ---@field interactable boolean
 ---@field transition integer
@@ -2188,6 +2461,10 @@ function engine.Camera:WorldToScreenPoint(a1) end
 ---@param a1 engine.Vector3
 ---@return engine.Vector3
 function engine.Camera:ScreenToWorldPoint(a1) end
+
+---@param a1 engine.Vector3
+---@return engine.Ray
+function engine.Camera:ScreenPointToRay(a1) end
 
 ---@enum engine.Camera.ClearFlags
 engine.Camera.ClearFlags = {
@@ -2244,6 +2521,19 @@ engine.CanvasScaler.ScaleMode = {
     ConstantPixelSize = 0,
     ScaleWithScreenSize = 1,
 }
+
+---@class engine.CircleCollider2D : engine.Collider2D
+---@field offset engine.Vector2
+---@field isTrigger boolean
+---@field radius number
+engine.CircleCollider2D = {}
+
+---@class engine.Collider2D : engine.Component
+engine.Collider2D = {}
+
+---@param a1 engine.Vector2
+---@return boolean
+function engine.Collider2D:OverlapPoint(a1) end
 
 ---@class engine.Color
 ---@overload fun(a1: number, a2: number, a3: number, a4: number|nil): engine.Color
@@ -3031,6 +3321,54 @@ engine.PathType = {
     CatmullRom = 1,
 }
 
+---@class engine.Physics2D
+---@field DefaultRaycastLayers integer (read-only)
+---@field AllLayers integer (read-only)
+---@field IgnoreRaycastLayer integer (read-only)
+---@field queriesHitTriggers boolean
+---@field queriesStartInColliders boolean
+engine.Physics2D = {}
+
+---@param a1 engine.Vector2
+---@param a2 engine.Vector2
+---@param a3 number|nil
+---@param a4 integer|nil
+---@return engine.RaycastHit2D
+function engine.Physics2D.Raycast(a1, a2, a3, a4) end
+
+---@param a1 engine.Vector2
+---@param a2 engine.Vector2
+---@param a3 number|nil
+---@param a4 integer|nil
+---@return engine.RaycastHit2D[]
+function engine.Physics2D.RaycastAll(a1, a2, a3, a4) end
+
+---@param a1 engine.Vector2
+---@param a2 integer|nil
+---@return engine.Collider2D|nil
+function engine.Physics2D.OverlapPoint(a1, a2) end
+
+---@param a1 engine.Vector2
+---@param a2 integer|nil
+---@return (engine.Collider2D|nil)[]
+function engine.Physics2D.OverlapPointAll(a1, a2) end
+
+---@param a1 engine.Ray
+---@param a2 number|nil
+---@param a3 integer|nil
+---@return engine.RaycastHit2D
+function engine.Physics2D.GetRayIntersection(a1, a2, a3) end
+
+---@param a1 engine.Ray
+---@param a2 number|nil
+---@param a3 integer|nil
+---@return engine.RaycastHit2D[]
+function engine.Physics2D.GetRayIntersectionAll(a1, a2, a3) end
+
+---@class engine.Physics2DRaycaster : engine.Component
+---@field eventMask integer
+engine.Physics2DRaycaster = {}
+
 ---@class engine.PointerEventData
 ---@field pointerId integer
 ---@field button integer
@@ -3049,6 +3387,12 @@ engine.PathType = {
 ---@field pointerCurrentRaycastObject engine.SceneObject|nil (read-only)
 ---@field pointerPressRaycastObject engine.SceneObject|nil (read-only)
 engine.PointerEventData = {}
+
+---@class engine.PolygonCollider2D : engine.Collider2D
+---@field offset engine.Vector2
+---@field isTrigger boolean
+---@field points engine.Vector2[]
+engine.PolygonCollider2D = {}
 
 ---@class engine.Quaternion
 ---@overload fun(a1: number, a2: number, a3: number, a4: number): engine.Quaternion
@@ -3085,6 +3429,34 @@ function engine.Quaternion.Inverse(a1) end
 ---@field maskable boolean
 ---@field uvRect engine.Rect
 engine.RawImage = {}
+
+---@class engine.Ray
+---@overload fun(a1: engine.Vector3, a2: engine.Vector3): engine.Ray
+---@field origin engine.Vector3
+---@field direction engine.Vector3
+engine.Ray = {}
+
+---@param a1 number
+---@return engine.Vector3
+function engine.Ray:GetPoint(a1) end
+
+---@class engine.Ray2D
+---@overload fun(a1: engine.Vector2, a2: engine.Vector2): engine.Ray2D
+---@field origin engine.Vector2
+---@field direction engine.Vector2
+engine.Ray2D = {}
+
+---@param a1 number
+---@return engine.Vector2
+function engine.Ray2D:GetPoint(a1) end
+
+---@class engine.RaycastHit2D
+---@field collider engine.Collider2D|nil (read-only)
+---@field point engine.Vector2 (read-only)
+---@field normal engine.Vector2 (read-only)
+---@field distance number (read-only)
+---@field fraction number (read-only)
+engine.RaycastHit2D = {}
 
 ---@class engine.Rect
 ---@overload fun(a1: number, a2: number, a3: number, a4: number): engine.Rect

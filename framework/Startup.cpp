@@ -28,6 +28,7 @@
 #include "framework/resources/BindResources.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/resources/SRC.h"
+#include "framework/scene/BindScene.h"
 #include "framework/text/BindText.h"
 #include "framework/ui/BindUI.h"
 #include "framework/ui/Controls.h"
@@ -50,6 +51,7 @@ void RegisterScriptModules() {
     engine::lua::AddModule("Marrowby.UI", &BindUI);
     engine::lua::AddModule("Marrowby.Audio", &BindAudio);
     engine::lua::AddModule("Marrowby.Battle", &BindBattle);
+    engine::lua::AddModule("Marrowby.Scene", &BindScene);
 }
 
 // Every framework component with authored fields or a script binding; each declares its

@@ -21,6 +21,7 @@ void BindLayout(State& lua);  // BindLayout.cpp
 void BindAnim(State& lua);  // BindAnim.cpp
 void BindEvents(State& lua);  // BindEvents.cpp
 void BindSkeleton(State& lua);  // BindSkeleton.cpp
+void BindPhysics(State& lua);  // BindPhysics.cpp
 
 void BindEngine(State& lua) {
     BindMath(lua);
@@ -40,6 +41,7 @@ void BindEngine(State& lua) {
     BindAnim(lua);
     BindEvents(lua);
     BindSkeleton(lua);
+    BindPhysics(lua);
 }
 
 }  // namespace engine::lua

@@ -50,6 +50,9 @@ void BindUI(State& lua) {
         .Property("aspect", &CameraComponent::Aspect)
         .Method("WorldToScreenPoint", &CameraComponent::WorldToScreenPoint)
         .Method("ScreenToWorldPoint", &CameraComponent::ScreenToWorldPoint)
+        .Method("ScreenPointToRay", [](const CameraComponent& c, Vector3 screen) {
+            return c.ScreenPointToRay({screen.x, screen.y});
+        })
         .StaticProperty("main", [] { return CameraComponent::Main(); })
         .StaticProperty("allCameras", [] { return CameraComponent::AllCameras(); });
 

@@ -59,6 +59,12 @@ Vector3 CameraComponent::WorldToScreenPoint(Vector3 world) const {
     return ToCamera().WorldToScreenPoint(world, TargetWidth(), TargetHeight());
 }
 
+Ray CameraComponent::ScreenPointToRay(Vector2 screen) const {
+    Vector3 nearPoint = ScreenToWorldPoint({screen.x, screen.y, nearClipPlane});
+    Vector3 farPoint = ScreenToWorldPoint({screen.x, screen.y, farClipPlane});
+    return Ray(nearPoint, farPoint - nearPoint);
+}
+
 Vector3 CameraComponent::ScreenToWorldPoint(Vector3 screen) const {
     return ToCamera().ScreenToWorldPoint(screen, TargetWidth(), TargetHeight());
 }

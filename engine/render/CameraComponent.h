@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Ray.h"
 #include "engine/render/Camera.h"
 
 namespace engine {
@@ -69,6 +70,8 @@ public:
     // z the distance in front of the camera).
     Vector3 WorldToScreenPoint(Vector3 world) const;
     Vector3 ScreenToWorldPoint(Vector3 screen) const;
+    // The ray from the near plane through a screen point (towards the far plane).
+    Ray ScreenPointToRay(Vector2 screen) const;
 
     // Whether the camera draws `object`, by its layer and cullingMask.
     bool Sees(const SceneObject& object) const;

@@ -2,6 +2,8 @@
 #include "engine/audio/CueSheet.h"
 #include "engine/audio/MoviePlayer.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/physics2d/Collider2D.h"
+#include "engine/physics2d/Physics2DRaycaster.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -75,6 +77,10 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<BoneFollower>();
     registry.Register<SkeletonGraphic>();
     registry.Register<BoneFollowerGraphic>();
+    registry.Register<BoxCollider2D>();
+    registry.Register<CircleCollider2D>();
+    registry.Register<PolygonCollider2D>();
+    registry.Register<Physics2DRaycaster>();
 }
 
 }  // namespace engine

@@ -18,6 +18,7 @@ namespace {
 
 struct EventSystems {
     std::vector<EventSystem*> enabled;  // in the order they were enabled
+    std::vector<Raycaster*> sceneRaycasters;  // enabled raycaster components
     bool installed = false;
     bool resetHookAdded = false;
 
@@ -38,6 +39,7 @@ struct EventSystems {
             Engine::AddResetHook([] {
                 Get().installed = false;
                 Get().enabled.clear();
+                Get().sceneRaycasters.clear();
             });
         }
     }
@@ -136,10 +138,21 @@ void EventSystem::AddRaycaster(std::shared_ptr<Raycaster> raycaster) {
 
 void EventSystem::RemoveRaycaster(const std::shared_ptr<Raycaster>& raycaster) { std::erase(raycasters_, raycaster); }
 
+void EventSystem::AddSceneRaycaster(Raycaster* raycaster) {
+    auto& list = EventSystems::Get().sceneRaycasters;
+    if (raycaster && std::find(list.begin(), list.end(), raycaster) == list.end()) list.push_back(raycaster);
+}
+
+void EventSystem::RemoveSceneRaycaster(Raycaster* raycaster) { std::erase(EventSystems::Get().sceneRaycasters, raycaster); }
+
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) {
-    auto order = raycasters_;
+    std::vector<Raycaster*> order;
+    for (auto& r : raycasters_) order.push_back(r.get());
+    // Raycasting runs no script code, so the list cannot change during the walk.
+    const auto& scene = EventSystems::Get().sceneRaycasters;
+    order.insert(order.end(), scene.begin(), scene.end());
     std::stable_sort(order.begin(), order.end(),
-                     [](const auto& a, const auto& b) { return a->SortPriority() > b->SortPriority(); });
+                     [](const auto* a, const auto* b) { return a->SortPriority() > b->SortPriority(); });
     std::vector<RaycastResult> out;
     for (auto& r : order) r->Raycast(screenPoint, out);
     return out;

@@ -142,7 +142,12 @@ public:
     // Raycasters besides the UI's (the world's 2D physics, for one); shared with the caller.
     void AddRaycaster(std::shared_ptr<Raycaster> raycaster);
     void RemoveRaycaster(const std::shared_ptr<Raycaster>& raycaster);
-    // All hits under a screen point, topmost first.
+    // Raycasters that are components (a camera's Physics2DRaycaster) serve every event system
+    // while they are enabled: they join on enable and leave on disable.
+    static void AddSceneRaycaster(Raycaster* raycaster);
+    static void RemoveSceneRaycaster(Raycaster* raycaster);
+    // All hits under a screen point, topmost first: the raycasters by priority (highest first;
+    // among equals this system's own, then the scene's in the order they joined).
     std::vector<RaycastResult> RaycastAll(Vector2 screenPoint);
 
     SceneObject* GetSelectedGameObject() const;

@@ -9,12 +9,17 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "engine/core/Math.h"
 #include "framework/text/TextPattern.h"
 
 namespace engine {
-class SceneObject;
+class CameraComponent;
+class Canvas;
+class Component;
 class Material;
+class SceneObject;
 }  // namespace engine
 
 namespace Marrowby {
@@ -87,6 +92,42 @@ struct CSTool {
     static std::string ChatFilePath(const std::string& path);
     // `text` cut to MAX_CHAT_UNITS.
     static std::u16string BoundForMatching(std::u16string text);
+
+    // ---- objects, positions and picking (framework/scene/CSToolTransform.cpp) --------------------
+    // Screen points are pixels from the bottom-left corner of the camera's target (the screen for
+    // an overlay canvas); canvas points are in the canvas's own rectangle space.
+
+    // Destroys the object at the end of the frame.
+    static void DestoryObj(engine::SceneObject* obj);
+    // The components of that kind (this system's own kinds first, then the engine's) on the
+    // object and its descendants, hierarchy order; inactive objects only with `includeInactive`.
+    static std::vector<engine::Component*> GetComponentsInChildren(engine::SceneObject* obj, const std::string& kind,
+                                                                   bool includeInactive);
+    // A screen point (its z ignored) in the canvas's local space through the canvas's camera; z 0.
+    static engine::Vector3 GetUIPosByScreenPos(engine::Canvas* canvas, engine::Vector3 screenPoint);
+    static void GetUIPosXYByScreenPos(engine::Canvas* canvas, float screenX, float screenY, float& x, float& y);
+    // World point -> screen through the scene camera -> the canvas's local point.
+    static engine::Vector2 WorldPosToUIPos(engine::CameraComponent* sceneCamera, engine::Vector3 world,
+                                           engine::Canvas* canvas);
+    static void TransWorldPosToUIPos(engine::CameraComponent* sceneCamera, engine::SceneObject* transform,
+                                     engine::Canvas* canvas, float& x, float& y);
+    // A UI element's world point -> screen through the canvas's camera -> world point through
+    // the scene camera at depth 0.
+    static engine::Vector3 UIPosToWorldPos(engine::CameraComponent* sceneCamera, engine::Vector3 uiWorldPoint,
+                                           engine::Canvas* canvas);
+    // A screen point at depth 0 through the camera: world x and y.
+    static void ScreenToWorldPoint(engine::CameraComponent* camera, float screenX, float screenY, float& x, float& y);
+    // Rebuilds the layout of an object with a content-size fitter at once.
+    static void ResizeContent(engine::SceneObject* transform);
+    // The direction from start to end in degrees counter-clockwise from +x (-90 to 270) and the
+    // distance; the angle is not a number for two equal points.
+    static void CalcAngelAndDistance(float startX, float startY, float endX, float endY, float& angle, float& distance);
+    static float DistanceFromPointToPoint(float startX, float startY, float endX, float endY);
+    // The name of the object whose 2D collider is under the pointer (the first touch, else the
+    // mouse) through the camera, within 1000 units along the camera ray's direction in the
+    // plane; "" when none.
+    static std::string GetRaycastName(engine::CameraComponent* camera);
+    static constexpr float RAYCAST_NAME_DISTANCE = 1000;
 };
 
 }  // namespace Marrowby

@@ -13,6 +13,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/lua/ComponentClass.h"
 #include "engine/lua/Lua.h"
+#include "engine/physics2d/Physics2D.h"
 #include "engine/ui/Image.h"
 #include "support/EngineFixture.h"
 
@@ -201,6 +202,36 @@ TEST_F(RegisteredComponentTest, WorksInPackedTemplatesCopiesAndScripts) {
     for (const char* line : {"---@class test.Route : engine.Component", "---@field label string",
                              "---@field stops (engine.SceneObject|nil)[]", "---@field marker engine.Image|nil"})
         EXPECT_NE(annotations.find(line), std::string::npos) << line << "\n" << annotations.substr(annotations.find("---@class test.Route"), 300);
+}
+
+// The 2D colliders as templates author them: their shapes answer queries in every instance.
+TEST_F(RegisteredComponentTest, CollidersWorkInPackedTemplates) {
+    struct Case {
+        const char* type;
+        const char* fields;
+        Vector2 inside, outside;
+    };
+    const Case cases[] = {
+        {"engine.BoxCollider2D", R"({"offset": [0, 5], "size": [2, 4], "isTrigger": true})", {0.9f, 6.9f}, {0, 2}},
+        {"engine.CircleCollider2D", R"({"offset": [3, 0], "radius": 2})", {4.9f, 0}, {0, 0}},
+        {"engine.PolygonCollider2D", R"({"points": [[0, 0], [4, 0], [0, 4]]})", {1, 1}, {3, 3}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Pack(c.fields, c.type), 0) << c.type << ": " << err.str();
+        AssetBundle* bundle =
+            AssetBundle::LoadFromFile((Install() / "resources" / "assets_abresources_ui_route.ab").string());
+        ASSERT_NE(bundle, nullptr);
+        auto* tpl = bundle->LoadAsset<Template>("Assets/ABResources/UI/Route");
+        ASSERT_NE(tpl, nullptr);
+        SceneObject* made = tpl->Instantiate();
+        ASSERT_NE(made, nullptr);
+        auto* hit = Physics2D::OverlapPoint(c.inside);
+        EXPECT_TRUE(hit && hit->GetSceneObject() == made) << c.type;
+        EXPECT_EQ(Physics2D::OverlapPoint(c.outside), nullptr) << c.type;
+        DestroyImmediate(made);
+        bundle->Unload(true);
+    }
+    EXPECT_EQ(Pack(R"({"size": 3})", "engine.BoxCollider2D"), 1) << "a size is [w, h]";
 }
 
 TEST_F(RegisteredComponentTest, ContentToolRefusesWrongValuesWithTemplateAndField) {

@@ -14,6 +14,7 @@ Showcase.SPAN = 180
 Showcase.PAGES = {
     "Skeleton",
     "Touch",
+    "Motion",
 }
 
 local function WaitUntilFrame(frame)
