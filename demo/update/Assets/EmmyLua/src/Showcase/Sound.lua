@@ -7,6 +7,7 @@ local Sound = { frames = 240 }
 
 local MUSIC_SHEET, MUSIC_CUE = "BGM_Showcase", "Loop"
 local VOICE_SHEET, VOICE_CUE = "Vocal_Showcase", "Welcome"
+local shown = false  -- the page's texts exist (callbacks may come after it closed)
 
 local function Log(format, ...)
     Marrowby.DebugLog.Info("demo: sound " .. format, ...)
@@ -27,6 +28,7 @@ function Sound.Open()
     local voice = root:Find("Panel/Voice"):GetComponent("Text")
     local click = root:Find("Panel/Click"):GetComponent("Text")
     local manager = Manager()
+    shown = true
 
     manager:Play(MUSIC_SHEET, MUSIC_CUE)
     Log("cue {0} of {1} plays (looping)", MUSIC_CUE, MUSIC_SHEET)
@@ -34,7 +36,7 @@ function Sound.Open()
 
     manager:Play(VOICE_SHEET, VOICE_CUE, function()
         Log("cue {0} of {1} ended at frame {2}", VOICE_CUE, VOICE_SHEET, engine.Time.frameCount)
-        if voice.gameObject then voice.text = "语音 Voice: " .. VOICE_CUE .. " ended" end
+        if shown then voice.text = "语音 Voice: " .. VOICE_CUE .. " ended" end
     end)
     Log("cue {0} of {1} plays", VOICE_CUE, VOICE_SHEET)
     voice.text = "语音 Voice: " .. VOICE_SHEET .. " / " .. VOICE_CUE .. " playing"
@@ -50,6 +52,7 @@ function Sound.Open()
 end
 
 function Sound.Close(root)
+    shown = false
     local manager = Marrowby.AudioManager.Instance
     if manager then
         manager:Stop("BGM")
