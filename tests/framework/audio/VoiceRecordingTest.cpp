@@ -2,7 +2,10 @@
 // they are named, the local copy of kind-4 clips, refused names, and the three stores.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <filesystem>
 #include <optional>
 
@@ -14,7 +17,10 @@
 #include "framework/audio/MicrophoneManager.h"
 #include "framework/audio/VoiceTextSaver.h"
 #include "framework/audio/WavUtil.h"
+#include "framework/net/ServerFileManager.h"
 #include "support/EngineFixture.h"
+#include "support/HttpTestServer.h"
+#include "support/NetTestUtil.h"
 
 using namespace Marrowby;
 
@@ -156,6 +162,52 @@ TEST_F(VoiceRecordingTest, LocalCopiesAreReadBackWhenTheClipIsNoLongerInMemory) 
     log.Clear();
     mic->GetRecord("5_5_5_4_2", [&](engine::AudioClip* clip) { EXPECT_EQ(clip, got); });
     EXPECT_FALSE(log.Contains("本地读取"));
+}
+
+TEST_F(VoiceRecordingTest, UploadsRunOneAtATimeInQueueOrderAndReportFailuresToo) {
+    // The server holds every upload until the test lets them go.
+    testsupport::HttpServer server;
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool released = false;
+    int running = 0;
+    std::vector<std::string> received;
+    server.server.Post("/upload", [&](const httplib::Request& req, httplib::Response& res) {
+        std::unique_lock lock(mutex);
+        ++running;
+        received.push_back(req.get_file_value("uploadFile").filename);
+        cv.wait_for(lock, std::chrono::seconds(10), [&] { return released; });
+        --running;
+        res.status = 500;  // the server refuses: the upload is reported finished all the same
+    });
+    ServerFileManager::Instance()->Init(server.Url("/upload"), "");
+    std::vector<std::string> finished;
+    for (const char* name : {"u_1_1_1", "u_1_1_2", "u_1_1_3"}) {
+        mic->StartRecord(nullptr);
+        Step(120, 0.01);
+        mic->StopRecord(name, 1, "t", [&](std::optional<std::string> n) { finished.push_back(n.value_or("<none>")); });
+    }
+    auto holding = [&] {
+        std::lock_guard lock(mutex);
+        return running;
+    };
+    ASSERT_TRUE(testsupport::StepUntilReal([&] { return holding() == 1; }));
+    Step(30);
+    EXPECT_EQ(holding(), 1);
+    EXPECT_TRUE(mic->isUpLoading);
+    EXPECT_EQ(mic->uploadQueue.size(), 2u);
+    EXPECT_TRUE(finished.empty());
+    {
+        std::lock_guard lock(mutex);
+        released = true;
+    }
+    cv.notify_all();
+    ASSERT_TRUE(testsupport::StepUntilReal([&] { return finished.size() == 3; }));
+    const std::vector<std::string> order = {"u_1_1_1_1", "u_1_1_2_1", "u_1_1_3_1"};
+    EXPECT_EQ(finished, order);
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(received, order);
+    EXPECT_FALSE(mic->isUpLoading);
 }
 
 TEST_F(VoiceRecordingTest, KindIsTheFourthFieldAsAnInteger) {
