@@ -1,5 +1,7 @@
 #include "framework/audio/AudioClipSaver.h"
 
+#include <cstdint>
+
 namespace Marrowby {
 
 AudioClipSaver::~AudioClipSaver() { Disposed(); }
@@ -8,7 +10,8 @@ void AudioClipSaver::AddAudioClip(const std::string& clipName, engine::AudioClip
     if (disposed_ || !clip || dicAudioClips.count(clipName)) return;
     listAudioNames.push_back(clipName);
     dicAudioClips[clipName] = clip;
-    while (saver_max_number >= 0 && listAudioNames.size() > static_cast<size_t>(saver_max_number)) {
+    // A capacity below 1 keeps nothing.
+    while (!listAudioNames.empty() && static_cast<int64_t>(listAudioNames.size()) > saver_max_number) {
         std::string oldest = listAudioNames.front();
         listAudioNames.pop_front();
         Drop(oldest);
