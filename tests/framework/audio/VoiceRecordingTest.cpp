@@ -235,9 +235,11 @@ TEST_F(VoiceStoresTest, ClipStoreKeepsTheMostRecentAndIgnoresKnownNames) {
     EXPECT_EQ(saver.GetAudioClip("c5"), clips[5]);
     EXPECT_EQ(saver.listAudioNames.front(), "c2");
     EXPECT_EQ(saver.GetAudioClip(""), nullptr);
-    // Dropped clips belong to nobody any more: they are destroyed.
+    // Dropped clips belong to nobody any more: they are destroyed (at the frame's end).
+    engine::Handle<engine::AudioClip> dropped(clips[0]), kept(clips[2]);
     Step();
-    EXPECT_FALSE(engine::Handle<engine::AudioClip>(clips[0]));
+    EXPECT_FALSE(dropped);
+    EXPECT_TRUE(kept);
     saver.Disposed();
     EXPECT_EQ(saver.GetAudioClip("c16"), nullptr);
     saver.AddAudioClip("late", other);
