@@ -66,6 +66,43 @@ function Marrowby.APPEnv.BootAPP() end
 ---@param a1 fun()|nil
 function Marrowby.APPEnv.ReBootAPP(a1) end
 
+---@class Marrowby.Asr : Marrowby.Base
+---@overload fun(a1: string, a2: string): Marrowby.Asr|nil
+---@field UrlAsr string (read-only)
+Marrowby.Asr = {}
+
+---@param a1 engine.AudioClip|nil
+---@return string
+function Marrowby.Asr.ConvertAudioClipToPCM16(a1) end
+
+---@param a1 string
+---@param a2 fun(a1: Marrowby.AsrResponse)
+---@param a3 integer|nil
+function Marrowby.Asr:Recognize(a1, a2, a3) end
+
+---@class Marrowby.AsrResponse
+---@field err_no integer
+---@field err_msg string
+---@field sn string
+---@field result string[]
+Marrowby.AsrResponse = {}
+
+---@class Marrowby.AudioClipSaver
+---@overload fun(a1: integer|nil): Marrowby.AudioClipSaver|nil
+---@field saver_max_number integer (read-only)
+---@field listAudioNames string[] (read-only)
+Marrowby.AudioClipSaver = {}
+
+---@param a1 string
+---@param a2 engine.AudioClip|nil
+function Marrowby.AudioClipSaver:AddAudioClip(a1, a2) end
+
+---@param a1 string
+---@return engine.AudioClip|nil
+function Marrowby.AudioClipSaver:GetAudioClip(a1) end
+
+function Marrowby.AudioClipSaver:Disposed() end
+
 ---@class Marrowby.AudioManager : engine.Component
 ---@field Instance Marrowby.AudioManager|nil (read-only)
 ---@field audioId integer (read-only)
@@ -133,6 +170,13 @@ function Marrowby.BIClient:SendBIData(a1) end
 function Marrowby.BIClient:Send(a1) end
 
 function Marrowby.BIClient:Close() end
+
+---@class Marrowby.Base
+---@field APIKey string (read-only)
+---@field tokenFetchStatus integer (read-only)
+Marrowby.Base = {}
+
+function Marrowby.Base:GetAccessToken() end
 
 ---@class Marrowby.BuilderHelper : engine.Component
 ---@field Instance Marrowby.BuilderHelper|nil (read-only)
@@ -828,6 +872,25 @@ function Marrowby.ListPool.Release(a1) end
 ---@field lastUpdateTime integer
 Marrowby.LoadingProgress = {}
 
+---@class Marrowby.LocalAudioSaver
+---@field _savePath string (read-only)
+Marrowby.LocalAudioSaver = {}
+
+---@param a1 string
+---@return boolean
+function Marrowby.LocalAudioSaver:IsExsitAudioFile(a1) end
+
+---@param a1 string
+---@return string|nil
+function Marrowby.LocalAudioSaver:FileToBytes(a1) end
+
+---@param a1 string
+---@param a2 string
+---@return boolean
+function Marrowby.LocalAudioSaver:ByteToFile(a1, a2) end
+
+function Marrowby.LocalAudioSaver:DeleteOutOdData() end
+
 ---@class Marrowby.LuaBehaviour : engine.Component
 ---@field luaScript LuaAsset|nil
 ---@field luaModule string
@@ -855,6 +918,66 @@ function Marrowby.LuaHost.ReloadBundle() end
 ---@class Marrowby.MaxFPS : engine.Component
 ---@field maxFPS integer
 Marrowby.MaxFPS = {}
+
+---@class Marrowby.MicrophoneManager : engine.Component
+---@field record_time integer
+---@field record_rate integer
+---@field audiClip_min_times integer
+---@field audioClip_max_count integer
+---@field Ins Marrowby.MicrophoneManager|nil (read-only)
+---@field audioSource engine.AudioSource|nil
+---@field list_devicesName string[] (read-only)
+---@field isUpLoading boolean (read-only)
+---@field localPath string (read-only)
+---@field currentAudioClip engine.AudioClip|nil (read-only)
+---@field Saver Marrowby.AudioClipSaver|nil (read-only)
+---@field localAudioSaver Marrowby.LocalAudioSaver|nil (read-only)
+---@field voiceTextSaver Marrowby.VoiceTextSaver|nil (read-only)
+Marrowby.MicrophoneManager = {}
+
+---@param a1 integer
+---@param a2 integer
+function Marrowby.MicrophoneManager:InitDataFromLua(a1, a2) end
+
+function Marrowby.MicrophoneManager:InitMicrophone() end
+
+---@param a1 string
+---@param a2 string
+function Marrowby.MicrophoneManager:InitBaiduAip(a1, a2) end
+
+function Marrowby.MicrophoneManager:GetDevices() end
+
+---@param a1 fun()|nil
+function Marrowby.MicrophoneManager:StartRecord(a1) end
+
+---@return boolean
+function Marrowby.MicrophoneManager:IsRecorded() end
+
+function Marrowby.MicrophoneManager:CancelRecord() end
+
+---@param a1 string
+---@param a2 integer
+---@param a3 string
+---@param a4 fun(a1: string|nil)|nil
+function Marrowby.MicrophoneManager:StopRecord(a1, a2, a3, a4) end
+
+---@param a1 string
+---@return integer
+function Marrowby.MicrophoneManager:GetAudioClipLength(a1) end
+
+---@param a1 string
+---@param a2 fun(a1: engine.AudioClip|nil)|nil
+function Marrowby.MicrophoneManager:GetRecord(a1, a2) end
+
+---@param a1 string
+function Marrowby.MicrophoneManager:PlayRecord(a1) end
+
+---@param a1 engine.AudioClip|nil
+function Marrowby.MicrophoneManager:PlayRecordWithClip(a1) end
+
+---@param a1 string
+---@param a2 fun(a1: string)|nil
+function Marrowby.MicrophoneManager:VoiceToText(a1, a2) end
 
 ---@class Marrowby.Net
 Marrowby.Net = {}
@@ -1210,6 +1333,13 @@ function Marrowby.PrefabManager.GetPrefab(a1) end
 ---@param a2 engine.SceneObject|nil
 ---@return engine.SceneObject|nil
 function Marrowby.PrefabManager.GetInstance(a1, a2) end
+
+---@class Marrowby.Pronouncer
+---@field Female integer (read-only)
+---@field Male integer (read-only)
+---@field Duxiaoyao integer (read-only)
+---@field Duyaya integer (read-only)
+Marrowby.Pronouncer = {}
 
 ---@class Marrowby.ProtoHelper
 Marrowby.ProtoHelper = {}
@@ -1674,6 +1804,39 @@ Marrowby.TestBattle = {}
 ---@field startRage integer
 Marrowby.TestBattleUnit = {}
 
+---@class Marrowby.TokenFetchStatus
+---@field NotFetched integer (read-only)
+---@field Fetching integer (read-only)
+---@field Success integer (read-only)
+---@field Failed integer (read-only)
+Marrowby.TokenFetchStatus = {}
+
+---@class Marrowby.TokenResponse
+---@field access_token string
+Marrowby.TokenResponse = {}
+
+---@class Marrowby.Tts : Marrowby.Base
+---@overload fun(a1: string, a2: string): Marrowby.Tts|nil
+---@field UrlTts string (read-only)
+Marrowby.Tts = {}
+
+---@param a1 string
+---@param a2 fun(a1: Marrowby.TtsResponse)
+---@param a3 integer|nil
+---@param a4 integer|nil
+---@param a5 integer|nil
+---@param a6 integer|nil
+function Marrowby.Tts:Synthesis(a1, a2, a3, a4, a5, a6) end
+
+---@class Marrowby.TtsResponse
+---@field err_no integer
+---@field err_msg string
+---@field sn string
+---@field idx integer
+---@field clip engine.AudioClip|nil (read-only)
+---@field Success boolean (read-only)
+Marrowby.TtsResponse = {}
+
 ---@class Marrowby.UpLoadingData
 ---@overload fun(a1: string, a2: integer, a3: string, a4: string, a5: fun(a1: string)): Marrowby.UpLoadingData
 ---@field ClipName string
@@ -1703,6 +1866,22 @@ function Marrowby.VideoCaches.ClearCache(a1) end
 ---@param a2 string
 ---@param a3 boolean
 function Marrowby.VideoCaches.Play(a1, a2, a3) end
+
+---@class Marrowby.VoiceTextSaver
+---@overload fun(a1: integer): Marrowby.VoiceTextSaver|nil
+---@field maxSaveCount integer (read-only)
+Marrowby.VoiceTextSaver = {}
+
+---@param a1 string
+---@param a2 string
+function Marrowby.VoiceTextSaver:Save(a1, a2) end
+
+---@param a1 string
+---@return boolean
+---@return string
+function Marrowby.VoiceTextSaver:TryGet(a1) end
+
+function Marrowby.VoiceTextSaver:Disposed() end
 
 ---@class Marrowby.WWW2Files : engine.Component
 ---@field Instance Marrowby.WWW2Files|nil (read-only)

@@ -9,6 +9,7 @@
 #include "framework/audio/AudioManager.h"
 #include "framework/audio/BindAudio.h"
 #include "framework/audio/ButtonSoundEmitter.h"
+#include "framework/audio/MicrophoneManager.h"
 #include "framework/audio/VideoCaches.h"
 #include "framework/battle/BindBattle.h"
 #include "framework/battle/SkeletonActor.h"
@@ -67,6 +68,7 @@ void RegisterComponentTypes() {
     registry.Register<LuaBehaviour>();
     registry.Register<AudioManager>();
     registry.Register<ButtonSoundEmitter>();
+    registry.Register<MicrophoneManager>();
     registry.Register<CameraShaker>();
     registry.Register<TransShaker>();
     registry.Register<ControlBase>();

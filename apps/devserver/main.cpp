@@ -8,8 +8,10 @@
 #include <thread>
 
 #include "apps/devserver/ContentServer.h"
+#include "apps/devserver/FileServer.h"
 #include "apps/devserver/GameServer.h"
 #include "apps/devserver/KeyPrefix.h"
+#include "apps/devserver/SpeechServer.h"
 
 namespace {
 volatile std::sig_atomic_t stopRequested = 0;
@@ -32,7 +34,21 @@ int main(int argc, char** argv) {
     int httpPort = 8080;
     app.add_option("--content", contentDir, "content-server tree to serve over HTTP (marrowby-pack --server)");
     app.add_option("--http-port", httpPort, "HTTP port of the content server (0: any free port)")->capture_default_str();
+    int filePort = -1, speechPort = -1;
+    std::string speechKeysFile;
+    devserver::SpeechOptions speech;
+    app.add_option("--file-port", filePort, "serve the voice-clip file server on this loopback port (0: any free port)");
+    app.add_option("--speech-port", speechPort, "serve the speech service on this loopback port (0: any free port)");
+    app.add_option("--speech-keys-file", speechKeysFile,
+                   "builder.json holding the speechApiKey and speechSecretKey the speech service accepts (default: "
+                   "MARROWBY_SPEECH_API_KEY and MARROWBY_SPEECH_SECRET_KEY; none: any keys)");
+    app.add_option("--speech-text", speech.recognitionText, "what the speech service recognises in any audio")
+        ->capture_default_str();
     CLI11_PARSE(app, argc, argv);
+    if (std::string error; !devserver::ReadSpeechKeys(speechKeysFile, speech, error)) {
+        std::fprintf(stderr, "marrowby-devserver: %s\n", error.c_str());
+        return 1;
+    }
     if (std::string error; !devserver::ReadKeyPrefix(keyPrefixFile, options.keyPrefix, error)) {
         std::fprintf(stderr, "marrowby-devserver: %s\n", error.c_str());
         return 1;
@@ -48,6 +64,28 @@ int main(int argc, char** argv) {
         }
         std::printf("content server on %s serving %s\n", content->Url().c_str(), contentDir.c_str());
         std::fflush(stdout);
+    }
+
+    devserver::FileServer files;
+    if (filePort >= 0) {
+        if (std::string error; !files.Start(filePort, error)) {
+            std::fprintf(stderr, "marrowby-devserver: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("file server on %s (upload %s, download %s)\n", files.Url().c_str(), files.UploadUrl().c_str(),
+                    files.DownloadUrl().c_str());
+    }
+    speech.log = [](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    };
+    devserver::SpeechServer speechServer(speech);
+    if (speechPort >= 0) {
+        if (std::string error; !speechServer.Start(speechPort, error)) {
+            std::fprintf(stderr, "marrowby-devserver: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("speech service on %s\n", speechServer.Url().c_str());
     }
 
     devserver::GameServer server(options);

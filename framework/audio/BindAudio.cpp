@@ -64,6 +64,8 @@ void BindAudio(engine::lua::State& lua) {
         .Function("AddToCache", &VideoCaches::AddToCache)
         .Function("ClearCache", &VideoCaches::ClearCache)
         .Function("Play", &VideoCaches::Play);
+
+    BindRecording(lua);
 }
 
 }  // namespace Marrowby

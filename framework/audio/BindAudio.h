@@ -7,4 +7,6 @@ class State;
 
 namespace Marrowby {
 void BindAudio(engine::lua::State& lua);
+// MicrophoneManager, its stores and the speech clients (called by BindAudio).
+void BindRecording(engine::lua::State& lua);
 }

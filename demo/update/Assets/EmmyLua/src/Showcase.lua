@@ -15,6 +15,7 @@ Showcase.PAGES = {
     "Skeleton",
     "Touch",
     "Motion",
+    "Sound",
 }
 
 local function WaitUntilFrame(frame)

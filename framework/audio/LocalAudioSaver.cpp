@@ -1,0 +1,52 @@
+#include "framework/audio/LocalAudioSaver.h"
+
+#include <filesystem>
+
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+
+namespace Marrowby {
+
+bool LocalAudioSaver::IsValidName(const std::string& name) {
+    if (name.empty() || name.size() > MAX_NAME_LENGTH) return false;
+    for (unsigned char c : name) {
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+bool LocalAudioSaver::IsExsitAudioFile(const std::string& clipName) const {
+    if (!IsValidName(clipName)) return false;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(_savePath + clipName, ec);
+}
+
+std::optional<std::vector<uint8_t>> LocalAudioSaver::FileToBytes(const std::string& fileName) const {
+    if (!IsValidName(fileName)) {
+        engine::Log::Info("LocalAudioSaver: refused file name \"" + fileName + "\"");
+        return std::nullopt;
+    }
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (!engine::ReadWholeFile(_savePath + fileName, bytes, why)) {
+        engine::Log::Info("LocalAudioSaver: " + why);
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+bool LocalAudioSaver::ByteToFile(const std::string& fileName, const std::vector<uint8_t>& byteArray) const {
+    if (!IsValidName(fileName)) {
+        engine::Log::Info("LocalAudioSaver: refused file name \"" + fileName + "\"");
+        return false;
+    }
+    std::string why;
+    if (!engine::WriteFileAtomic(_savePath + fileName, byteArray, why)) {
+        engine::Log::Info("LocalAudioSaver: " + why);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace Marrowby

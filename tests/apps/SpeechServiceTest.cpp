@@ -1,0 +1,268 @@
+// The speech clients and the voice-clip round trip against the development server's file
+// server and speech service on loopback: one token fetch shared by concurrent requests,
+// clamped synthesis parameters, error answers, a failed token, the servers' refusals, and a
+// clip recorded from the WAV-fed microphone, uploaded, downloaded, played on the null device in
+// game time and turned into text.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <optional>
+
+#include "apps/devserver/FileServer.h"
+#include "apps/devserver/SpeechServer.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/Microphone.h"
+#include "engine/core/SceneObject.h"
+#include "framework/audio/Asr.h"
+#include "framework/audio/MicrophoneManager.h"
+#include "framework/audio/Tts.h"
+#include "framework/audio/WavUtil.h"
+#include "framework/net/ServerFileManager.h"
+#include "support/EngineFixture.h"
+#include "support/NetTestUtil.h"
+
+using namespace Marrowby;
+
+namespace {
+
+devserver::SpeechOptions Options(const std::string& program = "espeak-ng") {
+    devserver::SpeechOptions o;
+    o.apiKey = "app-key";
+    o.secretKey = "app-secret";
+    o.recognitionText = "你好世界";
+    o.espeakProgram = program;
+    return o;
+}
+
+class SpeechServiceTest : public testsupport::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::Audio::Open(engine::AudioOutput::Null);
+        std::string error;
+        ASSERT_TRUE(speech.Start(0, error)) << error;
+        ASSERT_TRUE(files.Start(0, error)) << error;
+        Base::Configure(speech.Url(), speech.Url(), speech.Url());
+    }
+    void TearDown() override {
+        Base::Configure("", "", "");
+        engine::Microphone::RemoveWavDevices();
+        EngineTest::TearDown();
+    }
+    template <class Pred>
+    bool Until(Pred done) {
+        return testsupport::StepUntilReal(done, 20);
+    }
+    // No log line carries the secret key or the token.
+    void ExpectNoSecretsLogged(const Base& client) {
+        for (const auto& line : log.Lines()) {
+            EXPECT_EQ(line.text.find("app-secret"), std::string::npos) << line.text;
+            if (!client.Token().empty()) {
+                EXPECT_EQ(line.text.find(client.Token()), std::string::npos) << line.text;
+            }
+        }
+    }
+    devserver::SpeechServer speech{Options()};
+    devserver::FileServer files;
+};
+
+TEST_F(SpeechServiceTest, TwoRecognitionsStartedTogetherShareOneTokenFetch) {
+    Asr asr("app-key", "app-secret");
+    std::vector<AsrResponse> answers;
+    const std::vector<uint8_t> pcm(3200, 0);
+    engine::StartTask(asr.Recognize(pcm, [&](const AsrResponse& r) { answers.push_back(r); }));
+    engine::StartTask(asr.Recognize(pcm, [&](const AsrResponse& r) { answers.push_back(r); }, 8000));
+    ASSERT_TRUE(Until([&] { return answers.size() == 2; }));
+    EXPECT_EQ(speech.TokenRequests(), 1);
+    EXPECT_EQ(speech.RecognitionRequests(), 2);
+    EXPECT_EQ(asr.tokenFetchStatus(), TokenFetchStatus::Success);
+    for (const auto& a : answers) {
+        EXPECT_EQ(a.err_no, 0);
+        EXPECT_EQ(a.result, std::vector<std::string>{"你好世界"});
+    }
+    EXPECT_EQ(log.Count("[SpeechClient] Token has not been fetched, now fetching..."), 1u);
+    EXPECT_EQ(log.Count("[SpeechClient] Token is still being fetched, waiting..."), 1u);
+    EXPECT_TRUE(log.Contains("[SpeechClient] Token has been fetched successfully"));
+    EXPECT_TRUE(speech.LastRecognitionType().rfind("audio/pcm;rate=", 0) == 0);
+    ExpectNoSecretsLogged(asr);
+}
+
+TEST_F(SpeechServiceTest, RecognitionErrorsArePassedOnInTheResponse) {
+    Asr asr("app-key", "app-secret");
+    std::optional<AsrResponse> answer;
+    engine::StartTask(asr.Recognize({1, 2, 3}, [&](const AsrResponse& r) { answer = r; }));  // odd: not 16-bit
+    ASSERT_TRUE(Until([&] { return answer.has_value(); }));
+    EXPECT_EQ(answer->err_no, devserver::SpeechServer::ERR_AUDIO);
+    EXPECT_FALSE(answer->err_msg.empty());
+    EXPECT_TRUE(answer->result.empty());
+}
+
+TEST_F(SpeechServiceTest, SynthesisSendsClampedParametersAndGetsAClip) {
+    // With espeak-ng missing the service answers a tone; either way a clip comes back.
+    for (const std::string program : {"espeak-ng", "/nonexistent/espeak-ng"}) {
+        SCOPED_TRACE(program);
+        devserver::SpeechServer service(Options(program));
+        std::vector<std::string> notices;
+        std::string error;
+        ASSERT_TRUE(service.Start(0, error)) << error;
+        Base::Configure(service.Url(), service.Url(), service.Url());
+        Tts tts("app-key", "app-secret");
+        std::optional<TtsResponse> answer;
+        engine::StartTask(tts.Synthesis("你好", [&](const TtsResponse& r) { answer = r; }, 12, -1, 20, 1));
+        ASSERT_TRUE(Until([&] { return answer.has_value(); }));
+        auto query = service.LastSynthesisQuery();
+        EXPECT_EQ(query["spd"], "9");
+        EXPECT_EQ(query["pit"], "0");
+        EXPECT_EQ(query["vol"], "15");
+        EXPECT_EQ(query["per"], "1");
+        EXPECT_EQ(query["tex"], "你好");
+        EXPECT_TRUE(answer->Success());
+        ASSERT_TRUE(answer->clip);
+        EXPECT_GT(answer->clip->Samples(), 0);
+        EXPECT_TRUE(log.Contains("[SpeechClient] response type: audio/wav"));
+        EXPECT_TRUE(std::any_of(log.Lines().begin(), log.Lines().end(), [](const auto& l) {
+            return l.text.rfind("[SpeechClient] http://", 0) == 0 && l.text.find("tok=***&cuid=") != std::string::npos;
+        }));
+        ExpectNoSecretsLogged(tts);
+    }
+}
+
+TEST_F(SpeechServiceTest, SynthesisErrorAnswerReachesTheCallback) {
+    Tts tts("app-key", "app-secret");
+    std::optional<TtsResponse> answer;
+    engine::StartTask(tts.Synthesis(std::string(2000, 'a'), [&](const TtsResponse& r) { answer = r; }));
+    ASSERT_TRUE(Until([&] { return answer.has_value(); }));
+    EXPECT_EQ(answer->err_no, devserver::SpeechServer::ERR_PARAMETER);
+    EXPECT_FALSE(answer->err_msg.empty());
+    EXPECT_FALSE(answer->Success());
+    EXPECT_FALSE(answer->clip);
+}
+
+TEST_F(SpeechServiceTest, AFailedTokenFetchIsFinalForTheClient) {
+    Tts tts("app-key", "wrong-secret");
+    std::vector<TtsResponse> answers;
+    engine::StartTask(tts.Synthesis("a", [&](const TtsResponse& r) { answers.push_back(r); }));
+    ASSERT_TRUE(Until([&] { return answers.size() == 1; }));
+    EXPECT_EQ(tts.tokenFetchStatus(), TokenFetchStatus::Failed);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                             "[SpeechClient] Token was fetched failed. Please check your APIKey and SecretKey"));
+    // The next request answers at once, without asking the service anything.
+    engine::StartTask(tts.Synthesis("b", [&](const TtsResponse& r) { answers.push_back(r); }));
+    ASSERT_EQ(answers.size(), 2u);
+    for (const auto& a : answers) {
+        EXPECT_EQ(a.err_no, -1);
+        EXPECT_EQ(a.err_msg, "Token was fetched failed. Please check your APIKey and SecretKey");
+    }
+    EXPECT_EQ(speech.TokenRequests(), 1);
+    EXPECT_EQ(speech.SynthesisRequests(), 0);
+
+    Asr asr("", "");  // no deployment keys configured: the service refuses the empty pair
+    bool called = false;
+    engine::StartTask(asr.Recognize({0, 0}, [&](const AsrResponse&) { called = true; }));
+    ASSERT_TRUE(Until([&] { return asr.tokenFetchStatus() == TokenFetchStatus::Failed; }));
+    Step(5);
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Token fetched failed, please check your APIKey and SecretKey"));
+    EXPECT_EQ(speech.RecognitionRequests(), 0);
+    ExpectNoSecretsLogged(tts);
+}
+
+TEST(SpeechUrls, SecretQueryValuesAreRedacted) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"http://h/oauth/2.0/token?grant_type=client_credentials&client_id=K&client_secret=S",
+         "http://h/oauth/2.0/token?grant_type=client_credentials&client_id=***&client_secret=***"},
+        {"http://h/text2audio?tex=a&tok=T&cuid=c", "http://h/text2audio?tex=a&tok=***&cuid=c"},
+        {"http://h/server_api?lan=zh&token=T", "http://h/server_api?lan=zh&token=***"},
+        {"http://h/x?token", "http://h/x?token"},
+        {"http://h/x?tokenish=1&tok=", "http://h/x?tokenish=1&tok=***"},
+        {"http://h/plain", "http://h/plain"},
+    };
+    for (const auto& [url, redacted] : cases) EXPECT_EQ(Base::Redacted(url), redacted);
+}
+
+TEST_F(SpeechServiceTest, FileServerRefusesIncompleteOrUnsafeUploads) {
+    httplib::Client client("127.0.0.1", std::stoi(files.Url().substr(files.Url().rfind(':') + 1)));
+    auto post = [&](httplib::MultipartFormDataItems items) {
+        auto res = client.Post("/upload", items);
+        return res ? res->status : -1;
+    };
+    const std::string wav = "RIFF....";
+    struct Case {
+        httplib::MultipartFormDataItems items;
+        int status;
+    };
+    const Case cases[] = {
+        {{{"time", "1", "", ""}, {"token", "t", "", ""}, {"uploadFile", wav, "a_1_2_3_2", "application/octet-stream"}}, 200},
+        {{{"token", "t", "", ""}, {"uploadFile", wav, "a_1_2_3_2", "application/octet-stream"}}, 400},
+        {{{"time", "x", "", ""}, {"token", "t", "", ""}, {"uploadFile", wav, "a_1_2_3_2", "application/octet-stream"}}, 400},
+        {{{"time", "1", "", ""}, {"token", "", "", ""}, {"uploadFile", wav, "a_1_2_3_2", "application/octet-stream"}}, 403},
+        {{{"time", "1", "", ""}, {"token", "t", "", ""}, {"uploadFile", wav, "../a", "application/octet-stream"}}, 400},
+    };
+    for (const auto& c : cases) EXPECT_EQ(post(c.items), c.status);
+    EXPECT_EQ(files.Uploads(), 1);
+    EXPECT_EQ(client.Get("/files/a_1_2_3_2")->body, wav);
+    EXPECT_EQ(client.Get("/files/missing")->status, 404);
+}
+
+TEST_F(SpeechServiceTest, RecordedClipGoesToTheFileServerAndComesBackAsSoundAndText) {
+    // A microphone fed from a WAV file: 2 s of a tone at 8000 Hz.
+    std::vector<float> tone(16000);
+    for (size_t i = 0; i < tone.size(); ++i) tone[i] = 0.4f * static_cast<float>(std::sin(static_cast<double>(i) * 0.3));
+    engine::PcmBuffer pcm;
+    pcm.frequency = 8000;
+    pcm.samples = tone;
+    auto* source = engine::AudioClip::FromPcm("src", std::move(pcm));
+    uint32_t length = 0;
+    std::string error;
+    ASSERT_TRUE(engine::Microphone::AddWavDevice("wav-mic", WavUtil::GetWav(source, length, false), error)) << error;
+    ServerFileManager::Instance()->Init(files.UploadUrl(), files.DownloadUrl());
+
+    auto* mic = engine::SceneObject::Create("Mic")->AddComponent<MicrophoneManager>();
+    mic->InitMicrophone();
+    mic->InitBaiduAip("app-key", "app-secret");
+    Step();
+    mic->StartRecord(nullptr);
+    Step(150, 0.01);  // 1.5 s of game time
+    std::optional<std::string> uploaded;
+    mic->StopRecord("7_1_2_1", 99, "player-token", [&](std::optional<std::string> name) { uploaded = name.value_or("<none>"); });
+    ASSERT_TRUE(Until([&] { return uploaded.has_value(); }));
+    EXPECT_EQ(*uploaded, "7_1_2_1_2");
+    EXPECT_EQ(files.File("7_1_2_1_2").size(), 24044u);
+    EXPECT_EQ(files.LastFields(), (std::pair<std::string, std::string>{"99", "player-token"}));
+
+    // Another player's manager has nothing in memory or on disk: it downloads and plays.
+    engine::Destroy(mic->GetSceneObject());
+    Step();
+    std::filesystem::remove_all(temp.Path() / "persistent" / "audio");
+    mic = engine::SceneObject::Create("Mic2")->AddComponent<MicrophoneManager>();
+    mic->InitBaiduAip("app-key", "app-secret");
+    Step();
+    mic->PlayRecord("7_1_2_1_2");
+    engine::AudioSource* player = mic->audioSource.Get();
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(Until([&] { return player->IsPlaying(); }));
+    EXPECT_TRUE(log.Contains("MicrophoneManager---------------> 网络下载"));
+    ASSERT_NE(player->GetClip(), nullptr);
+    EXPECT_EQ(player->GetClip()->Samples(), 12000);
+    Step(100, 0.01);  // 1 s into the 1.5 s clip
+    EXPECT_TRUE(player->IsPlaying());
+    Step(60, 0.01);
+    EXPECT_FALSE(player->IsPlaying());
+
+    std::vector<std::string> texts;
+    mic->VoiceToText("7_1_2_1_2", [&](const std::string& t) { texts.push_back(t); });
+    ASSERT_TRUE(Until([&] { return texts.size() == 1; }));
+    EXPECT_EQ(texts[0], "你好世界");
+    EXPECT_EQ(speech.LastRecognitionType(), "audio/pcm;rate=8000");
+    // The saved text answers the second call at once.
+    mic->VoiceToText("7_1_2_1_2", [&](const std::string& t) { texts.push_back(t); });
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[1], "你好世界");
+    EXPECT_EQ(speech.RecognitionRequests(), 1);
+    EXPECT_EQ(speech.TokenRequests(), 1);
+}
+
+}  // namespace
