@@ -305,6 +305,7 @@ AssetKindInfo ReservedKind(AssetKind kind, const char* name) {
 
 // Defined beside the kinds' classes in the engine folders that read them.
 AssetKindInfo AnimatorControllerKind();  // engine/anim/AnimatorController.cpp
+AssetKindInfo TimelineKind();            // engine/anim/Timeline.cpp
 
 std::vector<AssetKindInfo> EngineAssetKinds() {
     std::vector<AssetKindInfo> kinds;
@@ -319,7 +320,7 @@ std::vector<AssetKindInfo> EngineAssetKinds() {
     kinds.push_back(TemplateKind());
     kinds.push_back(ManifestKind());
     kinds.push_back(AnimatorControllerKind());
-    kinds.push_back(ReservedKind(AssetKind::Timeline, "Timeline"));
+    kinds.push_back(TimelineKind());
     kinds.push_back(ReservedKind(AssetKind::SkeletonData, "SkeletonData"));
     kinds.push_back(SpriteAtlasKind());
     kinds.push_back(MaterialAssetKind());

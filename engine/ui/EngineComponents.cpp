@@ -14,6 +14,7 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/TimelineDirector.h"
 #include "engine/anim/TweenAnimation.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
@@ -63,6 +64,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<MoviePlayer>();
     registry.Register<TweenAnimation>();
     registry.Register<Animator>();
+    registry.Register<TimelineDirector>();
 }
 
 }  // namespace engine

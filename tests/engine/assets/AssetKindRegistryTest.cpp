@@ -66,23 +66,23 @@ class ReservedKindTest : public testsupport::EngineTest {};
 
 // A reserved kind's folder fills in its reader later; bundles listing it then load it.
 TEST_F(ReservedKindTest, FullEntryReplacesTheReservedOne) {
-    bundletest::WriteBytes(temp / "timeline.ab", "", [] {
-        BundleWriter w("timeline");
-        w.Add("ui", AssetKind::Timeline, std::string_view("{}"));
+    bundletest::WriteBytes(temp / "skeleton.ab", "", [] {
+        BundleWriter w("skeleton");
+        w.Add("ui", AssetKind::SkeletonData, std::string_view("{}"));
         return bundletest::Bytes(w);
     }());
-    AssetBundle* before = AssetBundle::LoadFromFile(temp / "timeline.ab");
+    AssetBundle* before = AssetBundle::LoadFromFile(temp / "skeleton.ab");
     ASSERT_NE(before, nullptr);
-    EXPECT_EQ(before->LoadAsset("ui", AssetKind::Timeline), nullptr);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "AssetBundle timeline: cannot load ui: no reader for asset kind Timeline"));
+    EXPECT_EQ(before->LoadAsset("ui", AssetKind::SkeletonData), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "AssetBundle skeleton: cannot load ui: no reader for asset kind SkeletonData"));
     before->Unload(true);
 
-    ASSERT_TRUE(AssetKinds::Register(Entry(static_cast<uint32_t>(AssetKind::Timeline), "Timeline")));
-    EXPECT_FALSE(AssetKinds::Register(Entry(static_cast<uint32_t>(AssetKind::Timeline), "Timeline")))
+    ASSERT_TRUE(AssetKinds::Register(Entry(static_cast<uint32_t>(AssetKind::SkeletonData), "SkeletonData")));
+    EXPECT_FALSE(AssetKinds::Register(Entry(static_cast<uint32_t>(AssetKind::SkeletonData), "SkeletonData")))
         << "only a reserved entry is replaced";
-    AssetBundle* after = AssetBundle::LoadFromFile(temp / "timeline.ab");
+    AssetBundle* after = AssetBundle::LoadFromFile(temp / "skeleton.ab");
     ASSERT_NE(after, nullptr);
-    EXPECT_NE(after->LoadAsset("ui", AssetKind::Timeline), nullptr);
+    EXPECT_NE(after->LoadAsset("ui", AssetKind::SkeletonData), nullptr);
 }
 
 }  // namespace
