@@ -12,6 +12,9 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/AssetKindRegistry.h"
 #include "engine/assets/BundleTestSupport.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioTestSupport.h"
 #include "engine/core/SceneObject.h"
 #include "engine/lua/LuaTestSupport.h"
 #include "support/EngineFixture.h"
@@ -350,6 +353,31 @@ TEST_F(TimelineTest, AnimationTrackPosesTheAnimatorAndCrossFadesOverlappingClips
     EXPECT_EQ(animator->GetCurrentStateName(), "Idle");
     director->Stop();
     EXPECT_FALSE(animator->heldByTimeline);
+}
+
+TEST_F(TimelineTest, AudioTrackPlaysFromTheClipsOwnTimePausesWithTheDirectorAndStopsAfterIt) {
+    Audio::Open(AudioOutput::Null);
+    SceneObject* speaker = SceneObject::Create("speaker");
+    auto* source = speaker->AddComponent<AudioSource>();
+    source->playOnAwake = false;
+    source->SetClip(audiotest::ConstantClip(0.1f, 4));
+    director->timeUpdateMode = DirectorUpdateMode::Manual;
+    director->SetAsset(Load(R"({"tracks": [{"name": "voice", "type": "engine.AudioTrack", "clips": [
+        {"start": 1, "duration": 2, "clipIn": 0.5}]}], "duration": 4})"));
+    director->SetBinding("voice", speaker);
+    director->Play();
+    At(0.5);
+    EXPECT_FALSE(source->IsPlaying());
+    At(1.5);
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_NEAR(source->GetTime(), 1.0, 1e-3) << "clip-in 0.5 + 0.5 s into the clip";
+    director->Pause();
+    EXPECT_FALSE(source->IsPlaying());
+    director->Resume();
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_NEAR(source->GetTime(), 1.0, 1e-3) << "resumed where it paused";
+    At(3.5);
+    EXPECT_FALSE(source->IsPlaying()) << "stopped when the playhead left the clip";
 }
 
 TEST_F(TimelineTest, DirectorsOfTemplateCopiesBindTheCopiedObjects) {
