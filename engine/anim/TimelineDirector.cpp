@@ -244,7 +244,8 @@ void TimelineDirector::UpdateClipStates(double time, bool paused, bool graphStop
     ClipPause why = graphStops ? ClipPause::GraphStopped : paused ? ClipPause::DirectorPaused : ClipPause::Left;
     // Clips that stop are told before clips that start, so back-to-back clips hand over in order.
     for (int pass = 0; pass < 2; ++pass)
-        for (auto& run : g->tracks)
+        for (auto& run : g->tracks) {
+            if (!run.type || !run.type->family.behaviour) continue;  // nobody to tell
             for (size_t c = 0; c < run.clips.size(); ++c) {
                 ClipRun& clip = run.clips[c];
                 const TimelineClip& data = run.track->clips[c];
@@ -258,6 +259,7 @@ void TimelineDirector::UpdateClipStates(double time, bool paused, bool graphStop
                     if (graph_.get() != g) return;
                 }
             }
+        }
 }
 
 void TimelineDirector::EvaluateAt(double time) {
