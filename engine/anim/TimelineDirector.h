@@ -93,8 +93,8 @@ public:
     void SetAsset(TimelineAsset* asset);
 
     double GetTime() const { return time_; }
-    // Moves the playhead (clamped to 0 .. duration); what it shows is evaluated by the next
-    // update or Evaluate.
+    // Moves the playhead (not below 0; a non-finite time is ignored); what it shows is evaluated
+    // by the next update or Evaluate.
     void SetTime(double seconds);
     double Duration() const;
     PlayState State() const { return state_; }
