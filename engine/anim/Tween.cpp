@@ -284,11 +284,11 @@ void Sequence::DropCallbacks() {
     // manager checked the target just before), without GotoPosition's division.
     double position = position_ + dt;
     if (startFired_ && duration_ > 0 && position >= 0 && (loops_ < 0 || completedLoops_ < loops_)) {
-        double loopEnd = (completedLoops_ + 1) * duration_;
-        if (loopEnd - position > duration_ * SAME_LOOP_MARGIN) {
+        double loopStart = completedLoops_ * duration_;
+        if (loopStart + duration_ - position > duration_ * SAME_LOOP_MARGIN) {
             callbacks_ = true;
             position_ = position;
-            ApplyLoop(position - completedLoops_ * duration_, completedLoops_);
+            ApplyLoop(position - loopStart, completedLoops_);
             if (extras_) Fire(&Extras::onUpdate);
             return;
         }
