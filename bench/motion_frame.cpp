@@ -1,4 +1,5 @@
-// Motion per frame: 10,000 position tweens and 1,000 two-layer animators, each against a
+// Motion per frame: 10,000 position tweens, 1,000 two-layer animators and 1,000 timeline
+// directors, each against a
 // hand-written loop that moves the same objects the same way, with the heap allocations per
 // frame counted (steady state: none expected).
 #include <benchmark/benchmark.h>
@@ -11,6 +12,8 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/anim/Timeline.h"
+#include "engine/anim/TimelineDirector.h"
 #include "engine/anim/Tween.h"
 #include "engine/anim/TweenShortcuts.h"
 #include "engine/core/Engine.h"
@@ -136,11 +139,72 @@ void BM_AnimatorsByHand(benchmark::State& state) {
     Engine::Reset();
 }
 
+constexpr int DIRECTORS = 1000;
+
+// Timelines: each director loops a 2 s timeline that shows its object over 0.5..1.5 s, with a
+// second track switching a child on and off four times a pass.
+const char* BLINK = R"({"duration": 2, "tracks": [
+  {"name": "body", "type": "engine.ActivationTrack", "clips": [{"start": 0.5, "duration": 1}]},
+  {"name": "lamp", "type": "engine.ActivationTrack", "clips": [
+    {"start": 0, "duration": 0.25}, {"start": 0.5, "duration": 0.25}, {"start": 1, "duration": 0.25},
+    {"start": 1.5, "duration": 0.25}]}]})";
+
+void BM_Timelines(benchmark::State& state) {
+    auto objects = MakeObjects(DIRECTORS);
+    TimelineAsset* blink = TimelineAsset::FromJson(BLINK, nullptr);
+    std::vector<TimelineDirector*> directors;
+    for (auto* o : objects) {
+        SceneObject* lamp = SceneObject::Create("lamp", o);
+        auto* d = o->AddComponent<TimelineDirector>();
+        d->wrapMode = DirectorWrapMode::Loop;
+        d->timeUpdateMode = DirectorUpdateMode::Manual;
+        d->SetAsset(blink);
+        d->SetBinding("body", o);
+        d->SetBinding("lamp", lamp);
+        d->Play();
+        directors.push_back(d);
+    }
+    Engine::Get().StepFrame(1.0 / 60.0);
+    for (auto* d : directors) d->Advance(1.0 / 60.0);  // builds the graphs
+    long before = allocations.load();
+    for (auto _ : state)
+        for (auto* d : directors) d->Advance(1.0 / 60.0);
+    Report(state, allocations.load() - before);
+    Engine::Reset();
+}
+
+// The same switching written by hand.
+void BM_TimelinesByHand(benchmark::State& state) {
+    auto objects = MakeObjects(DIRECTORS);
+    struct Blink {
+        SceneObject* body;
+        SceneObject* lamp;
+        double time;
+    };
+    std::vector<Blink> blinks;
+    for (auto* o : objects) blinks.push_back({o, SceneObject::Create("lamp", o), 0});
+    long before = allocations.load();
+    for (auto _ : state) {
+        for (auto& b : blinks) {
+            b.time = std::fmod(b.time + 1.0 / 60.0, 2.0);
+            bool body = b.time >= 0.5 && b.time < 1.5;
+            bool lamp = std::fmod(b.time, 0.5) < 0.25;
+            if (b.body->ActiveSelf() != body) b.body->SetActive(body);
+            if (b.lamp->ActiveSelf() != lamp) b.lamp->SetActive(lamp);
+        }
+        benchmark::ClobberMemory();
+    }
+    Report(state, allocations.load() - before);
+    Engine::Reset();
+}
+
 }  // namespace
 
 BENCHMARK(BM_Tweens);
 BENCHMARK(BM_TweensByHand);
 BENCHMARK(BM_Animators);
 BENCHMARK(BM_AnimatorsByHand);
+BENCHMARK(BM_Timelines);
+BENCHMARK(BM_TimelinesByHand);
 
 BENCHMARK_MAIN();

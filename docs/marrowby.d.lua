@@ -2428,6 +2428,7 @@ engine.AssetBundleRequest = {}
 ---@field Template integer (read-only)
 ---@field Manifest integer (read-only)
 ---@field AnimatorController integer (read-only)
+---@field Timeline integer (read-only)
 ---@field SkeletonData integer (read-only)
 ---@field SpriteAtlas integer (read-only)
 ---@field AudioClip integer (read-only)
@@ -4585,6 +4586,83 @@ function engine.Texture2D:EncodeToPNG() end
 ---@field inFixedTimeStep boolean (read-only)
 engine.Time = {}
 
+---@class engine.TimelineAsset : engine.Asset
+---@field duration number (read-only)
+engine.TimelineAsset = {}
+
+---@param a1 string
+---@return engine.TimelineAsset|nil
+function engine.TimelineAsset.FromJson(a1) end
+
+---@return string[]
+function engine.TimelineAsset:GetTrackNames() end
+
+---@class engine.TimelineDirector : engine.Component
+---@field playableAsset engine.TimelineAsset|nil
+---@field wrapMode integer
+---@field timeUpdateMode integer
+---@field playOnAwake boolean
+---@field initialTime number
+---@field bindings engine.TrackBinding[]
+---@field time number
+---@field duration number (read-only)
+---@field state integer (read-only)
+engine.TimelineDirector = {}
+
+function engine.TimelineDirector:Play() end
+
+function engine.TimelineDirector:Pause() end
+
+function engine.TimelineDirector:Resume() end
+
+function engine.TimelineDirector:Stop() end
+
+function engine.TimelineDirector:Evaluate() end
+
+---@param a1 string
+---@param a2 engine.SceneObject|nil
+function engine.TimelineDirector:SetBinding(a1, a2) end
+
+---@param a1 string
+---@return engine.SceneObject|nil
+function engine.TimelineDirector:GetBinding(a1) end
+
+---@param a1 string
+function engine.TimelineDirector:ClearBinding(a1) end
+
+---@param a1 fun(a1: engine.TimelineDirector|nil)
+function engine.TimelineDirector:OnPlayed(a1) end
+
+---@param a1 fun(a1: engine.TimelineDirector|nil)
+function engine.TimelineDirector:OnPaused(a1) end
+
+---@param a1 fun(a1: engine.TimelineDirector|nil)
+function engine.TimelineDirector:OnStopped(a1) end
+
+---@param a1 fun(a1: string, a2: string)
+function engine.TimelineDirector:OnSignal(a1) end
+
+---@enum engine.TimelineDirector.PlayState
+engine.TimelineDirector.PlayState = {
+    Stopped = 0,
+    Playing = 1,
+    Paused = 2,
+}
+
+---@enum engine.TimelineDirector.UpdateMode
+engine.TimelineDirector.UpdateMode = {
+    GameTime = 0,
+    UnscaledGameTime = 1,
+    Manual = 2,
+}
+
+---@enum engine.TimelineDirector.WrapMode
+engine.TimelineDirector.WrapMode = {
+    Hold = 0,
+    Loop = 1,
+    None = 2,
+}
+
 ---@class engine.Timer
 ---@field isDone boolean (read-only)
 ---@field isCancelled boolean (read-only)
@@ -4673,6 +4751,12 @@ engine.TouchPhase = {
     Ended = 3,
     Canceled = 4,
 }
+
+---@class engine.TrackBinding
+---@overload fun(a1: string, a2: engine.SceneObject|nil): engine.TrackBinding
+---@field track string
+---@field object engine.SceneObject|nil
+engine.TrackBinding = {}
 
 ---@class engine.TrackEntry
 ---@field animationName string (read-only)

@@ -302,6 +302,43 @@ bool Animator::Play(std::string_view state, int layer, float normalizedTime) {
     return false;
 }
 
+bool Animator::Pose(int layer, std::string_view from, double fromSeconds, std::string_view to, double toSeconds, float weight) {
+    AnimatorController* c = controller_.Get();
+    if (!c || layer < 0 || static_cast<size_t>(layer) >= layers_.size()) return false;
+    const auto& states = c->Layers()[static_cast<size_t>(layer)].states;
+    auto find = [&](std::string_view name) {
+        for (size_t s = 0; s < states.size(); ++s)
+            if (states[s].name == name) return static_cast<int32_t>(s);
+        return int32_t{-1};
+    };
+    int32_t a = find(from);
+    int32_t b = to.empty() ? -1 : find(to);
+    if (a < 0 || (!to.empty() && b < 0)) return false;
+    auto seconds = [](double t) { return std::isfinite(t) && t > 0 ? t : 0.0; };
+    float w = std::isfinite(weight) ? std::clamp(weight, 0.0f, 1.0f) : 0.0f;
+    LayerRun& r = layers_[static_cast<size_t>(layer)];
+    r.current = a;
+    r.time = seconds(fromSeconds);
+    r.currentFresh = false;
+    r.next = -1;
+    if (b >= 0 && w > 0) {
+        r.next = b;
+        r.nextTime = seconds(toSeconds);
+        r.nextFresh = false;
+        r.fadeDuration = 1;
+        r.fadeElapsed = w;
+    }
+    Evaluate();
+    if (r.next >= 0) {
+        if (w >= 0.5f) {
+            r.current = r.next;
+            r.time = r.nextTime;
+        }
+        r.next = -1;
+    }
+    return true;
+}
+
 bool Animator::CrossFade(std::string_view state, float duration, int layer) {
     AnimatorController* c = controller_.Get();
     if (!c) return false;
@@ -438,7 +475,7 @@ bool Animator::FireEvents(const AnimationClip& clip, double from, double to, boo
 
 void Animator::Update(float seconds) {
     AnimatorController* c = controller_.Get();
-    if (!c || layers_.empty()) return;
+    if (!c || layers_.empty() || heldByTimeline) return;
     // Events and property changes run scripts: this animator's object stays alive meanwhile.
     Engine::EventScope scope(this);
     uint32_t gen = generation_;

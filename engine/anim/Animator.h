@@ -83,6 +83,13 @@ public:
     float GetLayerWeight(int layer) const;
     void SetLayerWeight(int layer, float weight);
 
+    // Poses `layer` as state `from` at `fromSeconds` into its clip, cross-faded towards state
+    // `to` (empty: none) at `toSeconds` by `weight` (0: only `from`), without clip events or
+    // transitions; the layer stays in the heavier of the two. False for an unknown state or layer.
+    bool Pose(int layer, std::string_view from, double fromSeconds, std::string_view to, double toSeconds, float weight);
+    // Set while a timeline poses the animator: its own update leaves it alone meanwhile.
+    bool heldByTimeline = false;
+
     // A listener told of every clip event after the receivers (scripts use this).
     std::function<void(const AnimationEvent&)> onEvent;
 

@@ -15,6 +15,9 @@ constexpr double INF = std::numeric_limits<double>::infinity();
 // Loop ends handled one by one in a single update; beyond this (a huge step over tiny loops)
 // the tween jumps to the loop it reached.
 constexpr int MAX_LOOPS_PER_UPDATE = 64;
+// Fraction of a loop's duration within which a position counts as near the loop's end (where
+// the loop count is worked out the long way).
+constexpr double SAME_LOOP_MARGIN = 1e-9;
 
 struct ManagerState {
     std::vector<std::shared_ptr<Tween>> running;
@@ -241,7 +244,32 @@ void Sequence::DropCallbacks() {
 
 // ---- timing ------------------------------------------------------------------------------------
 
-void Tween::Advance(double dt) {
+[[gnu::always_inline]] inline void Tween::ApplyLoop(double local, int loop) {
+    // A loop's ends are exact. Inside it a sequence divides: its timeline is measured by this
+    // progress and must meet its children's start times exactly. A tweener multiplies by the
+    // inverse of its duration (worked out once), cheaper than a division on every update and
+    // landing on the same 32-bit progress its ease and setter use.
+    double p;
+    if (!(duration_ > 0) || local >= duration_) p = 1;
+    else if (local <= 0) p = 0;
+    else if (exactProgress_) p = local / duration_;
+    else {
+        if (inverseOf_ != duration_) {
+            inverseOf_ = duration_;
+            inverse_ = 1 / duration_;
+        }
+        p = std::min(local * inverse_, 1.0);
+    }
+    if (loopType_ == LoopType::Yoyo && loop % 2 == 1) p = 1 - p;
+    Ease ease = ease_ ? *ease_ : IsSequenceTimeline() ? Ease::Linear : DEFAULT_EASE;
+    double eased = p;  // linear progress stays exact (a sequence's timeline is measured by it)
+    if (extras_ && extras_->curve) eased = extras_->curve->Evaluate(static_cast<float>(p));
+    else if (ease != Ease::Linear) eased = EaseValue(ease, static_cast<float>(p));
+    if (!std::isfinite(eased)) eased = p;
+    Apply(eased, loop);
+}
+
+[[gnu::always_inline]] inline void Tween::Advance(double dt) {
     if (killed_ || paused_ || complete_) return;
     dt *= timeScale_;
     if (delayElapsed_ < delay_) {
@@ -250,7 +278,22 @@ void Tween::Advance(double dt) {
         dt = delayElapsed_ - delay_;
         delayElapsed_ = delay_;
     }
-    GotoPosition(position_ + dt, true);
+    // The steady state of a running tween: started, and still inside the loop it was in, clear of
+    // the loop's end by more than rounding could move the loop count. GotoPosition would find no
+    // loop change and no end there; placing the value and OnUpdate are all that happens (the
+    // manager checked the target just before), without GotoPosition's division.
+    double position = position_ + dt;
+    if (startFired_ && duration_ > 0 && position >= 0 && (loops_ < 0 || completedLoops_ < loops_)) {
+        double loopStart = completedLoops_ * duration_;
+        if (loopStart + duration_ - position > duration_ * SAME_LOOP_MARGIN) {
+            callbacks_ = true;
+            position_ = position;
+            ApplyLoop(position - loopStart, completedLoops_);
+            if (extras_) Fire(&Extras::onUpdate);
+            return;
+        }
+    }
+    GotoPosition(position, true);
 }
 
 void Tween::GotoElapsed(double elapsed, bool callbacks) {
@@ -338,19 +381,6 @@ void Tween::GotoPosition(double position, bool callbacks) {
         if (killed_) return;
     }
     if (autoKill_ && !parent_) MarkKilled(true);
-}
-
-void Tween::ApplyLoop(double local, int loop) {
-    // Divided, not multiplied by an inverse: timelines are measured by this progress and must meet
-    // their children's start times exactly.
-    double p = duration_ > 0 ? std::clamp(local / duration_, 0.0, 1.0) : 1.0;
-    if (loopType_ == LoopType::Yoyo && loop % 2 == 1) p = 1 - p;
-    Ease ease = ease_ ? *ease_ : IsSequenceTimeline() ? Ease::Linear : DEFAULT_EASE;
-    double eased = p;  // linear progress stays exact (a sequence's timeline is measured by it)
-    if (extras_ && extras_->curve) eased = extras_->curve->Evaluate(static_cast<float>(p));
-    else if (ease != Ease::Linear) eased = EaseValue(ease, static_cast<float>(p));
-    if (!std::isfinite(eased)) eased = p;
-    Apply(eased, loop);
 }
 
 // ---- sequences ---------------------------------------------------------------------------------

@@ -122,10 +122,35 @@ protected:
     // Whether the update that is placing the value fires callbacks (a rewind does not).
     bool FiringCallbacks() const { return callbacks_; }
 
+    // Members are laid out by use: what every update reads comes first and packed (no padding),
+    // so a running tween touches as few cache lines as it can.
     double duration_ = 0;
+
+private:
+    double delay_ = 0;
+    double delayElapsed_ = 0;
+    double position_ = 0;  // time played after the delay, over all loops
+    double timeScale_ = 1;
+    int loops_ = 1;
+    int completedLoops_ = 0;
+    LoopType loopType_ = LoopType::Restart;
+    std::optional<Ease> ease_;  // unset: DEFAULT_EASE for tweeners, Linear for sequences
+    bool unscaled_ = false;
+    bool paused_ = false;
+    bool complete_ = false;
+    bool killed_ = false;
+    bool startFired_ = false;
+    bool hasTarget_ = false;
+    bool callbacks_ = false;
+    bool autoKill_ = true;
+    bool inManager_ = false;
+
+protected:
     bool speedBased_ = false;
     bool relative_ = false;
     bool started_ = false;
+    // Progress by division (sequences: see ApplyLoop); tweeners multiply by the inverse below.
+    bool exactProgress_ = false;
 
 private:
     friend class TweenManager;
@@ -140,25 +165,10 @@ private:
     int EffectiveLoops() const;   // -1 for ever (only with a positive duration)
     void MarkKilled(bool withCallback);
 
-    double delay_ = 0;
-    double delayElapsed_ = 0;
-    double position_ = 0;  // time played after the delay, over all loops
-    double timeScale_ = 1;
-    int loops_ = 1;
-    int completedLoops_ = 0;
-    LoopType loopType_ = LoopType::Restart;
-    std::optional<Ease> ease_;  // unset: DEFAULT_EASE for tweeners, Linear for sequences
-    bool unscaled_ = false;
-    bool autoKill_ = true;
-    bool paused_ = false;
-    bool complete_ = false;
-    bool killed_ = false;
-    bool startFired_ = false;
-    bool hasTarget_ = false;
     Handle<Object> target_;
     Sequence* parent_ = nullptr;
-    bool callbacks_ = false;
-    bool inManager_ = false;
+    double inverse_ = 0;     // 1 / duration_ ...
+    double inverseOf_ = -1;  // ... for this duration
     Extras& More();
     std::unique_ptr<Extras> extras_;
 };
@@ -326,7 +336,7 @@ protected:
     bool IsSequenceTimeline() const override { return true; }
 
 private:
-    Sequence() = default;
+    Sequence() { exactProgress_ = true; }
     void CheckOpen() const;
     void Adopt(const std::shared_ptr<Tween>& tween);
     void ShiftAll(double seconds);

@@ -25,13 +25,11 @@ enum class AssetKind : uint32_t {
     Sprite = 9,     // Sprite: rectangle and pivot of a Texture entry of the same bundle
     Template = 10,  // Template: serialised object tree
     Manifest = 11,  // AssetBundleManifest: bundle dependencies
-    // Reserved for kinds the engine will read later: registered by name only, so a bundle may
-    // list them; loading them gives none with an error until their folder registers a reader.
-    AnimatorController = 12,
-    Timeline = 13,
-    SkeletonData = 14,
-    SpriteAtlas = 15,
-    AudioClip = 16,
+    AnimatorController = 12,  // AnimatorController: layers, states and transitions
+    Timeline = 13,            // TimelineAsset: tracks of clips
+    SkeletonData = 14,        // SkeletonData: bones, slots, skins and animations
+    SpriteAtlas = 15,         // SpriteAtlas: sprites packed on one page
+    AudioClip = 16,           // AudioClip: a sound file
     Font = 17,      // Font: a TrueType/OpenType file or collection with its fallbacks
     Material = 18,  // Material: a shader name and property values (engine/render/MaterialFile.h)
 };

@@ -294,18 +294,12 @@ AssetKindInfo ManifestKind() {
     return k;
 }
 
-AssetKindInfo ReservedKind(AssetKind kind, const char* name) {
-    AssetKindInfo k;
-    k.kind = kind;
-    k.name = name;
-    k.description = "reserved: a bundle may list it; loading it fails until a reader is registered";
-    return k;
-}
 }  // namespace
 
 // Defined beside the kinds' classes in the engine folders that read them.
 AssetKindInfo AnimatorControllerKind();  // engine/anim/AnimatorController.cpp
 AssetKindInfo SkeletonDataKind();        // engine/anim/SkeletonData.cpp
+AssetKindInfo TimelineKind();            // engine/anim/Timeline.cpp
 
 std::vector<AssetKindInfo> EngineAssetKinds() {
     std::vector<AssetKindInfo> kinds;
@@ -320,7 +314,7 @@ std::vector<AssetKindInfo> EngineAssetKinds() {
     kinds.push_back(TemplateKind());
     kinds.push_back(ManifestKind());
     kinds.push_back(AnimatorControllerKind());
-    kinds.push_back(ReservedKind(AssetKind::Timeline, "Timeline"));
+    kinds.push_back(TimelineKind());
     kinds.push_back(SkeletonDataKind());
     kinds.push_back(SpriteAtlasKind());
     kinds.push_back(MaterialAssetKind());

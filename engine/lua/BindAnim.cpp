@@ -2,6 +2,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/Timer.h"
+#include "engine/anim/Timeline.h"
+#include "engine/anim/TimelineDirector.h"
 #include "engine/anim/Tween.h"
 #include "engine/anim/TweenAnimation.h"
 #include "engine/anim/TweenShortcuts.h"
@@ -249,6 +251,61 @@ void BindAnim(State& lua) {
             }
             a.onEvent = [fn = std::move(fn)](const AnimationEvent& e) {
                 fn(e.functionName, e.stringParameter, e.floatParameter, e.intParameter, e.time);
+            };
+        });
+
+    // Timelines.
+    Class<TimelineAsset, Asset>(lua, "engine.TimelineAsset")
+        .Function("FromJson", [](std::string_view text) {
+            std::string error;
+            TimelineAsset* t = TimelineAsset::FromJson(text, &error);
+            if (!t) throw std::runtime_error("engine.TimelineAsset.FromJson: " + error);
+            return t;
+        })
+        .Property("duration", &TimelineAsset::Duration)
+        .Method("GetTrackNames", [](const TimelineAsset& t) {
+            std::vector<std::string> names;
+            for (const auto& track : t.Tracks()) names.push_back(track.name);
+            return names;
+        });
+    Class<TrackBinding>(lua, "engine.TrackBinding")
+        .Constructor([](std::string track, SceneObject* object) { return TrackBinding{std::move(track), object}; })
+        .Field("track", &TrackBinding::track)
+        .Field("object", &TrackBinding::object);
+    using DirectorNotice = std::function<void(TimelineDirector*)>;
+    auto notice = [](std::function<void(TimelineDirector&)> TimelineDirector::*slot) {
+        return [slot](TimelineDirector& d, DirectorNotice fn) {
+            if (!fn) d.*slot = nullptr;
+            else d.*slot = [fn = std::move(fn)](TimelineDirector& self) { fn(&self); };
+        };
+    };
+    ComponentClass<TimelineDirector>(lua)
+        .Enum("WrapMode", {{"Hold", 0}, {"Loop", 1}, {"None", 2}})
+        .Enum("UpdateMode", {{"GameTime", 0}, {"UnscaledGameTime", 1}, {"Manual", 2}})
+        .Enum("PlayState", {{"Stopped", 0}, {"Playing", 1}, {"Paused", 2}})
+        .Property("time", &TimelineDirector::GetTime, &TimelineDirector::SetTime)
+        .Property("duration", &TimelineDirector::Duration)
+        .Property("state", [](const TimelineDirector& d) { return static_cast<int64_t>(d.State()); })
+        .Method("Play", &TimelineDirector::Play)
+        .Method("Pause", &TimelineDirector::Pause)
+        .Method("Resume", &TimelineDirector::Resume)
+        .Method("Stop", &TimelineDirector::Stop)
+        .Method("Evaluate", &TimelineDirector::Evaluate)
+        .Method("SetBinding", &TimelineDirector::SetBinding)
+        .Method("GetBinding", &TimelineDirector::GetBinding)
+        .Method("ClearBinding", &TimelineDirector::ClearBinding)
+        // fn(director) on each notice; nil removes it.
+        .Method("OnPlayed", notice(&TimelineDirector::onPlayed))
+        .Method("OnPaused", notice(&TimelineDirector::onPaused))
+        .Method("OnStopped", notice(&TimelineDirector::onStopped))
+        // fn(trackName, signalName) for every signal of a signal track; nil removes it.
+        .Method("OnSignal", [](TimelineDirector& d, std::function<void(std::string, std::string)> fn) {
+            if (!fn) {
+                d.onSignal = nullptr;
+                return;
+            }
+            d.onSignal = [fn = std::move(fn)](TimelineDirector&, const std::string& track, const std::string& signal) {
+                fn(track, signal);
             };
         });
 

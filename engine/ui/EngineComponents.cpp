@@ -19,6 +19,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/ui/SkeletonGraphic.h"
+#include "engine/anim/TimelineDirector.h"
 #include "engine/anim/TweenAnimation.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
@@ -81,6 +82,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<CircleCollider2D>();
     registry.Register<PolygonCollider2D>();
     registry.Register<Physics2DRaycaster>();
+    registry.Register<TimelineDirector>();
 }
 
 }  // namespace engine

@@ -64,25 +64,30 @@ TEST(AssetKindRegistry, DocumentedKindTableMatchesTheEntries) {
 
 class ReservedKindTest : public testsupport::EngineTest {};
 
-// A reserved kind's folder fills in its reader later; bundles listing it then load it.
+// A reserved kind (registered by number and name only) gets its reader later; bundles listing it
+// then load it.
 TEST_F(ReservedKindTest, FullEntryReplacesTheReservedOne) {
-    bundletest::WriteBytes(temp / "timeline.ab", "", [] {
-        BundleWriter w("timeline");
-        w.Add("ui", AssetKind::Timeline, std::string_view("{}"));
+    constexpr uint32_t kFuture = 120;
+    AssetKindInfo reserved;
+    reserved.kind = static_cast<AssetKind>(kFuture);
+    reserved.name = "Future";
+    ASSERT_TRUE(AssetKinds::Register(reserved));
+    bundletest::WriteBytes(temp / "future.ab", "", [] {
+        BundleWriter w("future");
+        w.Add("ui", static_cast<AssetKind>(kFuture), std::string_view("{}"));
         return bundletest::Bytes(w);
     }());
-    AssetBundle* before = AssetBundle::LoadFromFile(temp / "timeline.ab");
+    AssetBundle* before = AssetBundle::LoadFromFile(temp / "future.ab");
     ASSERT_NE(before, nullptr);
-    EXPECT_EQ(before->LoadAsset("ui", AssetKind::Timeline), nullptr);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "AssetBundle timeline: cannot load ui: no reader for asset kind Timeline"));
+    EXPECT_EQ(before->LoadAsset("ui", static_cast<AssetKind>(kFuture)), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "AssetBundle future: cannot load ui: no reader for asset kind Future"));
     before->Unload(true);
 
-    ASSERT_TRUE(AssetKinds::Register(Entry(static_cast<uint32_t>(AssetKind::Timeline), "Timeline")));
-    EXPECT_FALSE(AssetKinds::Register(Entry(static_cast<uint32_t>(AssetKind::Timeline), "Timeline")))
-        << "only a reserved entry is replaced";
-    AssetBundle* after = AssetBundle::LoadFromFile(temp / "timeline.ab");
+    ASSERT_TRUE(AssetKinds::Register(Entry(kFuture, "Future")));
+    EXPECT_FALSE(AssetKinds::Register(Entry(kFuture, "Future"))) << "only a reserved entry is replaced";
+    AssetBundle* after = AssetBundle::LoadFromFile(temp / "future.ab");
     ASSERT_NE(after, nullptr);
-    EXPECT_NE(after->LoadAsset("ui", AssetKind::Timeline), nullptr);
+    EXPECT_NE(after->LoadAsset("ui", static_cast<AssetKind>(kFuture)), nullptr);
 }
 
 }  // namespace
