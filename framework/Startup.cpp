@@ -29,6 +29,13 @@
 #include "framework/resources/SRC.h"
 #include "framework/text/BindText.h"
 #include "framework/ui/BindUI.h"
+#include "framework/ui/FillBar.h"
+#include "framework/ui/IMGFade.h"
+#include "framework/ui/IMGShaker.h"
+#include "framework/ui/LabelRollAnimation.h"
+#include "framework/ui/OutlineEx.h"
+#include "framework/ui/ShaderMaskTest.h"
+#include "framework/ui/TweenActivePlay.h"
 #include "framework/text/WordsBlockHelper.h"
 
 namespace Marrowby {
@@ -63,6 +70,19 @@ void RegisterComponentTypes() {
     registry.Register<ButtonSoundEmitter>();
     registry.Register<CameraShaker>();
     registry.Register<TransShaker>();
+    registry.Register<IMGAlpha>();
+    registry.Register<IMGColor>();
+    registry.Register<IMGMask>();
+    registry.Register<IMGMove>();
+    registry.Register<IMGMove2>();
+    registry.Register<IMGScale>();
+    registry.Register<IMGShaker>();
+    registry.Register<FillBar>();
+    registry.Register<FillExRawImage>();
+    registry.Register<LabelRollAnimation>();
+    registry.Register<TweenActivePlay>();
+    registry.Register<OutlineEx>();
+    registry.Register<ShaderMaskTest>();
 }
 
 // The boot's end action starts the scripts; the restart's end action reopens their bundle.

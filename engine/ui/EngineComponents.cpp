@@ -3,6 +3,7 @@
 #include "engine/audio/MoviePlayer.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/render/CameraComponent.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -34,6 +35,7 @@ namespace engine {
 void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<Image>();
     registry.Register<SpriteRenderer>();
+    registry.Register<ParticleSystem>();
     registry.Register<RectTransform>();
     registry.Register<CameraComponent>();
     registry.Register<Canvas>();
