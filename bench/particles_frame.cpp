@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/ParticleSystem.h"
@@ -44,7 +45,9 @@ void Report(benchmark::State& state, long allocs, size_t batches) {
     state.counters["draw calls"] = static_cast<double>(batches);
 }
 
+// What a frame does: 0 steps the systems and builds the draw list, 1 only steps, 2 only builds.
 void BM_ParticleSystems(benchmark::State& state) {
+    const auto part = state.range(0);
     Log::ClearSinks();
     Engine::Reset();
     for (int i = 0; i < SYSTEMS; ++i) {
@@ -75,9 +78,11 @@ void BM_ParticleSystems(benchmark::State& state) {
     }
     long before = allocations.load();
     for (auto _ : state) {
-        UpdateParticleSystems();
-        list.Clear();
-        AppendRenderers(camera, EVERYTHING_MASK, list);
+        if (part != 2) UpdateParticleSystems();
+        if (part != 1) {
+            list.Clear();
+            AppendRenderers(camera, EVERYTHING_MASK, list);
+        }
         benchmark::DoNotOptimize(list.Vertices().data());
     }
     Report(state, allocations.load() - before, list.Batches().size());
@@ -126,6 +131,6 @@ void BM_ParticlesByHand(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ParticleSystems)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParticleSystems)->ArgName("part")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParticlesByHand)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

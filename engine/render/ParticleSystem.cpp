@@ -273,23 +273,37 @@ void ParticleSystem::AddToDrawList(const Camera& camera, DrawList& list) const {
     SceneObject* object = GetSceneObject();
     if (particles_.empty() || !object) return;
     const bool local = simulationSpace == ParticleSimulationSpace::Local;
-    // Local particles are drawn through the object: positions and sizes take its scale.
-    const float scale = local ? std::abs(object->GetLossyScale().x) : 1;
+    // Local particles are drawn through the object: positions and sizes take its pose and scale,
+    // taken once for the whole system.
+    const Vector3 origin = local ? object->GetPosition() : Vector3{0, 0, 0};
+    const Quaternion turn = local ? object->GetRotation() : Quaternion::Identity();
+    const Vector3 scale3 = local ? object->GetLossyScale() : Vector3{1, 1, 1};
+    const float scale = std::abs(scale3.x);
     const Vector3 right = camera.rotation * Vector3{1, 0, 0};
     const Vector3 up = camera.rotation * Vector3{0, 1, 0};
-    mesh_.Clear();
-    for (const Particle& p : particles_) {
-        const Vector3 c = local ? object->TransformPoint(p.position) : p.position;
+    const size_t n = particles_.size();
+    // Written in place: the mesh keeps its capacity from frame to frame.
+    mesh_.vertices.resize(n * 4);
+    mesh_.triangles.resize(n * 6);
+    for (size_t i = 0; i < n; ++i) {
+        const Particle& p = particles_[i];
+        const Vector3 c = local ? origin + turn * Vector3::Scale(p.position, scale3) : p.position;
         const float half = p.size * scale * 0.5f;
-        const float a = p.rotation * kPi / 180;
-        const Vector3 rx = (right * std::cos(a) + up * std::sin(a)) * half;
-        const Vector3 ry = (up * std::cos(a) - right * std::sin(a)) * half;
-        const auto first = static_cast<uint32_t>(mesh_.vertices.size());
-        mesh_.vertices.push_back({c - rx - ry, p.color, {0, 0}});
-        mesh_.vertices.push_back({c - rx + ry, p.color, {0, 1}});
-        mesh_.vertices.push_back({c + rx + ry, p.color, {1, 1}});
-        mesh_.vertices.push_back({c + rx - ry, p.color, {1, 0}});
-        for (uint32_t i : {0u, 1u, 2u, 2u, 3u, 0u}) mesh_.triangles.push_back(first + i);
+        Vector3 rx = right * half, ry = up * half;
+        if (p.rotation != 0) {
+            const float a = p.rotation * kPi / 180;
+            const float cs = std::cos(a), sn = std::sin(a);
+            rx = (right * cs + up * sn) * half;
+            ry = (up * cs - right * sn) * half;
+        }
+        UIVertex* v = &mesh_.vertices[i * 4];
+        v[0] = {c - rx - ry, p.color, {0, 0}};
+        v[1] = {c - rx + ry, p.color, {0, 1}};
+        v[2] = {c + rx + ry, p.color, {1, 1}};
+        v[3] = {c + rx - ry, p.color, {1, 0}};
+        uint32_t* t = &mesh_.triangles[i * 6];
+        const auto first = static_cast<uint32_t>(i * 4);
+        t[0] = first, t[1] = first + 1, t[2] = first + 2, t[3] = first + 2, t[4] = first + 3, t[5] = first;
     }
     Material* material = DrawMaterial();
     const MaterialPropertyBlock* block = HasPropertyBlock() ? &GetPropertyBlock() : nullptr;
