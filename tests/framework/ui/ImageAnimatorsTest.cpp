@@ -264,6 +264,31 @@ TEST_F(ImageAnimatorsTest, FillBarSmoothsTowardsItsFillWithoutPassingItAndGlowsW
     }
 }
 
+TEST_F(ImageAnimatorsTest, SmoothingStopsAtTheTargetWhenItsVelocityWouldCarryItPast) {
+    struct Case {
+        std::string name;
+        float current, target, velocity, smoothTime;
+        float low, high, velocityAfter;  // the result lies in low..high
+    };
+    const std::vector<Case> cases = {
+        {"carried past upwards", 0, 0.1f, 100, 0.3f, 0.1f, 0.1f, 0},
+        {"carried past downwards", 0, -0.5f, -100, 0.3f, -0.5f, -0.5f, 0},
+        {"a zero smoothing time nearly reaches the target", 0, 0.5f, 0, 0, 0.4999f, 0.5f, NAN},
+        {"from rest it moves part of the way", 0, 0.5f, 0, 0.3f, 0.001f, 0.1f, NAN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        float v = c.velocity;
+        const float r = SmoothDamp(c.current, c.target, v, c.smoothTime, 1.0f / 60);
+        EXPECT_GE(r, c.low);
+        EXPECT_LE(r, c.high);
+        if (!std::isnan(c.velocityAfter)) {
+            EXPECT_EQ(v, c.velocityAfter);
+        }
+        EXPECT_TRUE(std::isfinite(v));
+    }
+}
+
 TEST_F(ImageAnimatorsTest, FillExRawImageJumpsToItsFillAndSetsItsMaterial) {
     struct Case {
         FillDirection direction;
