@@ -119,6 +119,23 @@ function IMGAlpha.Fade(a1, a2, a3, a4) end
 ---@param a4 string
 function IMGAlpha.Fade2(a1, a2, a3, a4) end
 
+---@class IMGAnime : engine.Component
+---@field ticker number
+---@field graphicAnime engine.Component|nil
+IMGAnime = {}
+
+---@param a1 engine.SceneObject|nil
+---@param a2 string
+---@param a3 integer
+function IMGAnime.Idle(a1, a2, a3) end
+
+---@param a1 engine.SceneObject|nil
+---@param a2 string
+---@param a3 integer
+---@param a4 number
+---@param a5 fun()|nil
+function IMGAnime.Play(a1, a2, a3, a4, a5) end
+
 ---@class IMGColor : engine.Component
 ---@field curve engine.AnimationCurve
 ---@field ticker number

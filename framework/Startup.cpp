@@ -30,6 +30,7 @@
 #include "framework/text/BindText.h"
 #include "framework/ui/BindUI.h"
 #include "framework/ui/FillBar.h"
+#include "framework/ui/IMGAnime.h"
 #include "framework/ui/IMGFade.h"
 #include "framework/ui/IMGShaker.h"
 #include "framework/ui/LabelRollAnimation.h"
@@ -77,6 +78,7 @@ void RegisterComponentTypes() {
     registry.Register<IMGMove2>();
     registry.Register<IMGScale>();
     registry.Register<IMGShaker>();
+    registry.Register<IMGAnime>();
     registry.Register<FillBar>();
     registry.Register<FillExRawImage>();
     registry.Register<LabelRollAnimation>();

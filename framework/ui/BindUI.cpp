@@ -11,6 +11,7 @@
 #include "engine/lua/Lua.h"
 #include "engine/ui/RawImage.h"
 #include "framework/ui/FillBar.h"
+#include "framework/ui/IMGAnime.h"
 #include "framework/ui/IMGFade.h"
 #include "framework/ui/IMGShaker.h"
 #include "framework/ui/LabelRollAnimation.h"
@@ -95,6 +96,14 @@ void BindImageAnimators(engine::lua::State& lua) {
         .Property("onOver", [](const IMGMove2& m) { return m.onOver; },
                   [](IMGMove2& m, std::optional<std::function<void()>> f) { m.onOver = f.value_or(nullptr); });
     ComponentClass<IMGShaker>(lua).Function("Play", &IMGShaker::Play);
+    ComponentClass<IMGAnime>(lua)
+        .Property("graphicAnime", [](const IMGAnime& a) { return a.graphicAnime.Get(); },
+                  [](IMGAnime& a, engine::Component* graphic) { a.graphicAnime = graphic; })
+        .Function("Idle", &IMGAnime::Idle)
+        .Function("Play", [](SceneObject* obj, const std::string& animeName, int layer, float duration,
+                             std::optional<std::function<void()>> onComplete) {
+            IMGAnime::Play(obj, animeName, layer, duration, onComplete.value_or(nullptr));
+        });
     ComponentClass<FillBar>(lua)
         .Method("Fill", &FillBar::Fill)
         .Method("Set", &FillBar::Set)

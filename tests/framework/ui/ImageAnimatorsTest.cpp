@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "framework/Startup.h"
 #include "framework/ui/FillBar.h"
+#include "framework/ui/IMGAnime.h"
 #include "framework/ui/IMGFade.h"
 #include "framework/ui/IMGShaker.h"
 #include "framework/ui/LabelRollAnimation.h"
@@ -227,6 +228,63 @@ TEST_F(ImageAnimatorsTest, ShakeReplaysItsCurvesAroundTheAnchorAndStaysWhereTheL
         EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "IMGShaker.Play refused: the period must be a positive number and every time finite"));
     }
     EXPECT_FALSE(IMGShaker::Play(o, 1, 0, 0.5f, 4, "[[", kLine));
+}
+
+TEST_F(ImageAnimatorsTest, SkeletonLayerTimersCompleteOnceAndBadLayersAreRefused) {
+    // The skeleton connection records what it is asked to loop on the graphic found.
+    struct Graphic : engine::Component {};
+    std::vector<std::pair<int, std::string>> looped;
+    IMGAnime::findGraphic = [](SceneObject& o) -> engine::Component* { return o.GetComponent<Graphic>(); };
+    IMGAnime::loopAnimation = [&](engine::Component&, int track, const std::string& name) { looped.emplace_back(track, name); };
+    struct Case {
+        std::string name;
+        int layer;
+        float duration;
+        int calls;  // after 40 frames of 1/8 s
+        int callFrame;  // the frame of the call (from 1), 0 for none
+    };
+    const std::vector<Case> cases = {
+        {"three seconds", 2, 3, 1, 24},
+        {"never", 2, -1, 0, 0},
+        {"no layer above 4", 5, 3, 0, 0},
+        {"no layer below 0", -1, 3, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject* o = SceneObject::Create("hero");
+        o->AddComponent<Graphic>();
+        o->AddComponent<IMGAnime>();
+        looped.clear();
+        log.Clear();
+        int calls = 0, callFrame = 0;
+        IMGAnime::Play(o, "idle", c.layer, c.duration, [&] { ++calls; });
+        for (int frame = 1; frame <= 40; ++frame) {
+            Step(1, kFrame);
+            if (calls && !callFrame) callFrame = frame;
+        }
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_EQ(callFrame, c.callFrame);
+        const bool valid = c.layer >= 0 && c.layer <= 4;
+        EXPECT_EQ(looped.size(), valid ? 1u : 0u);
+        if (valid) {
+            EXPECT_EQ(looped[0], std::make_pair(c.layer, std::string("idle")));
+        }
+        EXPECT_EQ(log.Contains(engine::LogLevel::Error, "layer " + std::to_string(c.layer) + " is out of range..."), !valid);
+        engine::Destroy(o);
+    }
+    // Idle loops without touching the layer's timer.
+    SceneObject* o = SceneObject::Create("hero");
+    o->AddComponent<Graphic>();
+    o->AddComponent<IMGAnime>();
+    int calls = 0;
+    IMGAnime::Play(o, "attack", 1, 1, [&] { ++calls; });
+    Step(4, kFrame);
+    IMGAnime::Idle(o, "idle", 1);
+    Step(4, kFrame);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(looped.back(), std::make_pair(1, std::string("idle")));
+    IMGAnime::findGraphic = nullptr;
+    IMGAnime::loopAnimation = nullptr;
 }
 
 TEST_F(ImageAnimatorsTest, FillBarSmoothsTowardsItsFillWithoutPassingItAndGlowsWhileMoving) {
