@@ -195,28 +195,33 @@ void ParticleSystem::EmitBetween(float from, float to) {
     // The rate owes fractions of particles from step to step; whole ones are emitted.
     float rate = std::max(0.0f, Finite(rateOverTime.Evaluate(progress, Random01())));
     rateCarry_ += rate * (to - from);
-    int count = static_cast<int>(std::min(rateCarry_, static_cast<float>(MAX_POOL)));
-    rateCarry_ -= static_cast<float>(count);
+    const int fromRate = static_cast<int>(std::min(rateCarry_, static_cast<float>(MAX_POOL)));
+    rateCarry_ -= static_cast<float>(fromRate);
     if (rateCarry_ > 1) rateCarry_ = 0;  // what the pool could never hold is dropped
+    // Counted wide and capped at the largest pool: authored counts cannot overflow the sum.
+    int64_t count = fromRate;
     for (const ParticleBurst& b : bursts) {
-        const int cycles = b.cycleCount > 0 ? b.cycleCount : INT32_MAX;
+        if (count >= MAX_POOL) break;
+        const int64_t each = std::max(0, b.count);
+        const int64_t cycles = b.cycleCount > 0 ? b.cycleCount : INT32_MAX;
         const float interval = Finite(b.repeatInterval);
         const float first = Finite(b.time);
         if (first >= cycle || first >= to) continue;
+        if (each == 0) continue;
         if (!(interval > 0)) {
             // Every cycle of the burst falls on its first time.
-            if (first >= from) count += std::max(0, b.count) * (b.cycleCount > 0 ? b.cycleCount : 1);
+            if (first >= from) count += each * std::min<int64_t>(b.cycleCount > 0 ? b.cycleCount : 1, MAX_POOL);
             continue;
         }
-        // Start from the first repetition at or after `from`, not from repetition 0.
-        float k0 = from > first ? std::ceil((from - first) / interval) : 0;
-        for (float k = k0; k < static_cast<float>(cycles); ++k) {
-            float at = first + k * interval;
-            if (at >= to || at >= cycle) break;
-            if (at >= from) count += std::max(0, b.count);
-            if (count >= MAX_POOL) break;
-        }
+        // Repetition k fires at first + k x interval: those in [from, min(to, cycle)) are counted
+        // at once, however many a tiny interval makes.
+        const double kFrom = from > first ? std::ceil((static_cast<double>(from) - first) / interval) : 0;
+        const double kTo = std::min(std::ceil((static_cast<double>(std::min(to, cycle)) - first) / interval),
+                                    static_cast<double>(cycles));
+        const double repetitions = std::clamp(kTo - kFrom, 0.0, static_cast<double>(MAX_POOL));
+        count += static_cast<int64_t>(repetitions) * each;
     }
+    count = std::min<int64_t>(count, MAX_POOL);
     for (int i = 0; i < count && ParticleCount() < PoolSize(); ++i) EmitOne(progress);
 }
 

@@ -3,6 +3,7 @@
 // and prewarm, how they follow (or not) a moving object, and what they draw off-screen.
 #include "engine/render/ParticleSystem.h"
 
+#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -68,6 +69,9 @@ TEST_F(ParticleSystemTest, RateAndBurstsEmitTheirCountsAtSteppedTimes) {
         {"a looping cycle bursts again", 0, {{0, 3, 1, 0.01f}}, 1, true, 1, 1000, {{1, 3}, {8, 3}, {9, 6}, {17, 9}}},
         {"rate and burst together", 8, {{0.25f, 2, 1, 0.01f}}, 5, true, 1, 1000, {{2, 2}, {3, 5}, {8, 10}}},
         {"the pool caps the count", 8, {{0, 50, 1, 0.01f}}, 5, true, 1, 20, {{1, 20}, {8, 20}}},
+        {"huge counts and a tiny interval are capped, not summed past the pool", 0,
+         {{0, INT32_MAX, 0, 1e-30f}, {0, INT32_MAX, INT32_MAX, 0}}, 5, true, 1, 1000, {{1, 1000}}},
+        {"a burst of nothing", 0, {{0, 0, 0, 1e-30f}}, 5, true, 1, 1000, {{4, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
