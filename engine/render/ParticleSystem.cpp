@@ -125,7 +125,8 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::Simulate(float seconds) {
-    seconds = Finite(seconds);
+    // Beyond MAX_SIMULATED seconds at once (a huge speed or prewarm cycle) only that much runs.
+    seconds = std::min(Finite(seconds), MAX_SIMULATED);
     if (!(seconds > 0)) return;
     int steps = static_cast<int>(std::ceil(seconds / kMaxStep));
     float dt = seconds / static_cast<float>(steps);

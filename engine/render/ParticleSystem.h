@@ -202,6 +202,8 @@ public:
 
     // Largest pool a system accepts (a larger maxParticles is treated as this).
     static constexpr int MAX_POOL = 100000;
+    // Most seconds one Simulate (a frame, a prewarm) runs.
+    static constexpr float MAX_SIMULATED = 600;
 
     float duration = 5;
     bool loop = true;
@@ -239,7 +241,7 @@ public:
     // Emits `count` particles now (within the pool's room), whether playing or not.
     void Emit(int count);
     // Advances the system by `seconds` of its own time (as frames do, but at once), in steps of
-    // at most 1/32 s. Tests and prewarm use it.
+    // at most 1/32 s, at most MAX_SIMULATED seconds. Tests and prewarm use it.
     void Simulate(float seconds);
 
     bool IsPlaying() const { return state_ == State::Playing; }

@@ -249,6 +249,22 @@ TEST_F(ParticleSystemTest, PrewarmStartsAsIfOneCycleHadRunOnlyForLoopingSystems)
     }
 }
 
+TEST_F(ParticleSystemTest, HugeTimesAreCutToWhatOneSimulationRuns) {
+    // A prewarm of a cycle of a billion seconds and a speed of a billion: each runs at most ten
+    // minutes of particle time at once instead of hanging the frame.
+    ParticleSystem* ps = Add();
+    ps->duration = 1e9f;
+    ps->prewarm = true;
+    ps->rateOverTime = ParticleCurve::Of(1);
+    ps->startLifetime = ParticleCurve::Of(1e9f);
+    ps->maxParticles = ParticleSystem::MAX_POOL;
+    ps->Play();
+    EXPECT_EQ(ps->ParticleCount(), 600);
+    ps->simulationSpeed = 1e9f;
+    Step(1, kFrame);
+    EXPECT_EQ(ps->ParticleCount(), 1200);
+}
+
 TEST_F(ParticleSystemTest, LocalParticlesFollowTheirObjectAndWorldParticlesStayPut) {
     struct Case {
         ParticleSimulationSpace space;
