@@ -48,6 +48,246 @@ function CameraShaker:Hide() end
 ---@field less integer (read-only)
 CompareValue = {}
 
+---@class FillBar : engine.Component
+---@field fillValue number
+---@field duration number
+---@field Max number
+---@field Current number
+---@field direction integer
+---@field v number
+---@field IMG engine.RawImage|nil (read-only)
+---@field mat engine.Material|nil (read-only)
+FillBar = {}
+
+---@param a1 number
+function FillBar:Fill(a1) end
+
+---@param a1 number
+---@param a2 number
+function FillBar:Set(a1, a2) end
+
+---@param a1 number
+function FillBar:Shine(a1) end
+
+---@class FillExRawImage : engine.RawImage
+---@field texture engine.Texture2D|nil
+---@field color engine.Color
+---@field raycastTarget boolean
+---@field maskable boolean
+---@field uvRect engine.Rect
+---@field direction integer
+---@field Mat engine.Material|nil
+FillExRawImage = {}
+
+---@param a1 string
+function FillExRawImage:SetMaterial(a1) end
+
+---@param a1 string
+---@param a2 number
+function FillExRawImage:SetFloat(a1, a2) end
+
+---@param a1 number
+function FillExRawImage:Fill(a1) end
+
+---@class IMGAlpha : engine.Component
+---@field curve engine.AnimationCurve
+---@field ticker number
+---@field scaler number
+---@field startAlpha number
+---@field targetAlpha number
+---@field fadeAlpha number
+---@field mask engine.Graphic|nil
+IMGAlpha = {}
+
+---@param a1 engine.SceneObject|nil
+---@param a2 number
+function IMGAlpha.Set(a1, a2) end
+
+---@param a1 engine.SceneObject|nil
+---@param a2 number
+function IMGAlpha.Set2(a1, a2) end
+
+---@param a1 engine.SceneObject|nil
+---@param a2 number
+---@param a3 number
+---@param a4 string
+function IMGAlpha.Fade(a1, a2, a3, a4) end
+
+---@param a1 engine.SceneObject|nil
+---@param a2 number
+---@param a3 number
+---@param a4 string
+function IMGAlpha.Fade2(a1, a2, a3, a4) end
+
+---@class IMGAnime : engine.Component
+---@field ticker number
+---@field graphicAnime engine.Component|nil
+IMGAnime = {}
+
+---@param a1 engine.SceneObject|nil
+---@param a2 string
+---@param a3 integer
+function IMGAnime.Idle(a1, a2, a3) end
+
+---@param a1 engine.SceneObject|nil
+---@param a2 string
+---@param a3 integer
+---@param a4 number
+---@param a5 fun()|nil
+function IMGAnime.Play(a1, a2, a3, a4, a5) end
+
+---@class IMGColor : engine.Component
+---@field curve engine.AnimationCurve
+---@field ticker number
+---@field scaler number
+---@field startColor engine.Color
+---@field targetColor engine.Color
+---@field fadeColor engine.Color
+---@field mask engine.Graphic|nil
+IMGColor = {}
+
+---@param a1 engine.SceneObject|nil
+---@param a2 number
+---@param a3 number
+---@param a4 number
+---@param a5 number
+function IMGColor.Set(a1, a2, a3, a4, a5) end
+
+---@param a1 engine.SceneObject|nil
+---@param a2 number
+---@param a3 number
+---@param a4 number
+function IMGColor.Set2(a1, a2, a3, a4) end
+
+---@param a1 engine.SceneObject|nil
+---@param a2 number
+---@param a3 number
+---@param a4 number
+---@param a5 number
+---@param a6 string
+---@overload fun(a1: engine.SceneObject|nil, a2: number, a3: number, a4: number, a5: number, a6: number)
+function IMGColor.Fade(a1, a2, a3, a4, a5, a6) end
+
+---@param a1 engine.SceneObject|nil
+---@param a2 number
+---@param a3 number
+---@param a4 number
+---@param a5 number
+---@param a6 string
+function IMGColor.Fade2(a1, a2, a3, a4, a5, a6) end
+
+---@class IMGMask : engine.Component
+---@field curve engine.AnimationCurve
+---@field ticker number
+---@field scaler number
+---@field mask engine.Graphic|nil
+IMGMask = {}
+
+---@param a1 engine.SceneObject|nil
+---@param a2 number
+---@param a3 number
+---@param a4 number
+---@param a5 number
+---@param a6 number
+---@param a7 string
+function IMGMask.Fade(a1, a2, a3, a4, a5, a6, a7) end
+
+---@class IMGMove : engine.Component
+---@field curve engine.AnimationCurve
+---@field ticker number
+---@field scaler number
+---@field startPos engine.Vector3
+---@field targetPos engine.Vector3
+---@field fadePos engine.Vector3
+IMGMove = {}
+
+---@param a1 engine.SceneObject|nil
+---@param a2 number
+---@param a3 number
+---@param a4 number
+---@param a5 number
+---@param a6 string
+function IMGMove.Fade(a1, a2, a3, a4, a5, a6) end
+
+---@class IMGMove2 : engine.Component
+---@field curve engine.AnimationCurve
+---@field ticker number
+---@field scaler number
+---@field startPos engine.Vector3
+---@field targetPos engine.Vector3
+---@field fadePos engine.Vector3
+---@field onOver fun()
+IMGMove2 = {}
+
+---@param a1 number
+---@param a2 number
+---@param a3 number
+function IMGMove2:Set(a1, a2, a3) end
+
+---@param a1 number
+---@param a2 number
+---@param a3 number
+---@param a4 number
+---@overload fun(a1: number, a2: number, a3: number, a4: number, a5: string)
+function IMGMove2:Fade(a1, a2, a3, a4) end
+
+---@class IMGScale : engine.Component
+---@field curve engine.AnimationCurve
+---@field ticker number
+---@field scaler number
+---@field startScale engine.Vector3
+---@field targetScale engine.Vector3
+---@field fadeScale engine.Vector3
+IMGScale = {}
+
+---@param a1 engine.SceneObject|nil
+---@param a2 number
+---@param a3 number
+---@param a4 number
+---@param a5 number
+---@param a6 string
+function IMGScale.Fade(a1, a2, a3, a4, a5, a6) end
+
+---@class IMGShaker : engine.Component
+---@field execute boolean
+---@field duration number
+---@field scaler number
+---@field delay number
+---@field space number
+---@field spaceMax number
+---@field offset number
+---@field anchor engine.Vector3
+---@field xCurve engine.AnimationCurve
+---@field yCurve engine.AnimationCurve
+IMGShaker = {}
+
+---@param a1 engine.SceneObject|nil
+---@param a2 number
+---@param a3 number
+---@param a4 number
+---@param a5 number
+---@param a6 string
+---@param a7 string
+---@return boolean
+function IMGShaker.Play(a1, a2, a3, a4, a5, a6, a7) end
+
+---@class LabelRollAnimation : engine.Component
+---@field duration number
+---@field interval number
+---@field startValue integer
+---@field endValue integer
+---@field timer number
+---@field beginTimer number
+---@field state integer
+LabelRollAnimation = {}
+
+---@param a1 integer
+---@param a2 integer
+---@param a3 number
+---@param a4 number
+---@param a5 number
+function LabelRollAnimation:BeginRoll(a1, a2, a3, a4, a5) end
+
 ---@class LuaAsset : engine.Asset
 ---@field bytes string
 LuaAsset = {}
@@ -2000,6 +2240,12 @@ Marrowby.ZERO = {}
 ---@param a4 integer
 function Marrowby.ZERO.Search(a1, a2, a3, a4) end
 
+---@class OutlineEx : engine.Component
+---@field config OutlineExConfig
+OutlineEx = {}
+
+function OutlineEx:Refresh() end
+
 ---@class QEN.TID : engine.Component
 ---@field onUpdate fun()
 ---@field onLateUpdate fun()
@@ -2011,6 +2257,14 @@ QEN.TID = {}
 ---@field greater integer (read-only)
 ---@field less integer (read-only)
 ResultOfCompare = {}
+
+---@class ShaderMaskTest : engine.Component
+---@field myShader string
+---@field material engine.Material|nil
+---@field size number
+---@field edgeBlurLength number
+---@field pos engine.Vector2
+ShaderMaskTest = {}
 
 ---@class SkeletonAnime : engine.Component
 ---@field anime engine.SkeletonAnimation|nil
@@ -2093,6 +2347,10 @@ function TransShaker:Play(a1, a2, a3, a4, a5, a6) end
 function TransShaker:Show() end
 
 function TransShaker:Hide() end
+
+---@class TweenActivePlay : engine.Component
+---@field anims (engine.TweenAnimation|nil)[] (read-only)
+TweenActivePlay = {}
 
 ---@class USMAsset : engine.DataAsset
 USMAsset = {}
@@ -3494,6 +3752,86 @@ function engine.Object.FindObjectsOfType(a1, a2) end
 ---@field effectColor engine.Color
 ---@field effectDistance engine.Vector2
 engine.Outline = {}
+
+---@class engine.ParticleSystem : engine.Renderer
+---@field duration number
+---@field loop boolean
+---@field prewarm boolean
+---@field playOnAwake boolean
+---@field startLifetime engine.ParticleCurve
+---@field startSpeed engine.ParticleCurve
+---@field startSize engine.ParticleCurve
+---@field startRotation engine.ParticleCurve
+---@field startColor engine.ParticleGradient
+---@field gravityModifier number
+---@field simulationSpace integer
+---@field simulationSpeed number
+---@field maxParticles integer
+---@field rateOverTime engine.ParticleCurve
+---@field bursts engine.ParticleBurst[]
+---@field shapeType integer
+---@field radius number
+---@field angle number
+---@field boxSize engine.Vector3
+---@field sizeOverLifetime engine.ParticleCurve
+---@field colorOverLifetime engine.ParticleGradient
+---@field rotationOverLifetime engine.ParticleCurve
+---@field randomSeed integer
+---@field useAutoRandomSeed boolean
+---@field sortingLayerName string
+---@field sortingOrder integer
+---@field sharedMaterial engine.Material|nil
+---@field isPlaying boolean (read-only)
+---@field isPaused boolean (read-only)
+---@field isStopped boolean (read-only)
+---@field isEmitting boolean (read-only)
+---@field particleCount integer (read-only)
+---@field time number (read-only)
+---@field renderer engine.Renderer|nil (read-only)
+engine.ParticleSystem = {}
+
+function engine.ParticleSystem:Play() end
+
+---@param a1 boolean|nil
+function engine.ParticleSystem:Stop(a1) end
+
+function engine.ParticleSystem:Pause() end
+
+function engine.ParticleSystem:Clear() end
+
+---@param a1 integer
+function engine.ParticleSystem:Emit(a1) end
+
+---@param a1 number
+function engine.ParticleSystem:Simulate(a1) end
+
+---@enum engine.ParticleSystem.CurveMode
+engine.ParticleSystem.CurveMode = {
+    Constant = 0,
+    TwoConstants = 1,
+    Curve = 2,
+}
+
+---@enum engine.ParticleSystem.GradientMode
+engine.ParticleSystem.GradientMode = {
+    Color = 0,
+    TwoColors = 1,
+    Gradient = 2,
+}
+
+---@enum engine.ParticleSystem.ShapeType
+engine.ParticleSystem.ShapeType = {
+    Point = 0,
+    Circle = 1,
+    Cone = 2,
+    Box = 3,
+}
+
+---@enum engine.ParticleSystem.SimulationSpace
+engine.ParticleSystem.SimulationSpace = {
+    Local = 0,
+    World = 1,
+}
 
 ---@enum engine.PathType
 engine.PathType = {
@@ -5268,4 +5606,42 @@ function engine.WebRequest:Abort() end
 
 ---@param a1 fun(a1: engine.WebRequest|nil)
 function engine.WebRequest:OnCompleted(a1) end
+
+---@class OutlineExConfig
+---@field outlineWidth integer
+---@field font engine.Font|nil
+---@field sharedMaterial engine.Material|nil
+---@field overrideFace boolean
+---@field face engine.Color
+---@field outline engine.Color
+---@field useGradual boolean
+---@field tl engine.Color
+---@field tr engine.Color
+---@field bl engine.Color
+---@field br engine.Color
+
+---@class engine.GradientKey
+---@field time number
+---@field color engine.Color
+
+---@class engine.ParticleBurst
+---@field time number
+---@field count integer
+---@field cycleCount integer
+---@field repeatInterval number
+
+---@class engine.ParticleCurve
+---@field mode integer
+---@field constant number
+---@field constantMin number
+---@field constantMax number
+---@field curve engine.AnimationCurve
+---@field curveMultiplier number
+
+---@class engine.ParticleGradient
+---@field mode integer
+---@field color engine.Color
+---@field colorMin engine.Color
+---@field colorMax engine.Color
+---@field gradient engine.GradientKey[]
 

@@ -35,6 +35,14 @@
 #include "framework/ui/Controls.h"
 #include "framework/ui/EventTriggerListener.h"
 #include "framework/ui/InputLengthLimit.h"
+#include "framework/ui/FillBar.h"
+#include "framework/ui/IMGAnime.h"
+#include "framework/ui/IMGFade.h"
+#include "framework/ui/IMGShaker.h"
+#include "framework/ui/LabelRollAnimation.h"
+#include "framework/ui/OutlineEx.h"
+#include "framework/ui/ShaderMaskTest.h"
+#include "framework/ui/TweenActivePlay.h"
 #include "framework/text/WordsBlockHelper.h"
 
 namespace Marrowby {
@@ -85,6 +93,20 @@ void RegisterComponentTypes() {
     registry.Register<SkeletonColor>();
     registry.Register<EventTriggerListener>();
     registry.Register<InputLengthLimit>();
+    registry.Register<IMGAlpha>();
+    registry.Register<IMGColor>();
+    registry.Register<IMGMask>();
+    registry.Register<IMGMove>();
+    registry.Register<IMGMove2>();
+    registry.Register<IMGScale>();
+    registry.Register<IMGShaker>();
+    registry.Register<IMGAnime>();
+    registry.Register<FillBar>();
+    registry.Register<FillExRawImage>();
+    registry.Register<LabelRollAnimation>();
+    registry.Register<TweenActivePlay>();
+    registry.Register<OutlineEx>();
+    registry.Register<ShaderMaskTest>();
 }
 
 // The boot's end action starts the scripts; the restart's end action reopens their bundle.

@@ -1,4 +1,5 @@
 // The world as scripts see it: materials, sprite atlases, layers and tags, world renderers.
+#include <optional>
 #include <stdexcept>
 
 #include "engine/assets/SpriteAtlas.h"
@@ -8,6 +9,7 @@
 #include "engine/lua/Class.h"
 #include "engine/lua/ComponentClass.h"
 #include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace engine::lua {
@@ -84,6 +86,25 @@ void BindWorld(State& lua) {
         .Method("GetPropertyBlock", [](const RendererComponent& r, MaterialPropertyBlock& block) { block = r.GetPropertyBlock(); })
         .Method("HasPropertyBlock", &RendererComponent::HasPropertyBlock);
     ComponentClass<SpriteRenderer, RendererComponent>(lua);
+    ComponentClass<ParticleSystem, RendererComponent>(lua)
+        .Method("Play", &ParticleSystem::Play)
+        .Method("Stop", [](ParticleSystem& p, std::optional<bool> clear) { p.Stop(clear.value_or(false)); })
+        .Method("Pause", &ParticleSystem::Pause)
+        .Method("Clear", &ParticleSystem::Clear)
+        .Method("Emit", &ParticleSystem::Emit)
+        .Method("Simulate", &ParticleSystem::Simulate)
+        .Property("isPlaying", &ParticleSystem::IsPlaying)
+        .Property("isPaused", &ParticleSystem::IsPaused)
+        .Property("isStopped", &ParticleSystem::IsStopped)
+        .Property("isEmitting", &ParticleSystem::IsEmitting)
+        .Property("particleCount", &ParticleSystem::ParticleCount)
+        .Property("time", &ParticleSystem::GetTime)
+        // The system draws itself: its renderer is the system (scripts reach the material so).
+        .Property("renderer", [](ParticleSystem& p) { return static_cast<RendererComponent*>(&p); })
+        .Enum("SimulationSpace", {{"Local", 0}, {"World", 1}})
+        .Enum("ShapeType", {{"Point", 0}, {"Circle", 1}, {"Cone", 2}, {"Box", 3}})
+        .Enum("CurveMode", {{"Constant", 0}, {"TwoConstants", 1}, {"Curve", 2}})
+        .Enum("GradientMode", {{"Color", 0}, {"TwoColors", 1}, {"Gradient", 2}});
 }
 
 }  // namespace engine::lua

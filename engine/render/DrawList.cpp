@@ -16,6 +16,7 @@ uint32_t DrawList::Append(const Mesh& mesh) {
     vertices_.insert(vertices_.end(), mesh.vertices.begin(), mesh.vertices.end());
     uint32_t added = 0;
     size_t whole = mesh.triangles.size() - mesh.triangles.size() % 3;
+    indices_.reserve(indices_.size() + whole);
     for (size_t t = 0; t < whole; t += 3) {
         uint32_t a = mesh.triangles[t];
         uint32_t b = mesh.triangles[t + 1];

@@ -58,7 +58,9 @@ void AppendRenderers(const Camera& camera, int32_t cullingMask, DrawList& list) 
         float distance;
     };
     const Vector3 forward = camera.rotation * Vector3{0, 0, 1};
-    std::vector<Entry> entries;
+    // Kept from call to call (main thread only): drawing a frame allocates no list of its own.
+    static std::vector<Entry> entries;
+    entries.clear();
     Scenes().ForEachObject(false, [&](SceneObject& o) {
         if (!o.ActiveInHierarchy() || !LayerMask::Contains(cullingMask, o.GetLayer())) return;
         for (auto& c : o.Components()) {

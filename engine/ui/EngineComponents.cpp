@@ -5,6 +5,7 @@
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Physics2DRaycaster.h"
 #include "engine/render/CameraComponent.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -42,6 +43,7 @@ namespace engine {
 void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<Image>();
     registry.Register<SpriteRenderer>();
+    registry.Register<ParticleSystem>();
     registry.Register<RectTransform>();
     registry.Register<CameraComponent>();
     registry.Register<Canvas>();

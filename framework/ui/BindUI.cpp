@@ -1,9 +1,24 @@
 #include "framework/ui/BindUI.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "engine/core/SceneObject.h"
+#include "engine/lua/ComponentClass.h"
 #include "engine/lua/Lua.h"
+#include "engine/ui/RawImage.h"
+#include "framework/ui/FillBar.h"
+#include "framework/ui/IMGAnime.h"
+#include "framework/ui/IMGFade.h"
+#include "framework/ui/IMGShaker.h"
+#include "framework/ui/LabelRollAnimation.h"
 #include "framework/ui/ObjectPool.h"
+#include "framework/ui/OutlineEx.h"
+#include "framework/ui/ShaderMaskTest.h"
+#include "framework/ui/TweenActivePlay.h"
 
 namespace Marrowby {
 namespace {
@@ -50,9 +65,71 @@ LuaObjectPool::Action Wrap(LuaAction action) {
     return [action = std::move(action)](const engine::lua::Ref& e) { action(e); };
 }
 
+// The image animators, bars, the number roll, outlined text and the test post effect.
+void BindImageAnimators(engine::lua::State& lua) {
+    using engine::SceneObject;
+    using engine::lua::ComponentClass;
+    ComponentClass<IMGAlpha>(lua)
+        .Function("Set", &IMGAlpha::Set)
+        .Function("Set2", &IMGAlpha::Set2)
+        .Function("Fade", &IMGAlpha::Fade)
+        .Function("Fade2", &IMGAlpha::Fade2);
+    ComponentClass<IMGColor>(lua)
+        .Function("Set", &IMGColor::Set)
+        .Function("Set2", &IMGColor::Set2)
+        .Function("Fade", [](SceneObject* obj, float r, float g, float b, float duration, const std::string& jsonCurve) {
+            IMGColor::Fade(obj, r, g, b, duration, jsonCurve);
+        })
+        .Function("Fade", [](SceneObject* obj, float r, float g, float b, float a, float duration) {
+            IMGColor::Fade(obj, r, g, b, a, duration);
+        })
+        .Function("Fade2", &IMGColor::Fade2);
+    ComponentClass<IMGMask>(lua).Function("Fade", &IMGMask::Fade);
+    ComponentClass<IMGMove>(lua).Function("Fade", &IMGMove::Fade);
+    ComponentClass<IMGScale>(lua).Function("Fade", &IMGScale::Fade);
+    ComponentClass<IMGMove2>(lua)
+        .Method("Set", &IMGMove2::Set)
+        .Method("Fade", [](IMGMove2& m, float x, float y, float z, float duration) { m.Fade(x, y, z, duration); })
+        .Method("Fade", [](IMGMove2& m, float x, float y, float z, float duration, const std::string& jsonCurve) {
+            m.Fade(x, y, z, duration, jsonCurve);
+        })
+        .Property("onOver", [](const IMGMove2& m) { return m.onOver; },
+                  [](IMGMove2& m, std::optional<std::function<void()>> f) { m.onOver = f.value_or(nullptr); });
+    ComponentClass<IMGShaker>(lua).Function("Play", &IMGShaker::Play);
+    ComponentClass<IMGAnime>(lua)
+        .Property("graphicAnime", [](const IMGAnime& a) { return a.graphicAnime.Get(); },
+                  [](IMGAnime& a, engine::Component* graphic) { a.graphicAnime = graphic; })
+        .Function("Idle", &IMGAnime::Idle)
+        .Function("Play", [](SceneObject* obj, const std::string& animeName, int layer, float duration,
+                             std::optional<std::function<void()>> onComplete) {
+            IMGAnime::Play(obj, animeName, layer, duration, onComplete.value_or(nullptr));
+        });
+    ComponentClass<FillBar>(lua)
+        .Method("Fill", &FillBar::Fill)
+        .Method("Set", &FillBar::Set)
+        .Method("Shine", &FillBar::Shine)
+        .Property("IMG", [](FillBar& f) { return f.IMG(); })
+        .Property("mat", &FillBar::GetMat);
+    ComponentClass<FillExRawImage, engine::RawImage>(lua)
+        .Method("SetMaterial", [](FillExRawImage& f, const std::string& shaderName) { f.SetMaterial(shaderName); })
+        .Method("SetFloat", &FillExRawImage::SetFloat)
+        .Method("Fill", &FillExRawImage::Fill);
+    ComponentClass<LabelRollAnimation>(lua).Method("BeginRoll", &LabelRollAnimation::BeginRoll);
+    engine::lua::Class<TweenActivePlay, engine::Component>(lua, TweenActivePlay::kTypeName)
+        .Property("anims", [](const TweenActivePlay& t) {
+            std::vector<engine::TweenAnimation*> out;
+            for (const auto& h : t.anims)
+                if (auto* a = h.Get()) out.push_back(a);
+            return out;
+        });
+    ComponentClass<OutlineEx>(lua).Method("Refresh", &OutlineEx::Refresh);
+    ComponentClass<ShaderMaskTest>(lua);
+}
+
 }  // namespace
 
 void BindUI(engine::lua::State& lua) {
+    BindImageAnimators(lua);
     using engine::lua::Ref;
     auto newTable = [&lua] { return lua.NewTable(); };
 

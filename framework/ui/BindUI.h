@@ -1,5 +1,5 @@
 #pragma once
-// Script bindings of the UI kit: the object pools and the pointer controls.
+// Script bindings of the UI kit: the object pools, the pointer controls and the image animators.
 namespace engine::lua {
 class State;
 }

@@ -74,3 +74,38 @@ TEST_F(WorldBindingTest, LayersTagsAndLookUps) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WorldBindingTest, ParticleSystemsTakeTheirCurvesAsTablesAndReportTheirState) {
+    Run(R"(
+        fx = engine.SceneObject("fx")
+        ps = fx:AddComponent("ParticleSystem")
+        ps:Stop(true)
+        ps.useAutoRandomSeed = false
+        ps.rateOverTime = {mode = engine.ParticleSystem.CurveMode.Constant, constant = 0}
+        ps.startSpeed = {mode = engine.ParticleSystem.CurveMode.TwoConstants, constantMin = 2, constantMax = 4}
+        ps.bursts = {{time = 0, count = 6, cycleCount = 2, repeatInterval = 0.25}}
+        ps.shapeType = engine.ParticleSystem.ShapeType.Box
+        ps.renderer.sortingOrder = 4
+        speed = ps.startSpeed
+        speed.constantMax = 5
+        before = ps.startSpeed.constantMax
+        ps.startSpeed = speed
+        ps:Play()
+    )");
+    EXPECT_EQ(Eval<float>("before"), 4) << "a read curve is a copy";
+    EXPECT_EQ(Eval<float>("ps.startSpeed.constantMax"), 5);
+    EXPECT_EQ(Eval<int>("ps.sortingOrder"), 4);
+    EXPECT_TRUE(Eval<bool>("ps.isPlaying and ps.isEmitting and not ps.isStopped"));
+    Step(1, 0.125);
+    EXPECT_EQ(Eval<int>("ps.particleCount"), 6);
+    Step(2, 0.125);
+    EXPECT_EQ(Eval<int>("ps.particleCount"), 12);
+    Run("ps:Stop(true)");
+    EXPECT_EQ(Eval<int>("ps.particleCount"), 0);
+    EXPECT_TRUE(Eval<bool>("ps.isStopped"));
+    EXPECT_NE(Error("ps.bursts = {{time = 0, amount = 3}}"), "") << "an unknown field of a burst is refused";
+}
+
+}  // namespace

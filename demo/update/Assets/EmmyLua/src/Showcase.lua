@@ -16,6 +16,7 @@ Showcase.PAGES = {
     "Touch",
     "Motion",
     "Sound",
+    "Effects",
 }
 
 local function WaitUntilFrame(frame)
