@@ -10,6 +10,7 @@
 #include "apps/devserver/ContentServer.h"
 #include "apps/devserver/GameServer.h"
 #include "apps/devserver/KeyPrefix.h"
+#include "apps/devserver/VoiceCloud.h"
 
 namespace {
 volatile std::sig_atomic_t stopRequested = 0;
@@ -32,6 +33,13 @@ int main(int argc, char** argv) {
     int httpPort = 8080;
     app.add_option("--content", contentDir, "content-server tree to serve over HTTP (marrowby-pack --server)");
     app.add_option("--http-port", httpPort, "HTTP port of the content server (0: any free port)")->capture_default_str();
+    std::string voiceConfig;
+    int voicePort = 8090;
+    devserver::VoiceCloudOptions voice;
+    app.add_option("--voice-config", voiceConfig,
+                   "a build's builder.json: serve the voice-messaging cloud for its voiceAppId and voiceAuthKey");
+    app.add_option("--voice-port", voicePort, "HTTP port of the voice cloud (0: any free port)")->capture_default_str();
+    app.add_option("--voice-text", voice.text, "the voice cloud's answer to every speech-to-text request");
     CLI11_PARSE(app, argc, argv);
     if (std::string error; !devserver::ReadKeyPrefix(keyPrefixFile, options.keyPrefix, error)) {
         std::fprintf(stderr, "marrowby-devserver: %s\n", error.c_str());
@@ -50,6 +58,22 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     }
 
+    std::unique_ptr<devserver::VoiceCloud> voiceCloud;
+    if (!voiceConfig.empty()) {
+        std::string error;
+        if (!devserver::ReadVoiceCredentials(voiceConfig, voice, error)) {
+            std::fprintf(stderr, "marrowby-devserver: %s\n", error.c_str());
+            return 1;
+        }
+        voiceCloud = std::make_unique<devserver::VoiceCloud>(voice);
+        if (!voiceCloud->Start(options.bind, voicePort, error)) {
+            std::fprintf(stderr, "marrowby-devserver: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("voice cloud on %s\n", voiceCloud->Url().c_str());
+        std::fflush(stdout);
+    }
+
     devserver::GameServer server(options);
     std::string error;
     if (!server.Start(error)) {
@@ -64,5 +88,6 @@ int main(int argc, char** argv) {
     while (!stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     server.Stop();
     if (content) content->Stop();
+    if (voiceCloud) voiceCloud->Stop();
     return 0;
 }

@@ -14,6 +14,7 @@
 //   "layers"              object  the project's layer names by number ({"8": "Ground"}; engine/core/Layers.h)
 //   "sortingLayers"       list    the project's sorting layers in drawing order (["Back", "Default", "Front"])
 //   download limits       see framework/hotupdate/DownloadLimits.h
+//   voice messaging       "voiceAppId", "voiceAuthKey", ...: see framework/audio/UserConfig.h
 //
 // The header info of protected install folders is fixed the same way (framework/boot/HeaderInfo.h).
 #include <cstddef>
