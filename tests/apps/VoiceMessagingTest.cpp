@@ -261,4 +261,31 @@ TEST_F(VoiceMessagingTest, TwoRequestsOfOneKindEachGetTheirOwnCompletion) {
     EXPECT_EQ(testsupport::ReadFile(downloads[1]), "second message, a longer one");
 }
 
+TEST_F(VoiceMessagingTest, DevServerReadsTheCredentialsFromTheBuildsValues) {
+    struct Case {
+        const char* content;  // none: no file
+        bool ok;
+        std::string error;
+    };
+    std::string path = temp / "builder.json";
+    const Case cases[] = {
+        {R"({"voiceAppId":"1400000001","voiceAuthKey":"SECRET0123456789"})", true, ""},
+        {R"({"voiceAppId":"1400000001"})", false, path + ": no text setting voiceAuthKey"},
+        {R"({"voiceAppId":1400000001,"voiceAuthKey":"SECRET0123456789"})", false, path + ": no text setting voiceAppId"},
+        {"not json", false, path + ": no text setting voiceAppId"},
+        {nullptr, false, "cannot read " + path},
+    };
+    for (const Case& c : cases) {
+        fs::remove(path);
+        if (c.content) testsupport::WriteFile(path, c.content);
+        devserver::VoiceCloudOptions options;
+        std::string error;
+        EXPECT_EQ(devserver::ReadVoiceCredentials(path, options, error), c.ok) << (c.content ? c.content : "no file");
+        EXPECT_EQ(error, c.error);
+        if (c.ok) {
+            EXPECT_EQ(options.authKey, "SECRET0123456789");
+        }
+    }
+}
+
 }  // namespace

@@ -16,6 +16,7 @@
 #include "framework/audio/UserConfig.h"
 #include "framework/audio/VoiceMessageManager.h"
 #include "framework/audio/VoiceTimer.h"
+#include "framework/boot/BuilderHelper.h"
 #include "support/EngineFixture.h"
 
 namespace fs = std::filesystem;
@@ -46,6 +47,53 @@ TEST_F(VoiceMessageSupportTest, UserConfigDefaultsAndStoredValues) {
     EXPECT_EQ(UserConfig::GetRoomType(), 3);
     EXPECT_EQ(engine::Settings::Get("TestEnv"), engine::Settings::Value(int64_t(1)));
     EXPECT_EQ(engine::Settings::Get("strRoomID"), engine::Settings::Value(std::string("ghijkl")));
+}
+
+TEST_F(VoiceMessageSupportTest, DeploymentSettingsComeFromTheBuildsValues) {
+    struct Case {
+        const char* values;
+        UserConfig::Deployment expected;
+        std::string serviceUrl;  // with the test environment as the values say
+        std::vector<std::string> warnings;
+    };
+    const Case cases[] = {
+        {R"({})", {}, "http://127.0.0.1:8090", {}},
+        {R"({"voiceAppId":"1400000009","voiceAuthKey":"00112233aabbccdd","voiceRoomId":"abcdef","voiceTestEnv":true,
+             "voiceServiceUrl":"http://voice.example","voiceTestServiceUrl":"http://127.0.0.1:9"})",
+         {"1400000009", "00112233aabbccdd", "abcdef", true},
+         "http://127.0.0.1:9",
+         {}},
+        {R"({"voiceAppId":"14","voiceAuthKey":"SECRETSECRETSECR","voiceRoomId":7,"voiceTestEnv":"yes"})",
+         {"14", "SECRETSECRETSECR", "", false},
+         "http://127.0.0.1:8090",
+         {"builder values: voiceAppId must be 10 decimal digits",
+          "builder values: voiceAuthKey must be 16 lowercase hexadecimal digits",
+          "builder values: voiceRoomId is not a text", "builder values: voiceTestEnv is not true or false"}},
+    };
+    for (const Case& c : cases) {
+        log.Clear();
+        auto* object = engine::SceneObject::Create("BuilderHelper");
+        object->SetActive(false);
+        auto* helper = object->AddComponent<BuilderHelper>();
+        helper->ApplyValues(nlohmann::json::parse(c.values));
+        object->SetActive(true);
+        UserConfig::ApplyDeploymentSettings(*helper);
+        const auto& d = UserConfig::GetDeployment();
+        EXPECT_EQ(d.appId, c.expected.appId) << c.values;
+        EXPECT_EQ(d.authKey, c.expected.authKey) << c.values;
+        EXPECT_EQ(d.roomId, c.expected.roomId) << c.values;
+        EXPECT_EQ(d.testEnv, c.expected.testEnv) << c.values;
+        engine::voice::Context::Get().SetTestEnv(d.testEnv);
+        EXPECT_EQ(engine::voice::Context::Get().ServiceUrl(), c.serviceUrl) << c.values;
+        std::vector<std::string> warnings;
+        for (const auto& line : log.Lines()) {
+            if (line.level == engine::LogLevel::Warning) warnings.push_back(line.text);
+            EXPECT_EQ(line.text.find("SECRET"), std::string::npos) << line.text;
+        }
+        EXPECT_EQ(warnings, c.warnings) << c.values;
+        engine::DestroyImmediate(object);
+    }
+    engine::voice::Context::SetServiceUrls(UserConfig::DEFAULT_SERVICE_URL, UserConfig::DEFAULT_SERVICE_URL);
 }
 
 TEST_F(VoiceMessageSupportTest, UserIdIsDrawnOnceAndKept) {
