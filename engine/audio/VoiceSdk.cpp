@@ -7,6 +7,7 @@
 #include <opusfile.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 
@@ -18,6 +19,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Hex.h"
 #include "engine/core/Log.h"
+#include "engine/core/Workers.h"
 #include "engine/net/WebRequest.h"
 
 namespace engine::voice {
@@ -115,7 +117,22 @@ struct Recording {
     int64_t consumed = 0;  // frames of the clip already given to the encoder
 };
 
-enum class Kind { Upload, Download, Text, Play };
+enum class Kind { Record, Upload, Download, Text, Play };
+
+// A file written on a worker (the write is flushed to disk, which must not hold up a frame).
+struct FileWrite {
+    std::atomic<bool> done{false};
+    std::string error;
+};
+
+std::shared_ptr<FileWrite> StartWrite(std::string path, std::vector<uint8_t> bytes) {
+    auto write = std::make_shared<FileWrite>();
+    Workers::Run([write, path = std::move(path), bytes = std::move(bytes)] {
+        WriteFileAtomic(path, bytes, write->error);
+        write->done = true;
+    });
+    return write;
+}
 
 struct Pending {
     Kind kind;
@@ -126,6 +143,7 @@ struct Pending {
     int failCode = OK;  // not OK: completes with this code at the next poll
     std::shared_ptr<FileReadOperation> read;
     std::shared_ptr<WebRequest> http;
+    std::shared_ptr<FileWrite> write;
     std::unique_ptr<AudioClip> clip;
     uint32_t voice = 0;
     bool stopRequested = false;
@@ -145,8 +163,6 @@ struct State {
     int maxMessageMs = DEFAULT_MAX_MESSAGE_MS;
     uint32_t lastRequest = 0;
     std::unique_ptr<Recording> recording;
-    // A finished recording's completion, delivered at the next poll.
-    std::vector<RecordResult> recordResults;
     std::vector<std::unique_ptr<Pending>> pending;
     PttController ptt;
     AudioController audio;
@@ -164,7 +180,6 @@ void Reset() {
     s.pending.clear();
     if (s.recording) Microphone::End(s.recording->device);
     s.recording.reset();
-    s.recordResults.clear();
     s.ptt.onRecordComplete.Clear();
     s.ptt.onUploadComplete.Clear();
     s.ptt.onDownloadComplete.Clear();
@@ -238,6 +253,7 @@ bool Advance(Pending& p) {
     PttController& ptt = s.ptt;
     auto complete = [&](int code, std::string fileId = {}, std::string text = {}) {
         switch (p.kind) {
+            case Kind::Record: ptt.onRecordComplete.Fire({p.request, code, code == OK ? p.path : std::string()}); break;
             case Kind::Upload: ptt.onUploadComplete.Fire({p.request, code, p.path, std::move(fileId)}); break;
             case Kind::Download: ptt.onDownloadComplete.Fire({p.request, code, p.path, p.fileId}); break;
             case Kind::Text: ptt.onSpeechToTextComplete.Fire({p.request, code, p.fileId, std::move(text)}); break;
@@ -247,7 +263,19 @@ bool Advance(Pending& p) {
     };
     if (p.failCode != OK) return complete(p.failCode);
 
+    // A file being written: the request completes when it is on disk.
+    if (p.write) {
+        if (!p.write->done) return false;
+        auto write = std::move(p.write);
+        if (!write->error.empty()) {
+            Log::Info(LOG_PREFIX + std::string("cannot write ") + p.path + ": " + write->error);
+            return complete(FILE_ERROR);
+        }
+        return complete(OK);
+    }
+
     switch (p.kind) {
+        case Kind::Record: return complete(OK);  // not reached: a recording completes through its write
         case Kind::Upload:
             if (p.read) {
                 if (!p.read->IsDone()) return false;
@@ -276,12 +304,8 @@ bool Advance(Pending& p) {
             }
             const auto& bytes = p.http->Data();
             if (bytes.empty() || bytes.size() > MAX_FILE_BYTES) return complete(FILE_ERROR);
-            std::string error;
-            if (!WriteFileAtomic(p.path, bytes, error)) {
-                Log::Info(LOG_PREFIX + std::string("cannot write ") + p.path + ": " + error);
-                return complete(FILE_ERROR);
-            }
-            return complete(OK);
+            p.write = StartWrite(p.path, bytes);
+            return false;
         }
 
         case Kind::Text: {
@@ -331,32 +355,36 @@ bool Advance(Pending& p) {
 void FeedRecording(bool stopping, bool cancelled) {
     State& s = St();
     Recording& r = *s.recording;
-    auto finish = [&](int code, std::string path) {
+    // The completion follows at the next poll: at once for a failure, once the file is on disk
+    // for a success.
+    auto finish = [&](int code, std::shared_ptr<FileWrite> write = nullptr) {
         Microphone::End(r.device);
-        s.recordResults.push_back({r.request, code, std::move(path)});
+        auto p = std::make_unique<Pending>();
+        p->kind = Kind::Record;
+        p->request = r.request;
+        p->path = r.path;
+        p->failCode = code;
+        p->write = std::move(write);
+        s.pending.push_back(std::move(p));
         s.recording.reset();
     };
-    if (cancelled) return finish(CANCELLED, {});
+    if (cancelled) return finish(CANCELLED);
     AudioClip* clip = r.clip.Get();
-    if (!clip) return finish(FILE_ERROR, {});
+    if (!clip) return finish(FILE_ERROR);
     int64_t maxFrames = int64_t(s.maxMessageMs) * SAMPLE_RATE / 1000;
     int64_t available = Microphone::IsRecording(r.device) ? Microphone::GetPosition(r.device) : clip->Samples();
     available = std::min(available, maxFrames);
     if (available > r.consumed) {
         std::vector<float> samples(static_cast<size_t>(available - r.consumed));
         if (!clip->GetData(samples, static_cast<int>(r.consumed)) || !r.writer->Add(samples))
-            return finish(FILE_ERROR, {});
+            return finish(FILE_ERROR);
         r.consumed = available;
     }
     bool full = r.consumed >= maxFrames || !Microphone::IsRecording(r.device);
     if (!stopping && !full) return;
-    if (r.consumed * 1000 < int64_t(MIN_RECORD_MS) * SAMPLE_RATE) return finish(TOO_SHORT, {});
-    std::string error;
-    if (!r.writer->Finish() || !WriteFileAtomic(r.path, r.writer->Bytes(), error)) {
-        Log::Info(LOG_PREFIX + std::string("cannot write ") + r.path + ": " + error);
-        return finish(FILE_ERROR, {});
-    }
-    finish(OK, r.path);
+    if (r.consumed * 1000 < int64_t(MIN_RECORD_MS) * SAMPLE_RATE) return finish(TOO_SHORT);
+    if (!r.writer->Finish()) return finish(FILE_ERROR);
+    finish(OK, StartWrite(r.path, std::move(r.writer->Bytes())));
 }
 
 std::unique_ptr<Pending> MakePending(Kind kind) {
@@ -549,7 +577,6 @@ int Context::Poll() {
     if (s.paused) return OK;
     // Completions reach their subscribers in the order their requests were made; requests made
     // by a handler during this poll wait for the next one.
-    for (auto results = std::move(s.recordResults); const RecordResult& r : results) s.ptt.onRecordComplete.Fire(r);
     std::vector<Pending*> now;
     for (auto& p : s.pending) now.push_back(p.get());
     for (Pending* p : now) {

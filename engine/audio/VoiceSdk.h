@@ -4,9 +4,10 @@
 // and played back through the mixer's "voice" group.
 //
 // Everything runs on the main thread and nothing blocks the frame loop: recording feeds the
-// microphone's new samples to the Opus encoder in every Poll, file reads run on workers, HTTP
-// goes through the engine's web requests. Every completion is delivered inside Poll (never
-// inside the call that asked for it), so callers see one order of events whatever the timing.
+// microphone's new samples to the Opus encoder in every Poll, files are read and written on
+// workers, HTTP goes through the engine's web requests. Every completion is delivered inside
+// Poll (never inside the call that asked for it), so callers see one order of events whatever
+// the timing.
 //
 // Each request call returns a request id and its completion event carries it: events are
 // broadcast to every subscriber of their kind, and a subscriber that waits for one request

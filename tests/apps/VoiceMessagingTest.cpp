@@ -61,7 +61,7 @@ protected:
         manager->StardRecord([&](const std::string& p) { path = p; }, [](int code) { ADD_FAILURE() << code; });
         Step(frames);
         manager->StopRecord();
-        Step();
+        StepUntil([&] { return !manager->mIsRecording; });
         return path;
     }
     std::string Upload(const std::string& path) {
@@ -143,6 +143,7 @@ TEST_F(VoiceMessagingTest, RecordingEndsAtTheMaximumLengthOrIsCancelledOrTooShor
     std::string path;
     manager->StardRecord([&](const std::string& p) { path = p; }, nullptr);
     Step(16 * 60);  // longer than the 15 s a message may last
+    ASSERT_TRUE(StepUntil([&] { return !path.empty(); }));
     EXPECT_EQ(path, VoicePath("0.silk"));
     EXPECT_FALSE(manager->mIsRecording);
     EXPECT_NEAR(OpusSeconds(path), 15.0, 0.03);
