@@ -1,6 +1,5 @@
 #include "engine/audio/VoiceSdk.h"
 
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 #include <openssl/hmac.h>
 #include <opusenc.h>
@@ -8,8 +7,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 #include <filesystem>
+#include <optional>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
