@@ -796,6 +796,16 @@ function Marrowby.DebugLog.Error(a1) end
 ---@param a2 string
 function Marrowby.DebugLog.LogColor(a1, a2) end
 
+---@class Marrowby.EnginePollHelper : engine.Component
+Marrowby.EnginePollHelper = {}
+
+---@return Marrowby.EnginePollHelper|nil
+function Marrowby.EnginePollHelper.CreateEnginePollHelper() end
+
+---@param a1 Marrowby.EnginePollHelper|nil
+---@return boolean
+function Marrowby.EnginePollHelper.DestroyEnginePollHelper(a1) end
+
 ---@class Marrowby.EnterExitEvent : engine.Component
 ---@field onEnter fun()
 ---@field onExit fun()
@@ -2086,6 +2096,42 @@ Marrowby.TtsResponse = {}
 ---@field CallBack fun(a1: string)
 Marrowby.UpLoadingData = {}
 
+---@class Marrowby.UserConfig
+Marrowby.UserConfig = {}
+
+---@return boolean
+function Marrowby.UserConfig.GetTestEnv() end
+
+---@param a1 boolean
+function Marrowby.UserConfig.SetTestEnv(a1) end
+
+---@return string
+function Marrowby.UserConfig.GetAppID() end
+
+---@param a1 string
+function Marrowby.UserConfig.SetAppID(a1) end
+
+---@return string
+function Marrowby.UserConfig.GetUserID() end
+
+---@param a1 string
+function Marrowby.UserConfig.SetUserID(a1) end
+
+---@param a1 string
+function Marrowby.UserConfig.SetAuthKey(a1) end
+
+---@return string
+function Marrowby.UserConfig.GetRoomID() end
+
+---@param a1 string
+function Marrowby.UserConfig.SetRoomID(a1) end
+
+---@return integer
+function Marrowby.UserConfig.GetRoomType() end
+
+---@param a1 integer
+function Marrowby.UserConfig.SetRoomType(a1) end
+
 ---@class Marrowby.Version
 Marrowby.Version = {}
 
@@ -2107,6 +2153,48 @@ function Marrowby.VideoCaches.ClearCache(a1) end
 ---@param a3 boolean
 function Marrowby.VideoCaches.Play(a1, a2, a3) end
 
+---@class Marrowby.VoiceMessageManager : engine.Component
+---@field appId string
+---@field userId string
+---@field Ins Marrowby.VoiceMessageManager|nil (read-only)
+---@field mIsRecording boolean (read-only)
+---@field mIsPlaying boolean (read-only)
+---@field sUid integer (read-only)
+---@field max_length integer (read-only)
+---@field save_path string (read-only)
+Marrowby.VoiceMessageManager = {}
+
+---@param a1 integer
+---@param a2 string
+function Marrowby.VoiceMessageManager:InitDataFromLua(a1, a2) end
+
+---@param a1 fun(a1: string)
+---@param a2 fun(a1: integer)
+function Marrowby.VoiceMessageManager:StardRecord(a1, a2) end
+
+function Marrowby.VoiceMessageManager:StopRecord() end
+
+function Marrowby.VoiceMessageManager:CancelRecord() end
+
+---@param a1 string
+---@param a2 fun(a1: string)
+function Marrowby.VoiceMessageManager:UpLoadAudioFile(a1, a2) end
+
+---@param a1 string
+---@param a2 fun(a1: string)
+function Marrowby.VoiceMessageManager:AudioConvertToText(a1, a2) end
+
+---@param a1 string
+---@param a2 string
+---@param a3 fun(a1: string)
+function Marrowby.VoiceMessageManager:DownloadAudioFile(a1, a2, a3) end
+
+---@param a1 string
+function Marrowby.VoiceMessageManager:PlayAudio(a1) end
+
+---@param a1 string
+function Marrowby.VoiceMessageManager:CopyFileFromAssetsToPersistent(a1) end
+
 ---@class Marrowby.VoiceTextSaver
 ---@overload fun(a1: integer): Marrowby.VoiceTextSaver|nil
 ---@field maxSaveCount integer (read-only)
@@ -2122,6 +2210,20 @@ function Marrowby.VoiceTextSaver:Save(a1, a2) end
 function Marrowby.VoiceTextSaver:TryGet(a1) end
 
 function Marrowby.VoiceTextSaver:Disposed() end
+
+---@class Marrowby.VoiceTimer : engine.Component
+Marrowby.VoiceTimer = {}
+
+---@return Marrowby.VoiceTimer|nil
+function Marrowby.VoiceTimer.GetInstance() end
+
+---@param a1 number
+---@param a2 fun()
+---@overload fun(a1: integer, a2: number, a3: fun())
+function Marrowby.VoiceTimer:StartTimer(a1, a2) end
+
+---@param a1 integer
+function Marrowby.VoiceTimer:StopTimer(a1) end
 
 ---@class Marrowby.WWW2Files : engine.Component
 ---@field Instance Marrowby.WWW2Files|nil (read-only)

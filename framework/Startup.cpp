@@ -8,6 +8,8 @@
 #include "framework/app/BindApp.h"
 #include "framework/audio/AudioManager.h"
 #include "framework/audio/BindAudio.h"
+#include "framework/audio/BindVoiceMessage.h"
+#include "framework/audio/VoiceMessageManager.h"
 #include "framework/audio/ButtonSoundEmitter.h"
 #include "framework/audio/MicrophoneManager.h"
 #include "framework/audio/VideoCaches.h"
@@ -59,6 +61,7 @@ void RegisterScriptModules() {
     engine::lua::AddModule("Marrowby.Text", &BindText);
     engine::lua::AddModule("Marrowby.UI", &BindUI);
     engine::lua::AddModule("Marrowby.Audio", &BindAudio);
+    engine::lua::AddModule("Marrowby.VoiceMessage", &BindVoiceMessage);
     engine::lua::AddModule("Marrowby.Battle", &BindBattle);
     engine::lua::AddModule("Marrowby.Scene", &BindScene);
 }
@@ -77,6 +80,7 @@ void RegisterComponentTypes() {
     registry.Register<AudioManager>();
     registry.Register<ButtonSoundEmitter>();
     registry.Register<MicrophoneManager>();
+    registry.Register<VoiceMessageManager>();
     registry.Register<CameraShaker>();
     registry.Register<TransShaker>();
     registry.Register<ControlBase>();

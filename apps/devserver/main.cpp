@@ -12,6 +12,7 @@
 #include "apps/devserver/GameServer.h"
 #include "apps/devserver/KeyPrefix.h"
 #include "apps/devserver/SpeechServer.h"
+#include "apps/devserver/VoiceCloud.h"
 
 namespace {
 volatile std::sig_atomic_t stopRequested = 0;
@@ -44,6 +45,13 @@ int main(int argc, char** argv) {
                    "MARROWBY_SPEECH_API_KEY and MARROWBY_SPEECH_SECRET_KEY; none: any keys)");
     app.add_option("--speech-text", speech.recognitionText, "what the speech service recognises in any audio")
         ->capture_default_str();
+    std::string voiceConfig;
+    int voicePort = 8090;
+    devserver::VoiceCloudOptions voice;
+    app.add_option("--voice-config", voiceConfig,
+                   "a build's builder.json: serve the voice-messaging cloud for its voiceAppId and voiceAuthKey");
+    app.add_option("--voice-port", voicePort, "HTTP port of the voice cloud (0: any free port)")->capture_default_str();
+    app.add_option("--voice-text", voice.text, "the voice cloud's answer to every speech-to-text request");
     CLI11_PARSE(app, argc, argv);
     if (std::string error; !devserver::ReadSpeechKeys(speechKeysFile, speech, error)) {
         std::fprintf(stderr, "marrowby-devserver: %s\n", error.c_str());
@@ -87,6 +95,21 @@ int main(int argc, char** argv) {
         }
         std::printf("speech service on %s\n", speechServer.Url().c_str());
     }
+    std::unique_ptr<devserver::VoiceCloud> voiceCloud;
+    if (!voiceConfig.empty()) {
+        std::string error;
+        if (!devserver::ReadVoiceCredentials(voiceConfig, voice, error)) {
+            std::fprintf(stderr, "marrowby-devserver: %s\n", error.c_str());
+            return 1;
+        }
+        voiceCloud = std::make_unique<devserver::VoiceCloud>(voice);
+        if (!voiceCloud->Start(options.bind, voicePort, error)) {
+            std::fprintf(stderr, "marrowby-devserver: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("voice cloud on %s\n", voiceCloud->Url().c_str());
+        std::fflush(stdout);
+    }
 
     devserver::GameServer server(options);
     std::string error;
@@ -102,5 +125,6 @@ int main(int argc, char** argv) {
     while (!stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     server.Stop();
     if (content) content->Stop();
+    if (voiceCloud) voiceCloud->Stop();
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "framework/audio/Base.h"
+#include "framework/audio/UserConfig.h"
 #include "framework/boot/BuilderHelper.h"
 #include "framework/hotupdate/ContentSecurity.h"
 #include "framework/hotupdate/DownloadLimits.h"
@@ -85,6 +86,7 @@ void ApplyDeploymentSettings(const BuilderHelper& helper) {
     if (helper.PositiveSetting("contentInflateLimit", 1e15, v)) ContentSecurity::SetInflateLimit(static_cast<size_t>(v));
     DownloadLimits::Apply(helper);
     Base::ApplySettings(helper);
+    UserConfig::ApplyDeploymentSettings(helper);
     if (auto limit = helper.Setting("rpcBufferLimit")) {
         if (limit->is_number_unsigned() && limit->get<uint64_t>() >= uint64_t(Net::Simple::SimpleRPC::HEAD_SIZE) &&
             limit->get<uint64_t>() <= uint64_t(std::numeric_limits<int32_t>::max())) {

@@ -15,6 +15,7 @@
 //   "sortingLayers"       list    the project's sorting layers in drawing order (["Back", "Default", "Front"])
 //   download limits       see framework/hotupdate/DownloadLimits.h
 //   speech service        "speechApiKey", "speechSecretKey", hosts: see framework/audio/Base.h
+//   voice messaging       "voiceAppId", "voiceAuthKey", ...: see framework/audio/UserConfig.h
 //
 // The header info of protected install folders is fixed the same way (framework/boot/HeaderInfo.h).
 #include <cstddef>
