@@ -29,6 +29,9 @@
 #include "framework/resources/SRC.h"
 #include "framework/text/BindText.h"
 #include "framework/ui/BindUI.h"
+#include "framework/ui/EmojiFont.h"
+#include "framework/ui/SpriteAsset.h"
+#include "framework/ui/SpriteGraphic.h"
 #include "framework/text/WordsBlockHelper.h"
 
 namespace Marrowby {
@@ -63,7 +66,12 @@ void RegisterComponentTypes() {
     registry.Register<ButtonSoundEmitter>();
     registry.Register<CameraShaker>();
     registry.Register<TransShaker>();
+    registry.Register<SpriteGraphic>();
+    registry.Register<EmojiFont>();
 }
+
+// The framework's own asset kinds, for the loader and the content tool alike.
+void RegisterAssetKinds() { engine::AssetKinds::Register(SpriteAssetKind()); }
 
 // The boot's end action starts the scripts; the restart's end action reopens their bundle.
 void ConnectScriptHost() {
@@ -90,6 +98,7 @@ void InitializeFramework() {
     done = true;
     RegisterScriptModules();
     RegisterComponentTypes();
+    RegisterAssetKinds();
     ConnectScriptHost();
 }
 

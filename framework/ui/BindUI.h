@@ -1,5 +1,5 @@
 #pragma once
-// Script bindings of the UI kit (the object pools so far).
+// Script bindings of the UI kit: the object pools and rich text with inline sprites.
 namespace engine::lua {
 class State;
 }
