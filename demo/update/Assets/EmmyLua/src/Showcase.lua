@@ -12,6 +12,7 @@ local Showcase = {}
 Showcase.FIRST_FRAME = 700
 Showcase.SPAN = 180
 Showcase.PAGES = {
+    "Text",
 }
 
 local function WaitUntilFrame(frame)
