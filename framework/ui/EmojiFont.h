@@ -6,7 +6,7 @@
 // 4i..4i+3), and the sprite layer (SpriteGraphic) takes them at the next frame and draws the
 // sprites there from its atlas. So sprites follow their text by one frame.
 //
-// Changes from the plain reading of the rules, all to keep outside text harmless:
+// Choices that keep text from other players harmless:
 //   - the tag scan is linear in the text's length (CSTool::FindInputTags);
 //   - an atlas number outside the 32-bit range is an error to the caller of SetText that leaves
 //     the text, its records and its sprites exactly as they were;

@@ -15,6 +15,8 @@
 #include "engine/ui/UiTestSupport.h"
 #include "framework/text/CSTool.h"
 #include "framework/text/TextUnits.h"
+#include "engine/lua/Lua.h"
+#include "framework/ui/BindUI.h"
 #include "framework/ui/EmojiFont.h"
 #include "framework/ui/Pool.h"
 
@@ -297,6 +299,33 @@ TEST_F(EmojiFontTest, PreferredSizesAreCappedByTheRectangleUnlessItOverflows) {
     uitest::Place(rt.text->GetSceneObject(), {0, 0, 4000, 2000});
     rt.text->SetHorizontalOverflow(HorizontalWrapMode::Wrap);
     EXPECT_EQ(rt.text->PreferredWidth(), width) << "smaller than the rectangle";
+}
+
+TEST_F(EmojiFontTest, ScriptsSetTheTextAndReadItsSprites) {
+    lua::AddModule("Marrowby.UI", &Marrowby::BindUI);
+    RichText rt = Make();
+    {
+        lua::State state(lua::Options::Sandboxed());
+        lua::Stack<EmojiFont*>::Push(state.L(), rt.text);
+        lua_setglobal(state.L(), "line");
+        auto run = state.Run(R"(
+            line.text = 'a[<smile>]b'
+            assert(line.text == 'a<quad size=24 width=1 />b', line.text)
+            assert(line.rawText == 'a[<smile>]b')
+            local tags = line.spriteInfo
+            assert(#tags == 1 and tags[1].Index == 4 and tags[1].Tag == 'smile' and tags[1].Size.x == 24)
+            local ok, err = pcall(function() line.text = 'c[99999999999<smile>]' end)
+            assert(not ok and tostring(err):find('32%-bit range'), tostring(err))
+            assert(line.rawText == 'a[<smile>]b' and #line.spriteInfo == 1)
+            line:SetSize(30)
+            assert(line.fontSize == 30 and line.text == 'a<quad size=24 width=1 />b')
+            local atlas = line.m_spriteGraphic.m_spriteAsset
+            assert(atlas.Id == 0 and atlas.ListSpriteGroup[2].Width == 1.5)
+            assert(#atlas.ListSpriteGroup[1].ListSpriteInfor[1].Uv == 4)
+        )", "rich text");
+        EXPECT_TRUE(run.ok) << run.error;
+    }
+    lua::RemoveModule("Marrowby.UI");
 }
 
 // The tag scan gives the pattern's own matches, on long and crafted texts too.
