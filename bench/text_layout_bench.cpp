@@ -2,17 +2,26 @@
 // box at 20 pixels: a layout not seen before (a new generator each time; glyphs already in the
 // atlas), the same layout again (the generator's cache), and the floor, HarfBuzz shaping the
 // same text alone in one run. The counters give lines, glyph atlas uploads per layout.
+//
+// Then a chat window's frame: 1,000 chat lines of mixed Chinese and Latin text with two inline
+// sprites each, converted from their sprite tags (as EmojiFont does) to quad placeholders, each
+// line laid out by its own generator the first time and again from the cache, against HarfBuzz
+// shaping the same runs (the text between the placeholders) alone. "per_line" is the time of one
+// line; the uploads counter is the glyph atlas uploads of one such frame.
 #include <benchmark/benchmark.h>
 #include <hb.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Text.h"
 #include "engine/text/Font.h"
 #include "engine/text/GlyphAtlas.h"
 #include "engine/text/TextGenerator.h"
+#include "framework/text/CSTool.h"
 
 using namespace engine;
 
@@ -97,6 +106,138 @@ void BM_ShapingAlone(benchmark::State& state) {
     hb_buffer_destroy(buffer);
 }
 BENCHMARK(BM_ShapingAlone);
+
+// ---- chat lines -------------------------------------------------------------------------------
+
+constexpr int kChatLines = 1000;
+constexpr int kChatSize = 22;
+
+// Raw chat lines, each different: a name, Chinese and Latin words and two sprite tags.
+std::vector<std::string> RawChatLines() {
+    const std::string names[] = {"小明", "Aria", "剑客", "Lumen", "旅人"};
+    const std::string words[] = {"今晚一起打副本吗", "ready for the raid", "我带药水", "need a healer",
+                                 "好的没问题", "meet at the gate", "等我五分钟", "GG well played"};
+    const std::string tags[] = {"[<smile>]", "[<heart>]", "[1<coin:3>]", "[<star>]"};
+    std::vector<std::string> lines;
+    for (int i = 0; i < kChatLines; ++i) {
+        lines.push_back(names[i % 5] + std::to_string(i) + "：" + words[i % 8] + " " + tags[i % 4] + " " +
+                        words[(i / 8 + 3) % 8] + tags[(i + 1) % 4] + " " + std::to_string(i * 7 % 1000));
+    }
+    return lines;
+}
+
+// A line with its tags replaced by placeholders of the font size (every tag names a sprite).
+std::string Converted(const std::string& raw) {
+    std::u16string units = Text::ToUtf16(raw);
+    std::vector<Marrowby::CSTool::InputTag> tags;
+    Marrowby::CSTool::FindInputTags(units, tags);
+    std::u16string out;
+    size_t copied = 0;
+    const std::u16string quad = Text::ToUtf16("<quad size=" + std::to_string(kChatSize) + " width=1 />");
+    for (const auto& t : tags) {
+        out.append(units, copied, t.whole.begin - copied);
+        out += quad;
+        copied = t.whole.end;
+    }
+    out.append(units, copied);
+    return Text::FromUtf16(out);
+}
+
+TextGenerationSettings ChatSettings() {
+    TextGenerationSettings s;
+    s.font = BenchFont();
+    s.fontSize = kChatSize;
+    s.generationExtents = {600, 80};
+    return s;
+}
+
+void PerLine(benchmark::State& state) {
+    state.counters["per_line"] = benchmark::Counter(kChatLines, benchmark::Counter::kIsIterationInvariantRate |
+                                                                   benchmark::Counter::kInvert);
+}
+
+// First layout of every line: the tag conversion and the layout by a fresh generator (glyphs
+// already in the atlas, as in a chat window that has shown such lines before).
+void BM_ChatLinesFirstLayout(benchmark::State& state) {
+    const std::vector<std::string> raw = RawChatLines();
+    const TextGenerationSettings s = ChatSettings();
+    GlyphAtlas& atlas = GlyphAtlas::For(BenchFont(), s.fontSize);
+    // The first frame that ever shows these lines puts their glyphs into the atlas (the
+    // benchmark calls this function more than once: measured on the first call only).
+    static const int coldUploads = [&] {
+        const int before = atlas.Uploads();
+        for (const std::string& line : raw) TextGenerator().Populate(Converted(line), s);
+        return atlas.Uploads() - before;
+    }();
+    const int uploadsBefore = atlas.Uploads();
+    std::unique_ptr<std::vector<TextGenerator>> gens;
+    for (auto _ : state) {
+        // Each line's text element (and its generator) exists before its first layout.
+        state.PauseTiming();
+        gens = std::make_unique<std::vector<TextGenerator>>(raw.size());
+        state.ResumeTiming();
+        for (size_t i = 0; i < raw.size(); ++i) {
+            (*gens)[i].Populate(Converted(raw[i]), s);
+            benchmark::DoNotOptimize((*gens)[i].Vertices().data());
+        }
+    }
+    PerLine(state);
+    state.counters["atlas_uploads_first_frame"] = coldUploads;
+    state.counters["atlas_uploads_per_frame"] =
+        benchmark::Counter(atlas.Uploads() - uploadsBefore, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ChatLinesFirstLayout)->Unit(benchmark::kMillisecond);
+
+// The same lines again: each generator finds its layout cached.
+void BM_ChatLinesCached(benchmark::State& state) {
+    std::vector<std::string> lines;
+    for (const std::string& line : RawChatLines()) lines.push_back(Converted(line));
+    const TextGenerationSettings s = ChatSettings();
+    std::vector<TextGenerator> gens(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) gens[i].Populate(lines[i], s);
+    for (auto _ : state) {
+        for (size_t i = 0; i < lines.size(); ++i) {
+            gens[i].Populate(lines[i], s);
+            benchmark::DoNotOptimize(gens[i].Vertices().data());
+        }
+    }
+    PerLine(state);
+}
+BENCHMARK(BM_ChatLinesCached)->Unit(benchmark::kMillisecond);
+
+// The floor: HarfBuzz shaping each line's runs between the placeholders, nothing else.
+void BM_ChatLinesShapingAlone(benchmark::State& state) {
+    std::vector<std::vector<std::u16string>> runs;
+    for (const std::string& line : RawChatLines()) {
+        std::u16string units = Text::ToUtf16(line);
+        std::vector<Marrowby::CSTool::InputTag> tags;
+        Marrowby::CSTool::FindInputTags(units, tags);
+        std::vector<std::u16string> pieces;
+        size_t copied = 0;
+        for (const auto& t : tags) {
+            pieces.push_back(units.substr(copied, t.whole.begin - copied));
+            copied = t.whole.end;
+        }
+        pieces.push_back(units.substr(copied));
+        runs.push_back(std::move(pieces));
+    }
+    hb_font_t* font = BenchFont()->ShapingFont(kChatSize);
+    hb_buffer_t* buffer = hb_buffer_create();
+    for (auto _ : state) {
+        for (const auto& line : runs)
+            for (const std::u16string& run : line) {
+                hb_buffer_clear_contents(buffer);
+                hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(run.data()), static_cast<int>(run.size()), 0,
+                                    static_cast<int>(run.size()));
+                hb_buffer_guess_segment_properties(buffer);
+                hb_shape(font, buffer, nullptr, 0);
+                benchmark::DoNotOptimize(hb_buffer_get_length(buffer));
+            }
+    }
+    hb_buffer_destroy(buffer);
+    PerLine(state);
+}
+BENCHMARK(BM_ChatLinesShapingAlone)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -796,6 +796,32 @@ function Marrowby.DebugLog.Error(a1) end
 ---@param a2 string
 function Marrowby.DebugLog.LogColor(a1, a2) end
 
+---@class Marrowby.EmojiFont : engine.Text
+---@field text string
+---@field m_spriteGraphic Marrowby.SpriteGraphic|nil
+---@field font engine.Font|nil
+---@field fontSize integer
+---@field fontStyle integer
+---@field lineSpacing number
+---@field alignment integer
+---@field horizontalOverflow integer
+---@field verticalOverflow integer
+---@field resizeTextForBestFit boolean
+---@field resizeTextMinSize integer
+---@field resizeTextMaxSize integer
+---@field richText boolean
+---@field color engine.Color
+---@field raycastTarget boolean
+---@field maskable boolean
+---@field rawText string (read-only)
+---@field spriteInfo (Marrowby.SpriteTagInfo|nil)[] (read-only)
+---@field preferredWidth number (read-only)
+---@field preferredHeight number (read-only)
+Marrowby.EmojiFont = {}
+
+---@param a1 integer
+function Marrowby.EmojiFont:SetSize(a1) end
+
 ---@class Marrowby.EnginePollHelper : engine.Component
 Marrowby.EnginePollHelper = {}
 
@@ -1025,6 +1051,19 @@ function Marrowby.ExtentionTransform.SetImageColor(a1, a2) end
 ---@param a1 engine.Image|nil
 function Marrowby.ExtentionTransform.Release(a1) end
 
+---@class Marrowby.FontUtil
+Marrowby.FontUtil = {}
+
+---@param a1 engine.SceneObject|nil
+---@param a2 engine.Vector3
+---@return engine.Vector3
+function Marrowby.FontUtil.TransformPoint2World(a1, a2) end
+
+---@param a1 engine.SceneObject|nil
+---@param a2 engine.Vector3
+---@return engine.Vector3
+function Marrowby.FontUtil.TransformWorld2Point(a1, a2) end
+
 ---@class Marrowby.GameUtility
 Marrowby.GameUtility = {}
 
@@ -1168,6 +1207,13 @@ function Marrowby.LuaHost.ReloadBundle() end
 ---@class Marrowby.MaxFPS : engine.Component
 ---@field maxFPS integer
 Marrowby.MaxFPS = {}
+
+---@class Marrowby.MeshInfo
+---@field Vertices engine.Vector3[] (read-only)
+---@field UVs engine.Vector2[] (read-only)
+---@field visable boolean (read-only)
+---@field listsInitalized boolean (read-only)
+Marrowby.MeshInfo = {}
 
 ---@class Marrowby.MicrophoneManager : engine.Component
 ---@field record_time integer
@@ -2031,6 +2077,45 @@ function Marrowby.ServerFileManager:GetFile(a1, a2) end
 ---@param a5 fun()
 function Marrowby.ServerFileManager:UploadFile(a1, a2, a3, a4, a5) end
 
+---@class Marrowby.SpriteAsset : engine.Asset
+---@field Id integer (read-only)
+---@field TexSource engine.Texture2D|nil (read-only)
+---@field Row integer (read-only)
+---@field Column integer (read-only)
+---@field ListSpriteGroup Marrowby.SpriteInforGroup[] (read-only)
+Marrowby.SpriteAsset = {}
+
+---@class Marrowby.SpriteGraphic : engine.Graphic
+---@field m_spriteAsset Marrowby.SpriteAsset|nil
+---@field color engine.Color
+---@field raycastTarget boolean
+---@field maskable boolean
+---@field MeshInfo Marrowby.MeshInfo|nil
+Marrowby.SpriteGraphic = {}
+
+---@class Marrowby.SpriteInfor
+---@field Id integer (read-only)
+---@field Rect engine.Rect (read-only)
+---@field DrawTexCoord engine.Rect (read-only)
+---@field Uv engine.Vector2[] (read-only)
+Marrowby.SpriteInfor = {}
+
+---@class Marrowby.SpriteInforGroup
+---@field Tag string (read-only)
+---@field ListSpriteInfor Marrowby.SpriteInfor[] (read-only)
+---@field Width number (read-only)
+---@field Size number (read-only)
+Marrowby.SpriteInforGroup = {}
+
+---@class Marrowby.SpriteTagInfo
+---@field Index integer (read-only)
+---@field Id integer (read-only)
+---@field Tag string (read-only)
+---@field Size engine.Vector2 (read-only)
+---@field Pos engine.Vector3[] (read-only)
+---@field UVs engine.Vector2[] (read-only)
+Marrowby.SpriteTagInfo = {}
+
 ---@class Marrowby.SwitchSlide : Marrowby.ControlBase
 ---@field id integer
 ---@field rectOn engine.RectTransform|nil
@@ -2794,6 +2879,7 @@ engine.AssetBundleRequest = {}
 ---@field AudioClip integer (read-only)
 ---@field Font integer (read-only)
 ---@field Material integer (read-only)
+---@field SpriteAsset integer (read-only)
 engine.AssetKind = {}
 
 ---@class engine.Assets

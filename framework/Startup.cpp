@@ -45,6 +45,9 @@
 #include "framework/ui/OutlineEx.h"
 #include "framework/ui/ShaderMaskTest.h"
 #include "framework/ui/TweenActivePlay.h"
+#include "framework/ui/EmojiFont.h"
+#include "framework/ui/SpriteAsset.h"
+#include "framework/ui/SpriteGraphic.h"
 #include "framework/text/WordsBlockHelper.h"
 
 namespace Marrowby {
@@ -111,7 +114,12 @@ void RegisterComponentTypes() {
     registry.Register<TweenActivePlay>();
     registry.Register<OutlineEx>();
     registry.Register<ShaderMaskTest>();
+    registry.Register<SpriteGraphic>();
+    registry.Register<EmojiFont>();
 }
+
+// The framework's own asset kinds, for the loader and the content tool alike.
+void RegisterAssetKinds() { engine::AssetKinds::Register(SpriteAssetKind()); }
 
 // The boot's end action starts the scripts; the restart's end action reopens their bundle.
 void ConnectScriptHost() {
@@ -138,6 +146,7 @@ void InitializeFramework() {
     done = true;
     RegisterScriptModules();
     RegisterComponentTypes();
+    RegisterAssetKinds();
     ConnectScriptHost();
 }
 

@@ -4,6 +4,7 @@
 #include <linebreak.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <unordered_map>
 
@@ -216,7 +217,40 @@ struct TextGenerator::Layout {
     std::vector<Line> lines;
     float maxWidth = 0;
     float totalHeight = 0;
+    // Working space of Measure, kept with the layout so a reused layout allocates nothing new.
+    std::vector<hb_script_t> scripts;
+    std::vector<int> nextInCluster;
+    std::vector<char> clusterStart;
+    std::vector<char> breaks;
+    // The font of each character met, for the font (and its revision) of the last Measure.
+    std::unordered_map<char32_t, Font*> fontOf;
+    // ... with the most recent characters in slots by code (looked at before the map).
+    struct FontSlot {
+        char32_t code = 0;
+        int64_t ownerId = 0;  // the text's font, at
+        uint64_t ownerRevision = 0;  // this revision
+        Font* font = nullptr;
+    };
+    static constexpr size_t FONT_SLOTS = 1024;
+    std::array<FontSlot, FONT_SLOTS> fontSlots{};
+    int64_t fontOfId = 0;
+    uint64_t fontOfRevision = 0;
 };
+
+namespace {
+// Layouts are made and thrown away by the thousand (a chat window's lines): each thread lays
+// out in one set of buffers that keeps its capacity from one text to the next.
+struct Scratch {
+    TextGenerator::Layout layout, trial, preferred;
+    std::vector<GlyphAtlas::Glyph> placed;
+    std::vector<char> have;
+    std::vector<int> charOfUnit;
+};
+Scratch& ThreadScratch() {
+    thread_local Scratch scratch;
+    return scratch;
+}
+}  // namespace
 
 TextGenerator::TextGenerator() : buffer_(hb_buffer_create()) {}
 TextGenerator::~TextGenerator() { hb_buffer_destroy(buffer_); }
@@ -240,7 +274,12 @@ bool TextGenerator::Measure(const std::u16string& text, const TextGenerationSett
     L.visible.clear();
     L.chars.clear();
     L.chars.reserve(text.size());
-    std::unordered_map<char32_t, Font*> fontOf;
+    if (L.fontOfId != font->GetInstanceID() || L.fontOfRevision != font->Revision()) {
+        L.fontOf.clear();
+        L.fontOfId = font->GetInstanceID();
+        L.fontOfRevision = font->Revision();
+    }
+    auto& fontOf = L.fontOf;
     for (size_t i = 0; i < text.size(); ++i) {
         const Unit& u = L.units[i];
         if (u.kind == Unit::Markup) continue;
@@ -262,8 +301,14 @@ bool TextGenerator::Measure(const std::u16string& text, const TextGenerationSett
                     L.units[i + 1].kind == Unit::Visible;
         if (pair) code = 0x10000 + ((static_cast<char32_t>(text[i]) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
         c.code = code;
-        auto it = fontOf.find(code);
-        c.font = it != fontOf.end() ? it->second : (fontOf[code] = font->FontFor(code));
+        Layout::FontSlot& slot = L.fontSlots[code % Layout::FONT_SLOTS];
+        if (slot.font && slot.code == code && slot.ownerId == L.fontOfId && slot.ownerRevision == L.fontOfRevision) {
+            c.font = slot.font;
+        } else {
+            auto it = fontOf.find(code);
+            c.font = it != fontOf.end() ? it->second : (fontOf[code] = font->FontFor(code));
+            slot = {code, L.fontOfId, L.fontOfRevision, c.font};
+        }
         // A tab is shaped as a space: fonts rarely have a glyph for it.
         L.visible.push_back(text[i] == u'\t' ? u' ' : text[i]);
         if (pair) L.visible.push_back(text[i + 1]);
@@ -282,7 +327,8 @@ bool TextGenerator::Measure(const std::u16string& text, const TextGenerationSett
 
     // Runs: characters of one font, size, style and script, shaped together.
     hb_unicode_funcs_t* ufuncs = hb_unicode_funcs_get_default();
-    std::vector<hb_script_t> scripts(L.chars.size(), HB_SCRIPT_COMMON);
+    std::vector<hb_script_t>& scripts = L.scripts;
+    scripts.assign(L.chars.size(), HB_SCRIPT_COMMON);
     hb_script_t last = HB_SCRIPT_COMMON;
     for (size_t k = 0; k < L.chars.size(); ++k) {
         hb_script_t s = L.chars[k].code ? hb_unicode_script(ufuncs, L.chars[k].code) : last;
@@ -300,8 +346,10 @@ bool TextGenerator::Measure(const std::u16string& text, const TextGenerationSett
     // characters), so a character's index is its offset in `visible` and HarfBuzz's clusters
     // name characters.
 
-    std::vector<int> nextInCluster(L.chars.size(), 0);
-    std::vector<char> clusterStart(L.chars.size(), 0);
+    std::vector<int>& nextInCluster = L.nextInCluster;
+    std::vector<char>& clusterStart = L.clusterStart;
+    nextInCluster.assign(L.chars.size(), 0);
+    clusterStart.assign(L.chars.size(), 0);
     int run = 0;
     for (size_t k = 0; k < L.chars.size();) {
         if (!L.chars[k].code) {  // a pair's second unit: shaped with its first
@@ -389,7 +437,7 @@ bool TextGenerator::Measure(const std::u16string& text, const TextGenerationSett
     // Lines: greedy filling, breaking at the last opportunity UAX #14 allows.
     const float width = settings.generationExtents.x;
     const bool wrap = settings.horizontalOverflow == HorizontalWrapMode::Wrap && width > 0;
-    std::vector<char> breaks;
+    std::vector<char>& breaks = L.breaks;
     if (wrap) LineBreaks(L.visible, breaks);
     else breaks.assign(L.visible.size(), LINEBREAK_NOBREAK);  // only line breaks end lines
     L.lines.clear();
@@ -483,14 +531,14 @@ int TextGenerator::BestFitSize(const std::u16string& units, const TextGeneration
     // The largest size that fits, by halving; the smallest when none does.
     int best = lo;
     Measure(units, settings, font, lo, out);
+    Layout& trial = ThreadScratch().trial;
     while (lo < hi) {
         int mid = lo + (hi - lo + 1) / 2;
-        Layout trial;
         Measure(units, settings, font, mid, trial);
         if (fits(trial)) {
             lo = mid;
             best = mid;
-            out = std::move(trial);
+            std::swap(out, trial);
         } else {
             hi = mid - 1;
         }
@@ -513,7 +561,8 @@ bool TextGenerator::Populate(const std::string& text, const TextGenerationSettin
     if (!font) return false;
     ++layouts_;
     const std::u16string units = Text::ToUtf16(text);
-    Layout L;
+    Scratch& scratch = ThreadScratch();
+    Layout& L = scratch.layout;
     int size = ClampSize(settings.fontSize);
     if (settings.resizeTextForBestFit) size = BestFitSize(units, settings, font, L);
     else Measure(units, settings, font, size, L);
@@ -542,8 +591,10 @@ bool TextGenerator::Populate(const std::string& text, const TextGenerationSettin
     // so texture coordinates are read only once every glyph is in.
     GlyphAtlas& atlas = GlyphAtlas::For(font, size);
     size_t drawnEnd = kept == L.lines.size() ? L.chars.size() : L.lines[kept].first;
-    std::vector<GlyphAtlas::Glyph> placed(drawnEnd);
-    std::vector<bool> have(drawnEnd, false);
+    std::vector<GlyphAtlas::Glyph>& placed = scratch.placed;
+    std::vector<char>& have = scratch.have;
+    placed.resize(drawnEnd);
+    have.assign(drawnEnd, false);
     for (int attempt = 0; attempt < 2; ++attempt) {
         const uint64_t generation = atlas.Generation();
         for (size_t k = 0; k < drawnEnd; ++k) {
@@ -595,14 +646,16 @@ bool TextGenerator::Populate(const std::string& text, const TextGenerationSettin
         // Markup right before the first line cut away belongs to that line.
         while (endUnitAdjusted > 0 && L.units[endUnitAdjusted - 1].kind == Unit::Markup) --endUnitAdjusted;
     }
-    vertices_.resize(endUnitAdjusted * 4);
-    UIVertex* out = vertices_.data();
-    std::vector<int> charOfUnit(units.size(), -1);
+    // Reserved, not resized: every vertex is written once below (a resize would construct each
+    // one first).
+    vertices_.reserve(endUnitAdjusted * 4);
+    std::vector<int>& charOfUnit = scratch.charOfUnit;
+    charOfUnit.assign(units.size(), -1);
     for (size_t k = 0; k < L.chars.size(); ++k) charOfUnit[L.chars[k].unit] = static_cast<int>(k);
     Vector2 pen{std::round(left), std::round(top)};
     if (kept > 0 && !L.chars.empty() && L.lines[0].first < L.chars.size()) pen = {L.chars[0].x, L.chars[0].baseline};
     auto zero = [&](Vector2 at, Color color) {
-        for (int v = 0; v < 4; ++v) *out++ = {{at.x, at.y, 0}, color, {0, 0}};
+        for (int v = 0; v < 4; ++v) vertices_.push_back({{at.x, at.y, 0}, color, {0, 0}});
     };
     lines_.clear();
     for (size_t u = 0; u < endUnitAdjusted; ++u) {
@@ -618,10 +671,10 @@ bool TextGenerator::Populate(const std::string& text, const TextGenerationSettin
         if (unit.kind == Unit::Quad) {
             const float bottomY = c.baseline + font->Metrics(size).descender;
             const float w = unit.quadSize * unit.quadWidth, h = unit.quadSize;
-            *out++ = {{c.x, bottomY, 0}, color, {0, 0}};
-            *out++ = {{c.x, bottomY + h, 0}, color, {0, 0}};
-            *out++ = {{c.x + w, bottomY + h, 0}, color, {0, 0}};
-            *out++ = {{c.x + w, bottomY, 0}, color, {0, 0}};
+            vertices_.push_back({{c.x, bottomY, 0}, color, {0, 0}});
+            vertices_.push_back({{c.x, bottomY + h, 0}, color, {0, 0}});
+            vertices_.push_back({{c.x + w, bottomY + h, 0}, color, {0, 0}});
+            vertices_.push_back({{c.x + w, bottomY, 0}, color, {0, 0}});
         } else if (c.hasGlyph && have[static_cast<size_t>(k)] && placed[static_cast<size_t>(k)].width > 0) {
             const GlyphAtlas::Glyph& g = placed[static_cast<size_t>(k)];
             const Rect uv = atlas.UvRect(g);
@@ -631,10 +684,10 @@ bool TextGenerator::Populate(const std::string& text, const TextGenerationSettin
             const float x1 = x0 + static_cast<float>(g.width);
             const float slant = c.glyph.italic ? ITALIC_SLANT : 0;
             const float b = c.baseline;
-            *out++ = {{x0 + (y0 - b) * slant, y0, 0}, color, {uv.x, uv.y}};
-            *out++ = {{x0 + (y1 - b) * slant, y1, 0}, color, {uv.x, uv.y + uv.height}};
-            *out++ = {{x1 + (y1 - b) * slant, y1, 0}, color, {uv.x + uv.width, uv.y + uv.height}};
-            *out++ = {{x1 + (y0 - b) * slant, y0, 0}, color, {uv.x + uv.width, uv.y}};
+            vertices_.push_back({{x0 + (y0 - b) * slant, y0, 0}, color, {uv.x, uv.y}});
+            vertices_.push_back({{x0 + (y1 - b) * slant, y1, 0}, color, {uv.x, uv.y + uv.height}});
+            vertices_.push_back({{x1 + (y1 - b) * slant, y1, 0}, color, {uv.x + uv.width, uv.y + uv.height}});
+            vertices_.push_back({{x1 + (y0 - b) * slant, y0, 0}, color, {uv.x + uv.width, uv.y}});
         } else {
             zero({c.x, c.baseline}, color);
         }
@@ -683,7 +736,7 @@ float TextGenerator::Preferred(const std::string& text, const TextGenerationSett
     if (width) s.horizontalOverflow = HorizontalWrapMode::Overflow;
     s.verticalOverflow = VerticalWrapMode::Overflow;
     s.resizeTextForBestFit = false;
-    Layout L;
+    Layout& L = ThreadScratch().preferred;
     ++layouts_;
     Measure(Text::ToUtf16(text), s, font, ClampSize(s.fontSize), L);
     cache = {true, text, settings, width ? L.maxWidth : L.totalHeight, font->Revision()};

@@ -40,6 +40,11 @@ public:
     template <class D>
     static void DescribeFields(D& d) {
         d.Property("text", &Text::GetText, &Text::SetText);
+        DescribeSettings(d);
+    }
+    // Every field but the text (for elements that set their text their own way).
+    template <class D>
+    static void DescribeSettings(D& d) {
         d.Property("font", &Text::GetFont, &Text::SetFont).Kind(AssetKind::Font);
         d.Property("fontSize", &Text::GetFontSize, &Text::SetFontSize);
         d.Property("fontStyle", &Text::GetFontStyle, &Text::SetFontStyle);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -33,6 +34,17 @@ struct CSTool {
 
     // Inline sprite tag: "[", optional "-", digits, "<", a name, optionally ":" and an argument, ">]".
     static const TextPattern& inputTagRegex();
+    // One inline sprite tag of a text: unit spans (end exclusive) of the whole tag and of its
+    // atlas number (possibly empty), name and argument (argument.begin is npos without one).
+    struct InputTag {
+        TextPattern::Match whole, atlas, name, argument;
+    };
+    // The matches of inputTagRegex over `text` with its groups, left to right without overlap,
+    // in time linear in the text's length and whatever the length of a tag (the pattern alone
+    // searches to the end of the text from every "[<", which is quadratic on a long run of
+    // "[<[<[<", and gives up on a long tag at its match limit). `out` is emptied first.
+    static void FindInputTags(std::u16string_view text, std::vector<InputTag>& out);
+
     // Any rich-text tag: "<", 6 to 13 characters, ">".
     static const TextPattern& richTextRegex_1();
     // A whole coloured span: "<color=", 9 to 30 characters, the closing colour tag.

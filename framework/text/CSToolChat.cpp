@@ -48,6 +48,53 @@ const TextPattern& CSTool::inputTagRegex() {
     return pattern;
 }
 
+// The tag pattern read as a scan. A tag is "[", an optional "-", digits, "<", a name of at least
+// one unit and optionally ":" and an argument of at least one unit, then ">]", name and argument
+// as short as can be. So the tag whose "<" is at unit lt ends with the first ">]" at lt + 2 or
+// later; its name runs up to the first ":" after the name's first unit, if one comes before that
+// ">]", and the argument from there. When that ":" comes right before the ">]", the argument
+// takes the ">" and the tag ends with the next ">]" (without a next one, the ":" is the name's
+// last unit and there is no argument). When no ">]" follows lt + 2, no later tag can end either.
+// Each candidate's "[" and end are found in one forward pass, so every unit is looked at a
+// bounded number of times; the pattern itself would search to the end of the text from every
+// "[<", and its match limit would make it give up on long tags. The fuzz target of the tags
+// checks that this scan and the pattern find the same tags and groups.
+void CSTool::FindInputTags(std::u16string_view text, std::vector<InputTag>& out) {
+    constexpr size_t npos = TextPattern::npos;
+    out.clear();
+    auto nextClose = [&](size_t from) { return from >= text.size() ? npos : text.find(u">]", from); };
+    size_t from = 0;
+    for (size_t open = text.find(u'[', from); open != npos; open = text.find(u'[', from)) {
+        size_t lt = open + 1;
+        if (lt < text.size() && text[lt] == u'-') ++lt;
+        while (lt < text.size() && text[lt] >= u'0' && text[lt] <= u'9') ++lt;
+        if (lt >= text.size() || text[lt] != u'<') {
+            from = open + 1;
+            continue;
+        }
+        size_t close = nextClose(lt + 2);
+        if (close == npos) return;
+        InputTag tag;
+        tag.atlas = {open + 1, lt};
+        tag.name = {lt + 1, close};
+        tag.argument = {npos, npos};
+        size_t colon = text.substr(0, close).find(u':', lt + 2);
+        if (colon != npos) {
+            if (colon + 1 == close) {
+                size_t later = nextClose(close + 1);
+                if (later != npos) close = later;
+            }
+            if (colon + 1 < close) {
+                tag.name = {lt + 1, colon};
+                tag.argument = {colon + 1, close};
+            }
+        }
+        tag.whole = {open, close + 2};
+        out.push_back(tag);
+        from = close + 2;
+    }
+}
+
 const TextPattern& CSTool::richTextRegex_1() {
     static const TextPattern pattern(R"(\<.{6,13}\>)", TextPattern::Default);
     return pattern;

@@ -71,6 +71,24 @@ std::optional<TextPattern::Match> TextPattern::Find(std::u16string_view text, si
     return Match{ovector[0], ovector[1]};
 }
 
+std::optional<TextPattern::Match> TextPattern::Find(std::u16string_view text, size_t from,
+                                                    std::vector<Match>& groups) const {
+    auto m = Find(text, from);
+    groups.clear();
+    if (!m) return m;
+    uint32_t count = pcre2_get_ovector_count(compiled_->data);
+    PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(compiled_->data);
+    for (uint32_t i = 1; i < count; ++i) {
+        if (ovector[2 * i] == PCRE2_UNSET) groups.push_back({npos, npos});
+        else groups.push_back({ovector[2 * i], ovector[2 * i + 1]});
+    }
+    // Groups past the last one that took part are not reported by the library: fill them.
+    uint32_t total = 0;
+    pcre2_pattern_info(compiled_->code, PCRE2_INFO_CAPTURECOUNT, &total);
+    while (groups.size() < total) groups.push_back({npos, npos});
+    return m;
+}
+
 std::vector<TextPattern::Match> TextPattern::FindAll(std::u16string_view text) const {
     std::vector<Match> matches;
     size_t from = 0;

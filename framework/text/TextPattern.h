@@ -41,6 +41,10 @@ public:
 
     // The first match starting at or after `from`; none when there is none or the limit was hit.
     std::optional<Match> Find(std::u16string_view text, size_t from = 0) const;
+    // The same, also giving the span of every capturing group (groups[i] is group i + 1; a group
+    // that took no part in the match is {npos, npos}).
+    std::optional<Match> Find(std::u16string_view text, size_t from, std::vector<Match>& groups) const;
+    static constexpr size_t npos = std::u16string_view::npos;
     bool IsMatch(std::u16string_view text) const { return Find(text).has_value(); }
     // Every match, left to right, without overlap.
     std::vector<Match> FindAll(std::u16string_view text) const;

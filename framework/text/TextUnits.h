@@ -6,6 +6,11 @@
 
 namespace Marrowby::TextUnits {
 
+// UTF-8 to 16-bit units and back (engine/core/Text.h), for code that also sees the engine's
+// text element, whose class engine::Text hides the namespace of those helpers.
+std::u16string FromUtf8(std::string_view utf8);
+std::string ToUtf8(std::u16string_view units);
+
 inline bool IsHighSurrogate(char16_t u) { return u >= 0xD800 && u < 0xDC00; }
 
 // The first `count` units of `text` (all of it when shorter; none for a count of 0 or less), one

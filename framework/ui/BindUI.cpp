@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,9 @@
 #include "engine/lua/ComponentClass.h"
 #include "engine/lua/Lua.h"
 #include "engine/ui/RawImage.h"
+#include "framework/ui/EmojiFont.h"
 #include "framework/ui/FillBar.h"
+#include "framework/ui/FontUtil.h"
 #include "framework/ui/IMGAnime.h"
 #include "framework/ui/IMGFade.h"
 #include "framework/ui/IMGShaker.h"
@@ -18,6 +21,8 @@
 #include "framework/ui/ObjectPool.h"
 #include "framework/ui/OutlineEx.h"
 #include "framework/ui/ShaderMaskTest.h"
+#include "framework/ui/SpriteAsset.h"
+#include "framework/ui/SpriteGraphic.h"
 #include "framework/ui/TweenActivePlay.h"
 
 namespace Marrowby {
@@ -126,11 +131,68 @@ void BindImageAnimators(engine::lua::State& lua) {
     ComponentClass<ShaderMaskTest>(lua);
 }
 
+// Rich text with inline sprites: the atlas asset (read-only), the records, the two components
+// and the point conversions.
+void BindRichText(engine::lua::State& lua) {
+    using engine::Vector2;
+    using engine::Vector3;
+    engine::lua::Class<SpriteInfor>(lua, "Marrowby.SpriteInfor")
+        .ByValue()
+        .Property("Id", [](const SpriteInfor& f) { return f.Id; })
+        .Property("Rect", [](const SpriteInfor& f) { return f.Rect; })
+        .Property("DrawTexCoord", [](const SpriteInfor& f) { return f.DrawTexCoord; })
+        .Property("Uv", [](const SpriteInfor& f) { return std::vector<Vector2>(f.Uv.begin(), f.Uv.end()); });
+    engine::lua::Class<SpriteInforGroup>(lua, "Marrowby.SpriteInforGroup")
+        .ByValue()
+        .Property("Tag", [](const SpriteInforGroup& g) { return g.Tag; })
+        .Property("ListSpriteInfor", [](const SpriteInforGroup& g) { return g.ListSpriteInfor; })
+        .Property("Width", [](const SpriteInforGroup& g) { return g.Width; })
+        .Property("Size", [](const SpriteInforGroup& g) { return g.Size; });
+    engine::lua::Class<SpriteAsset, engine::Asset>(lua, "Marrowby.SpriteAsset")
+        .Property("Id", [](const SpriteAsset& a) { return a.Id; })
+        .Property("TexSource", [](const SpriteAsset& a) { return a.TexSource.Get(); })
+        .Property("Row", [](const SpriteAsset& a) { return a.Row; })
+        .Property("Column", [](const SpriteAsset& a) { return a.Column; })
+        .Property("ListSpriteGroup", [](const SpriteAsset& a) { return a.ListSpriteGroup; });
+    engine::lua::Class<SpriteTagInfo>(lua, "Marrowby.SpriteTagInfo")
+        .Property("Index", [](const SpriteTagInfo& t) { return t.Index; })
+        .Property("Id", [](const SpriteTagInfo& t) { return t.Id; })
+        .Property("Tag", [](const SpriteTagInfo& t) { return t.Tag; })
+        .Property("Size", [](const SpriteTagInfo& t) { return t.Size; })
+        .Property("Pos", [](const SpriteTagInfo& t) { return std::vector<Vector3>(t.Pos.begin(), t.Pos.end()); })
+        .Property("UVs", [](const SpriteTagInfo& t) { return std::vector<Vector2>(t.UVs.begin(), t.UVs.end()); });
+    engine::lua::Class<MeshInfo>(lua, "Marrowby.MeshInfo")
+        .Property("Vertices", [](const MeshInfo& m) { return m.Vertices ? *m.Vertices : std::vector<Vector3>{}; })
+        .Property("UVs", [](const MeshInfo& m) { return m.UVs ? *m.UVs : std::vector<Vector2>{}; })
+        .Property("visable", [](const MeshInfo& m) { return m.visable; })
+        .Property("listsInitalized", [](const MeshInfo& m) { return m.listsInitalized; });
+    engine::lua::ComponentClass<SpriteGraphic, engine::Graphic>(lua)
+        .Property("MeshInfo", [](const SpriteGraphic& g) { return g.GetMeshInfo(); },
+                  [](SpriteGraphic& g, std::shared_ptr<MeshInfo> info) { g.SetMeshInfo(std::move(info)); });
+    engine::lua::ComponentClass<EmojiFont, engine::Text>(lua)
+        .Method("SetSize", &EmojiFont::SetSize)
+        .Property("rawText", &EmojiFont::RawText)
+        .Property("spriteInfo", [](const EmojiFont& e) { return e.SpriteInfo(); })
+        .Property("preferredWidth", &EmojiFont::PreferredWidth)
+        .Property("preferredHeight", &EmojiFont::PreferredHeight);
+    engine::lua::Namespace(lua, "Marrowby.FontUtil")
+        .Function("TransformPoint2World",
+                  [](engine::SceneObject* transform, Vector3 point) {
+                      if (!transform) throw std::runtime_error("FontUtil.TransformPoint2World: no transform");
+                      return FontUtil::TransformPoint2World(*transform, point);
+                  })
+        .Function("TransformWorld2Point", [](engine::SceneObject* transform, Vector3 point) {
+            if (!transform) throw std::runtime_error("FontUtil.TransformWorld2Point: no transform");
+            return FontUtil::TransformWorld2Point(*transform, point);
+        });
+}
+
 }  // namespace
 
 void BindUI(engine::lua::State& lua) {
     BindImageAnimators(lua);
     using engine::lua::Ref;
+    BindRichText(lua);
     auto newTable = [&lua] { return lua.NewTable(); };
 
     engine::lua::Class<LuaObjectPool>(lua, "Marrowby.ObjectPool")

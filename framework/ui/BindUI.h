@@ -1,5 +1,6 @@
 #pragma once
-// Script bindings of the UI kit: the object pools, the pointer controls and the image animators.
+// Script bindings of the UI kit: the object pools, the pointer controls, the image animators and
+// rich text with inline sprites.
 namespace engine::lua {
 class State;
 }

@@ -17,6 +17,7 @@ Showcase.PAGES = {
     "Motion",
     "Sound",
     "Effects",
+    "Text",
 }
 
 local function WaitUntilFrame(frame)
