@@ -8,16 +8,17 @@
 local Showcase = {}
 
 -- The first page opens at frame FIRST_FRAME whatever the update took; page i (from 1) opens at
--- FIRST_FRAME + (i - 1) * SPAN unless an earlier page asked for more frames.
+-- FIRST_FRAME + (i - 1) * SPAN unless an earlier page asked for more frames. The README's main
+-- command (scripts/run-demo) takes its pictures and replays demo/input.txt at these frames.
 Showcase.FIRST_FRAME = 700
 Showcase.SPAN = 180
 Showcase.PAGES = {
-    "Skeleton",
-    "Touch",
-    "Motion",
-    "Sound",
-    "Effects",
-    "Text",
+    "Text",      -- 700
+    "Touch",     -- 880
+    "Motion",    -- 1060
+    "Effects",   -- 1300
+    "Skeleton",  -- 1480
+    "Sound",     -- 1900, over at 2140
 }
 
 local function WaitUntilFrame(frame)
