@@ -60,7 +60,10 @@ Engine::Engine()
     SetClock(std::make_unique<ManualClock>());
 }
 
-Engine::~Engine() = default;
+// A program that ends without Shutdown still has its scenes here: tear them down while every
+// member is alive (the default order would destroy the component list before the objects
+// that leave it).
+Engine::~Engine() { Teardown(); }
 
 void Engine::Teardown() {
     // Runs while this engine is still the instance: destructors below reach it through Get().

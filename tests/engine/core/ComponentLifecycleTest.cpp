@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -196,4 +198,26 @@ TEST_F(LifecycleTest, FindByNameAndPath) {
     EXPECT_EQ(ui->Find("Panel/Missing"), nullptr);
     EXPECT_EQ(Scenes().Find("Button")->GetParent(), panel);
     EXPECT_EQ(Scenes().Find("/UI/Panel"), panel);
+}
+
+namespace {
+// Says on stderr that it was destroyed (the death test's pattern looks for it).
+class Farewell : public Component {
+public:
+    void OnDestroy() override { std::fprintf(stderr, "farewell destroyed\n"); }
+};
+}  // namespace
+
+// A program that ends without Engine::Shutdown while objects live (a benchmark's main, say): the
+// engine's end destroys them while its own lists still exist (the sanitizer build catches a
+// write into a freed list here).
+TEST(EngineExitDeathTest, EndingWithoutShutdownDestroysTheObjectsCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Engine::Reset();
+            for (int i = 0; i < 50; ++i) SceneObject::Create("o" + std::to_string(i))->AddComponent<Farewell>();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "farewell destroyed");
 }
