@@ -153,7 +153,9 @@ private:
         if (j.contains("fields")) {
             const json& fields = j["fields"];
             if (!fields.is_object()) return Fail(where + ": \"fields\" is not a JSON object"), false;
-            for (const auto& [name, value] : fields.items()) {
+            for (const auto& item : fields.items()) {
+                const std::string& name = item.key();
+                const json& value = item.value();
                 auto info = std::find_if(type.clipFields.begin(), type.clipFields.end(),
                                          [&](const FieldInfo& f) { return f.name == name; });
                 if (info == type.clipFields.end())
