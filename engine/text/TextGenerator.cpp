@@ -1,5 +1,6 @@
 #include "engine/text/TextGenerator.h"
 
+#include <fribidi.h>
 #include <hb.h>
 #include <linebreak.h>
 
@@ -175,6 +176,21 @@ void LineBreaks(const std::u16string& visible, std::vector<char>& breaks) {
     if (visible.empty()) return;
     set_linebreaks_utf16(reinterpret_cast<const utf16_t*>(visible.data()), visible.size(), nullptr, breaks.data());
 }
+
+// ---- Bidirectional text -------------------------------------------------------------------
+
+// True for a character that opens right-to-left text: a Hebrew or Arabic letter (and those of
+// the other right-to-left scripts), the right-to-left mark or an explicit right-to-left
+// embedding, override or isolate. Every such character lies in the blocks below, so Latin and
+// CJK text never asks fribidi.
+bool OpensRightToLeft(char32_t code) {
+    const bool candidate = (code >= 0x0590 && code <= 0x08FF) || code == 0x200F || code == 0x202B || code == 0x202E ||
+                           code == 0x2067 || (code >= 0xFB1D && code <= 0xFEFF) || (code >= 0x10800 && code <= 0x10FFF) ||
+                           (code >= 0x1E800 && code <= 0x1EFFF);
+    if (!candidate) return false;
+    const FriBidiCharType type = fribidi_get_bidi_type(code);
+    return FRIBIDI_IS_RTL(type) && !FRIBIDI_IS_NUMBER(type);
+}
 }  // namespace
 
 // ---- Layout -------------------------------------------------------------------------------
@@ -209,6 +225,7 @@ struct TextGenerator::Layout {
         float x = 0, top = 0;       // where it was placed
         float ascent = 0, descent = 0, natural = 0;
         float height = 0;
+        bool rtl = false;  // its paragraph's base direction is right to left
     };
     std::vector<Unit> units;
     std::vector<Style> styles;
@@ -222,6 +239,15 @@ struct TextGenerator::Layout {
     std::vector<int> nextInCluster;
     std::vector<char> clusterStart;
     std::vector<char> breaks;
+    // Bidirectional levels, resolved only when the text has a right-to-left character (`bidi`);
+    // per character, a pair's second unit with the same values as its first.
+    bool bidi = false;
+    std::vector<FriBidiChar> bidiCodes;
+    std::vector<FriBidiCharType> bidiTypes;
+    std::vector<FriBidiBracketType> bidiBrackets;
+    std::vector<FriBidiLevel> levels;
+    std::vector<char> paragraphRtl;
+    std::vector<FriBidiStrIndex> visualOrder;  // per line, by visual position: the character there
     // The font of each character met, for the font (and its revision) of the last Measure.
     std::unordered_map<char32_t, Font*> fontOf;
     // ... with the most recent characters in slots by code (looked at before the map).
@@ -249,6 +275,58 @@ struct Scratch {
 Scratch& ThreadScratch() {
     thread_local Scratch scratch;
     return scratch;
+}
+
+// The bidirectional levels of the layout's characters (UAX #9 by libfribidi), one paragraph per
+// line break, each taking its base direction from its first strong character. Text without a
+// right-to-left character is left alone: all of it is left to right, so nothing would change.
+void ResolveLevels(TextGenerator::Layout& L) {
+    using Char = TextGenerator::Layout::Char;
+    L.bidi = std::any_of(L.chars.begin(), L.chars.end(), [](const Char& c) { return OpensRightToLeft(c.code); });
+    if (!L.bidi) return;
+    const size_t n = L.chars.size();
+    L.bidiCodes.resize(n);
+    for (size_t k = 0; k < n; ++k) L.bidiCodes[k] = L.chars[k].code ? L.chars[k].code : (k > 0 ? L.bidiCodes[k - 1] : 0);
+    L.bidiTypes.resize(n);
+    L.bidiBrackets.resize(n);
+    L.levels.assign(n, 0);
+    L.paragraphRtl.assign(n, 0);
+    const auto count = static_cast<FriBidiStrIndex>(n);
+    fribidi_get_bidi_types(L.bidiCodes.data(), count, L.bidiTypes.data());
+    fribidi_get_bracket_types(L.bidiCodes.data(), count, L.bidiTypes.data(), L.bidiBrackets.data());
+    for (size_t start = 0; start < n;) {
+        size_t end = start;
+        while (end < n && L.chars[end].code != '\n') ++end;
+        end = std::min(n, end + 1);  // the line break ends its paragraph
+        FriBidiParType direction = FRIBIDI_PAR_ON;
+        const auto length = static_cast<FriBidiStrIndex>(end - start);
+        if (!fribidi_get_par_embedding_levels_ex(L.bidiTypes.data() + start, L.bidiBrackets.data() + start, length,
+                                                 &direction, L.levels.data() + start)) {
+            std::fill(L.levels.begin() + static_cast<ptrdiff_t>(start), L.levels.begin() + static_cast<ptrdiff_t>(end), 0);
+            direction = FRIBIDI_PAR_LTR;
+        }
+        const char rtl = direction == FRIBIDI_PAR_RTL;
+        std::fill(L.paragraphRtl.begin() + static_cast<ptrdiff_t>(start), L.paragraphRtl.begin() + static_cast<ptrdiff_t>(end), rtl);
+        start = end;
+    }
+}
+
+// The line's characters in visual order (UAX #9's rules for a line: its trailing spaces take
+// the paragraph's level, then levels are reversed from the highest down). Changes the levels of
+// those trailing spaces, which shaping no longer needs.
+const std::vector<FriBidiStrIndex>& VisualOrder(TextGenerator::Layout& L, const TextGenerator::Layout::Line& line) {
+    std::vector<FriBidiStrIndex>& order = L.visualOrder;
+    order.resize(L.chars.size());
+    for (size_t k = line.first; k < line.end; ++k) order[k] = static_cast<FriBidiStrIndex>(k);
+    if (line.end > line.first) {
+        const FriBidiParType direction = line.rtl ? FRIBIDI_PAR_RTL : FRIBIDI_PAR_LTR;
+        // Marks stay where the shaper put them (before their base in a right-to-left run).
+        const FriBidiFlags flags = 0;
+        if (!fribidi_reorder_line(flags, L.bidiTypes.data(), static_cast<FriBidiStrIndex>(line.end - line.first),
+                                  static_cast<FriBidiStrIndex>(line.first), direction, L.levels.data(), nullptr, order.data()))
+            for (size_t k = line.first; k < line.end; ++k) order[k] = static_cast<FriBidiStrIndex>(k);
+    }
+    return order;
 }
 }  // namespace
 
@@ -325,7 +403,9 @@ bool TextGenerator::Measure(const std::u16string& text, const TextGenerationSett
         }
     }
 
-    // Runs: characters of one font, size, style and script, shaped together.
+    ResolveLevels(L);
+
+    // Runs: characters of one font, size, style, script (and bidirectional level), shaped together.
     hb_unicode_funcs_t* ufuncs = hb_unicode_funcs_get_default();
     std::vector<hb_script_t>& scripts = L.scripts;
     scripts.assign(L.chars.size(), HB_SCRIPT_COMMON);
@@ -357,6 +437,7 @@ bool TextGenerator::Measure(const std::u16string& text, const TextGenerationSett
             continue;
         }
         if (!isShaped(L.chars[k])) {
+            L.chars[k].rtl = L.bidi && FRIBIDI_LEVEL_IS_RTL(L.levels[k]);
             L.chars[k].run = run++;
             ++k;
             continue;
@@ -372,7 +453,7 @@ bool TextGenerator::Measure(const std::u16string& text, const TextGenerationSett
             }
             const Style& cs = styleOf(c);
             if (!isShaped(c) || c.font != first.font || c.size != first.size || cs.bold != fs.bold || cs.italic != fs.italic ||
-                scripts[end] != scripts[k])
+                scripts[end] != scripts[k] || (L.bidi && L.levels[end] != L.levels[k]))
                 break;
             ++end;
         }
@@ -380,6 +461,7 @@ bool TextGenerator::Measure(const std::u16string& text, const TextGenerationSett
         const bool italic = baseItalic || fs.italic;
         hb_direction_t dir = hb_script_get_horizontal_direction(scripts[k]);
         if (dir == HB_DIRECTION_INVALID) dir = HB_DIRECTION_LTR;
+        if (L.bidi) dir = FRIBIDI_LEVEL_IS_RTL(L.levels[k]) ? HB_DIRECTION_RTL : HB_DIRECTION_LTR;
         hb_buffer_clear_contents(buffer_);
         hb_buffer_add_utf16(buffer_, reinterpret_cast<const uint16_t*>(L.visible.data()), static_cast<int>(L.visible.size()),
                             static_cast<unsigned>(k), static_cast<int>(end - k));
@@ -402,15 +484,22 @@ bool TextGenerator::Measure(const std::u16string& text, const TextGenerationSett
         }
         // Glyphs of a cluster go to the cluster's characters in order (a glyph more than the
         // cluster has characters is dropped); the cluster's advance goes to its first character.
+        // A right-to-left run's glyphs come in visual order, so they are read backwards.
+        const bool rtl = dir == HB_DIRECTION_RTL;
         for (size_t c = k; c < end; ++c) nextInCluster[c] = 0, clusterStart[c] = 0;
         for (unsigned g = 0; g < count; ++g)
             if (info[g].cluster >= k && info[g].cluster < end) clusterStart[info[g].cluster] = 1;
-        for (unsigned g = 0; g < count; ++g) {
+        for (unsigned n = 0; n < count; ++n) {
+            const unsigned g = rtl ? count - 1 - n : n;
             const size_t cluster = info[g].cluster;
             if (cluster < k || cluster >= end) continue;
             Layout::Char& owner = L.chars[cluster];
             const float before = owner.advance;
             owner.advance += static_cast<float>(pos[g].x_advance) / 64.0f + boldExtra;
+            // Where the glyph stands from its cluster's start: after the glyphs before it in
+            // text order; right to left, left of them and of itself, that is (with the cluster's
+            // advance added below) after the glyphs that follow it.
+            const float along = rtl ? -owner.advance : before;
             size_t target = cluster;
             for (int skip = nextInCluster[cluster]++; skip > 0 && target < end; --skip) {
                 ++target;
@@ -421,14 +510,15 @@ bool TextGenerator::Measure(const std::u16string& text, const TextGenerationSett
             Layout::Char& drawn = L.chars[target];
             drawn.hasGlyph = true;
             drawn.glyph = {first.font, info[g].codepoint, first.size, syntheticBold, syntheticItalic,
-                           static_cast<float>(pos[g].x_offset) / 64.0f + (target != cluster ? before : 0),
+                           static_cast<float>(pos[g].x_offset) / 64.0f + (target != cluster ? along : 0),
                            static_cast<float>(pos[g].y_offset) / 64.0f};
         }
-        // A later character of a cluster stands where the whole cluster ends (its own advance is
-        // 0), so its glyph moves back by the cluster's advance.
+        // A later character of a cluster (its own advance is 0) stands where the whole cluster
+        // ends in text order: left to right its glyph moves back by the cluster's advance, right
+        // to left (it stands at the cluster's left edge) forward by it.
         for (size_t c = k, owner = k; c < end; ++c) {
             if (clusterStart[c]) owner = c;
-            else if (L.chars[c].hasGlyph) L.chars[c].glyph.xOffset -= L.chars[owner].advance;
+            else if (L.chars[c].hasGlyph) L.chars[c].glyph.xOffset += rtl ? L.chars[owner].advance : -L.chars[owner].advance;
         }
         ++run;
         k = end;
@@ -445,6 +535,7 @@ bool TextGenerator::Measure(const std::u16string& text, const TextGenerationSett
         Layout::Line line;
         line.first = first;
         line.end = end;
+        line.rtl = L.bidi && first < L.paragraphRtl.size() && L.paragraphRtl[first];
         L.lines.push_back(line);
     };
     size_t lineStart = 0;
@@ -619,7 +710,38 @@ bool TextGenerator::Populate(const std::string& text, const TextGenerationSettin
         line.top = y;
         const float gap = (line.natural - line.ascent - line.descent) / 2;
         const float baseline = std::round(y - gap - line.ascent);
-        // Runs left to right in text order; a right-to-left run's characters right to left.
+        if (L.bidi) {
+            // Characters left to right in visual order. A right-to-left paragraph's trailing
+            // spaces stand at the line's left end, outside its width, so the alignment places
+            // what is drawn.
+            const std::vector<FriBidiStrIndex>& order = VisualOrder(L, line);
+            if (line.rtl) {
+                float all = 0;
+                for (size_t k = line.first; k < line.end; ++k) all += L.chars[k].advance;
+                x -= all - line.width;
+            }
+            // Run by run as below, so left-to-right text gets the very same sums.
+            auto at = [&](size_t v) -> Layout::Char& { return L.chars[static_cast<size_t>(order[v])]; };
+            for (size_t v = line.first; v < line.end;) {
+                size_t end = v + 1;
+                while (end < line.end && at(end).run == at(v).run) ++end;
+                float runWidth = 0;
+                for (size_t j = v; j < end; ++j) runWidth += at(j).advance;
+                float pen = 0;
+                for (size_t j = v; j < end; ++j) {
+                    Layout::Char& c = at(j);
+                    c.x = x + pen;
+                    c.baseline = baseline;
+                    c.line = static_cast<int>(i);
+                    pen += c.advance;
+                }
+                x += runWidth;
+                v = end;
+            }
+            y -= line.height;
+            continue;
+        }
+        // Left-to-right text: runs and their characters in text order.
         for (size_t k = line.first; k < line.end;) {
             size_t end = k + 1;
             while (end < line.end && L.chars[end].run == L.chars[k].run) ++end;
@@ -628,7 +750,7 @@ bool TextGenerator::Populate(const std::string& text, const TextGenerationSettin
             float pen = 0;
             for (size_t j = k; j < end; ++j) {
                 Layout::Char& c = L.chars[j];
-                c.x = L.chars[k].rtl ? x + runWidth - pen - c.advance : x + pen;
+                c.x = x + pen;
                 c.baseline = baseline;
                 c.line = static_cast<int>(i);
                 pen += c.advance;

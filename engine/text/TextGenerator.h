@@ -1,6 +1,9 @@
 #pragma once
 // Text layout: shapes a text with HarfBuzz, breaks it into lines by UAX #14 (libunibreak),
 // places the lines in a rectangle and makes four vertices per character for the renderer.
+// Right-to-left text (Hebrew, Arabic) is shaped right to left and each line's characters are
+// placed in visual order (UAX #9, libfribidi); a paragraph (text up to a line break) whose first
+// strong character is right to left has that base direction. The alignment stays as set.
 //
 //   TextGenerator gen;
 //   TextGenerationSettings s;
