@@ -86,7 +86,7 @@ TEST_F(TextLayoutTest, HostileTextStaysWithinBounds) {
     TextGenerator gen;
     TextGenerationSettings s = Settings(200, 100, 20);
     s.verticalOverflow = VerticalWrapMode::Overflow;
-    const std::vector<std::string> texts = {
+    std::vector<std::string> texts = {
         std::string(5000, '<'),
         "<quad size=99999999 width=99999 />",
         "<size=99999999>big</size><size=0>zero</size>",
@@ -95,6 +95,13 @@ TEST_F(TextLayoutTest, HostileTextStaysWithinBounds) {
         "<" + std::string(100, 'b') + ">",
         std::string(2000, '\n'),
     };
+    // Right-to-left controls nested past their limit, left open, closed without opening, around
+    // pairs, placeholders and line breaks.
+    std::string nested;
+    for (int i = 0; i < 300; ++i) nested += i % 2 ? "\u202B\u05D0" : "\u202E\u2067a";
+    texts.push_back(nested + "\u202C\u2069\u2069\n\u202C");
+    texts.push_back("\u2067\u05D0 \U0001F600<quad size=20 width=1 />\u05D1\n\u202E<b>ab</b>\U0001F600\n\u05D2");
+    texts.push_back("\u200F\n\u200F\u05BC\u05BC \n\u05D0\u0301");
     for (const std::string& text : texts) {
         SCOPED_TRACE(text.substr(0, 40));
         ASSERT_TRUE(gen.Populate(text, s));
