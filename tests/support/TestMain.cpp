@@ -4,6 +4,10 @@
 
 #include "engine/core/Engine.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 int main(int argc, char** argv) {
     // The software rasteriser draws on the calling thread: no worker threads for the leak
     // checker to stop at exit (its tracer has crashed on them under load), and the same pixels
@@ -14,5 +18,12 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     int rc = RUN_ALL_TESTS();
     engine::Engine::Shutdown();
+#if defined(__SANITIZE_ADDRESS__)
+    // Look for leaks now, while every other thread (the driver's, the workers') waits where it
+    // normally waits, rather than in the end-of-process check, which runs while library
+    // destructors tear threads down and whose thread stopper has crashed on them under load.
+    // Leaks fail the run here just the same; the check then does not run again.
+    __lsan_do_leak_check();
+#endif
     return rc;
 }
