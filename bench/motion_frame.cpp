@@ -59,7 +59,7 @@ void Report(benchmark::State& state, long allocs) {
 // Tweens: each object moves to (10, 5, 0) and back over a second, for ever, linearly.
 void BM_Tweens(benchmark::State& state) {
     auto objects = MakeObjects(TWEENS);
-    for (auto* o : objects) DOLocalMove(o, Vector3(10, 5, 0), 1)->SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
+    for (auto* o : objects) TweenLocalMove(o, Vector3(10, 5, 0), 1)->SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
     Engine::Get().StepFrame(1.0 / 60.0);  // starts them; the frame time stays 1/60 s
     long before = allocations.load();
     for (auto _ : state) TweenManager::Update();

@@ -3129,11 +3129,11 @@ engine.CanvasGroup = {}
 ---@param a1 number
 ---@param a2 number
 ---@return engine.Tweener|nil
-function engine.CanvasGroup:DOFade(a1, a2) end
+function engine.CanvasGroup:TweenFade(a1, a2) end
 
 ---@param a1 boolean|nil
 ---@return integer
-function engine.CanvasGroup:DOKill(a1) end
+function engine.CanvasGroup:KillTweens(a1) end
 
 ---@class engine.CanvasScaler : engine.Component
 ---@field uiScaleMode integer
@@ -3228,53 +3228,6 @@ function engine.CueSheets.CueNames(a1) end
 
 ---@param a1 string
 function engine.CueSheets.Remove(a1) end
-
----@class engine.DOTween
----@field runningCount integer (read-only)
----@field defaultEase integer (read-only)
-engine.DOTween = {}
-
----@param a1 fun(): number
----@param a2 fun(a1: number)
----@param a3 number
----@param a4 number
----@return engine.Tweener|nil
----@overload fun(a1: fun(): engine.Vector2, a2: fun(a1: engine.Vector2), a3: engine.Vector2, a4: number): engine.Tweener|nil
----@overload fun(a1: fun(): engine.Vector3, a2: fun(a1: engine.Vector3), a3: engine.Vector3, a4: number): engine.Tweener|nil
----@overload fun(a1: fun(): engine.Color, a2: fun(a1: engine.Color), a3: engine.Color, a4: number): engine.Tweener|nil
-function engine.DOTween.To(a1, a2, a3, a4) end
-
----@return engine.Sequence|nil
-function engine.DOTween.Sequence() end
-
----@param a1 engine.Object|nil
----@param a2 boolean|nil
----@return integer
----@overload fun(a1: string, a2: boolean|nil): integer
-function engine.DOTween.Kill(a1, a2) end
-
----@param a1 boolean|nil
----@return integer
-function engine.DOTween.KillAll(a1) end
-
----@param a1 engine.Object|nil
----@param a2 boolean|nil
----@return integer
-function engine.DOTween.Complete(a1, a2) end
-
----@param a1 engine.Object|nil
----@return integer
----@overload fun(a1: string): integer
-function engine.DOTween.Pause(a1) end
-
----@param a1 engine.Object|nil
----@return integer
----@overload fun(a1: string): integer
-function engine.DOTween.Play(a1) end
-
----@param a1 engine.Object|nil
----@return (engine.Tween|nil)[]
-function engine.DOTween.TweensOf(a1) end
 
 ---@class engine.DataAsset : engine.Asset
 ---@field datas string
@@ -3421,16 +3374,16 @@ function engine.Graphic:SetAllDirty() end
 ---@param a1 engine.Color
 ---@param a2 number
 ---@return engine.Tweener|nil
-function engine.Graphic:DOColor(a1, a2) end
+function engine.Graphic:TweenColor(a1, a2) end
 
 ---@param a1 number
 ---@param a2 number
 ---@return engine.Tweener|nil
-function engine.Graphic:DOFade(a1, a2) end
+function engine.Graphic:TweenFade(a1, a2) end
 
 ---@param a1 boolean|nil
 ---@return integer
-function engine.Graphic:DOKill(a1) end
+function engine.Graphic:KillTweens(a1) end
 
 ---@class engine.GridLayoutGroup : engine.Component
 ---@field padding engine.RectOffset
@@ -4407,111 +4360,111 @@ function engine.SceneObject:InverseTransformPoint(a1) end
 ---@param a1 engine.Vector3
 ---@param a2 number
 ---@return engine.Tweener|nil
-function engine.SceneObject:DOMove(a1, a2) end
+function engine.SceneObject:TweenMove(a1, a2) end
 
 ---@param a1 number
 ---@param a2 number
 ---@return engine.Tweener|nil
-function engine.SceneObject:DOMoveX(a1, a2) end
+function engine.SceneObject:TweenMoveX(a1, a2) end
 
 ---@param a1 number
 ---@param a2 number
 ---@return engine.Tweener|nil
-function engine.SceneObject:DOMoveY(a1, a2) end
+function engine.SceneObject:TweenMoveY(a1, a2) end
 
 ---@param a1 number
 ---@param a2 number
 ---@return engine.Tweener|nil
-function engine.SceneObject:DOMoveZ(a1, a2) end
+function engine.SceneObject:TweenMoveZ(a1, a2) end
 
 ---@param a1 engine.Vector3
 ---@param a2 number
 ---@return engine.Tweener|nil
-function engine.SceneObject:DOLocalMove(a1, a2) end
+function engine.SceneObject:TweenLocalMove(a1, a2) end
 
 ---@param a1 number
 ---@param a2 number
 ---@return engine.Tweener|nil
-function engine.SceneObject:DOLocalMoveX(a1, a2) end
+function engine.SceneObject:TweenLocalMoveX(a1, a2) end
 
 ---@param a1 number
 ---@param a2 number
 ---@return engine.Tweener|nil
-function engine.SceneObject:DOLocalMoveY(a1, a2) end
+function engine.SceneObject:TweenLocalMoveY(a1, a2) end
 
 ---@param a1 number
 ---@param a2 number
 ---@return engine.Tweener|nil
-function engine.SceneObject:DOLocalMoveZ(a1, a2) end
-
----@param a1 engine.Vector3
----@param a2 number
----@param a3 integer|nil
----@return engine.Tweener|nil
-function engine.SceneObject:DORotate(a1, a2, a3) end
+function engine.SceneObject:TweenLocalMoveZ(a1, a2) end
 
 ---@param a1 engine.Vector3
 ---@param a2 number
 ---@param a3 integer|nil
 ---@return engine.Tweener|nil
-function engine.SceneObject:DOLocalRotate(a1, a2, a3) end
+function engine.SceneObject:TweenRotate(a1, a2, a3) end
+
+---@param a1 engine.Vector3
+---@param a2 number
+---@param a3 integer|nil
+---@return engine.Tweener|nil
+function engine.SceneObject:TweenLocalRotate(a1, a2, a3) end
 
 ---@param a1 engine.Quaternion
 ---@param a2 number
 ---@return engine.Tweener|nil
-function engine.SceneObject:DORotateQuaternion(a1, a2) end
+function engine.SceneObject:TweenRotateQuaternion(a1, a2) end
 
 ---@param a1 engine.Quaternion
 ---@param a2 number
 ---@return engine.Tweener|nil
-function engine.SceneObject:DOLocalRotateQuaternion(a1, a2) end
+function engine.SceneObject:TweenLocalRotateQuaternion(a1, a2) end
 
 ---@param a1 engine.Vector3
 ---@param a2 number
 ---@return engine.Tweener|nil
 ---@overload fun(a1: number, a2: number): engine.Tweener|nil
-function engine.SceneObject:DOScale(a1, a2) end
+function engine.SceneObject:TweenScale(a1, a2) end
 
 ---@param a1 number
 ---@param a2 number
 ---@return engine.Tweener|nil
-function engine.SceneObject:DOScaleX(a1, a2) end
+function engine.SceneObject:TweenScaleX(a1, a2) end
 
 ---@param a1 number
 ---@param a2 number
 ---@return engine.Tweener|nil
-function engine.SceneObject:DOScaleY(a1, a2) end
+function engine.SceneObject:TweenScaleY(a1, a2) end
 
 ---@param a1 number
 ---@param a2 number
 ---@return engine.Tweener|nil
-function engine.SceneObject:DOScaleZ(a1, a2) end
+function engine.SceneObject:TweenScaleZ(a1, a2) end
 
 ---@param a1 engine.Vector3[]
 ---@param a2 number
 ---@param a3 integer|nil
 ---@return engine.Tweener|nil
-function engine.SceneObject:DOPath(a1, a2, a3) end
+function engine.SceneObject:TweenAlongPath(a1, a2, a3) end
 
 ---@param a1 engine.Vector3[]
 ---@param a2 number
 ---@param a3 integer|nil
 ---@return engine.Tweener|nil
-function engine.SceneObject:DOLocalPath(a1, a2, a3) end
+function engine.SceneObject:TweenAlongLocalPath(a1, a2, a3) end
 
 ---@param a1 boolean|nil
 ---@return integer
-function engine.SceneObject:DOKill(a1) end
+function engine.SceneObject:KillTweens(a1) end
 
 ---@param a1 boolean|nil
 ---@return integer
-function engine.SceneObject:DOComplete(a1) end
+function engine.SceneObject:CompleteTweens(a1) end
 
 ---@return integer
-function engine.SceneObject:DOPause() end
+function engine.SceneObject:PauseTweens() end
 
 ---@return integer
-function engine.SceneObject:DOPlay() end
+function engine.SceneObject:PlayTweens() end
 
 ---@class engine.Screen
 ---@field width integer (read-only)
@@ -5440,17 +5393,17 @@ function engine.Tween:Loops() end
 ---@field tween engine.Tween|nil (read-only)
 engine.TweenAnimation = {}
 
-function engine.TweenAnimation:DOPlay() end
+function engine.TweenAnimation:PlayTweens() end
 
-function engine.TweenAnimation:DOPause() end
+function engine.TweenAnimation:PauseTweens() end
 
-function engine.TweenAnimation:DORestart() end
+function engine.TweenAnimation:RestartTweens() end
 
-function engine.TweenAnimation:DORewind() end
+function engine.TweenAnimation:RewindTweens() end
 
-function engine.TweenAnimation:DOComplete() end
+function engine.TweenAnimation:CompleteTweens() end
 
-function engine.TweenAnimation:DOKill() end
+function engine.TweenAnimation:KillTweens() end
 
 ---@enum engine.TweenAnimation.Type
 engine.TweenAnimation.Type = {
@@ -5531,6 +5484,53 @@ function engine.Tweener:SetSpeedBased(a1) end
 ---@param a1 boolean|nil
 ---@return engine.Tweener|nil
 function engine.Tweener:From(a1) end
+
+---@class engine.Tweens
+---@field runningCount integer (read-only)
+---@field defaultEase integer (read-only)
+engine.Tweens = {}
+
+---@param a1 fun(): number
+---@param a2 fun(a1: number)
+---@param a3 number
+---@param a4 number
+---@return engine.Tweener|nil
+---@overload fun(a1: fun(): engine.Vector2, a2: fun(a1: engine.Vector2), a3: engine.Vector2, a4: number): engine.Tweener|nil
+---@overload fun(a1: fun(): engine.Vector3, a2: fun(a1: engine.Vector3), a3: engine.Vector3, a4: number): engine.Tweener|nil
+---@overload fun(a1: fun(): engine.Color, a2: fun(a1: engine.Color), a3: engine.Color, a4: number): engine.Tweener|nil
+function engine.Tweens.To(a1, a2, a3, a4) end
+
+---@return engine.Sequence|nil
+function engine.Tweens.Sequence() end
+
+---@param a1 engine.Object|nil
+---@param a2 boolean|nil
+---@return integer
+---@overload fun(a1: string, a2: boolean|nil): integer
+function engine.Tweens.Kill(a1, a2) end
+
+---@param a1 boolean|nil
+---@return integer
+function engine.Tweens.KillAll(a1) end
+
+---@param a1 engine.Object|nil
+---@param a2 boolean|nil
+---@return integer
+function engine.Tweens.Complete(a1, a2) end
+
+---@param a1 engine.Object|nil
+---@return integer
+---@overload fun(a1: string): integer
+function engine.Tweens.Pause(a1) end
+
+---@param a1 engine.Object|nil
+---@return integer
+---@overload fun(a1: string): integer
+function engine.Tweens.Play(a1) end
+
+---@param a1 engine.Object|nil
+---@return (engine.Tween|nil)[]
+function engine.Tweens.TweensOf(a1) end
 
 ---@class engine.UIEvent
 ---@overload fun(): engine.UIEvent|nil

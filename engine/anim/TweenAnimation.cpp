@@ -11,16 +11,16 @@ bool TweenAnimation::CreateTween() {
     if (!o) return false;
     std::shared_ptr<Tweener> t;
     switch (animationType) {
-    case Type::Move: t = DOMove(o, endValueV3, duration); break;
-    case Type::LocalMove: t = DOLocalMove(o, endValueV3, duration); break;
-    case Type::Rotate: t = DORotate(o, endValueV3, duration, RotateMode::FastBeyond360); break;
-    case Type::LocalRotate: t = DOLocalRotate(o, endValueV3, duration, RotateMode::FastBeyond360); break;
-    case Type::Scale: t = DOScale(o, endValueV3, duration); break;
+    case Type::Move: t = TweenMove(o, endValueV3, duration); break;
+    case Type::LocalMove: t = TweenLocalMove(o, endValueV3, duration); break;
+    case Type::Rotate: t = TweenRotate(o, endValueV3, duration, RotateMode::FastBeyond360); break;
+    case Type::LocalRotate: t = TweenLocalRotate(o, endValueV3, duration, RotateMode::FastBeyond360); break;
+    case Type::Scale: t = TweenScale(o, endValueV3, duration); break;
     case Type::Color:
     case Type::Fade: {
         Image* image = o->GetComponent<Image>();
         if (!image) return false;
-        t = animationType == Type::Color ? DOColor(image, endValueColor, duration) : DOFade(image, endValueFloat, duration);
+        t = animationType == Type::Color ? TweenColor(image, endValueColor, duration) : TweenFade(image, endValueFloat, duration);
         break;
     }
     }
@@ -47,29 +47,29 @@ void TweenAnimation::OnDisable() {
     if (tween_) tween_->Pause();
 }
 
-void TweenAnimation::OnDestroy() { DOKill(); }
+void TweenAnimation::OnDestroy() { KillTweens(); }
 
-void TweenAnimation::DOPlay() {
+void TweenAnimation::PlayTweens() {
     if (!tween_ || !tween_->IsActive()) CreateTween();
     if (tween_) tween_->Play();
 }
-void TweenAnimation::DOPause() {
+void TweenAnimation::PauseTweens() {
     if (tween_) tween_->Pause();
 }
-void TweenAnimation::DORestart() {
+void TweenAnimation::RestartTweens() {
     if (!tween_ || !tween_->IsActive()) {
         CreateTween();
         return;
     }
     tween_->Restart();
 }
-void TweenAnimation::DORewind() {
+void TweenAnimation::RewindTweens() {
     if (tween_) tween_->Rewind();
 }
-void TweenAnimation::DOComplete() {
+void TweenAnimation::CompleteTweens() {
     if (tween_) tween_->Complete(true);
 }
-void TweenAnimation::DOKill() {
+void TweenAnimation::KillTweens() {
     if (tween_) tween_->Kill();
     tween_.reset();
 }

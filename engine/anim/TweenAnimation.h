@@ -53,15 +53,15 @@ public:
     bool autoKill = true;
     std::string id;
 
-    // The tween made from the fields (none before the first enable or DORestart).
+    // The tween made from the fields (none before the first enable or RestartTweens).
     const std::shared_ptr<Tween>& GetTween() const { return tween_; }
-    void DOPlay();
-    void DOPause();
+    void PlayTweens();
+    void PauseTweens();
     // Plays again from the start (made anew if it was killed, so changed fields take effect).
-    void DORestart();
-    void DORewind();
-    void DOComplete();
-    void DOKill();
+    void RestartTweens();
+    void RewindTweens();
+    void CompleteTweens();
+    void KillTweens();
 
 protected:
     void OnEnable() override;

@@ -192,63 +192,63 @@ std::shared_ptr<Tweener> Path(SceneObject* o, bool world, std::vector<Vector3> w
 
 }  // namespace
 
-std::shared_ptr<Tweener> DOMove(SceneObject* o, Vector3 end, float duration) {
+std::shared_ptr<Tweener> TweenMove(SceneObject* o, Vector3 end, float duration) {
     if (!Usable(o)) return DeadTween();
     Handle<SceneObject> h(o);
     return Start<Vector3>(
         o, [h] { return h->GetPosition(); }, [h](const Vector3& v) { if (h) h->SetPosition(v); }, end, duration);
 }
-std::shared_ptr<Tweener> DOMoveX(SceneObject* o, float end, float d) { return WorldAxis(o, 0, end, d); }
-std::shared_ptr<Tweener> DOMoveY(SceneObject* o, float end, float d) { return WorldAxis(o, 1, end, d); }
-std::shared_ptr<Tweener> DOMoveZ(SceneObject* o, float end, float d) { return WorldAxis(o, 2, end, d); }
-std::shared_ptr<Tweener> DOLocalMove(SceneObject* o, Vector3 end, float d) {
+std::shared_ptr<Tweener> TweenMoveX(SceneObject* o, float end, float d) { return WorldAxis(o, 0, end, d); }
+std::shared_ptr<Tweener> TweenMoveY(SceneObject* o, float end, float d) { return WorldAxis(o, 1, end, d); }
+std::shared_ptr<Tweener> TweenMoveZ(SceneObject* o, float end, float d) { return WorldAxis(o, 2, end, d); }
+std::shared_ptr<Tweener> TweenLocalMove(SceneObject* o, Vector3 end, float d) {
     return Member(o, &SceneObject::localPosition, end, d);
 }
-std::shared_ptr<Tweener> DOLocalMoveX(SceneObject* o, float end, float d) {
+std::shared_ptr<Tweener> TweenLocalMoveX(SceneObject* o, float end, float d) {
     return MemberAxis(o, &SceneObject::localPosition, 0, end, d);
 }
-std::shared_ptr<Tweener> DOLocalMoveY(SceneObject* o, float end, float d) {
+std::shared_ptr<Tweener> TweenLocalMoveY(SceneObject* o, float end, float d) {
     return MemberAxis(o, &SceneObject::localPosition, 1, end, d);
 }
-std::shared_ptr<Tweener> DOLocalMoveZ(SceneObject* o, float end, float d) {
+std::shared_ptr<Tweener> TweenLocalMoveZ(SceneObject* o, float end, float d) {
     return MemberAxis(o, &SceneObject::localPosition, 2, end, d);
 }
-std::shared_ptr<Tweener> DORotate(SceneObject* o, Vector3 end, float d, RotateMode mode) {
+std::shared_ptr<Tweener> TweenRotate(SceneObject* o, Vector3 end, float d, RotateMode mode) {
     return Euler(o, true, end, d, mode);
 }
-std::shared_ptr<Tweener> DOLocalRotate(SceneObject* o, Vector3 end, float d, RotateMode mode) {
+std::shared_ptr<Tweener> TweenLocalRotate(SceneObject* o, Vector3 end, float d, RotateMode mode) {
     return Euler(o, false, end, d, mode);
 }
-std::shared_ptr<Tweener> DORotateQuaternion(SceneObject* o, Quaternion end, float d) { return Rotation(o, true, end, d); }
-std::shared_ptr<Tweener> DOLocalRotateQuaternion(SceneObject* o, Quaternion end, float d) {
+std::shared_ptr<Tweener> TweenRotateQuaternion(SceneObject* o, Quaternion end, float d) { return Rotation(o, true, end, d); }
+std::shared_ptr<Tweener> TweenLocalRotateQuaternion(SceneObject* o, Quaternion end, float d) {
     return Rotation(o, false, end, d);
 }
-std::shared_ptr<Tweener> DOScale(SceneObject* o, Vector3 end, float d) { return Member(o, &SceneObject::localScale, end, d); }
-std::shared_ptr<Tweener> DOScaleX(SceneObject* o, float end, float d) {
+std::shared_ptr<Tweener> TweenScale(SceneObject* o, Vector3 end, float d) { return Member(o, &SceneObject::localScale, end, d); }
+std::shared_ptr<Tweener> TweenScaleX(SceneObject* o, float end, float d) {
     return MemberAxis(o, &SceneObject::localScale, 0, end, d);
 }
-std::shared_ptr<Tweener> DOScaleY(SceneObject* o, float end, float d) {
+std::shared_ptr<Tweener> TweenScaleY(SceneObject* o, float end, float d) {
     return MemberAxis(o, &SceneObject::localScale, 1, end, d);
 }
-std::shared_ptr<Tweener> DOScaleZ(SceneObject* o, float end, float d) {
+std::shared_ptr<Tweener> TweenScaleZ(SceneObject* o, float end, float d) {
     return MemberAxis(o, &SceneObject::localScale, 2, end, d);
 }
-std::shared_ptr<Tweener> DOPath(SceneObject* o, std::vector<Vector3> waypoints, float d, PathType type) {
+std::shared_ptr<Tweener> TweenAlongPath(SceneObject* o, std::vector<Vector3> waypoints, float d, PathType type) {
     return Path(o, true, std::move(waypoints), d, type);
 }
-std::shared_ptr<Tweener> DOLocalPath(SceneObject* o, std::vector<Vector3> waypoints, float d, PathType type) {
+std::shared_ptr<Tweener> TweenAlongLocalPath(SceneObject* o, std::vector<Vector3> waypoints, float d, PathType type) {
     return Path(o, false, std::move(waypoints), d, type);
 }
 
 // Graphic and canvas-group shortcuts: colour and alpha through the components' setters, so
 // the canvas notices the change and rebuilds what it must.
-std::shared_ptr<Tweener> DOColor(Graphic* graphic, Color end, float d) {
+std::shared_ptr<Tweener> TweenColor(Graphic* graphic, Color end, float d) {
     if (!Usable(graphic)) return DeadTween();
     Handle<Graphic> h(graphic);
     return Start<Color>(
         graphic, [h] { return h->GetColor(); }, [h](const Color& c) { if (h) h->SetColor(c); }, end, d);
 }
-std::shared_ptr<Tweener> DOFade(Graphic* graphic, float end, float d) {
+std::shared_ptr<Tweener> TweenFade(Graphic* graphic, float end, float d) {
     if (!Usable(graphic)) return DeadTween();
     Handle<Graphic> h(graphic);
     return Start<float>(
@@ -261,7 +261,7 @@ std::shared_ptr<Tweener> DOFade(Graphic* graphic, float end, float d) {
         },
         end, d);
 }
-std::shared_ptr<Tweener> DOFade(CanvasGroup* group, float end, float d) {
+std::shared_ptr<Tweener> TweenFade(CanvasGroup* group, float end, float d) {
     if (!Usable(group)) return DeadTween();
     Handle<CanvasGroup> h(group);
     return Start<float>(

@@ -19,35 +19,35 @@ class CanvasGroup;
 // FastBeyond360 turns through every degree between start and end (720 is two full turns).
 enum class RotateMode : int32_t { Fast = 0, FastBeyond360 = 1 };
 
-std::shared_ptr<Tweener> DOMove(SceneObject* object, Vector3 end, float duration);
-std::shared_ptr<Tweener> DOMoveX(SceneObject* object, float end, float duration);
-std::shared_ptr<Tweener> DOMoveY(SceneObject* object, float end, float duration);
-std::shared_ptr<Tweener> DOMoveZ(SceneObject* object, float end, float duration);
-std::shared_ptr<Tweener> DOLocalMove(SceneObject* object, Vector3 end, float duration);
-std::shared_ptr<Tweener> DOLocalMoveX(SceneObject* object, float end, float duration);
-std::shared_ptr<Tweener> DOLocalMoveY(SceneObject* object, float end, float duration);
-std::shared_ptr<Tweener> DOLocalMoveZ(SceneObject* object, float end, float duration);
+std::shared_ptr<Tweener> TweenMove(SceneObject* object, Vector3 end, float duration);
+std::shared_ptr<Tweener> TweenMoveX(SceneObject* object, float end, float duration);
+std::shared_ptr<Tweener> TweenMoveY(SceneObject* object, float end, float duration);
+std::shared_ptr<Tweener> TweenMoveZ(SceneObject* object, float end, float duration);
+std::shared_ptr<Tweener> TweenLocalMove(SceneObject* object, Vector3 end, float duration);
+std::shared_ptr<Tweener> TweenLocalMoveX(SceneObject* object, float end, float duration);
+std::shared_ptr<Tweener> TweenLocalMoveY(SceneObject* object, float end, float duration);
+std::shared_ptr<Tweener> TweenLocalMoveZ(SceneObject* object, float end, float duration);
 // World / local rotation to Euler angles in degrees.
-std::shared_ptr<Tweener> DORotate(SceneObject* object, Vector3 endEuler, float duration, RotateMode mode = RotateMode::Fast);
-std::shared_ptr<Tweener> DOLocalRotate(SceneObject* object, Vector3 endEuler, float duration,
+std::shared_ptr<Tweener> TweenRotate(SceneObject* object, Vector3 endEuler, float duration, RotateMode mode = RotateMode::Fast);
+std::shared_ptr<Tweener> TweenLocalRotate(SceneObject* object, Vector3 endEuler, float duration,
                                        RotateMode mode = RotateMode::Fast);
-std::shared_ptr<Tweener> DORotateQuaternion(SceneObject* object, Quaternion end, float duration);
-std::shared_ptr<Tweener> DOLocalRotateQuaternion(SceneObject* object, Quaternion end, float duration);
+std::shared_ptr<Tweener> TweenRotateQuaternion(SceneObject* object, Quaternion end, float duration);
+std::shared_ptr<Tweener> TweenLocalRotateQuaternion(SceneObject* object, Quaternion end, float duration);
 // Local scale.
-std::shared_ptr<Tweener> DOScale(SceneObject* object, Vector3 end, float duration);
-std::shared_ptr<Tweener> DOScaleX(SceneObject* object, float end, float duration);
-std::shared_ptr<Tweener> DOScaleY(SceneObject* object, float end, float duration);
-std::shared_ptr<Tweener> DOScaleZ(SceneObject* object, float end, float duration);
+std::shared_ptr<Tweener> TweenScale(SceneObject* object, Vector3 end, float duration);
+std::shared_ptr<Tweener> TweenScaleX(SceneObject* object, float end, float duration);
+std::shared_ptr<Tweener> TweenScaleY(SceneObject* object, float end, float duration);
+std::shared_ptr<Tweener> TweenScaleZ(SceneObject* object, float end, float duration);
 // Along `waypoints` from the current (world / local) position; relative: the waypoints are
 // offsets from it.
-std::shared_ptr<Tweener> DOPath(SceneObject* object, std::vector<Vector3> waypoints, float duration,
+std::shared_ptr<Tweener> TweenAlongPath(SceneObject* object, std::vector<Vector3> waypoints, float duration,
                                 PathType type = PathType::Linear);
-std::shared_ptr<Tweener> DOLocalPath(SceneObject* object, std::vector<Vector3> waypoints, float duration,
+std::shared_ptr<Tweener> TweenAlongLocalPath(SceneObject* object, std::vector<Vector3> waypoints, float duration,
                                      PathType type = PathType::Linear);
 
 // Graphics: an image's colour and its alpha (the colour's alpha channel).
-std::shared_ptr<Tweener> DOColor(Graphic* graphic, Color end, float duration);
-std::shared_ptr<Tweener> DOFade(Graphic* graphic, float endAlpha, float duration);
-std::shared_ptr<Tweener> DOFade(CanvasGroup* group, float endAlpha, float duration);
+std::shared_ptr<Tweener> TweenColor(Graphic* graphic, Color end, float duration);
+std::shared_ptr<Tweener> TweenFade(Graphic* graphic, float endAlpha, float duration);
+std::shared_ptr<Tweener> TweenFade(CanvasGroup* group, float endAlpha, float duration);
 
 }  // namespace engine

@@ -24,7 +24,7 @@ std::shared_ptr<T> Self(T& t) {
 }
 
 // The settings and callbacks every tween has, returning the tween as its own class so calls
-// chain: obj:DOMove(v, 1):SetEase(engine.Ease.OutBack):OnComplete(done).
+// chain: obj:TweenMove(v, 1):SetEase(engine.Ease.OutBack):OnComplete(done).
 template <class T, class C>
 void Settings(C& cls) {
     using Cb = std::function<void()>;
@@ -109,7 +109,7 @@ void BindAnim(State& lua) {
         .Method("AppendCallback", [](Sequence& s, Cb cb) { s.AppendCallback(std::move(cb)); return Self(s); })
         .Method("InsertCallback", [](Sequence& s, float at, Cb cb) { s.InsertCallback(at, std::move(cb)); return Self(s); });
 
-    Namespace(lua, "engine.DOTween")
+    Namespace(lua, "engine.Tweens")
         .Function("To", &To<float>)
         .Function("To", &To<Vector2>)
         .Function("To", &To<Vector3>)
@@ -132,53 +132,53 @@ void BindAnim(State& lua) {
     auto mode = [](std::optional<RotateMode> m) { return m.value_or(RotateMode::Fast); };
     auto path = [](std::optional<PathType> p) { return p.value_or(PathType::Linear); };
     Class<SceneObject, Object>(lua, "engine.SceneObject")
-        .Method("DOMove", [](SceneObject& o, V3 v, float d) { return DOMove(&o, v, d); })
-        .Method("DOMoveX", [](SceneObject& o, float v, float d) { return DOMoveX(&o, v, d); })
-        .Method("DOMoveY", [](SceneObject& o, float v, float d) { return DOMoveY(&o, v, d); })
-        .Method("DOMoveZ", [](SceneObject& o, float v, float d) { return DOMoveZ(&o, v, d); })
-        .Method("DOLocalMove", [](SceneObject& o, V3 v, float d) { return DOLocalMove(&o, v, d); })
-        .Method("DOLocalMoveX", [](SceneObject& o, float v, float d) { return DOLocalMoveX(&o, v, d); })
-        .Method("DOLocalMoveY", [](SceneObject& o, float v, float d) { return DOLocalMoveY(&o, v, d); })
-        .Method("DOLocalMoveZ", [](SceneObject& o, float v, float d) { return DOLocalMoveZ(&o, v, d); })
-        .Method("DORotate", [mode](SceneObject& o, V3 v, float d, std::optional<RotateMode> m) { return DORotate(&o, v, d, mode(m)); })
-        .Method("DOLocalRotate",
-                [mode](SceneObject& o, V3 v, float d, std::optional<RotateMode> m) { return DOLocalRotate(&o, v, d, mode(m)); })
-        .Method("DORotateQuaternion", [](SceneObject& o, Quaternion q, float d) { return DORotateQuaternion(&o, q, d); })
-        .Method("DOLocalRotateQuaternion", [](SceneObject& o, Quaternion q, float d) { return DOLocalRotateQuaternion(&o, q, d); })
-        .Method("DOScale", [](SceneObject& o, V3 v, float d) { return DOScale(&o, v, d); })
-        .Method("DOScale", [](SceneObject& o, float s, float d) { return DOScale(&o, V3(s, s, s), d); })
-        .Method("DOScaleX", [](SceneObject& o, float v, float d) { return DOScaleX(&o, v, d); })
-        .Method("DOScaleY", [](SceneObject& o, float v, float d) { return DOScaleY(&o, v, d); })
-        .Method("DOScaleZ", [](SceneObject& o, float v, float d) { return DOScaleZ(&o, v, d); })
-        .Method("DOPath", [path](SceneObject& o, std::vector<V3> pts, float d, std::optional<PathType> p) {
-            return DOPath(&o, std::move(pts), d, path(p));
+        .Method("TweenMove", [](SceneObject& o, V3 v, float d) { return TweenMove(&o, v, d); })
+        .Method("TweenMoveX", [](SceneObject& o, float v, float d) { return TweenMoveX(&o, v, d); })
+        .Method("TweenMoveY", [](SceneObject& o, float v, float d) { return TweenMoveY(&o, v, d); })
+        .Method("TweenMoveZ", [](SceneObject& o, float v, float d) { return TweenMoveZ(&o, v, d); })
+        .Method("TweenLocalMove", [](SceneObject& o, V3 v, float d) { return TweenLocalMove(&o, v, d); })
+        .Method("TweenLocalMoveX", [](SceneObject& o, float v, float d) { return TweenLocalMoveX(&o, v, d); })
+        .Method("TweenLocalMoveY", [](SceneObject& o, float v, float d) { return TweenLocalMoveY(&o, v, d); })
+        .Method("TweenLocalMoveZ", [](SceneObject& o, float v, float d) { return TweenLocalMoveZ(&o, v, d); })
+        .Method("TweenRotate", [mode](SceneObject& o, V3 v, float d, std::optional<RotateMode> m) { return TweenRotate(&o, v, d, mode(m)); })
+        .Method("TweenLocalRotate",
+                [mode](SceneObject& o, V3 v, float d, std::optional<RotateMode> m) { return TweenLocalRotate(&o, v, d, mode(m)); })
+        .Method("TweenRotateQuaternion", [](SceneObject& o, Quaternion q, float d) { return TweenRotateQuaternion(&o, q, d); })
+        .Method("TweenLocalRotateQuaternion", [](SceneObject& o, Quaternion q, float d) { return TweenLocalRotateQuaternion(&o, q, d); })
+        .Method("TweenScale", [](SceneObject& o, V3 v, float d) { return TweenScale(&o, v, d); })
+        .Method("TweenScale", [](SceneObject& o, float s, float d) { return TweenScale(&o, V3(s, s, s), d); })
+        .Method("TweenScaleX", [](SceneObject& o, float v, float d) { return TweenScaleX(&o, v, d); })
+        .Method("TweenScaleY", [](SceneObject& o, float v, float d) { return TweenScaleY(&o, v, d); })
+        .Method("TweenScaleZ", [](SceneObject& o, float v, float d) { return TweenScaleZ(&o, v, d); })
+        .Method("TweenAlongPath", [path](SceneObject& o, std::vector<V3> pts, float d, std::optional<PathType> p) {
+            return TweenAlongPath(&o, std::move(pts), d, path(p));
         })
-        .Method("DOLocalPath", [path](SceneObject& o, std::vector<V3> pts, float d, std::optional<PathType> p) {
-            return DOLocalPath(&o, std::move(pts), d, path(p));
+        .Method("TweenAlongLocalPath", [path](SceneObject& o, std::vector<V3> pts, float d, std::optional<PathType> p) {
+            return TweenAlongLocalPath(&o, std::move(pts), d, path(p));
         })
-        .Method("DOKill", [](SceneObject& o, std::optional<bool> complete) { return TweenManager::Kill(&o, complete.value_or(false)); })
-        .Method("DOComplete", [](SceneObject& o, std::optional<bool> cbs) { return TweenManager::Complete(&o, cbs.value_or(true)); })
-        .Method("DOPause", [](SceneObject& o) { return TweenManager::Pause(&o); })
-        .Method("DOPlay", [](SceneObject& o) { return TweenManager::Play(&o); });
+        .Method("KillTweens", [](SceneObject& o, std::optional<bool> complete) { return TweenManager::Kill(&o, complete.value_or(false)); })
+        .Method("CompleteTweens", [](SceneObject& o, std::optional<bool> cbs) { return TweenManager::Complete(&o, cbs.value_or(true)); })
+        .Method("PauseTweens", [](SceneObject& o) { return TweenManager::Pause(&o); })
+        .Method("PlayTweens", [](SceneObject& o) { return TweenManager::Play(&o); });
 
     // Graphic shortcuts (every UI graphic: images, raw images, texts) and canvas groups' alpha.
     Class<Graphic, Component>(lua, Graphic::kTypeName)
-        .Method("DOColor", [](Graphic& g, Color c, float d) { return DOColor(&g, c, d); })
-        .Method("DOFade", [](Graphic& g, float a, float d) { return DOFade(&g, a, d); })
-        .Method("DOKill", [](Graphic& g, std::optional<bool> complete) { return TweenManager::Kill(&g, complete.value_or(false)); });
+        .Method("TweenColor", [](Graphic& g, Color c, float d) { return TweenColor(&g, c, d); })
+        .Method("TweenFade", [](Graphic& g, float a, float d) { return TweenFade(&g, a, d); })
+        .Method("KillTweens", [](Graphic& g, std::optional<bool> complete) { return TweenManager::Kill(&g, complete.value_or(false)); });
     Class<CanvasGroup, Component>(lua, CanvasGroup::kTypeName)
-        .Method("DOFade", [](CanvasGroup& g, float a, float d) { return DOFade(&g, a, d); })
-        .Method("DOKill", [](CanvasGroup& g, std::optional<bool> complete) { return TweenManager::Kill(&g, complete.value_or(false)); });
+        .Method("TweenFade", [](CanvasGroup& g, float a, float d) { return TweenFade(&g, a, d); })
+        .Method("KillTweens", [](CanvasGroup& g, std::optional<bool> complete) { return TweenManager::Kill(&g, complete.value_or(false)); });
 
     ComponentClass<TweenAnimation>(lua)
         .Enum("Type", {{"Move", 0}, {"LocalMove", 1}, {"Rotate", 2}, {"LocalRotate", 3}, {"Scale", 4}, {"Color", 5}, {"Fade", 6}})
         .Property("tween", [](const TweenAnimation& a) { return a.GetTween(); })
-        .Method("DOPlay", &TweenAnimation::DOPlay)
-        .Method("DOPause", &TweenAnimation::DOPause)
-        .Method("DORestart", &TweenAnimation::DORestart)
-        .Method("DORewind", &TweenAnimation::DORewind)
-        .Method("DOComplete", &TweenAnimation::DOComplete)
-        .Method("DOKill", &TweenAnimation::DOKill);
+        .Method("PlayTweens", &TweenAnimation::PlayTweens)
+        .Method("PauseTweens", &TweenAnimation::PauseTweens)
+        .Method("RestartTweens", &TweenAnimation::RestartTweens)
+        .Method("RewindTweens", &TweenAnimation::RewindTweens)
+        .Method("CompleteTweens", &TweenAnimation::CompleteTweens)
+        .Method("KillTweens", &TweenAnimation::KillTweens);
 
     // Animation state machines.
     Class<AnimatorController, Asset>(lua, "engine.AnimatorController")

@@ -261,30 +261,30 @@ void ExtentionTransform::DestoryAfter(SceneObject* t, float seconds) {
 // ---- tweens -------------------------------------------------------------------------------------
 
 void ExtentionTransform::SetTweenScale(SceneObject* t, float x, float y, float z, float time, Callback onFinished) {
-    Finish(engine::DOScale(t, {x, y, z}, Duration(time)), std::move(onFinished));
+    Finish(engine::TweenScale(t, {x, y, z}, Duration(time)), std::move(onFinished));
 }
 void ExtentionTransform::SetTweenScale(Component* t, float x, float y, float z, float time, Callback onFinished) {
     SetTweenScale(ObjectOf(t), x, y, z, time, std::move(onFinished));
 }
 void ExtentionTransform::SetTweenPos(SceneObject* t, float x, float y, float z, float time, Callback onFinished) {
-    Finish(engine::DOLocalMove(t, {x, y, z}, Duration(time)), std::move(onFinished));
+    Finish(engine::TweenLocalMove(t, {x, y, z}, Duration(time)), std::move(onFinished));
 }
 void ExtentionTransform::SetTweenPos(Component* t, float x, float y, float z, float time) {
     SetTweenPos(ObjectOf(t), x, y, z, time);
 }
 std::shared_ptr<engine::Tweener> ExtentionTransform::SetTweenPosX(SceneObject* t, float x, float duration,
                                                                   Callback onFinished) {
-    return Finish(engine::DOLocalMoveX(t, x, Duration(duration)), std::move(onFinished));
+    return Finish(engine::TweenLocalMoveX(t, x, Duration(duration)), std::move(onFinished));
 }
 std::shared_ptr<engine::Tweener> ExtentionTransform::SetTweenRotation(SceneObject* t, float x, float y, float z,
                                                                       float time, Callback onFinished) {
-    return Finish(engine::DOLocalRotate(t, {x, y, z}, Duration(time), engine::RotateMode::Fast), std::move(onFinished));
+    return Finish(engine::TweenLocalRotate(t, {x, y, z}, Duration(time), engine::RotateMode::Fast), std::move(onFinished));
 }
 void ExtentionTransform::SetTweenRotation(Component* t, float x, float y, float z, float time, Callback onFinished) {
     SetTweenRotation(ObjectOf(t), x, y, z, time, std::move(onFinished));
 }
 void ExtentionTransform::SetTweenWorldPos(SceneObject* t, float x, float y, float z, float time, Callback onFinished) {
-    Finish(engine::DOMove(t, {x, y, z}, Duration(time)), std::move(onFinished));
+    Finish(engine::TweenMove(t, {x, y, z}, Duration(time)), std::move(onFinished));
 }
 void ExtentionTransform::SetTweenWorldPos(Component* t, float x, float y, float z, float time) {
     SetTweenWorldPos(ObjectOf(t), x, y, z, time);
@@ -292,7 +292,7 @@ void ExtentionTransform::SetTweenWorldPos(Component* t, float x, float y, float 
 void ExtentionTransform::SetTweenFade(SceneObject* t, float endValue, float time, Callback callback) {
     auto* group = t ? t->GetComponent<engine::CanvasGroup>() : nullptr;
     if (!group) return;
-    Finish(engine::DOFade(group, endValue, Duration(time)), std::move(callback), false);
+    Finish(engine::TweenFade(group, endValue, Duration(time)), std::move(callback), false);
 }
 void ExtentionTransform::PauseTweenAnimation(SceneObject* t) {
     if (t) engine::TweenManager::Pause(t);

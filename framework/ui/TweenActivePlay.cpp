@@ -18,7 +18,7 @@ void TweenActivePlay::Awake() {
 
 void TweenActivePlay::OnEnable() {
     for (auto& h : anims)
-        if (auto* a = h.Get()) a->DORestart();
+        if (auto* a = h.Get()) a->RestartTweens();
 }
 
 }  // namespace Marrowby

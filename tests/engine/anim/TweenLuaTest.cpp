@@ -15,14 +15,14 @@ TEST_F(TweenLuaTest, ShortcutsAndSettingsChainFromScripts) {
     Run(R"(
         done, updates = 0, 0
         local o = engine.SceneObject.Find("panel")
-        tween = o:DOLocalMove(engine.Vector3(4, 0, 0), 1)
+        tween = o:TweenLocalMove(engine.Vector3(4, 0, 0), 1)
             :SetEase(engine.Ease.Linear):SetLoops(2, engine.LoopType.Yoyo)
             :OnUpdate(function() updates = updates + 1 end)
             :OnComplete(function() done = done + 1 end)
         value = 0
-        engine.DOTween.To(function() return value end, function(v) value = v end, 8, 1):SetEase(engine.Ease.Linear)
-        seq = engine.DOTween.Sequence()
-            :Append(o:DOScale(2, 0.5):SetEase(engine.Ease.Linear))
+        engine.Tweens.To(function() return value end, function(v) value = v end, 8, 1):SetEase(engine.Ease.Linear)
+        seq = engine.Tweens.Sequence()
+            :Append(o:TweenScale(2, 0.5):SetEase(engine.Ease.Linear))
             :AppendCallback(function() marked = true end)
             :AppendInterval(0.5)
     )");
@@ -36,7 +36,7 @@ TEST_F(TweenLuaTest, ShortcutsAndSettingsChainFromScripts) {
     EXPECT_EQ(Eval<int>("done"), 1);
     EXPECT_EQ(Eval<int>("updates"), 8);
     EXPECT_FALSE(Eval<bool>("tween.isActive"));
-    EXPECT_EQ(Eval<int>("engine.DOTween.defaultEase"), static_cast<int>(Ease::OutQuad));
+    EXPECT_EQ(Eval<int>("engine.Tweens.defaultEase"), static_cast<int>(Ease::OutQuad));
 }
 
 TEST_F(TweenLuaTest, KillByTargetAndIdAndDestroyedTargets) {
@@ -44,9 +44,9 @@ TEST_F(TweenLuaTest, KillByTargetAndIdAndDestroyedTargets) {
     Run(R"(
         calls = 0
         local o = engine.SceneObject.Find("mover")
-        o:DOMoveX(5, 1):SetId("walk"):OnKill(function() calls = calls + 1 end)
-        o:DOScale(engine.Vector3(2, 2, 2), 1):OnComplete(function() calls = calls + 10 end)
-        killed = engine.DOTween.Kill("walk")
+        o:TweenMoveX(5, 1):SetId("walk"):OnKill(function() calls = calls + 1 end)
+        o:TweenScale(engine.Vector3(2, 2, 2), 1):OnComplete(function() calls = calls + 10 end)
+        killed = engine.Tweens.Kill("walk")
     )");
     EXPECT_EQ(Eval<int>("killed"), 1);
     EXPECT_EQ(Eval<int>("calls"), 1);
@@ -57,7 +57,7 @@ TEST_F(TweenLuaTest, KillByTargetAndIdAndDestroyedTargets) {
     EXPECT_EQ(TweenManager::RunningCount(), 0u);
     (void)o;
     // A sequence refusing a child is a Lua error with the host's message.
-    EXPECT_EQ(Error("local s = engine.DOTween.Sequence(); s:Append(s)"), "a sequence cannot contain itself");
+    EXPECT_EQ(Error("local s = engine.Tweens.Sequence(); s:Append(s)"), "a sequence cannot contain itself");
 }
 
 TEST_F(TweenLuaTest, TimersFromScripts) {

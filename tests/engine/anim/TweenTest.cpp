@@ -287,8 +287,8 @@ TEST_F(TweenTest, CompleteRewindRestartAndKill) {
 TEST_F(TweenTest, PauseAndKillByTargetAndId) {
     SceneObject* a = SceneObject::Create("a");
     SceneObject* b = SceneObject::Create("b");
-    auto ta = DOLocalMoveX(a, 4, 1);
-    auto tb = DOLocalMoveX(b, 4, 1);
+    auto ta = TweenLocalMoveX(a, 4, 1);
+    auto tb = TweenLocalMoveX(b, 4, 1);
     ta->SetEase(Ease::Linear);
     tb->SetEase(Ease::Linear).SetId("b-move");
     EXPECT_EQ(TweenManager::Pause(a), 1);
@@ -311,7 +311,7 @@ TEST_F(TweenTest, TweensDieWithTheirTargetWithoutCallbacks) {
         SCOPED_TRACE(immediate ? "DestroyImmediate" : "Destroy");
         SceneObject* o = SceneObject::Create("mover");
         int calls = 0;
-        auto t = DOMove(o, Vector3(4, 0, 0), 1);
+        auto t = TweenMove(o, Vector3(4, 0, 0), 1);
         t->OnUpdate([&] { ++calls; }).OnComplete([&] { ++calls; }).OnKill([&] { ++calls; });
         Step(1, Q);
         EXPECT_EQ(calls, 1);
@@ -326,18 +326,18 @@ TEST_F(TweenTest, TweensDieWithTheirTargetWithoutCallbacks) {
     // Started on an object that is already going: nothing happens, nothing crashes.
     SceneObject* gone = SceneObject::Create("gone");
     Destroy(gone);
-    auto dead = DOScale(gone, Vector3(2, 2, 2), 1);
+    auto dead = TweenScale(gone, Vector3(2, 2, 2), 1);
     EXPECT_FALSE(dead->IsActive());
     dead->OnComplete([] { FAIL() << "callback of a dead tween"; });
     dead->Restart();
     Step(6, Q);
-    EXPECT_EQ(DOMove(nullptr, Vector3(), 1)->IsActive(), false);
+    EXPECT_EQ(TweenMove(nullptr, Vector3(), 1)->IsActive(), false);
 
     // A sequence child whose target goes keeps quiet; the sequence plays on.
     SceneObject* child = SceneObject::Create("child");
     int childCalls = 0, seqDone = 0;
     auto seq = Sequence::Create();
-    seq->Append(DOLocalMoveX(child, 1, 1)->OnComplete([&] { ++childCalls; }).shared_from_this());
+    seq->Append(TweenLocalMoveX(child, 1, 1)->OnComplete([&] { ++childCalls; }).shared_from_this());
     seq->AppendInterval(0.25f).OnComplete([&] { ++seqDone; });
     Step(1, Q);
     Destroy(child);
@@ -368,12 +368,12 @@ TEST_F(TweenTest, TransformShortcuts) {
     parent->localPosition = Vector3(10, 0, 0);
     SceneObject* o = SceneObject::Create("o", parent);
     auto lin = [](std::shared_ptr<Tweener> t) { t->SetEase(Ease::Linear); };
-    lin(DOMove(o, Vector3(14, 2, 0), 1));
+    lin(TweenMove(o, Vector3(14, 2, 0), 1));
     Step(4, Q);
     EXPECT_NEAR(o->GetPosition().x, 14, 1e-4);
     EXPECT_NEAR(o->localPosition.x, 4, 1e-4) << "moved in world space";
-    lin(DOMoveY(o, -2, 1));
-    lin(DOScale(o, Vector3(0, 0, 0), 1));
+    lin(TweenMoveY(o, -2, 1));
+    lin(TweenScale(o, Vector3(0, 0, 0), 1));
     Step(4, Q);
     EXPECT_NEAR(o->GetPosition().y, -2, 1e-4);
     EXPECT_NEAR(o->GetPosition().x, 14, 1e-4) << "the other axes stay";
@@ -383,12 +383,12 @@ TEST_F(TweenTest, TransformShortcuts) {
 
     // Rotations: the short way round, or every degree asked for.
     o->localRotation = Quaternion::Identity();
-    lin(DOLocalRotate(o, Vector3(0, 0, 270), 1, RotateMode::Fast));
+    lin(TweenLocalRotate(o, Vector3(0, 0, 270), 1, RotateMode::Fast));
     Step(2, Q);
     EXPECT_NEAR(o->GetLocalEulerAngles().z, 315, 1e-3) << "turns -90, not +270";
     Step(2, Q);
     o->localRotation = Quaternion::Identity();
-    lin(DOLocalRotate(o, Vector3(0, 0, 720), 1, RotateMode::FastBeyond360));
+    lin(TweenLocalRotate(o, Vector3(0, 0, 720), 1, RotateMode::FastBeyond360));
     Step(1, Q);
     EXPECT_NEAR(o->GetLocalEulerAngles().z, 180, 1e-3);
     Step(3, Q);
@@ -396,7 +396,7 @@ TEST_F(TweenTest, TransformShortcuts) {
 
     // Speed-based: 10 units at 5 a second take two seconds.
     o->localPosition = Vector3();
-    auto speed = DOLocalMove(o, Vector3(10, 0, 0), 5);
+    auto speed = TweenLocalMove(o, Vector3(10, 0, 0), 5);
     speed->SetSpeedBased().SetEase(Ease::Linear);
     Step(4, Q);
     EXPECT_NEAR(o->localPosition.x, 5, 1e-4);
@@ -405,7 +405,7 @@ TEST_F(TweenTest, TransformShortcuts) {
     EXPECT_TRUE(speed->IsComplete());
 
     // Zero duration: at the end on the first update, no NaN.
-    auto zero = DOLocalMove(o, Vector3(1, 1, 1), 0);
+    auto zero = TweenLocalMove(o, Vector3(1, 1, 1), 0);
     Step(1, Q);
     EXPECT_EQ(o->localPosition, Vector3(1, 1, 1));
     EXPECT_EQ(zero->ElapsedPercentage(), 1);
@@ -436,7 +436,7 @@ TEST_F(TweenTest, PathsRunEndToEndAtEvenSpeed) {
 
     SceneObject* o = SceneObject::Create("walker");
     o->localPosition = Vector3(5, 5, 0);
-    auto t = DOLocalPath(o, {{1, 0, 0}, {1, 1, 0}}, 1, PathType::CatmullRom);
+    auto t = TweenAlongLocalPath(o, {{1, 0, 0}, {1, 1, 0}}, 1, PathType::CatmullRom);
     t->SetRelative().SetEase(Ease::Linear);
     Step(4, Q);
     EXPECT_NEAR(o->localPosition.x, 6, 1e-5);
@@ -447,10 +447,10 @@ TEST_F(TweenTest, ImageColourAndFade) {
     SceneObject* o = SceneObject::Create("img");
     auto* image = o->AddComponent<Image>();
     image->SetColor(Color(1, 0, 0, 1));
-    DOColor(image, Color(0, 0, 1, 1), 1)->SetEase(Ease::Linear);
-    DOFade(image, 0, 1)->SetEase(Ease::Linear).SetDelay(1);
+    TweenColor(image, Color(0, 0, 1, 1), 1)->SetEase(Ease::Linear);
+    TweenFade(image, 0, 1)->SetEase(Ease::Linear).SetDelay(1);
     auto* group = o->AddComponent<CanvasGroup>();
-    DOFade(group, 0, 1)->SetEase(Ease::Linear);
+    TweenFade(group, 0, 1)->SetEase(Ease::Linear);
     Step(2, Q);
     EXPECT_FLOAT_EQ(image->GetColor().r, 0.5f);
     EXPECT_FLOAT_EQ(group->alpha, 0.5f);
@@ -482,7 +482,7 @@ TEST_F(TweenTest, AuthoredTweenPlaysOnEnable) {
     o->SetActive(true);
     Step(2, Q);
     EXPECT_FLOAT_EQ(o->localPosition.y, 0);
-    anim->DORestart();
+    anim->RestartTweens();
     Step(1, Q);
     EXPECT_FLOAT_EQ(o->localPosition.y, 75);
     auto tween = anim->GetTween();

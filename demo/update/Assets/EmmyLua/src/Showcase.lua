@@ -4,7 +4,8 @@
 --
 -- A page is a module Showcase/<Name>.lua returning a table with `Open()`, which builds the page
 -- and returns its root object (destroyed when the page's time is up), and optionally `frames`
--- (how long it stays, default SPAN) and `Close(root)` (called before the root is destroyed).
+-- (how long it stays, default SPAN; pages with a fixed window ignore it) and `Close(root)`
+-- (called before the root is destroyed).
 local Showcase = {}
 
 -- The first page opens at frame FIRST_FRAME whatever the update took; page i (from 1) opens at
@@ -19,6 +20,24 @@ Showcase.PAGES = {
     "Effects",   -- 1300
     "Skeleton",  -- 1480
     "Sound",     -- 1900, over at 2140
+    "Story",     -- the pages from here on have fixed windows (WINDOWS)
+    "Battle",
+    "Companion",
+    "UIKit",
+    "Share",
+    "Map",
+}
+
+-- Fixed windows [first frame, end frame) of the later pages, so the input file and the pictures
+-- of one page do not move when another page changes length. A page that is missing keeps its
+-- window empty.
+Showcase.WINDOWS = {
+    Story = { 2140, 2500 },
+    Battle = { 2500, 2800 },
+    Companion = { 2800, 3040 },
+    UIKit = { 3040, 3400 },
+    Share = { 3400, 3640 },
+    Map = { 3640, 3820 },
 }
 
 local function WaitUntilFrame(frame)
@@ -29,11 +48,13 @@ function Showcase.Run()
     engine.StartTask(function()
         local start = Showcase.FIRST_FRAME
         for _, name in ipairs(Showcase.PAGES) do
+            local window = Showcase.WINDOWS[name]
+            if window then start = window[1] end
             WaitUntilFrame(start)
             local ok, page = pcall(require, "Showcase." .. name)
-            local frames = Showcase.SPAN
+            local frames = window and (window[2] - window[1]) or Showcase.SPAN
             if ok and type(page) == "table" and page.Open then
-                frames = page.frames or Showcase.SPAN
+                if not window then frames = page.frames or Showcase.SPAN end
                 Marrowby.DebugLog.Info("demo: showcase page {0} opens at frame {1} for {2} frames", name,
                     engine.Time.frameCount, frames)
                 local opened, root = pcall(page.Open)
