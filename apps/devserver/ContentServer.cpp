@@ -1,4 +1,5 @@
 #include "apps/devserver/ContentServer.h"
+#include "apps/devserver/LoopbackServer.h"
 
 #include <httplib.h>
 
@@ -114,14 +115,11 @@ bool ContentServer::Start(const std::string& bind, int port, std::string& error)
         const std::string user = body["user"].get<std::string>();
         res.set_content(nlohmann::json{{"user", user}, {"token", "dev-" + user}}.dump(), "application/json");
     });
-    port_ = port == 0 ? server_->bind_to_any_port(bind) : (server_->bind_to_port(bind, port) ? port : -1);
+    port_ = ListenInBackground(*server_, bind, port, thread_, error);
     if (port_ <= 0) {
-        error = "cannot listen on " + bind + ":" + std::to_string(port);
         server_.reset();
         return false;
     }
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
-    for (int i = 0; i < 2000 && !server_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
 }
 

@@ -12,6 +12,12 @@ class Server;
 
 namespace devserver {
 
+// Binds `server` to bind:port (0: any free port) refusing a port another process listens on, and
+// serves it on `thread`; the port it listens on, or -1 with `error`. Two servers sharing a port
+// would answer requests in turn, mixing an old content tree into a new one's update.
+int ListenInBackground(httplib::Server& server, const std::string& bind, int port, std::thread& thread,
+                       std::string& error);
+
 class LoopbackServer {
 public:
     static constexpr const char* ADDRESS = "127.0.0.1";

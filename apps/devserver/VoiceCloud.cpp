@@ -1,4 +1,5 @@
 #include "apps/devserver/VoiceCloud.h"
+#include "apps/devserver/LoopbackServer.h"
 
 #include <httplib.h>
 #include <openssl/crypto.h>
@@ -124,14 +125,11 @@ bool VoiceCloud::Start(const std::string& bind, int port, std::string& error) {
         if (req.get_param_value("language").empty()) return Refuse(res, 400, "no language");
         Answer(res, 200, {{"text", options_.text}});
     }));
-    port_ = port == 0 ? server_->bind_to_any_port(bind) : (server_->bind_to_port(bind, port) ? port : -1);
+    port_ = ListenInBackground(*server_, bind, port, thread_, error);
     if (port_ <= 0) {
-        error = "cannot listen on " + bind + ":" + std::to_string(port);
         server_.reset();
         return false;
     }
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
-    for (int i = 0; i < 2000 && !server_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include <csignal>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <cstdio>
@@ -23,9 +24,9 @@ int main(int argc, char** argv) {
     CLI::App app{"marrowby-devserver: game server stand-in speaking the packet format"};
     devserver::GameServerOptions options;
     options.port = 7000;
-    app.add_option("--port", options.port, "TCP port of the game server (0: any free port)");
+    app.add_option("--port", options.port, "TCP port of the game server (0: any free port)")->capture_default_str();
     app.add_option("--bind", options.bind, "address to listen on")->capture_default_str();
-    app.add_option("--key", options.key, "server key: mask bodies as the real server does (0: off)");
+    app.add_option("--key", options.key, "server key: mask bodies as the real server does (0: off)")->capture_default_str();
     std::string keyPrefixFile;
     app.add_option("--key-prefix-file", keyPrefixFile,
                    "file holding the shared key prefix used with --key: a build's builder.json or a text file "
@@ -64,6 +65,15 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<devserver::ContentServer> content;
     if (!contentDir.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(contentDir, ec)) {
+            std::fprintf(stderr, "marrowby-devserver: no content-server tree at %s (marrowby-pack CONTENT --server %s makes one)\n",
+                         contentDir.c_str(), contentDir.c_str());
+            return 1;
+        }
+        if (!std::filesystem::is_regular_file(std::filesystem::path(contentDir) / "src.json", ec))
+            std::fprintf(stderr, "marrowby-devserver: warning: %s holds no src.json; players will find no content there\n",
+                         contentDir.c_str());
         content = std::make_unique<devserver::ContentServer>(contentDir);
         std::string error;
         if (!content->Start(options.bind, httpPort, error)) {
