@@ -126,7 +126,8 @@ void ConnectScriptHost() {
     APPEnv::startScripts = [] {
         LuaHost& host = LuaHost::Instance();
         host.Locate(engine::Folders::ApplicationData() + "/EmmyLua/src");
-        host.Run("require 'APP'", "chunk");
+        if (!host.Run("require 'APP'", "chunk").ok)
+            engine::Log::Error("the game's main script (module APP) failed: the game may be half started");
     };
     APPEnv::reloadScripts = [] { LuaHost::Instance().ReloadBundle(); };
     // A fresh engine (tests) starts with a fresh script environment and empty loader tables.

@@ -132,7 +132,10 @@ bool ParseCommandLine(int argc, char** argv, Options& options, int& exitCode) {
     app.add_option("--persistent", options.persistent, "persistent folder (downloaded content)")->capture_default_str();
     app.add_option("--cache", options.cache, "temporary cache folder (default: beside the persistent folder)");
     app.add_option("--data", options.data, "application data folder (default: beside the persistent folder)");
-    app.add_option("--frames", options.frames, "stop after N frames")->check(CLI::NonNegativeNumber);
+    app.add_option("--frames", options.frames, "stop after N frames")
+        ->check(CLI::Validator(
+            [](std::string& text) { return text.empty() || text[0] == '-' ? std::string("expected 0 or more") : std::string(); },
+            "N >= 0"));
     app.add_flag("--fast", options.fast, "step 1/60 s of virtual time per frame without sleeping");
     app.add_flag("--audio", options.audio, "play sound through the sound card when one exists (default: no sound card)");
     app.add_option("--mic", options.mic, "WAV file the microphone hears, as its default device");
@@ -145,6 +148,7 @@ bool ParseCommandLine(int argc, char** argv, Options& options, int& exitCode) {
             return ParseScreenSize(text, w, h) ? std::string()
                                                : "expected WxH, each side 1.." + std::to_string(engine::Screen::MAX_SIDE);
         });
+    app.add_flag("--exit-on-error", options.exitOnError, "stop with exit code 1 after the first script error (CI runs of a game)");
     app.add_flag("--window", options.window, "show the game in a window (where a display exists)");
     auto* shot = app.add_option("--screenshot", options.screenshot,
                                 "write a PNG of the frames named by --screenshot-frame; {frame} in FILE becomes the frame number");
@@ -261,6 +265,7 @@ int Run(const Options& options) {
 
     interrupted = false;
     engine::lua::ClearStopRequest();
+    engine::lua::ResetScriptErrorCount();
     // A stop signal also stops a script that is running right now (one that never returns
     // would otherwise keep the frame loop from ever seeing the flag).
     std::signal(SIGINT, [](int) {
@@ -275,6 +280,11 @@ int Run(const Options& options) {
     auto nextFrame = std::chrono::steady_clock::now();
     for (int64_t frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         if (interrupted || (presenter && presenter->CloseRequested())) break;
+        if (options.exitOnError && engine::lua::ScriptErrorCount() > 0) {
+            engine::Log::Error("player stopped after " + std::to_string(engine::Time::FrameCount()) +
+                               " frames: a script failed (--exit-on-error)");
+            return 1;
+        }
         if (inputScript) inputScript->Queue(frame + 1);  // the frame about to run
         if (options.fast) {
             // Virtual time runs far ahead of real time here, so let the workers finish their
@@ -295,6 +305,11 @@ int Run(const Options& options) {
         } else {
             nextFrame = now;  // running late: do not try to catch up
         }
+    }
+    if (options.exitOnError && engine::lua::ScriptErrorCount() > 0) {
+        engine::Log::Error("player stopped after " + std::to_string(engine::Time::FrameCount()) +
+                           " frames: a script failed (--exit-on-error)");
+        return 1;
     }
     engine::Log::Info("player stopped after " + std::to_string(engine::Time::FrameCount()) + " frames");
     return 0;

@@ -179,4 +179,11 @@ bool StopRequested() noexcept;
 // Clears a stop request (tests, and a host that recovers from an interruption).
 void ClearStopRequest() noexcept;
 
+// Script errors the host has logged since the start (or the last reset): chunks run by the host,
+// callbacks, tasks and behaviours that raised. A player that must stop at the first one (CI runs
+// of a game) watches the count.
+void CountScriptError() noexcept;
+uint64_t ScriptErrorCount() noexcept;
+void ResetScriptErrorCount() noexcept;
+
 }  // namespace engine::lua

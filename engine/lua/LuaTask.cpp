@@ -104,6 +104,7 @@ Task RunThread(Ref thread, bool fresh) {
             const char* msg = lua_tostring(co, -1);
             luaL_traceback(L, co, msg ? msg : "(error object is not a string)", 0);
             Log::Error(std::string("lua task failed: ") + lua_tostring(L, -1));
+            CountScriptError();
             lua_pop(L, 1);
             co_return;
         }

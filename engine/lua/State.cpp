@@ -190,6 +190,13 @@ void RequestStop() noexcept { stopRequested.store(true, std::memory_order_relaxe
 bool StopRequested() noexcept { return stopRequested.load(std::memory_order_relaxed); }
 void ClearStopRequest() noexcept { stopRequested.store(false, std::memory_order_relaxed); }
 
+namespace {
+std::atomic<uint64_t> scriptErrors{0};
+}
+void CountScriptError() noexcept { scriptErrors.fetch_add(1, std::memory_order_relaxed); }
+uint64_t ScriptErrorCount() noexcept { return scriptErrors.load(std::memory_order_relaxed); }
+void ResetScriptErrorCount() noexcept { scriptErrors.store(0, std::memory_order_relaxed); }
+
 // ---- Ref --------------------------------------------------------------------------------------
 
 Ref::Ref(lua_State* L, int idx) {

@@ -146,6 +146,7 @@ int BeginCallbackSlow(const Ref& fn, int) {
 void ReportCallbackError(lua_State* L, int errorIdx) {
     const char* msg = lua_tostring(L, errorIdx);
     Log::Error(std::string("lua callback failed: ") + (msg ? msg : "(error object is not a string)"));
+    CountScriptError();
 }
 
 void ReportCallbackResult(lua_State* L, int idx, const std::string& expected) {

@@ -79,7 +79,10 @@ void LuaBehaviour::Call(const engine::lua::Ref& fn, const char* event) {
     engine::lua::State* lua = engine::lua::State::From(L);
     fn.Push(L);
     engine::lua::Result r = lua->PCall(0, 0);
-    if (!r.ok) engine::Log::Error(std::string("LuaBehaviour ") + event + " failed: " + r.error);
+    if (!r.ok) {
+        engine::Log::Error(std::string("LuaBehaviour ") + event + " failed: " + r.error);
+        engine::lua::CountScriptError();
+    }
 }
 
 void LuaBehaviour::OnEnable() { Call(luaOnEnable, "onenable"); }

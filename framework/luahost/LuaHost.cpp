@@ -52,6 +52,9 @@ std::optional<std::string> LuaHost::LoadModule(std::string& moduleName) {
     auto* asset = bundle->LoadAsset<engine::LuaAsset>(assetName);
     if (!asset) throw std::runtime_error("module '" + moduleName + "' is not in the code bundle");
     Lua->SetModuleChunkMode(ContentChunkMode());
+    // The chunk is named after the source file the module was packed from, so an error points an
+    // editor at the file and line ("Assets/EmmyLua/src/UI/Login.lua:11: ...").
+    moduleName = assetName + ".lua";
     return std::string(asset->bytes.begin(), asset->bytes.end());
 }
 
@@ -70,7 +73,10 @@ void LuaHost::ReloadBundle() {
 engine::lua::Result LuaHost::Run(const std::string& code, const std::string& chunkName) {
     if (!Lua) return {false, "no Lua environment: Locate was not called"};
     engine::lua::Result r = Lua->Run(code, chunkName);
-    if (!r.ok) engine::Log::Error(r.error);
+    if (!r.ok) {
+        engine::Log::Error(r.error);
+        engine::lua::CountScriptError();
+    }
     return r;
 }
 

@@ -126,14 +126,14 @@ TEST(PlayerBinaryTest, MissingInstallFolderIsAnError) {
     EXPECT_NE(std::system(command.c_str()), 0);
 }
 
-TEST(PlayerBinaryTest, StopSignalEndsAScriptThatNeverReturns) {
-    // A main script that never returns, with a watchdog too long to help: only the signal can end it.
-    testsupport::TempDir temp;
+// Packs the sample's shipped content with its main script replaced into temp/install.
+fs::path PackSampleWithMainScript(const testsupport::TempDir& temp, const std::string& appSource,
+                                  const nlohmann::json& settings = nlohmann::json::object()) {
     fs::path content = temp.Path() / "content";
     fs::copy(fs::path(MARROWBY_TEST_DATA) / ".." / "demo" / "content", content, fs::copy_options::recursive);
-    testsupport::WriteFile((content / "Assets/EmmyLua/src/APP.lua").string(), "print('spinning') while true do end\n");
+    testsupport::WriteFile((content / "Assets/EmmyLua/src/APP.lua").string(), appSource);
     auto builder = nlohmann::json::parse(testsupport::ReadFile((content / "builder.json").string()));
-    builder["scriptTimeout"] = 3600;
+    builder.update(settings);
     testsupport::WriteFile((content / "builder.json").string(), builder.dump());
     fs::path install = temp.Path() / "install";
     std::vector<std::string> packArgs = {"marrowby-pack", content.string(), "--install", install.string(),
@@ -141,7 +141,37 @@ TEST(PlayerBinaryTest, StopSignalEndsAScriptThatNeverReturns) {
     std::vector<char*> packArgv;
     for (auto& a : packArgs) packArgv.push_back(a.data());
     std::ostringstream out, err;
-    ASSERT_EQ(pack::RunPack(static_cast<int>(packArgv.size()), packArgv.data(), out, err), 0) << err.str();
+    EXPECT_EQ(pack::RunPack(static_cast<int>(packArgv.size()), packArgv.data(), out, err), 0) << err.str();
+    return install;
+}
+
+TEST(PlayerBinaryTest, AFailingMainScriptIsNamedByFileAndStopsTheRunWhenAsked) {
+    testsupport::TempDir temp;
+    fs::path install = PackSampleWithMainScript(temp, "print('up')\nlocal x = nil\nreturn x.field\n");
+    auto run = [&](const std::string& extra, const std::string& logName) {
+        std::string command = std::string(MARROWBY_BIN_DIR) + "/marrowby --install '" + install.string() +
+                              "' --persistent '" + (temp / "persistent") + "' --fast --frames 400 " + extra + " 2>'" +
+                              (temp / logName) + "'";
+        int rc = std::system(command.c_str());
+        return std::make_pair(WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, testsupport::ReadFile(temp / logName));
+    };
+    auto [plainCode, plainLog] = run("", "plain.txt");
+    EXPECT_EQ(plainCode, 0) << plainLog;
+    EXPECT_NE(plainLog.find("Assets/EmmyLua/src/APP.lua:3: attempt to index a nil value"), std::string::npos) << plainLog;
+    EXPECT_NE(plainLog.find("[error] the game's main script (module APP) failed"), std::string::npos) << plainLog;
+    EXPECT_NE(plainLog.find("player stopped after 400 frames"), std::string::npos) << plainLog;
+
+    auto [code, log] = run("--exit-on-error", "strict.txt");
+    EXPECT_EQ(code, 1) << log;
+    EXPECT_NE(log.find("a script failed (--exit-on-error)"), std::string::npos) << log;
+    EXPECT_EQ(log.find("player stopped after 400 frames"), std::string::npos) << "it stops at the error: " << log;
+}
+
+TEST(PlayerBinaryTest, StopSignalEndsAScriptThatNeverReturns) {
+    // A main script that never returns, with a watchdog too long to help: only the signal can end it.
+    testsupport::TempDir temp;
+    fs::path install = PackSampleWithMainScript(temp, "print('spinning') while true do end\n", {{"scriptTimeout", 3600}});
+    ASSERT_FALSE(::testing::Test::HasFailure());
 
     std::string exe = std::string(MARROWBY_BIN_DIR) + "/marrowby";
     std::string logPath = (temp.Path() / "log.txt").string();

@@ -63,7 +63,8 @@ TEST_F(LuaHostTest, RequireServesModulesFromTheCodeBundle) {
     EXPECT_NE(missing.error.find("module 'no/such' is not in the code bundle"), std::string::npos) << missing.error;
     auto failing = Run("require 'bad.module'");
     ASSERT_FALSE(failing.ok);
-    EXPECT_NE(failing.error.find("bad/module:2:"), std::string::npos) << "the chunk carries the slash name: " << failing.error;
+    EXPECT_NE(failing.error.find("Assets/EmmyLua/src/bad/module.lua:2:"), std::string::npos)
+        << "the chunk is named after its source file, in the slash form: " << failing.error;
     EXPECT_NE(failing.error.find("stack traceback"), std::string::npos);
 }
 
