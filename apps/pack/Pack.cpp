@@ -516,7 +516,11 @@ PackResult Pack(const PackOptions& options, const ProgressFn& progress) {
     for (const char* name : kInstallFiles) {
         fs::path p = contentRoot / name;
         if (!fs::exists(p, ec)) {
-            result.warnings.push_back(std::string(name) + ": missing from the content folder");
+            // The launcher shows its picture and the build is known by its number; the other
+            // files are read only by games that use them.
+            const std::string n = name;
+            if (n == "launcher.png" || n == "appID.txt")
+                result.warnings.push_back(n + ": missing from the content folder");
             continue;
         }
         Bytes bytes;

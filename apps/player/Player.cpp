@@ -241,6 +241,19 @@ int Run(const Options& options) {
         engine::Log::Error("install folder not found: " + options.install);
         return 2;
     }
+    const fs::path install(options.install);
+    if (!fs::is_directory(install / "resources", ec) && fs::is_directory(install / "Assets", ec)) {
+        engine::Log::Error(options.install + " is a content folder, not an install folder: pack it first (marrowby-pack " +
+                           options.install + " --install DIR --version 1.0.0.1, or scripts/run-game " + options.install + ")");
+        return 2;
+    }
+    // Protected builds store it under a prefixed name ("<head>_version.txt").
+    bool versioned = false;
+    for (const auto& entry : fs::directory_iterator(install, ec)) {
+        const std::string name = entry.path().filename().string();
+        versioned = versioned || (name.size() >= 11 && name.compare(name.size() - 11, 11, "version.txt") == 0);
+    }
+    if (!versioned) engine::Log::Warning("the install folder has no version.txt (marrowby-pack writes one)");
     auto& eng = engine::Engine::Get();
     if (options.fast) {
         eng.SetClock(std::make_unique<engine::ManualClock>());

@@ -55,7 +55,8 @@ void ApplyDeploymentSettings(const BuilderHelper& helper) {
             engine::Log::Warning("builder values: strKeyPrefix is not a text");
         }
     }
-    // Without an IV the DES functions give none for ever; say so once, here.
+    // Without an IV the DES functions give none for ever; a malformed one is named here, a missing
+    // one at the first DES call (a game that never uses DES needs none).
     if (auto iv = helper.Setting("rgbIV")) {
         std::vector<uint8_t> bytes;
         if (BytesOf(*iv, bytes) && bytes.size() == 8) {
@@ -63,8 +64,6 @@ void ApplyDeploymentSettings(const BuilderHelper& helper) {
         } else {
             engine::Log::Warning("builder values: rgbIV must be 8 bytes");
         }
-    } else {
-        engine::Log::Warning("builder values: rgbIV is not set, the DES functions give none");
     }
     double v = 0;
     if (helper.PositiveSetting("packetInflateLimit", 1e15, v)) Net::Simple::SimpleRPC::SetMaxInflatedSize(static_cast<size_t>(v));

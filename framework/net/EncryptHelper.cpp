@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "framework/hotupdate/Crc32Helper.h"
 
 namespace Marrowby::Net {
@@ -19,6 +20,7 @@ struct MaskState {
     uint64_t generation = 0;
     std::string strKeyPrefix;
     std::vector<uint8_t> rgbIV;
+    bool missingIvNamed = false;  // the missing IV is named once, at the first DES call
 };
 
 MaskState& S() {
@@ -28,6 +30,7 @@ MaskState& S() {
         engine::Engine::AddResetHook([] {
             S().key = 0;
             S().keyBytes = {};
+            S().missingIvNamed = false;
         });
         return true;
     }();
@@ -61,6 +64,11 @@ struct CtxFree {
 ByteArray RunDes(bool encrypt, const uint8_t* data, size_t size, const std::vector<uint8_t>& key) {
     const EVP_CIPHER* cipher = Des();
     const auto& iv = S().rgbIV;
+    if (iv.size() != 8 && !S().missingIvNamed) {
+        // Named where it matters: a game that never uses DES needs no IV.
+        S().missingIvNamed = true;
+        engine::Log::Warning("DES: rgbIV is not set in builder.json, the DES functions give none");
+    }
     if (!cipher || key.size() != 8 || iv.size() != 8 || size > (1u << 30)) return nullptr;
     std::unique_ptr<EVP_CIPHER_CTX, CtxFree> ctx(EVP_CIPHER_CTX_new());
     if (!ctx || EVP_CipherInit_ex2(ctx.get(), cipher, key.data(), iv.data(), encrypt ? 1 : 0, nullptr) != 1)

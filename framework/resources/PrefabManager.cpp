@@ -8,7 +8,10 @@ std::string PrefabManager::FileName(const std::string& path) {
     std::string name = path;
     for (char& c : name)
         if (c == '\\') c = '/';
-    return name + ResourceManager::PrefabFileExt;
+    // A path given with its extension names the same template.
+    const std::string ext = ResourceManager::PrefabFileExt;
+    if (name.size() > ext.size() && name.compare(name.size() - ext.size(), ext.size(), ext) == 0) return name;
+    return name + ext;
 }
 
 engine::SceneObject* PrefabManager::Instantiate(engine::Template* prefab, engine::SceneObject* parent, bool active) {

@@ -174,6 +174,11 @@ engine::Asset* ResourceManager::LoadSyncKind(const std::string& assetName, bool 
     return result;
 }
 
+void ResourceManager::ReportNotFound(const std::string& file, bool combineBundle) {
+    engine::Log::Warning(fmt::format("asset not found: {0} (looked for {1} in the bundle {2})", file, GetAssetName(file),
+                                     GetBundleNameByAssetName(file, combineBundle)));
+}
+
 void ResourceManager::LoadAsyncKind(const std::string& file, bool combine, engine::AssetKind kind, AssetsLoadCallback cb) {
     BuilderHelper* helper = BuilderHelper::Instance();
     if (helper && helper->EditorLoadBundle) {

@@ -63,8 +63,12 @@ public:
     template <class T>
     static T* Load(const std::string& file, const std::string& mark, bool combineBundle) {
         (void)mark;
-        return LoadSync<T>(GetAssetName(file), combineBundle);
+        T* asset = LoadSync<T>(GetAssetName(file), combineBundle);
+        if (!asset) ReportNotFound(file, combineBundle);
+        return asset;
     }
+    // The warning for a load that found nothing, naming the asset as the caller asked for it.
+    static void ReportNotFound(const std::string& file, bool combineBundle);
     template <class T>
     static T* LoadSync(const std::string& _assetName, bool combine) {
         return dynamic_cast<T*>(LoadSyncKind(_assetName, combine, engine::AssetKindOf<T>()));

@@ -107,6 +107,14 @@ void SRC::InitABEnv() {
         // Without the manifest no dependency can be resolved; bundles still open on their own.
         engine::Log::Error("bundle manifest not found: bundles open without their dependencies");
     }
+    // A game without a hold list holds no bundle open: that is a choice, not a failure, so a list
+    // whose bundle exists nowhere is told from a broken one before any open.
+    const std::string holdBundle = ResourceManager::GetBundleNameByAssetName("JsonData/holdab.json", false);
+    const std::string shippedHold = ShippedPath(holdBundle);
+    if (!FileExists(LocalPath(holdBundle)) && (shippedHold.empty() || !FileExists(shippedHold))) {
+        engine::Log::Info("no hold list (JsonData/holdab.json): no bundle is held open");
+        return;
+    }
     try {
         engine::TextAsset* text = ResourceManager::Load<engine::TextAsset>("JsonData/holdab.json", "", false);
         if (!text) throw std::runtime_error("the hold list JsonData/holdab.json could not be loaded");

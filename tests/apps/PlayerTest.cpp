@@ -126,6 +126,40 @@ TEST(PlayerBinaryTest, MissingInstallFolderIsAnError) {
     EXPECT_NE(std::system(command.c_str()), 0);
 }
 
+TEST(PlayerBinaryTest, TheMinimalTemplatePacksAndRunsWithoutAWarning) {
+    testsupport::TempDir temp;
+    const std::string content = std::string(MARROWBY_TEST_DATA) + "/../templates/minimal";
+    std::vector<std::string> packArgs = {"marrowby-pack", content, "--install", (temp / "install"), "--version", "1.0.0.1"};
+    std::vector<char*> packArgv;
+    for (auto& a : packArgs) packArgv.push_back(a.data());
+    std::ostringstream out, err;
+    ASSERT_EQ(pack::RunPack(static_cast<int>(packArgv.size()), packArgv.data(), out, err), 0) << err.str();
+    EXPECT_EQ(out.str().find("warning"), std::string::npos) << out.str();
+    EXPECT_EQ(err.str().find("warning"), std::string::npos) << err.str();
+    // A tap on its button once the game runs (the launcher shows for three seconds).
+    testsupport::WriteFile(temp / "tap.txt", "250 down 667 255\n256 up 667 255\n");
+    std::string command = std::string(MARROWBY_BIN_DIR) + "/marrowby --install '" + (temp / "install") +
+                          "' --persistent '" + (temp / "p") + "' --fast --frames 300 --exit-on-error --input '" +
+                          (temp / "tap.txt") + "' 2>'" + (temp / "log.txt") + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    std::string log = testsupport::ReadFile(temp / "log.txt");
+    EXPECT_NE(log.find("[info] my first game is running"), std::string::npos) << log;
+    EXPECT_NE(log.find("[info] pressed 1 times"), std::string::npos) << log;
+    EXPECT_EQ(log.find("[warning]"), std::string::npos) << log;
+    EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
+}
+
+TEST(PlayerBinaryTest, AContentFolderGivenAsInstallFolderGetsTheCommandThatPacksIt) {
+    testsupport::TempDir temp;
+    const std::string content = std::string(MARROWBY_TEST_DATA) + "/../templates/minimal";
+    std::string command = std::string(MARROWBY_BIN_DIR) + "/marrowby --install '" + content + "' --persistent '" +
+                          (temp / "p") + "' --fast --frames 1 2>'" + (temp / "log.txt") + "'";
+    int rc = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 2) << rc;
+    std::string log = testsupport::ReadFile(temp / "log.txt");
+    EXPECT_NE(log.find("is a content folder, not an install folder: pack it first (marrowby-pack "), std::string::npos) << log;
+}
+
 // Packs the sample's shipped content with its main script replaced into temp/install.
 fs::path PackSampleWithMainScript(const testsupport::TempDir& temp, const std::string& appSource,
                                   const nlohmann::json& settings = nlohmann::json::object()) {

@@ -273,13 +273,12 @@ TEST_F(BootTest, DeploymentSettingsReachTheNetwork) {
 }
 
 TEST_F(BootTest, MissingOrMalformedKeySettingsAreNamedOnceAtBoot) {
-    const char* noIv = "builder values: rgbIV is not set, the DES functions give none";
     const char* badPrefix = "builder values: strKeyPrefix must be 20 printable ASCII characters";
     struct Case {
         const char* values;
         std::vector<const char*> warnings;
     } cases[] = {
-        {R"({})", {noIv}},
+        {R"({})", {}},
         {R"({"strKeyPrefix":"SECRETSHORT","rgbIV":"0102030405060708"})", {badPrefix}},
         {R"({"strKeyPrefix":"SECRETPREFIXTOOLONG12","rgbIV":"0102030405060708"})", {badPrefix}},
         {R"({"strKeyPrefix":"SECRETPREFIX\tTABS\t12","rgbIV":"0102030405060708"})", {badPrefix}},
@@ -307,6 +306,18 @@ TEST_F(BootTest, MissingOrMalformedKeySettingsAreNamedOnceAtBoot) {
         EXPECT_EQ(warnings, c.warnings.size()) << "once, at boot, not again at the restart";
         for (const char* w : c.warnings) EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, w)) << w;
     }
+}
+
+TEST_F(BootTest, AMissingDesIvIsNamedOnceAtTheFirstDesCall) {
+    const char* noIv = "DES: rgbIV is not set in builder.json, the DES functions give none";
+    Net::EncryptHelper::SetRgbIV({});
+    log.Clear();
+    std::vector<uint8_t> key{1, 2, 3, 4, 5, 6, 7, 8};
+    EXPECT_FALSE(Net::EncryptHelper::EncryptDES({'h', 'i'}, key));
+    EXPECT_FALSE(Net::EncryptHelper::DecryptDES({1, 2, 3, 4, 5, 6, 7, 8}, key));
+    size_t named = 0;
+    for (auto& l : log.Lines()) named += l.level == engine::LogLevel::Warning && l.text == noIv;
+    EXPECT_EQ(named, 1u);
 }
 
 TEST_F(BootTest, DeploymentSettingsNameTheProjectsLayers) {

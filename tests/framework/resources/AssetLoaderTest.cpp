@@ -174,7 +174,11 @@ TEST_F(AssetLoaderTest, UnloadOfCopiesAndStrangers) {
     EXPECT_TRUE(sh) << "an unknown asset is left alone";
 
     EXPECT_NE(PrefabManager::Load("UI\\Panel\\Main", nullptr, true), nullptr) << "back-slashes accepted";
+    EXPECT_NE(PrefabManager::Load("UI/Panel/Main.prefab", nullptr, true), nullptr) << "the extension accepted";
     EXPECT_EQ(PrefabManager::Load("UI/Panel/None", nullptr, true), nullptr);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "asset not found: UI/Panel/None.prefab (looked for Assets/ABResources/UI/Panel/None in the bundle "
+                                                      "assets_abresources_ui_panel_none)"))
+        << "a load that finds nothing names the asset as asked for";
 }
 
 TEST_F(AssetLoaderTest, AsyncPathsWithAndWithoutQueuedBundles) {

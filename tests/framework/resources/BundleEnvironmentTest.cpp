@@ -168,6 +168,13 @@ TEST_F(BundleEnvironmentTest, HoldListKeepsBundlesOpenAndBrokenListIsLogged) {
     EXPECT_EQ(list->_refCount, 0) << "the broken list's reference was given back";
 }
 
+TEST_F(BundleEnvironmentTest, NoHoldListIsAnEmptyOne) {
+    WriteManifest({});
+    InitEnv();
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "no hold list (JsonData/holdab.json): no bundle is held open"));
+    for (auto& l : log.Lines()) EXPECT_NE(l.level, engine::LogLevel::Error) << l.text;
+}
+
 TEST_F(BundleEnvironmentTest, BootWithoutManifestContinues) {
     InitEnv();
     EXPECT_FALSE(SRC::mainManifest);
