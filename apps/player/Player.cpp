@@ -1,4 +1,5 @@
 #include "apps/player/Player.h"
+#include "apps/player/FrameReport.h"
 
 #include <CLI/CLI.hpp>
 
@@ -15,6 +16,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/Folders.h"
+#include "engine/core/Trace.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -148,6 +150,11 @@ bool ParseCommandLine(int argc, char** argv, Options& options, int& exitCode) {
             return ParseScreenSize(text, w, h) ? std::string()
                                                : "expected WxH, each side 1.." + std::to_string(engine::Screen::MAX_SIDE);
         });
+    app.add_option("--stats-log", options.statsLog, "log the frame statistics every N frames")->check(CLI::PositiveNumber);
+    app.add_option("--trace", options.trace, "write a trace of the run (trace-event JSON, for trace viewers) to FILE at exit");
+    app.add_option("--trace-frames", options.traceFrames, "frames the trace covers at most")
+        ->capture_default_str()
+        ->check(CLI::PositiveNumber);
     app.add_flag("--exit-on-error", options.exitOnError, "stop with exit code 1 after the first script error (CI runs of a game)");
     app.add_flag("--window", options.window, "show the game in a window (where a display exists)");
     auto* shot = app.add_option("--screenshot", options.screenshot,
@@ -276,6 +283,24 @@ int Run(const Options& options) {
         inputScript = std::make_unique<engine::InputScript>(std::move(actions));
     }
 
+    if (!options.trace.empty()) {
+        engine::Trace::Reset();
+        engine::Trace::NameThread("main");
+        engine::Trace::Start(options.traceFrames);
+    }
+    // Written however the run ends (the frame budget, a signal, the window closed, an error).
+    struct TraceAtExit {
+        const std::string& path;
+        ~TraceAtExit() {
+            if (path.empty()) return;
+            std::string error;
+            if (engine::Trace::Write(path, error))
+                engine::Log::Info("trace written: " + path + " (" + std::to_string(engine::Trace::SpanCount()) + " spans)");
+            else
+                engine::Log::Error("trace not written: " + error);
+        }
+    } traceAtExit{options.trace};
+
     interrupted = false;
     engine::lua::ClearStopRequest();
     engine::lua::ResetScriptErrorCount();
@@ -307,9 +332,12 @@ int Run(const Options& options) {
             // Network transfers cannot be drained; give them a moment of real time per frame.
             if (eng.PendingOperationCount() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
             eng.StepFrame(1.0 / 60.0);
+            if (options.statsLog > 0 && (frame + 1) % options.statsLog == 0)
+                engine::Log::Info(FrameStatsLine(presenter.get()));
             continue;
         }
         eng.RunFrame();
+        if (options.statsLog > 0 && (frame + 1) % options.statsLog == 0) engine::Log::Info(FrameStatsLine(presenter.get()));
         int fps = engine::Application::TargetFrameRate();
         nextFrame += std::chrono::microseconds(1000000 / (fps > 0 ? fps : 60));
         auto now = std::chrono::steady_clock::now();

@@ -28,6 +28,9 @@ struct Options {
     std::string input;    // a file of timed pointer actions to replay (--input FILE)
     int renderStats = 0;  // log the draw calls every N drawn frames (--render-stats N); 0: never
     bool exitOnError = false;  // stop with exit code 1 after the first script error (--exit-on-error)
+    int statsLog = 0;          // log the frame statistics every N frames (--stats-log N); 0: never
+    std::string trace;         // write a trace of the run to this file (--trace FILE)
+    int64_t traceFrames = 3600;  // the frames the trace covers at most (--trace-frames N)
 };
 
 // "WxH" (decimal, each side 1..engine::Screen::MAX_SIDE) into its two sides; false otherwise.

@@ -9,6 +9,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Workers.h"
@@ -67,6 +68,7 @@ AssetBundle* AssetBundle::Open(std::shared_ptr<BundleArchive> archive) {
 }
 
 AssetBundle* AssetBundle::LoadFromFile(const std::string& path, uint64_t offset) {
+    TraceScope span("bundles", "open " + path);
     std::string error;
     auto archive = BundleArchive::Open(path, offset, error);
     if (!archive) {
@@ -87,6 +89,7 @@ std::shared_ptr<AssetBundleCreateRequest> AssetBundle::LoadFromFileAsync(const s
     op->shared_ = std::make_shared<AssetBundleCreateRequest::Shared>();
     auto shared = op->shared_;
     Workers::Run([shared, path, offset] {
+        TraceScope span("bundles", "open " + path);
         shared->archive = BundleArchive::Open(path, offset, shared->error);
         shared->finished.store(true, std::memory_order_release);
     });
@@ -165,6 +168,7 @@ std::atomic<uint64_t> payloadDecodes{0};
 AssetBundle::Decoded AssetBundle::Decode(const BundleArchive& archive, int32_t index, bool withDependencies) {
     payloadDecodes.fetch_add(1, std::memory_order_relaxed);
     const auto& entry = archive.Entries()[static_cast<size_t>(index)];
+    TraceScope span("assets", Trace::Active() ? "load " + entry.name : std::string());
     Decoded d;
     d.kind = entry.kind;
     const AssetKindInfo* info = AssetKinds::Find(entry.kind);

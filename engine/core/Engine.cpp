@@ -5,8 +5,10 @@
 
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/Component.h"
+#include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Trace.h"
 #include "engine/core/Workers.h"
 
 namespace engine {
@@ -30,6 +32,7 @@ Engine& Engine::Get() {
 
 void Engine::Reset() {
     Shutdown();
+    FrameStats::Get().Reset();
     Get();
 }
 
@@ -209,11 +212,16 @@ void Engine::DeliverApplicationEvents() {
 }
 
 void Engine::RunFrame() {
+    FrameStats& stats = FrameStats::Get();
+    stats.BeginFrame(time_.frameCount + 1);
+    stats.Stage(FrameStage::Input);
     AdvanceClock();
     ++time_.frameCount;
     DeliverApplicationEvents();
     RunPhase(FramePhase::Input);
+    stats.Stage(FrameStage::Operations);
     PollOperations();
+    stats.Stage(FrameStage::FixedSteps);
 
     // A frame runs at most the fixed steps that fit in maximumDeltaTime (at least one): after a
     // long stall, or under a large time scale, physics drops the excess instead of running
@@ -237,6 +245,7 @@ void Engine::RunFrame() {
         time_.inFixedTimeStep = false;
     }
 
+    stats.Stage(FrameStage::Updates);
     ForEachComponent([](Component& c) {
         if (!c.started_) c.RunStart();
     });
@@ -248,7 +257,9 @@ void Engine::RunFrame() {
             Log::Error("Update of " + c.TypeName() + " failed: " + e.what());
         }
     });
+    stats.Stage(FrameStage::Tasks);
     scheduler_->Step();
+    stats.Stage(FrameStage::AfterUpdates);
     ForEachComponent([](Component& c) {
         if (!c.started_) return;
         try {
@@ -261,10 +272,14 @@ void Engine::RunFrame() {
         auto hook = frameHooks_[i].fn;
         if (hook) hook();
     }
+    stats.Stage(FrameStage::Animation);
     RunPhase(FramePhase::Animation);
+    stats.Stage(FrameStage::Layout);
     RunPhase(FramePhase::Layout);
+    stats.Stage(FrameStage::Meshes);
     RunPhase(FramePhase::Meshes);
     if (FrameWanted()) {
+        stats.Stage(FrameStage::Render);
         RunPhase(FramePhase::Render);
         frameRequested_ = false;
     }
@@ -272,7 +287,10 @@ void Engine::RunFrame() {
         std::erase_if(phaseHooks_, [](const PhaseHook& h) { return !h.fn; });
         phaseHooksRemoved_ = false;
     }
+    stats.Stage(FrameStage::Destroy);
     ProcessDestroyed();
+    stats.EndFrame();
+    Trace::FrameDone();
 }
 
 int Engine::AddFrameHook(std::function<void()> hook) {

@@ -3,8 +3,11 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
+
+#include "engine/core/Trace.h"
 
 namespace engine::Workers {
 
@@ -14,7 +17,11 @@ public:
     Pool() {
         unsigned n = std::thread::hardware_concurrency();
         n = n < 2 ? 2 : (n > 4 ? 4 : n);
-        for (unsigned i = 0; i < n; ++i) threads_.emplace_back([this] { Loop(); });
+        for (unsigned i = 0; i < n; ++i)
+            threads_.emplace_back([this, i] {
+                Trace::NameThread("worker " + std::to_string(i + 1));
+                Loop();
+            });
     }
     ~Pool() {
         {

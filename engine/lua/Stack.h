@@ -412,7 +412,7 @@ struct LuaFunction {
         lua_State* L = fn.MainState();
         (PushValue(L, std::forward<A>(args)), ...);
         constexpr int nres = std::is_void_v<R> ? 0 : 1;
-        CallScope scope(L);
+        CallScope scope(L, handler + 1);
         if (lua_pcall(L, static_cast<int>(sizeof...(A)), nres, handler) != LUA_OK) {
             ReportCallbackError(L, -1);
             lua_settop(L, handler - 1);

@@ -267,12 +267,26 @@ Result State::Run(std::string_view code, std::string_view chunkName, const Ref& 
     return PCall(0, 0);
 }
 
+void CallScope::BeginTraced(lua_State* L, int functionIndex) {
+    traceStartUs_ = Trace::NowUs();
+    traceName_ = "script call";
+    if (functionIndex == 0 || !lua_isfunction(L, functionIndex) || !lua_checkstack(L, 1)) return;
+    lua_Debug ar{};
+    lua_pushvalue(L, functionIndex);
+    if (lua_getinfo(L, ">S", &ar)) traceName_ = std::string(ar.short_src) + ":" + std::to_string(ar.linedefined);
+}
+
+void CallScope::EndTraced() {
+    const int64_t duration = Trace::NowUs() - traceStartUs_;
+    if (duration > 1000) Trace::Span("script", std::move(traceName_), traceStartUs_, duration);
+}
+
 Result State::PCall(int nargs, int nresults) {
     lua_State* L = core_->L;
     int base = lua_gettop(L) - nargs;  // the function's index
     lua_pushcfunction(L, &TracebackHandler);
     lua_insert(L, base);
-    CallScope scope(L);
+    CallScope scope(L, base + 1);
     int status = lua_pcall(L, nargs, nresults, base);
     lua_remove(L, base);
     if (status == LUA_OK) return {};
@@ -442,6 +456,7 @@ Ref State::NewTable() {
 }
 
 void State::Collect() {
+    TraceScope span("script", "garbage collection step");
     core_->DrainPending();
     lua_gc(core_->L, LUA_GCSTEP, 0);
 }

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Trace.h"
 #include "engine/lua/Core.h"
 #include "engine/lua/PatternMatch.h"
 
@@ -90,20 +91,31 @@ struct StateCore {
 inline StateCore*& CoreSlot(lua_State* L) { return *static_cast<StateCore**>(lua_getextraspace(L)); }
 
 // Marks a host-to-Lua call for the watchdog and the memory limit for its lifetime (nested calls
-// count as one). Inline: it sits on every callback's path.
+// count as one). Inline: it sits on every callback's path. While a trace records, an outermost
+// call that takes longer than a millisecond becomes a span named after the function at
+// `functionIndex` (its file and first line), when the caller gives one.
 class CallScope {
 public:
-    explicit CallScope(lua_State* L) : core_(CoreSlot(L)) {
-        if (core_ && core_->callDepth++ == 0) core_->callStart = {};
+    explicit CallScope(lua_State* L, int functionIndex = 0) : core_(CoreSlot(L)) {
+        if (core_ && core_->callDepth++ == 0) {
+            core_->callStart = {};
+            if (Trace::Active()) BeginTraced(L, functionIndex);
+        }
     }
     ~CallScope() {
         if (core_) --core_->callDepth;
+        if (traceStartUs_ >= 0) EndTraced();
     }
     CallScope(const CallScope&) = delete;
     CallScope& operator=(const CallScope&) = delete;
 
 private:
+    void BeginTraced(lua_State* L, int functionIndex);
+    void EndTraced();
+
     StateCore* core_;
+    int64_t traceStartUs_ = -1;
+    std::string traceName_;
 };
 
 // A reference to a Lua value kept by the host (registry reference). Copies share the reference;

@@ -15,6 +15,7 @@
 #include "engine/core/Hex.h"
 #include "engine/core/Task.h"
 #include "engine/core/Time.h"
+#include "engine/core/Trace.h"
 
 namespace engine {
 
@@ -97,6 +98,7 @@ struct HttpTransfer {
     std::atomic<int> lane{-1};  // set before `started`
     std::atomic<bool> started{false};
     std::atomic<bool> done{false};
+    int64_t traceStartUs = -1;  // driver thread: when the transfer started, while a trace records
     std::atomic<bool> cancelled{false};
 
     // Queue and lane this transfer is bound to (GetOnLane); -1: any lane.
@@ -302,6 +304,7 @@ struct HttpDriver {
         if (!t->easy) t->Setup();
         t->lane.store(lane, std::memory_order_relaxed);
         t->started.store(true, std::memory_order_release);
+        t->traceStartUs = Trace::Active() ? Trace::NowUs() : -1;
         running.emplace(t->easy, t);
         curl_multi_add_handle(multi, t->easy);
     }
@@ -355,6 +358,9 @@ struct HttpDriver {
             }
             FillLocked(q);
         }
+        if (t->traceStartUs >= 0)
+            Trace::SpanOnLane("HTTP", "http", (t->post ? "POST " : "GET ") + t->uri, t->traceStartUs,
+                              Trace::NowUs() - t->traceStartUs);
         t->done.store(true, std::memory_order_release);
     }
 

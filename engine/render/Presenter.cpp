@@ -142,6 +142,8 @@ void Presenter::Draw() {
     renderer_->BeginFrame();
     renderer_->Render(passes);
     lastDrawCalls_ = renderer_->DrawCalls();
+    lastBatches_ = renderer_->Batches();
+    lastVertices_ = renderer_->Vertices();
     ++framesDrawn_;
 
     int64_t frame = Time::FrameCount();

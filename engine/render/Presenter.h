@@ -78,6 +78,8 @@ public:
     void SetStatsInterval(int frames) { statsInterval_ = frames > 0 ? frames : 0; }
     // Draw calls of the last drawn frame, and the number of frames drawn.
     int LastDrawCalls() const { return lastDrawCalls_; }
+    int LastBatches() const { return lastBatches_; }
+    int64_t LastVertices() const { return lastVertices_; }
     int64_t FramesDrawn() const { return framesDrawn_; }
 
     bool HasWindow() const { return window_ != nullptr; }
@@ -111,6 +113,8 @@ private:
     int renderHook_ = 0;
     int statsInterval_ = 0;
     int lastDrawCalls_ = 0;
+    int lastBatches_ = 0;
+    int64_t lastVertices_ = 0;
     int64_t framesDrawn_ = 0;
     bool drawing_ = false;
 };

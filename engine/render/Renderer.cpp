@@ -205,6 +205,8 @@ uint32_t Renderer::TextureId(Texture2D* texture) {
 
 void Renderer::BeginFrame() {
     drawCalls_ = 0;
+    batches_ = 0;
+    vertices_ = 0;
     if (!surface_.MakeCurrent()) return;
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (!it->second.texture) {
@@ -321,6 +323,7 @@ void Renderer::DrawBatch(const Batch& batch, const Matrix4x4& matrix) {
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<uintptr_t>(batch.firstIndex) * sizeof(uint32_t)));
     ++drawCalls_;
+    if (batch.kind == Batch::Kind::Draw) ++batches_;
 
     if (!batch.writeColor) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
@@ -363,6 +366,7 @@ void Renderer::Render(const Camera& camera, const DrawList& list) {
         glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Vertices().size() * sizeof(UIVertex)),
                      list.Vertices().data(), GL_STREAM_DRAW);
+        vertices_ += static_cast<int64_t>(list.Vertices().size());
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Indices().size() * sizeof(uint32_t)),
                      list.Indices().data(), GL_STREAM_DRAW);
         float aspect = static_cast<float>(viewport.width) / static_cast<float>(viewport.height);

@@ -42,6 +42,10 @@ public:
 
     // Draw calls issued since BeginFrame (batches, masks and post-effect copies).
     int DrawCalls() const { return drawCalls_; }
+    // Of those, the batches that drew a mesh (not masks or post-effect copies), and the vertices
+    // uploaded for the frame's draw lists.
+    int Batches() const { return batches_; }
+    int64_t Vertices() const { return vertices_; }
     // The last GL or shader failure, for the log; empty when there was none.
     const std::string& LastError() const { return lastError_; }
 
@@ -78,6 +82,8 @@ private:
     uint32_t vertexBuffer_ = 0;
     uint32_t indexBuffer_ = 0;
     int drawCalls_ = 0;
+    int batches_ = 0;
+    int64_t vertices_ = 0;
     std::string lastError_;
 };
 

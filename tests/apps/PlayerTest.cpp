@@ -140,13 +140,26 @@ TEST(PlayerBinaryTest, TheMinimalTemplatePacksAndRunsWithoutAWarning) {
     testsupport::WriteFile(temp / "tap.txt", "250 down 667 255\n256 up 667 255\n");
     std::string command = std::string(MARROWBY_BIN_DIR) + "/marrowby --install '" + (temp / "install") +
                           "' --persistent '" + (temp / "p") + "' --fast --frames 300 --exit-on-error --input '" +
-                          (temp / "tap.txt") + "' 2>'" + (temp / "log.txt") + "'";
+                          (temp / "tap.txt") + "' --stats-log 150 --trace '" + (temp / "trace.json") + "' 2>'" +
+                          (temp / "log.txt") + "'";
     EXPECT_EQ(std::system(command.c_str()), 0);
     std::string log = testsupport::ReadFile(temp / "log.txt");
     EXPECT_NE(log.find("[info] my first game is running"), std::string::npos) << log;
     EXPECT_NE(log.find("[info] pressed 1 times"), std::string::npos) << log;
     EXPECT_EQ(log.find("[warning]"), std::string::npos) << log;
     EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
+    // The frame statistics and the trace of the run.
+    EXPECT_NE(log.find("[info] stats: frame 150: "), std::string::npos) << log;
+    EXPECT_NE(log.find("[info] stats: frame 300: "), std::string::npos) << log;
+    EXPECT_NE(log.find("[info] trace written: " + (temp / "trace.json")), std::string::npos) << log;
+    auto trace = nlohmann::json::parse(testsupport::ReadFile(temp / "trace.json"));
+    size_t frames = 0, bundleOpens = 0;
+    for (const auto& e : trace.at("traceEvents")) {
+        frames += e.value("cat", "") == "frame" && e.value("name", "").rfind("frame ", 0) == 0;
+        bundleOpens += e.value("cat", "") == "bundles";
+    }
+    EXPECT_EQ(frames, 300u);
+    EXPECT_GE(bundleOpens, 3u) << "the resources, code and screen bundles";
 }
 
 TEST(PlayerBinaryTest, AContentFolderGivenAsInstallFolderGetsTheCommandThatPacksIt) {
