@@ -1,6 +1,6 @@
 ---@meta
 -- Host classes as Lua scripts see them. Generated from the bindings: do not edit.
--- Regenerate: MARROWBY_WRITE_LUA_DOCS=1 build/tests/engine_tests --gtest_filter='LuaAnnotations.*'
+-- Regenerate: MARROWBY_WRITE_LUA_DOCS=1 build/tests/framework_tests --gtest_filter='LuaAnnotations.*'
 
 Marrowby = Marrowby or {}
 QEN = QEN or {}

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "apps/CommandLineHints.h"
 #include "apps/devserver/ContentServer.h"
 #include "apps/devserver/FileServer.h"
 #include "apps/devserver/GameServer.h"
@@ -53,7 +54,15 @@ int main(int argc, char** argv) {
                    "a build's builder.json: serve the voice-messaging cloud for its voiceAppId and voiceAuthKey");
     app.add_option("--voice-port", voicePort, "HTTP port of the voice cloud (0: any free port)")->capture_default_str();
     app.add_option("--voice-text", voice.text, "the voice cloud's answer to every speech-to-text request");
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (std::string hint = apps::UnknownOptionHint(app, argc, argv); !hint.empty()) {
+            std::fprintf(stderr, "marrowby-devserver: %s\n", hint.c_str());
+            return static_cast<int>(CLI::ExitCodes::ExtrasError);
+        }
+        return app.exit(e);
+    }
     if (std::string error; !devserver::ReadSpeechKeys(speechKeysFile, speech, error)) {
         std::fprintf(stderr, "marrowby-devserver: %s\n", error.c_str());
         return 1;

@@ -1,4 +1,5 @@
 #include "apps/pack/Pack.h"
+#include "apps/CommandLineHints.h"
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -726,6 +727,10 @@ int RunPack(int argc, char** argv, std::ostream& out, std::ostream& err) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
+        if (std::string hint = apps::UnknownOptionHint(app, argc, argv); !hint.empty()) {
+            err << hint << "\n";
+            return 2;
+        }
         int code = app.exit(e, out, err);
         return code == 0 ? 0 : 2;
     }
@@ -741,7 +746,11 @@ int RunPack(int argc, char** argv, std::ostream& out, std::ostream& err) {
         return 0;
     }
     if (options.content.empty() || options.install.empty() || options.version.empty()) {
-        err << "error: CONTENT, --install and --version are required\n" << app.help();
+        std::string missing;
+        for (const auto& [given, name] : {std::pair{options.content.empty(), "CONTENT"}, {options.install.empty(), "--install DIR"},
+                                          {options.version.empty(), "--version a.b.c.d"}})
+            if (given) missing += std::string(missing.empty() ? "" : ", ") + name;
+        err << "error: missing " << missing << " (marrowby-pack CONTENT --install DIR --version a.b.c.d; --help shows every option)\n";
         return 2;
     }
     PackResult r = Pack(options, [&](size_t done, size_t total, const std::string& bundle) {

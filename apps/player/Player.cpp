@@ -1,4 +1,5 @@
 #include "apps/player/Player.h"
+#include "apps/CommandLineHints.h"
 #include "apps/player/FrameReport.h"
 
 #include <CLI/CLI.hpp>
@@ -170,6 +171,11 @@ bool ParseCommandLine(int argc, char** argv, Options& options, int& exitCode) {
         ParseScreenSize(screen, options.screenWidth, options.screenHeight);
         CheckScreenshots(options);
     } catch (const CLI::ParseError& e) {
+        if (std::string hint = apps::UnknownOptionHint(app, argc, argv); !hint.empty()) {
+            std::fprintf(stderr, "%s\n", hint.c_str());
+            exitCode = static_cast<int>(CLI::ExitCodes::ExtrasError);
+            return false;
+        }
         exitCode = app.exit(e);
         return false;
     }

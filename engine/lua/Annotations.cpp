@@ -59,7 +59,7 @@ std::string State::Annotations() const {
     std::ostringstream out;
     out << "---@meta\n"
            "-- Host classes as Lua scripts see them. Generated from the bindings: do not edit.\n"
-           "-- Regenerate: MARROWBY_WRITE_LUA_DOCS=1 build/tests/engine_tests --gtest_filter='LuaAnnotations.*'\n\n";
+           "-- Regenerate: MARROWBY_WRITE_LUA_DOCS=1 build/tests/framework_tests --gtest_filter='LuaAnnotations.*'\n\n";
     // Plain tables along the paths first.
     std::set<std::string> tables;
     for (const auto& [name, doc] : docs_) {

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
+
 namespace engine::lua {
 
 namespace {
@@ -105,7 +108,11 @@ int BoxToString(lua_State* L) {
     const std::string& cls = b->cls ? b->cls->name : std::string("host object");
     if (b->kind == BoxKind::Object) {
         if (Object* o = b->object()) {
-            std::string s = o->GetName() + " (" + o->TypeName() + ")";
+            // A component is known by the object it is on: "Button (engine.Button)".
+            std::string name = o->GetName();
+            if (auto* c = dynamic_cast<Component*>(o); c && name.empty() && c->GetSceneObject())
+                name = c->GetSceneObject()->GetName();
+            std::string s = name + " (" + o->TypeName() + ")";
             lua_pushlstring(L, s.data(), s.size());
         } else {
             lua_pushfstring(L, "destroyed %s", cls.c_str());

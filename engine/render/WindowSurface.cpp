@@ -1,5 +1,6 @@
 #include "engine/render/WindowSurface.h"
 
+#include <GLES3/gl3.h>
 #include <SDL.h>
 
 #include <cstdlib>
@@ -63,6 +64,10 @@ std::unique_ptr<WindowSurface> WindowSurface::Create(const std::string& title, i
     WindowSurface* self = surface.get();
     surface->events_.resized = [self] { self->UpdateSize(); };
     surface->UpdateSize();
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    Log::Info("window: " + std::to_string(surface->width_) + "x" + std::to_string(surface->height_) + " pixels, " +
+              (renderer ? renderer : "unknown renderer") + " (" + (version ? version : "unknown version") + ")");
     return surface;
 }
 

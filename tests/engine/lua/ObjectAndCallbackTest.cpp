@@ -91,6 +91,15 @@ TEST_F(ObjectTest, DestroyedObjectsGiveClearErrorsNeverCrashes) {
     Run("assert(tostring(doomed) == 'destroyed engine.SceneObject')");
 }
 
+TEST_F(ObjectTest, AnObjectAndItsComponentsShowTheObjectsName) {
+    Run(R"LUA(
+        local o = engine.SceneObject("Hero")
+        assert(tostring(o) == "Hero (engine.SceneObject)", tostring(o))
+        local rt = o:AddComponent("engine.RectTransform")
+        assert(tostring(rt) == "Hero (engine.RectTransform)", tostring(rt))
+    )LUA");
+}
+
 TEST_F(ObjectTest, TimeApplicationFoldersScenesAndLog) {
     Step(3, 0.5);
     Run(R"LUA(
