@@ -142,10 +142,12 @@ void ConnectScriptHost() {
 }  // namespace
 
 void InitializeFramework() {
+    // The script modules are added on every call (adding one twice keeps one), so a program that
+    // removed one (tests do) gets it back; the registrations below are made once.
+    RegisterScriptModules();
     static bool done = false;
     if (done) return;
     done = true;
-    RegisterScriptModules();
     RegisterComponentTypes();
     RegisterAssetKinds();
     ConnectScriptHost();

@@ -12,7 +12,8 @@
 //
 // The engine's own kinds register from engine/assets (EngineAssetKinds.cpp); a later engine or
 // framework folder registers its kinds from its own code at start-up, before bundles are opened.
-// Kind numbers 1-99 belong to the engine; other folders take numbers from 100 up.
+// Kind numbers 1-99 belong to the engine; the framework takes numbers from 100 to 899 (100:
+// sprite assets); tests register kinds of their own from 900 up, so they never meet a real one.
 #include <functional>
 #include <memory>
 #include <optional>

@@ -164,11 +164,9 @@ void Trace::Reset() {
     auto& s = S();
     std::lock_guard lock(s.mutex);
     recording = false;
+    // Threads keep their numbers and names: they outlive a trace (the worker pool names its
+    // threads once, when it starts).
     s.events.clear();
-    s.tids.clear();
-    s.names.clear();
-    s.lanes.clear();
-    s.nextTid = 1;
     s.framesLeft = 0;
     s.dropped = false;
 }

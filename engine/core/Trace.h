@@ -29,7 +29,7 @@ public:
     static void FrameDone();
     // Writes what was recorded to `path` (atomically); false with `error` when it cannot.
     static bool Write(const std::string& path, std::string& error);
-    // Stops and forgets everything.
+    // Stops and forgets the recorded spans (threads keep their names).
     static void Reset();
     static size_t SpanCount();
 };

@@ -22,7 +22,7 @@ using packtest::kDemo;
 // the loaded atlas holds that image's texture, from the image's own bundle.
 class TestAtlas : public Asset {
 public:
-    static constexpr AssetKind KIND = static_cast<AssetKind>(100);
+    static constexpr AssetKind KIND = static_cast<AssetKind>(900);  // the tests' range
     explicit TestAtlas(Texture2D* texture) : texture(texture) {}
     AssetKind Kind() const override { return KIND; }
     void CollectReferences(std::vector<Asset*>& out) const override {
