@@ -45,7 +45,9 @@ public:
     }
     using ClipCallback = std::function<void(engine::AudioClip*)>;
     using NameCallback = std::function<void(std::optional<std::string>)>;  // none: rejected
-    using TextCallback = std::function<void(const std::string&)>;
+    // The recognised text ("" when nothing was recognised); none when the clip could not be had
+    // (refused name, failed download, undecodable file) or the service could not be asked.
+    using TextCallback = std::function<void(std::optional<std::string>)>;
 
     // The instance last created (none once it is destroyed).
     static MicrophoneManager* Ins() { return ins_.Get(); }
@@ -96,10 +98,16 @@ protected:
 
 private:
     // The recorded part of the clip: as many frames as the device has written.
-    engine::AudioClip* ProcessAudioClip(engine::AudioClip* clip) const;
+    engine::AudioClip* ProcessAudioClip(engine::AudioClip* clip, int frames) const;
     bool HasDevice() const { return !list_devicesName.empty(); }
     engine::Task WaitForFirstSample();
-    engine::Task Download(std::string clipName, ClipCallback callBackAction);
+    // GetRecord, calling `failed` (if given) where GetRecord gives no clip.
+    void Fetch(const std::string& clipName, ClipCallback callBackAction, std::function<void()> failed);
+    engine::Task Download(std::string clipName, ClipCallback callBackAction, std::function<void()> failed);
+
+    // currentAudioClip is the microphone's buffer of a recording not yet stopped (it may have
+    // ended by itself, full).
+    bool recordingBuffer_ = false;
 
     static inline engine::Handle<MicrophoneManager> ins_;
 };
