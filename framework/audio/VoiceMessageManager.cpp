@@ -59,7 +59,14 @@ void VoiceMessageManager::Awake() {
     Instance() = this;
     if (appId.empty()) appId = UserConfig::GetAppID();
     if (userId.empty()) userId = UserConfig::GetUserID();
+    // An authored key counts as set when the manager is made.
     if (authKey.empty()) authKey = UserConfig::GetAuthKey();
+    else UserConfig::SetAuthKey(authKey);
+}
+
+void VoiceMessageManager::SetAuthKey(const std::string& key) {
+    authKey = key;
+    UserConfig::SetAuthKey(key);
 }
 
 void VoiceMessageManager::OnDestroy() {
@@ -104,7 +111,7 @@ void VoiceMessageManager::Initialise() {
     }
     UserConfig::SetAppID(appId);
     UserConfig::SetUserID(userId);
-    UserConfig::SetAuthKey(authKey);
+    authKey = UserConfig::GetAuthKey();
     std::string app = UserConfig::GetAppID(), user = UserConfig::GetUserID(), key = UserConfig::GetAuthKey();
     sdk.GetPtt().ApplyAuthBuffer(UserConfig::GetAuthBuffer(app, user, "", key));
     sdk.CheckMicPermission();

@@ -40,8 +40,11 @@ public:
     // Empty ones are filled from UserConfig when the manager is made.
     std::string appId;
     std::string userId;
-    // A secret of the deployment (UserConfig::GetAuthKey); not reachable from scripts.
+    // A secret of the deployment (UserConfig::GetAuthKey); scripts may set it (SetAuthKey) but
+    // never read it. The key in force is UserConfig's: the later of SetAuthKey here and
+    // UserConfig::SetAuthKey wins, and initialising applies it without writing it back.
     std::string authKey;
+    void SetAuthKey(const std::string& key);
     bool mIsRecording = false;
     bool mIsPlaying = false;
     int32_t sUid = 0;
