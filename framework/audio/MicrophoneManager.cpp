@@ -151,7 +151,7 @@ void MicrophoneManager::StopRecord(const std::string& clipName, int32_t time, co
     InitMicrophone();
 
     const bool accepted = clip && clip->Length() > static_cast<float>(audiClip_min_times);
-    // The final name becomes a file name here and on the file server: only plain names pass.
+    // The final name becomes a file name here and on the file server: only safe names pass.
     const std::string finalName = clipName + "_" + std::to_string(clip ? RoundedSeconds(clip->Length()) : 0);
     if (!accepted || Refused(finalName)) {
         if (clip) engine::Destroy(clip);

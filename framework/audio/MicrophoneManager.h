@@ -5,9 +5,13 @@
 // keeps a local copy of clips whose name's fourth "_"-field is 4, and fetches any clip by name
 // (memory, local store, file server) to play it or turn it into text (Asr).
 //
-// Clip names of other players reach GetRecord, PlayRecord and VoiceToText: a name that is not a
-// plain name (LocalAudioSaver::IsValidName) is refused with an error line, before it can become
-// a file name or a download address.
+// Clip names of other players reach GetRecord, PlayRecord and VoiceToText: a name that is not
+// safe as a file name (LocalAudioSaver::IsValidName) is refused with an error line, before it
+// can become a file name or a download address (where it is percent-encoded).
+//
+// A recording that fills its record_time buffer ends by itself and is delivered whole by the
+// next StopRecord. The upload callback gets the final name once the file server accepted the
+// file, none when it refused it or the upload failed.
 #include <cstdint>
 #include <deque>
 #include <functional>
