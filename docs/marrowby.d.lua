@@ -1272,7 +1272,7 @@ function Marrowby.MicrophoneManager:PlayRecord(a1) end
 function Marrowby.MicrophoneManager:PlayRecordWithClip(a1) end
 
 ---@param a1 string
----@param a2 fun(a1: string)|nil
+---@param a2 fun(a1: string|nil)|nil
 function Marrowby.MicrophoneManager:VoiceToText(a1, a2) end
 
 ---@class Marrowby.Net
@@ -2173,12 +2173,12 @@ function Marrowby.Tts:Synthesis(a1, a2, a3, a4, a5, a6) end
 Marrowby.TtsResponse = {}
 
 ---@class Marrowby.UpLoadingData
----@overload fun(a1: string, a2: integer, a3: string, a4: string, a5: fun(a1: string)): Marrowby.UpLoadingData
+---@overload fun(a1: string, a2: integer, a3: string, a4: string, a5: fun(a1: string|nil)): Marrowby.UpLoadingData
 ---@field ClipName string
 ---@field time integer
 ---@field token string
 ---@field Bytes string
----@field CallBack fun(a1: string)
+---@field CallBack fun(a1: string|nil)
 Marrowby.UpLoadingData = {}
 
 ---@class Marrowby.UserConfig
@@ -2247,6 +2247,7 @@ function Marrowby.VideoCaches.Play(a1, a2, a3) end
 ---@field sUid integer (read-only)
 ---@field max_length integer (read-only)
 ---@field save_path string (read-only)
+---@field authKey string|nil
 Marrowby.VoiceMessageManager = {}
 
 ---@param a1 integer
@@ -2911,6 +2912,7 @@ function engine.AtomPlayback:Pause(a1) end
 ---@field volume number
 ---@field playOnStart boolean
 ---@field voicePoolId integer
+---@field voicePriority integer
 ---@field isPaused boolean (read-only)
 ---@field status integer (read-only)
 engine.AtomSource = {}

@@ -16,11 +16,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <thread>
 
+#include <lame/lame.h>
+
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/AudioDecoders.h"
 #include "framework/audio/Base.h"
 
 extern char** environ;
@@ -221,8 +225,38 @@ SpeechServer::SpeechServer(SpeechOptions options) : options_(std::move(options))
         bool spoken = false;
         std::vector<uint8_t> wav = Speak(text, speed, pitch, volume, person, spoken);
         if (wav.empty()) return refuse(ERR_SYNTHESIS, "the text could not be spoken");
-        res.set_content(std::string(wav.begin(), wav.end()), "audio/wav");
+        if (options_.wavAnswers) return res.set_content(std::string(wav.begin(), wav.end()), "audio/wav");
+        std::vector<uint8_t> mp3 = EncodeMp3(wav);
+        if (mp3.empty()) return refuse(ERR_SYNTHESIS, "the speech could not be encoded");
+        res.set_content(std::string(mp3.begin(), mp3.end()), "audio/mp3");
     });
+}
+
+std::vector<uint8_t> SpeechServer::EncodeMp3(const std::vector<uint8_t>& wav) {
+    engine::PcmBuffer pcm;
+    std::string error;
+    if (!engine::DecodeWav(wav, pcm, error) || (pcm.channels != 1 && pcm.channels != 2)) return {};
+    std::unique_ptr<lame_global_flags, int (*)(lame_global_flags*)> lame(lame_init(), lame_close);
+    if (!lame) return {};
+    lame_set_in_samplerate(lame.get(), pcm.frequency);
+    lame_set_out_samplerate(lame.get(), pcm.frequency);
+    lame_set_num_channels(lame.get(), pcm.channels);
+    lame_set_mode(lame.get(), pcm.channels == 1 ? MONO : JOINT_STEREO);
+    lame_set_quality(lame.get(), 5);
+    if (lame_init_params(lame.get()) < 0) return {};
+    const auto frames = static_cast<int>(pcm.Frames());
+    std::vector<uint8_t> out(static_cast<size_t>(frames) * 5 / 4 + 7200);
+    // The interleaved form takes two channels: mono goes through the one-channel form.
+    const int written = pcm.channels == 2
+                            ? lame_encode_buffer_interleaved_ieee_float(lame.get(), pcm.samples.data(), frames,
+                                                                        out.data(), static_cast<int>(out.size()))
+                            : lame_encode_buffer_ieee_float(lame.get(), pcm.samples.data(), pcm.samples.data(), frames,
+                                                            out.data(), static_cast<int>(out.size()));
+    if (written < 0) return {};
+    const int flushed = lame_encode_flush(lame.get(), out.data() + written, static_cast<int>(out.size()) - written);
+    if (flushed < 0) return {};
+    out.resize(static_cast<size_t>(written + flushed));
+    return out;
 }
 
 std::vector<uint8_t> SpeechServer::Speak(const std::string& text, int speed, int pitch, int volume, int person,

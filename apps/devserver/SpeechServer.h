@@ -7,8 +7,9 @@
 //   POST /server_api?lan=..&cuid=..&token=T   body: 16-bit PCM, type "audio/pcm;rate=N"
 //        200 {"err_no": 0, "err_msg": "success.", "sn": "..", "result": ["<recognition text>"]}
 //   GET  /text2audio?tex=..&tok=T&cuid=..&ctp=1&lan=..&spd=0..9&pit=0..9&vol=0..15&per=0..3
-//        200 "audio/wav": the text spoken by espeak-ng (run as a child process), or a short
-//        tone when espeak-ng cannot be run (logged).
+//        200 "audio/mp3" (MPEG layer III, as the real service answers; "audio/wav" with
+//        SpeechOptions::wavAnswers): the text spoken by espeak-ng (run as a child process), or
+//        a short tone when espeak-ng cannot be run (logged).
 // Errors of recognition and synthesis answer 200 with {"err_no": <code>, "err_msg": "<why>",
 // "sn": ".."} (and "idx" for synthesis), the codes below. Request lines are logged with the
 // keys and tokens in them redacted.
@@ -29,6 +30,7 @@ struct SpeechOptions {
     std::string secretKey;
     std::string recognitionText = "你好";
     std::string espeakProgram = "espeak-ng";
+    bool wavAnswers = false;  // synthesis answers WAV instead of MPEG audio
     std::function<void(const std::string&)> log;  // request lines and notices; none: quiet
 };
 
@@ -58,6 +60,9 @@ public:
     // The WAV file of `text` spoken by espeak-ng at the service's speed, pitch and volume; a
     // tone when espeak-ng cannot be run or fails (`spoken` tells which).
     std::vector<uint8_t> Speak(const std::string& text, int speed, int pitch, int volume, int person, bool& spoken) const;
+    // A WAV file as MPEG layer III audio (mono or stereo, the file's rate); empty when the WAV
+    // does not decode or the encoder fails.
+    static std::vector<uint8_t> EncodeMp3(const std::vector<uint8_t>& wav);
 
 private:
     void Log(const std::string& line) const;

@@ -1,5 +1,6 @@
 #include "engine/audio/AudioDecoders.h"
 
+#include <mpg123.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
@@ -99,6 +100,9 @@ float SampleAt(const uint8_t* p, const WavFormat& f) {
 SoundFormat SniffSoundFormat(std::span<const uint8_t> bytes) {
     if (bytes.size() >= 12 && Tag(bytes.data(), "RIFF") && Tag(bytes.data() + 8, "WAVE")) return SoundFormat::Wav;
     if (bytes.size() >= 4 && Tag(bytes.data(), "OggS")) return SoundFormat::OggVorbis;
+    // An ID3v2 tag, or the 11 set bits of an MPEG audio frame's sync word.
+    if (bytes.size() >= 3 && std::memcmp(bytes.data(), "ID3", 3) == 0) return SoundFormat::Mpeg;
+    if (bytes.size() >= 2 && bytes[0] == 0xFF && (bytes[1] & 0xE0) == 0xE0) return SoundFormat::Mpeg;
     return SoundFormat::Unknown;
 }
 
@@ -276,11 +280,83 @@ bool DecodeVorbis(std::span<const uint8_t> bytes, PcmBuffer& out, std::string& e
     return true;
 }
 
+namespace {
+struct Mpg123Handle {
+    mpg123_handle* h = nullptr;
+    ~Mpg123Handle() {
+        if (h) mpg123_delete(h);
+    }
+};
+}  // namespace
+
+bool DecodeMp3(std::span<const uint8_t> bytes, PcmBuffer& out, std::string& error) {
+    static const int initialised = mpg123_init();
+    if (initialised != MPG123_OK) {
+        error = "the MPEG decoder does not start";
+        return false;
+    }
+    int status = MPG123_OK;
+    Mpg123Handle handle{mpg123_new(nullptr, &status)};
+    mpg123_handle* h = handle.h;
+    if (!h) {
+        error = std::string("the MPEG decoder does not start: ") + mpg123_plain_strerror(status);
+        return false;
+    }
+    // Float samples at the stream's own rate and channel count; no messages on stderr.
+    mpg123_param(h, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
+    mpg123_format_none(h);
+    const long* rates = nullptr;
+    size_t rateCount = 0;
+    mpg123_rates(&rates, &rateCount);
+    for (size_t i = 0; i < rateCount; ++i) mpg123_format(h, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
+    if (mpg123_open_feed(h) != MPG123_OK || mpg123_feed(h, bytes.data(), bytes.size()) != MPG123_OK) {
+        error = std::string("not an MPEG audio file: ") + mpg123_strerror(h);
+        return false;
+    }
+    out.samples.clear();
+    out.channels = 0;
+    std::vector<float> block(8192);
+    for (;;) {
+        size_t done = 0;
+        status = mpg123_read(h, reinterpret_cast<unsigned char*>(block.data()), block.size() * sizeof(float), &done);
+        if (status == MPG123_NEW_FORMAT) {
+            long rate = 0;
+            int channels = 0, encoding = 0;
+            mpg123_getformat(h, &rate, &channels, &encoding);
+            // One clip has one shape: a stream that changes it midway is not taken.
+            if (out.channels != 0 && (channels != out.channels || rate != out.frequency)) {
+                error = "MPEG stream changes its format";
+                return false;
+            }
+            out.channels = channels;
+            out.frequency = static_cast<int>(rate);
+        }
+        out.samples.insert(out.samples.end(), block.begin(), block.begin() + static_cast<long>(done / sizeof(float)));
+        if (static_cast<int64_t>(out.samples.size()) > AudioClip::MAX_VALUES) {
+            error = "MPEG file too long";
+            return false;
+        }
+        if (status == MPG123_NEED_MORE || status == MPG123_DONE) break;
+        if (status != MPG123_OK && status != MPG123_NEW_FORMAT) {
+            error = std::string("undecodable MPEG audio: ") + mpg123_strerror(h);
+            return false;
+        }
+    }
+    if (out.channels == 0 || out.samples.empty()) {
+        error = "no MPEG audio frames";
+        return false;
+    }
+    // Interleaved values make whole frames only.
+    out.samples.resize(out.samples.size() - out.samples.size() % static_cast<size_t>(out.channels));
+    return true;
+}
+
 bool DecodeSound(std::span<const uint8_t> bytes, PcmBuffer& out, std::string& error) {
     switch (SniffSoundFormat(bytes)) {
         case SoundFormat::Wav: return DecodeWav(bytes, out, error);
         case SoundFormat::OggVorbis: return DecodeVorbis(bytes, out, error);
-        default: error = "neither a WAV nor an Ogg Vorbis file"; return false;
+        case SoundFormat::Mpeg: return DecodeMp3(bytes, out, error);
+        default: error = "neither a WAV, an Ogg Vorbis nor an MPEG audio file"; return false;
     }
 }
 

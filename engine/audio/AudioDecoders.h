@@ -1,5 +1,6 @@
 #pragma once
-// Decoders of sound files: WAV (RIFF) and Ogg Vorbis, from bytes in memory.
+// Decoders of sound files: WAV (RIFF), Ogg Vorbis and MPEG audio (MP3, through libmpg123),
+// from bytes in memory.
 //
 // WAV: PCM integer samples of 8 (unsigned), 16, 24 and 32 bits and IEEE float of 32 bits, with
 // 1..8 channels; the format code may also be the extensible form (0xFFFE) carrying one of those.
@@ -16,7 +17,7 @@
 
 namespace engine {
 
-enum class SoundFormat { Unknown, Wav, OggVorbis };
+enum class SoundFormat { Unknown, Wav, OggVorbis, Mpeg };
 // The format by the file's first bytes.
 SoundFormat SniffSoundFormat(std::span<const uint8_t> bytes);
 
@@ -24,7 +25,9 @@ SoundFormat SniffSoundFormat(std::span<const uint8_t> bytes);
 bool DecodeWav(std::span<const uint8_t> bytes, PcmBuffer& out, std::string& error);
 // Decodes a whole Ogg Vorbis file.
 bool DecodeVorbis(std::span<const uint8_t> bytes, PcmBuffer& out, std::string& error);
-// Decodes either format (by its first bytes).
+// Decodes a whole MPEG audio file (layer I, II or III; an ID3v2 tag before it is skipped).
+bool DecodeMp3(std::span<const uint8_t> bytes, PcmBuffer& out, std::string& error);
+// Decodes any of these formats (by its first bytes).
 bool DecodeSound(std::span<const uint8_t> bytes, PcmBuffer& out, std::string& error);
 
 // A stream over an Ogg Vorbis file held in `bytes` (shared so that many voices can stream one

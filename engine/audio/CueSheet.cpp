@@ -67,6 +67,7 @@ struct PlaybackRecord {
     double frequency = 1;
     bool stopped = false;
     uint32_t pool = 0;
+    int priority = 0;  // the source's voicePriority when it started
 };
 constexpr size_t MAX_RECORDS = 1024;
 std::map<uint32_t, PlaybackRecord> records;
@@ -94,10 +95,14 @@ void Prune() {
 }
 
 void MakeRoom(const AtomVoicePool& pool) {
-    std::vector<uint32_t> busy;  // playback ids grow, so the map's order is oldest first
+    std::vector<std::pair<int, uint32_t>> busy;  // (priority, id); ids grow, so a lower id is older
     for (auto& [id, r] : records)
-        if (r.pool == pool.id && Live(r)) busy.push_back(id);
-    for (size_t i = 0; i + static_cast<size_t>(pool.maxVoices) <= busy.size(); ++i) AtomPlayback{busy[i]}.Stop();
+        if (r.pool == pool.id && Live(r)) busy.emplace_back(r.priority, id);
+    if (busy.size() < static_cast<size_t>(pool.maxVoices)) return;
+    // The lowest priority goes first, the oldest first within one priority.
+    std::sort(busy.begin(), busy.end());
+    const size_t excess = busy.size() - static_cast<size_t>(pool.maxVoices) + 1;
+    for (size_t i = 0; i < excess; ++i) AtomPlayback{busy[i].second}.Stop();
 }
 }  // namespace
 
@@ -318,6 +323,7 @@ AtomPlayback AtomSource::Play() {
         if (pool) {
             MakeRoom(*pool);
             record.pool = pool->id;
+            record.priority = voicePriority;
         }
         VoiceStart start;
         start.volume = volume_;

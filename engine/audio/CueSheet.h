@@ -68,7 +68,8 @@ struct AtomPlayback {
 
 // Voice pools: a fixed number of voices that the sources naming the pool's id play through.
 // When every voice of a pool is busy, a new playback takes the voice of the pool's oldest
-// playback (which then reads Stop). The other settings are kept for the sheets' authoring: any
+// playback of the lowest priority (the AtomSource's voicePriority when it started; that
+// playback then reads Stop). The other settings are kept for the sheets' authoring: any
 // channel count and rate plays, and the time-stretch effect changes nothing.
 struct AtomVoicePool {
     uint32_t id = 0;
@@ -101,6 +102,7 @@ public:
         d.Property("volume", &AtomSource::GetVolume, &AtomSource::SetVolume);
         d.Field("playOnStart", &AtomSource::playOnStart);
         d.Field("voicePoolId", &AtomSource::voicePoolId);
+        d.Field("voicePriority", &AtomSource::voicePriority);
     }
     ~AtomSource() override;
 
@@ -111,6 +113,8 @@ public:
     bool playOnStart = false;
     // The voice pool its playbacks take voices from (0, or an id no pool has: no limit).
     int voicePoolId = 0;
+    // When the pool is full, playbacks of a lower priority give up their voices first.
+    int voicePriority = 0;
     bool GetLoop() const { return loop_; }
     // Loops every cue played afterwards (a cue marked looping in its sheet loops anyway).
     void SetLoop(bool loop) { loop_ = loop; }

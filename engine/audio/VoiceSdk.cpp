@@ -429,6 +429,8 @@ int PttController::ApplyAuthBuffer(const std::vector<uint8_t>& buffer) {
     return OK;
 }
 
+std::vector<uint8_t> PttController::AuthBuffer() const { return St().authBuffer; }
+
 int PttController::SetMaxMessageLength(int milliseconds) {
     if (milliseconds < 1000 || milliseconds > MAX_MESSAGE_MS) return INVALID_ARGUMENT;
     St().maxMessageMs = milliseconds;

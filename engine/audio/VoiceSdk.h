@@ -137,6 +137,8 @@ public:
     Event<PlayResult> onPlayComplete;
 
     int ApplyAuthBuffer(const std::vector<uint8_t>& buffer);
+    // The buffer applied last (empty before the first).
+    std::vector<uint8_t> AuthBuffer() const;
     // 1000..MAX_MESSAGE_MS; a recording ends by itself (successfully) at this length.
     int SetMaxMessageLength(int milliseconds);
     int MaxMessageLength() const;

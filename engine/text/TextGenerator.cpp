@@ -2,11 +2,14 @@
 
 #include <fribidi.h>
 #include <hb.h>
-#include <linebreak.h>
+#include <unicode/brkiter.h>
+#include <unicode/uchar.h>
+#include <unicode/utext.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <unordered_map>
 
 #include "engine/core/Text.h"
@@ -169,13 +172,54 @@ void ParseRichText(const std::u16string& text, bool richText, std::vector<Unit>&
 
 // ---- Line breaking ------------------------------------------------------------------------
 
-void LineBreaks(const std::u16string& visible, std::vector<char>& breaks) {
-    static bool initialised = (init_linebreak(), true);
-    (void)initialised;
-    breaks.assign(visible.size(), LINEBREAK_NOBREAK);
-    if (visible.empty()) return;
-    set_linebreaks_utf16(reinterpret_cast<const utf16_t*>(visible.data()), visible.size(), nullptr, breaks.data());
+// A character that must not end a line (an opening bracket or quote) or start one (a closing one).
+bool Opens(char32_t c) {
+    const int8_t type = u_charType(static_cast<UChar32>(c));
+    return type == U_START_PUNCTUATION || type == U_INITIAL_PUNCTUATION;
 }
+bool Closes(char32_t c) {
+    const int8_t type = u_charType(static_cast<UChar32>(c));
+    return type == U_END_PUNCTUATION || type == U_FINAL_PUNCTUATION;
+}
+}  // namespace
+
+void FindLineBreaks(std::u16string_view text, std::vector<LineBreak>& out) {
+    out.assign(text.size(), LineBreak::None);
+    if (text.empty()) return;
+    // One iterator per thread: making one reads the rules and costs far more than a layout.
+    thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> made(
+            icu::BreakIterator::createLineInstance(icu::Locale("zh@lb=normal"), status));
+        if (U_FAILURE(status)) made.reset();
+        return made;
+    }();
+    UErrorCode status = U_ZERO_ERROR;
+    UText ut = UTEXT_INITIALIZER;
+    utext_openUChars(&ut, reinterpret_cast<const UChar*>(text.data()), static_cast<int64_t>(text.size()), &status);
+    if (!iterator || U_FAILURE(status)) {
+        // Without the rules only the end of the text is a break.
+        out.back() = LineBreak::Mandatory;
+        utext_close(&ut);
+        return;
+    }
+    iterator->setText(&ut, status);
+    for (int32_t at = iterator->next(); at != icu::BreakIterator::DONE; at = iterator->next()) {
+        if (at <= 0 || static_cast<size_t>(at) > text.size()) continue;
+        const int32_t rule = iterator->getRuleStatus();
+        out[static_cast<size_t>(at) - 1] =
+            rule >= UBRK_LINE_HARD && rule < UBRK_LINE_HARD_LIMIT ? LineBreak::Mandatory : LineBreak::Allowed;
+    }
+    out.back() = LineBreak::Mandatory;
+    // The iterator keeps no pointer into the text past this call.
+    UText empty = UTEXT_INITIALIZER;
+    utext_openUChars(&empty, nullptr, 0, &status);
+    iterator->setText(&empty, status);
+    utext_close(&ut);
+    utext_close(&empty);
+}
+
+namespace {
 
 // ---- Bidirectional text -------------------------------------------------------------------
 
@@ -238,7 +282,7 @@ struct TextGenerator::Layout {
     std::vector<hb_script_t> scripts;
     std::vector<int> nextInCluster;
     std::vector<char> clusterStart;
-    std::vector<char> breaks;
+    std::vector<LineBreak> breaks;
     // Bidirectional levels, resolved only when the text has a right-to-left character (`bidi`);
     // per character, a pair's second unit with the same values as its first.
     bool bidi = false;
@@ -524,12 +568,12 @@ bool TextGenerator::Measure(const std::u16string& text, const TextGenerationSett
         k = end;
     }
 
-    // Lines: greedy filling, breaking at the last opportunity UAX #14 allows.
+    // Lines: greedy filling, breaking at the last opportunity UAX #14 allows. The opportunities
+    // are found when a line first overflows: a text that fits its width never needs them.
     const float width = settings.generationExtents.x;
     const bool wrap = settings.horizontalOverflow == HorizontalWrapMode::Wrap && width > 0;
-    std::vector<char>& breaks = L.breaks;
-    if (wrap) LineBreaks(L.visible, breaks);
-    else breaks.assign(L.visible.size(), LINEBREAK_NOBREAK);  // only line breaks end lines
+    std::vector<LineBreak>& breaks = L.breaks;
+    breaks.clear();
     L.lines.clear();
     auto endLine = [&](size_t first, size_t end) {
         Layout::Line line;
@@ -538,34 +582,65 @@ bool TextGenerator::Measure(const std::u16string& text, const TextGenerationSett
         line.rtl = L.bidi && first < L.paragraphRtl.size() && L.paragraphRtl[first];
         L.lines.push_back(line);
     };
+    auto code = [&](size_t k) { return k < L.chars.size() ? L.chars[k].code : 0; };
+    // The unit where the character holding unit k starts.
+    auto charStart = [&](size_t k) {
+        while (k > 0 && L.chars[k].code == 0) --k;
+        return k;
+    };
+    // A line may end before unit `at` when that leaves no opening bracket at its end and no
+    // closing one at the next line's start.
+    auto fine = [&](size_t at) { return !Opens(code(charStart(at - 1))) && !Closes(code(at)); };
     size_t lineStart = 0;
     float x = 0;
-    ptrdiff_t lastBreak = -1;  // a break is allowed after this character
     for (size_t k = 0; k < L.chars.size(); ++k) {
         const Layout::Char& c = L.chars[k];
         if (c.code == '\n') {
             endLine(lineStart, k + 1);
             lineStart = k + 1;
             x = 0;
-            lastBreak = -1;
             continue;
         }
         if (wrap && c.code && !IsSpace(c.code) && x + c.advance > width + FIT_EPSILON && k > lineStart) {
-            size_t at = lastBreak >= static_cast<ptrdiff_t>(lineStart) ? static_cast<size_t>(lastBreak) + 1 : k;
-            // Never split a pair.
-            while (at > lineStart + 1 && L.chars[at].code == 0) --at;
+            if (breaks.empty()) FindLineBreaks(L.visible, breaks);
+            // The last opportunity on the line: after unit j, lineStart <= j < k.
+            size_t at = 0;
+            for (size_t j = k; j-- > lineStart;) {
+                if (breaks[j] == LineBreak::Allowed) {
+                    at = j + 1;
+                    break;
+                }
+            }
+            if (at == 0) {
+                // None: the line is cut where it overflows (never inside a pair), moved back
+                // past brackets that would end or start a line, or, when the whole line is such
+                // brackets, forward past them.
+                at = charStart(k);
+                if (at <= lineStart) at = k;
+                const size_t overflow = at;
+                while (at > lineStart + 1 && !fine(at)) at = charStart(at - 1);
+                if (at <= lineStart + 1 && !fine(at)) {
+                    at = overflow;
+                    while (at < L.chars.size() && L.chars[at].code != '\n' && !fine(at)) {
+                        ++at;
+                        while (at < L.chars.size() && L.chars[at].code == 0) ++at;
+                    }
+                }
+            }
             endLine(lineStart, at);
             lineStart = at;
             x = 0;
+            if (at > k) {
+                // The line took this character and the ones up to `at` with it.
+                k = at - 1;
+                continue;
+            }
             for (size_t j = at; j < k; ++j) x += L.chars[j].advance;
-            lastBreak = -1;
-            for (size_t j = at; j < k; ++j)
-                if (breaks[j] == LINEBREAK_ALLOWBREAK) lastBreak = static_cast<ptrdiff_t>(j);
         }
         x += c.advance;
-        if (breaks[k] == LINEBREAK_ALLOWBREAK) lastBreak = static_cast<ptrdiff_t>(k);
     }
-    endLine(lineStart, L.chars.size());
+    // The last line, empty after a final line break, none when a forced break took the rest.
+    if (L.lines.empty() || lineStart < L.chars.size() || L.chars.back().code == '\n') endLine(lineStart, L.chars.size());
 
     // Line heights from the fonts and sizes on each line.
     const FontMetrics base = font->Metrics(size);

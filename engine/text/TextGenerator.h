@@ -1,6 +1,9 @@
 #pragma once
-// Text layout: shapes a text with HarfBuzz, breaks it into lines by UAX #14 (libunibreak),
-// places the lines in a rectangle and makes four vertices per character for the renderer.
+// Text layout: shapes a text with HarfBuzz, breaks it into lines by UAX #14 (ICU's line break
+// iterator, with the CJK "normal" tailoring: a line may start with a small kana or the
+// prolonged sound mark), places the lines in a rectangle and makes four vertices per character
+// for the renderer. A word wider than the line is cut where it overflows, but never so that a
+// line ends in an opening bracket or quote or starts with a closing one.
 // Right-to-left text (Hebrew, Arabic) is shaped right to left and each line's characters are
 // placed in visual order (UAX #9, libfribidi); a paragraph (text up to a line break) whose first
 // strong character is right to left has that base direction. The alignment stays as set.
@@ -27,6 +30,7 @@
 // does not parse, or a closing tag with nothing open, is text.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -61,6 +65,12 @@ struct TextGenerationSettings {
 
     bool operator==(const TextGenerationSettings&) const = default;
 };
+
+// Where a line may end: after unit i of a text, per unit (the second unit of a pair is None).
+enum class LineBreak : uint8_t { None, Allowed, Mandatory };
+// The break opportunities of `text` (UAX #14 with the CJK "normal" tailoring); `out` gets one
+// entry per unit, the last one Mandatory (the end of the text).
+void FindLineBreaks(std::u16string_view text, std::vector<LineBreak>& out);
 
 struct UILineInfo {
     int32_t startCharIdx = 0;  // 16-bit unit where the line starts

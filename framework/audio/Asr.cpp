@@ -14,11 +14,12 @@ namespace Marrowby {
 
 namespace {
 engine::Task RecognizeTask(std::shared_ptr<Base::State> state, std::vector<uint8_t> data, Asr::Callback callback,
-                           int rate) {
+                           int rate, Asr::FailureCallback failed) {
     // A final state goes on in this frame (awaiting a task always takes one).
     if (!Base::TokenFinal(*state)) co_await Base::EnsureToken(state);
     if (state->status == TokenFetchStatus::Failed) {
         engine::Log::Error("Token fetched failed, please check your APIKey and SecretKey");
+        if (failed) failed("token fetch failed");
         co_return;
     }
     const std::string url = Asr::UrlAsr() + "?lan=zh&cuid=" + engine::PercentEncode(engine::Device::UniqueIdentifier()) +
@@ -28,6 +29,7 @@ engine::Task RecognizeTask(std::shared_ptr<Base::State> state, std::vector<uint8
     co_await std::shared_ptr<engine::AsyncOperation>(request);
     if (!request->Error().empty()) {
         engine::Log::Error(request->Error());
+        if (failed) failed(request->Error());
         co_return;
     }
     engine::Log::Info(std::string(Base::LOG_PREFIX) + request->Text());
@@ -51,8 +53,8 @@ AsrResponse AsrResponse::FromJson(const std::string& text) {
     return out;
 }
 
-engine::Task Asr::Recognize(std::vector<uint8_t> data, Callback callback, int rate) {
-    return RecognizeTask(state_, std::move(data), std::move(callback), rate);
+engine::Task Asr::Recognize(std::vector<uint8_t> data, Callback callback, int rate, FailureCallback failed) {
+    return RecognizeTask(state_, std::move(data), std::move(callback), rate, std::move(failed));
 }
 
 std::vector<uint8_t> Asr::ConvertAudioClipToPCM16(const engine::AudioClip* clip) {

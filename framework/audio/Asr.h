@@ -32,8 +32,11 @@ public:
 
     // A task for the caller to run: makes sure of the token, then POSTs `data` as the body with
     // the type "audio/pcm;rate=<rate>" (the rate of the sound in `data`). The callback is called
-    // with the service's answer; not at all after a failed token fetch or a transport error.
-    engine::Task Recognize(std::vector<uint8_t> data, Callback callback, int rate = DEFAULT_RATE);
+    // with the service's answer; not at all after a failed token fetch or a transport error,
+    // where `failed` (if given) is called instead, with the reason.
+    using FailureCallback = std::function<void(const std::string& why)>;
+    engine::Task Recognize(std::vector<uint8_t> data, Callback callback, int rate = DEFAULT_RATE,
+                           FailureCallback failed = nullptr);
     // Every value of every channel as trunc(sample × 32767) (held to -1..1), little-endian.
     static std::vector<uint8_t> ConvertAudioClipToPCM16(const engine::AudioClip* clip);
 };

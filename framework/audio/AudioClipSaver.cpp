@@ -1,10 +1,33 @@
 #include "framework/audio/AudioClipSaver.h"
 
+#include <algorithm>
 #include <cstdint>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Scene.h"
 
 namespace Marrowby {
 
 AudioClipSaver::~AudioClipSaver() { Disposed(); }
+
+namespace {
+bool Playing(const engine::AudioClip* clip, const std::vector<engine::AudioSource*>& sources) {
+    return std::any_of(sources.begin(), sources.end(),
+                       [clip](const engine::AudioSource* s) { return s->GetClip() == clip && s->IsPlaying(); });
+}
+}  // namespace
+
+void AudioClipSaver::ReleaseUnused() {
+    if (dropped_.empty()) return;
+    const auto sources = engine::Scenes().FindObjectsOfType<engine::AudioSource>(true);
+    std::erase_if(dropped_, [&](const engine::Handle<engine::AudioClip>& handle) {
+        engine::AudioClip* clip = handle.Get();
+        if (!clip) return true;
+        if (Playing(clip, sources)) return false;
+        engine::Destroy(clip);
+        return true;
+    });
+}
 
 void AudioClipSaver::AddAudioClip(const std::string& clipName, engine::AudioClip* clip) {
     if (disposed_ || !clip || dicAudioClips.count(clipName)) return;
@@ -27,8 +50,9 @@ engine::AudioClip* AudioClipSaver::GetAudioClip(const std::string& clipName) con
 void AudioClipSaver::Drop(const std::string& name) {
     auto it = dicAudioClips.find(name);
     if (it == dicAudioClips.end()) return;
-    if (auto* clip = it->second.Get()) engine::Destroy(clip);
+    if (it->second) dropped_.push_back(it->second);
     dicAudioClips.erase(it);
+    ReleaseUnused();
 }
 
 void AudioClipSaver::Disposed() {

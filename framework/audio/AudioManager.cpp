@@ -38,6 +38,7 @@ void AudioManager::Initialize() {
     if (!engine::AtomVoicePools::Find(audioId)) engine::AtomVoicePools::Create(pool);
     engine::AtomVoicePools::AttachTimeStretch(audioId);
     music->voicePoolId = static_cast<int>(audioId);
+    music->voicePriority = MUSIC_PRIORITY;
     music->SetVolume(bgmVolume);
     atomSourceMusic = music;
     sources[MUSIC_KEY] = music;
@@ -70,9 +71,11 @@ engine::AtomSource* AudioManager::SourceFor(const std::string& atomName) {
     source->cueSheet = atomName;
     source->voicePoolId = static_cast<int>(audioId);
     if (StartsWith(atomName, VOICE_PREFIX)) {
+        source->voicePriority = VOICE_PRIORITY;
         source->SetVolume(voiceVolume);
         atomSourceVoices[atomName] = source;
     } else {
+        source->voicePriority = SFX_PRIORITY;
         source->SetVolume(sfxVolume);
         atomSourceSEs[atomName] = source;
     }
@@ -94,7 +97,9 @@ void AudioManager::Play(const std::string& atomName, const std::string& cueName,
     }
     engine::AtomSource* source = SourceFor(atomName);
     source->cueName = cueName;
-    source->Play();
+    // A line that cannot play never ends: its callback is dropped (a callback still pending for
+    // an earlier line of the sheet stays).
+    if (source->Play().GetStatus() == engine::AtomStatus::Error) return;
     if (overAction) overActions[atomName] = std::move(overAction);
 }
 
@@ -104,11 +109,14 @@ void AudioManager::Pause(const std::string& atomName, bool pause) {
 
 void AudioManager::Stop(const std::string& atomName) {
     if (auto* source = Find(atomName)) source->Stop();
+    // The stopped line will not end: its callback must not run at the end of a later one.
+    overActions.erase(atomName);
 }
 
 void AudioManager::StopAll() {
     for (auto& [key, source] : sources)
         if (source) source->Stop();
+    overActions.clear();
 }
 
 void AudioManager::SetBGMVolume(float volume) {
@@ -151,7 +159,13 @@ void AudioManager::Update() {
     for (auto& [name, source] : voices) {
         auto it = overActions.find(name);
         if (it == overActions.end() || !source) continue;
-        if (source->GetStatus() != engine::AtomStatus::PlayEnd) continue;
+        const engine::AtomStatus status = source->GetStatus();
+        // A line that failed (or was stopped under the manager) will not end: drop its callback.
+        if (status == engine::AtomStatus::Error || status == engine::AtomStatus::Stop) {
+            overActions.erase(it);
+            continue;
+        }
+        if (status != engine::AtomStatus::PlayEnd) continue;
         // Removed before the call: the callback may play the next line with a new callback.
         OverAction action = std::move(it->second);
         overActions.erase(it);

@@ -3,6 +3,10 @@
 // effects) with one volume each, keeps one music track at a time and reports the end of voice
 // lines. The category follows the sheet name: "BGM_..." is music (one looping source, key "BGM"),
 // "Vocal..." a voice, anything else a sound effect (one source per sheet).
+//
+// A voice line's callback runs once, when the line has played to its end. A line that is
+// stopped (Stop, StopAll) or fails to play drops its callback without calling it;
+// StopVoiceImmidietly calls the callbacks of the lines it cuts.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -23,6 +27,11 @@ public:
     static constexpr int VOICE_POOL_VOICES = 32;
     static constexpr int VOICE_POOL_CHANNELS = 3;
     static constexpr int VOICE_POOL_RATE = 96000;
+    // Who keeps a voice when all of the pool's are busy: sound effects give theirs up first,
+    // then voice lines, the music last.
+    static constexpr int SFX_PRIORITY = 0;
+    static constexpr int VOICE_PRIORITY = 1;
+    static constexpr int MUSIC_PRIORITY = 2;
     using OverAction = std::function<void()>;
 
     // Instances the template at `modFullName` (it carries the manager).

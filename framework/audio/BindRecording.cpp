@@ -98,7 +98,7 @@ void BindRecording(engine::lua::State& lua) {
         .Method("PlayRecordWithClip", &MicrophoneManager::PlayRecordWithClip)
         .Method("VoiceToText",
                 [](MicrophoneManager& m, const std::string& clipName,
-                   std::optional<std::function<void(const std::string&)>> callBackAction) {
+                   std::optional<std::function<void(std::optional<std::string>)>> callBackAction) {
                     m.VoiceToText(clipName, OrNone(std::move(callBackAction)));
                 });
 

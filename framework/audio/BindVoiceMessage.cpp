@@ -1,6 +1,7 @@
 #include "framework/audio/BindVoiceMessage.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/lua/ComponentClass.h"
@@ -32,6 +33,10 @@ void BindVoiceMessage(engine::lua::State& lua) {
         .ReadOnlyField("sUid", &VoiceMessageManager::sUid)
         .ReadOnlyField("max_length", &VoiceMessageManager::max_length)
         .ReadOnlyField("save_path", &VoiceMessageManager::save_path)
+        // Write-only: the key is a secret, reading it gives nil.
+        .Property(
+            "authKey", [](const VoiceMessageManager&) { return std::optional<std::string>(); },
+            [](VoiceMessageManager& m, const std::string& key) { m.SetAuthKey(key); })
         .Method("InitDataFromLua", &VoiceMessageManager::InitDataFromLua)
         .Method("StardRecord",
                 [](VoiceMessageManager& m, TextCallback onSuccessed, CodeCallback onFail) {

@@ -8,10 +8,11 @@
 namespace Marrowby {
 
 bool LocalAudioSaver::IsValidName(const std::string& name) {
-    if (name.empty() || name.size() > MAX_NAME_LENGTH) return false;
+    if (name.empty() || name.size() > MAX_NAME_LENGTH || name == "." || name.find("..") != std::string::npos)
+        return false;
     for (unsigned char c : name) {
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-        if (!ok) return false;
+        const bool unsafe = c == '/' || c == '\\' || c < 0x20 || c == 0x7F;
+        if (unsafe) return false;
     }
     return true;
 }

@@ -3,8 +3,10 @@
 // in "<local path>/audio/".
 //
 // Clip names come from other players (through chat), so a name becomes a file name only when
-// it is a plain name: 1 to MAX_NAME_LENGTH letters, digits, "_" or "-". Other names are refused
-// (a failure, logged like any other). The folder is created when a file is written into it.
+// it is safe as one: 1 to MAX_NAME_LENGTH bytes without a path separator ("/" or "\\"), "..",
+// NUL or another control character, and not ".". Other names are refused (a failure, logged
+// like any other); dots, colons, spaces and non-ASCII characters are fine. The folder is created
+// when a file is written into it.
 #include <cstddef>
 #include <cstdint>
 #include <optional>

@@ -74,6 +74,7 @@ void MicrophoneManager::StartRecord(std::function<void()> callBackAction) {
     if (!HasDevice()) return;
     engine::Microphone::End(DEFAULT_DEVICE);
     currentAudioClip = engine::Microphone::Start(DEFAULT_DEVICE, false, record_time, record_rate);
+    recordingBuffer_ = static_cast<bool>(currentAudioClip);
     if (callBackAction) callBackAction();
     // The frame loop must not stop for the device: the first sample is awaited by a task.
     StartTask(WaitForFirstSample());
@@ -85,6 +86,8 @@ engine::Task MicrophoneManager::WaitForFirstSample() {
         if (waited >= START_WAIT_SECONDS) {
             engine::Log::Warning(std::string(LOG_PREFIX) + "the microphone gave no sound, recording ended");
             engine::Microphone::End(DEFAULT_DEVICE);
+            if (auto* clip = currentAudioClip.Get()) engine::Destroy(clip);
+            currentAudioClip.Reset();
             co_return;
         }
         co_await engine::NextFrame{};
@@ -98,13 +101,12 @@ void MicrophoneManager::CancelRecord() {
     engine::Microphone::End(DEFAULT_DEVICE);
     if (auto* clip = currentAudioClip.Get()) engine::Destroy(clip);
     currentAudioClip.Reset();
+    recordingBuffer_ = false;
     engine::Log::Info("cancel record.");
 }
 
-engine::AudioClip* MicrophoneManager::ProcessAudioClip(engine::AudioClip* clip) const {
-    if (!clip) return nullptr;
-    const int frames = engine::Microphone::GetPosition(DEFAULT_DEVICE);
-    if (frames <= 0) return nullptr;
+engine::AudioClip* MicrophoneManager::ProcessAudioClip(engine::AudioClip* clip, int frames) const {
+    if (!clip || frames <= 0) return nullptr;
     std::vector<float> data(static_cast<size_t>(frames) * static_cast<size_t>(clip->Channels()));
     if (!clip->GetData(data, 0)) return nullptr;
     engine::PcmBuffer pcm;
@@ -134,17 +136,22 @@ int64_t MicrophoneManager::RoundedSeconds(float lengthSeconds) {
 
 void MicrophoneManager::StopRecord(const std::string& clipName, int32_t time, const std::string& token,
                                    NameCallback isAllowUpload) {
-    if (!HasDevice() || !engine::Microphone::IsRecording(DEFAULT_DEVICE)) return;
-    engine::AudioClip* recording = currentAudioClip.Get();
-    engine::AudioClip* clip = ProcessAudioClip(recording);
+    // A recording that filled its buffer has ended by itself: its buffer is still the current
+    // clip, and all of it was recorded.
+    const bool recording = HasDevice() && engine::Microphone::IsRecording(DEFAULT_DEVICE);
+    engine::AudioClip* buffer = currentAudioClip.Get();
+    if (!HasDevice() || (!recording && (!buffer || !recordingBuffer_))) return;
+    const int frames = recording ? engine::Microphone::GetPosition(DEFAULT_DEVICE) : (buffer ? buffer->Samples() : 0);
+    engine::AudioClip* clip = ProcessAudioClip(buffer, frames);
     engine::Microphone::End(DEFAULT_DEVICE);
+    recordingBuffer_ = false;
     // The recording buffer is done with once its recorded part is copied out.
-    if (recording) engine::Destroy(recording);
+    if (buffer) engine::Destroy(buffer);
     currentAudioClip = clip;
     InitMicrophone();
 
     const bool accepted = clip && clip->Length() > static_cast<float>(audiClip_min_times);
-    // The final name becomes a file name here and on the file server: only plain names pass.
+    // The final name becomes a file name here and on the file server: only safe names pass.
     const std::string finalName = clipName + "_" + std::to_string(clip ? RoundedSeconds(clip->Length()) : 0);
     if (!accepted || Refused(finalName)) {
         if (clip) engine::Destroy(clip);
@@ -165,15 +172,22 @@ void MicrophoneManager::StopRecord(const std::string& clipName, int32_t time, co
 }
 
 void MicrophoneManager::Update() {
+    if (saver) saver->ReleaseUnused();
     if (isUpLoading || uploadQueue.empty()) return;
     isUpLoading = true;
     auto entry = std::make_shared<UpLoadingData>(std::move(uploadQueue.front()));
     uploadQueue.pop_front();
     engine::Handle<MicrophoneManager> self(this);
-    ServerFileManager::Instance()->UploadFile(entry->ClipName, entry->Bytes, entry->time, entry->token, [self, entry] {
-        if (entry->CallBack) entry->CallBack(entry->ClipName);
-        if (auto* manager = self.Get()) manager->isUpLoading = false;
-    });
+    ServerFileManager::Instance()->PostFile(
+        entry->ClipName, entry->Bytes, entry->time, entry->token,
+        [self, entry](std::shared_ptr<engine::WebRequest> request) {
+            // The manager is done with this upload before the callback runs: the callback may
+            // destroy it.
+            if (auto* manager = self.Get()) manager->isUpLoading = false;
+            const bool uploaded = request->IsSuccess();
+            if (!uploaded) Error("upload of " + entry->ClipName + " failed: " + request->Error());
+            if (entry->CallBack) entry->CallBack(uploaded ? std::optional<std::string>(entry->ClipName) : std::nullopt);
+        });
 }
 
 int32_t MicrophoneManager::GetAudioClipLength(const std::string& clipName) const {
@@ -182,23 +196,34 @@ int32_t MicrophoneManager::GetAudioClipLength(const std::string& clipName) const
 }
 
 void MicrophoneManager::GetRecord(const std::string& clipName, ClipCallback callBackAction) {
+    Fetch(clipName, std::move(callBackAction), nullptr);
+}
+
+void MicrophoneManager::Fetch(const std::string& clipName, ClipCallback callBackAction, std::function<void()> failed) {
     InitMicrophone();
     engine::AudioClip* clip = saver->GetAudioClip(clipName);
     if (!clip) {
-        if (Refused(clipName)) return;
+        if (Refused(clipName)) {
+            if (failed) failed();
+            return;
+        }
         if (localAudioSaver->IsExsitAudioFile(clipName)) {
             Info("本地读取");
             if (auto bytes = localAudioSaver->FileToBytes(clipName)) clip = WavUtil::ToAudioClip(*bytes, 0, "wav");
             saver->AddAudioClip(clipName, clip);
         } else {
-            StartTask(Download(clipName, std::move(callBackAction)));
+            StartTask(Download(clipName, std::move(callBackAction), std::move(failed)));
             return;
         }
+    }
+    if (!clip) {
+        if (failed) failed();
+        return;
     }
     if (callBackAction) callBackAction(clip);
 }
 
-engine::Task MicrophoneManager::Download(std::string clipName, ClipCallback callBackAction) {
+engine::Task MicrophoneManager::Download(std::string clipName, ClipCallback callBackAction, std::function<void()> failed) {
     // Spread the downloads of many clips shown at once over a second.
     static std::mt19937 random{std::random_device{}()};
     co_await engine::WaitForSeconds{std::uniform_real_distribution<double>(0.0, 1.0)(random)};
@@ -208,12 +233,21 @@ engine::Task MicrophoneManager::Download(std::string clipName, ClipCallback call
     while (!*finished) co_await engine::NextFrame{};
     std::shared_ptr<engine::WebRequest> response = *finished;
     Info("网络下载");
-    if (!response->IsSuccess() || response->Data().empty()) co_return;
+    if (!response->IsSuccess() || response->Data().empty()) {
+        if (failed) failed();
+        co_return;
+    }
     if (ClipKind(clipName) == LOCAL_KIND && !localAudioSaver->ByteToFile(clipName, response->Data())) {
         Error("文件写入失败");
+        if (failed) failed();
         co_return;
     }
     engine::AudioClip* clip = WavUtil::ToAudioClip(response->Data(), 0, "wav");
+    if (!clip) {
+        Error("undecodable clip " + clipName);
+        if (failed) failed();
+        co_return;
+    }
     saver->AddAudioClip(clipName, clip);
     if (callBackAction) callBackAction(clip);
 }
@@ -245,22 +279,30 @@ void MicrophoneManager::VoiceToText(const std::string& clipName, TextCallback ca
     }
     if (!_asr) InitBaiduAip("", "");
     engine::Handle<MicrophoneManager> self(this);
-    GetRecord(clipName, [self, clipName, callBackAction](engine::AudioClip* clip) {
-        auto* manager = self.Get();
-        if (!manager || !clip) return;
-        std::vector<uint8_t> pcm = Asr::ConvertAudioClipToPCM16(clip);
-        manager->StartTask(manager->_asr->Recognize(
-            std::move(pcm),
-            [self, clipName, callBackAction](const AsrResponse& response) {
-                std::string sentence;
-                if (!response.result.empty()) {
-                    sentence = response.result.front();
-                    if (auto* m = self.Get(); m && m->voiceTextSaver) m->voiceTextSaver->Save(clipName, sentence);
-                }
-                if (callBackAction) callBackAction(sentence);
-            },
-            clip->Frequency()));
-    });
+    // Every way this can end calls back once: with the text, or with none when the clip cannot
+    // be had or the service cannot be asked.
+    auto failed = [callBackAction] {
+        if (callBackAction) callBackAction(std::nullopt);
+    };
+    Fetch(
+        clipName,
+        [self, clipName, callBackAction, failed](engine::AudioClip* clip) {
+            auto* manager = self.Get();
+            if (!manager) return failed();
+            std::vector<uint8_t> pcm = Asr::ConvertAudioClipToPCM16(clip);
+            manager->StartTask(manager->_asr->Recognize(
+                std::move(pcm),
+                [self, clipName, callBackAction](const AsrResponse& response) {
+                    std::string sentence;
+                    if (!response.result.empty()) {
+                        sentence = response.result.front();
+                        if (auto* m = self.Get(); m && m->voiceTextSaver) m->voiceTextSaver->Save(clipName, sentence);
+                    }
+                    if (callBackAction) callBackAction(sentence);
+                },
+                clip->Frequency(), [failed](const std::string&) { failed(); }));
+        },
+        failed);
 }
 
 }  // namespace Marrowby

@@ -5,9 +5,13 @@
 // keeps a local copy of clips whose name's fourth "_"-field is 4, and fetches any clip by name
 // (memory, local store, file server) to play it or turn it into text (Asr).
 //
-// Clip names of other players reach GetRecord, PlayRecord and VoiceToText: a name that is not a
-// plain name (LocalAudioSaver::IsValidName) is refused with an error line, before it can become
-// a file name or a download address.
+// Clip names of other players reach GetRecord, PlayRecord and VoiceToText: a name that is not
+// safe as a file name (LocalAudioSaver::IsValidName) is refused with an error line, before it
+// can become a file name or a download address (where it is percent-encoded).
+//
+// A recording that fills its record_time buffer ends by itself and is delivered whole by the
+// next StopRecord. The upload callback gets the final name once the file server accepted the
+// file, none when it refused it or the upload failed.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -45,7 +49,9 @@ public:
     }
     using ClipCallback = std::function<void(engine::AudioClip*)>;
     using NameCallback = std::function<void(std::optional<std::string>)>;  // none: rejected
-    using TextCallback = std::function<void(const std::string&)>;
+    // The recognised text ("" when nothing was recognised); none when the clip could not be had
+    // (refused name, failed download, undecodable file) or the service could not be asked.
+    using TextCallback = std::function<void(std::optional<std::string>)>;
 
     // The instance last created (none once it is destroyed).
     static MicrophoneManager* Ins() { return ins_.Get(); }
@@ -96,10 +102,16 @@ protected:
 
 private:
     // The recorded part of the clip: as many frames as the device has written.
-    engine::AudioClip* ProcessAudioClip(engine::AudioClip* clip) const;
+    engine::AudioClip* ProcessAudioClip(engine::AudioClip* clip, int frames) const;
     bool HasDevice() const { return !list_devicesName.empty(); }
     engine::Task WaitForFirstSample();
-    engine::Task Download(std::string clipName, ClipCallback callBackAction);
+    // GetRecord, calling `failed` (if given) where GetRecord gives no clip.
+    void Fetch(const std::string& clipName, ClipCallback callBackAction, std::function<void()> failed);
+    engine::Task Download(std::string clipName, ClipCallback callBackAction, std::function<void()> failed);
+
+    // currentAudioClip is the microphone's buffer of a recording not yet stopped (it may have
+    // ended by itself, full).
+    bool recordingBuffer_ = false;
 
     static inline engine::Handle<MicrophoneManager> ins_;
 };

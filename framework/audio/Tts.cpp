@@ -23,8 +23,12 @@ int32_t Int32Of(const nlohmann::json& json, const char* name) {
 engine::Task SynthesisTask(std::shared_ptr<Base::State> state, std::string text, Tts::Callback callback, int32_t speed,
                            int32_t pit, int32_t vol, int32_t per) {
     // A final state goes on in this frame (awaiting a task always takes one).
-    if (!Base::TokenFinal(*state)) co_await Base::EnsureToken(state);
+    const bool waited = !Base::TokenFinal(*state);
+    if (waited) co_await Base::EnsureToken(state);
     if (state->status == TokenFetchStatus::Failed) {
+        // The callback never runs inside the call that asked: a token that failed before
+        // answers on the next frame.
+        if (!waited) co_await engine::NextFrame{};
         engine::Log::Error(FAILED_TOKEN);
         TtsResponse failed;
         failed.err_no = -1;

@@ -36,8 +36,9 @@ public:
     // A task for the caller to run: makes sure of the token, then GETs the speech of `text`
     // with speed 0..9, pitch 0..9 and volume 0..15 (values outside are held to the range).
     // An audio answer reaches the callback as a clip; a JSON answer as the service's error;
-    // after a failed token fetch the callback gets err_no -1 at once; a transport error is
-    // logged and the callback is not called.
+    // after a failed token fetch the callback gets err_no -1 on the next frame (never inside
+    // the call); a transport error is logged and the callback is not called. The audio may be
+    // WAV, Ogg Vorbis or MPEG (the service's usual answer).
     engine::Task Synthesis(std::string text, Callback callback, int32_t speed = 5, int32_t pit = 5, int32_t vol = 5,
                            int32_t per = static_cast<int32_t>(Pronouncer::Female));
     // The query of a request (the token as given), in the service's field order.

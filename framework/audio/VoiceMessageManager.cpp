@@ -59,7 +59,15 @@ void VoiceMessageManager::Awake() {
     Instance() = this;
     if (appId.empty()) appId = UserConfig::GetAppID();
     if (userId.empty()) userId = UserConfig::GetUserID();
+    // An authored key counts as set when the manager is made.
     if (authKey.empty()) authKey = UserConfig::GetAuthKey();
+    else UserConfig::SetAuthKey(authKey);
+    syncedAuthKey_ = authKey;
+}
+
+void VoiceMessageManager::SetAuthKey(const std::string& key) {
+    authKey = syncedAuthKey_ = key;
+    UserConfig::SetAuthKey(key);
 }
 
 void VoiceMessageManager::OnDestroy() {
@@ -104,7 +112,9 @@ void VoiceMessageManager::Initialise() {
     }
     UserConfig::SetAppID(appId);
     UserConfig::SetUserID(userId);
-    UserConfig::SetAuthKey(authKey);
+    // A field written since the last sync is the later setting; otherwise UserConfig's key is.
+    if (authKey != syncedAuthKey_) UserConfig::SetAuthKey(authKey);
+    authKey = syncedAuthKey_ = UserConfig::GetAuthKey();
     std::string app = UserConfig::GetAppID(), user = UserConfig::GetUserID(), key = UserConfig::GetAuthKey();
     sdk.GetPtt().ApplyAuthBuffer(UserConfig::GetAuthBuffer(app, user, "", key));
     sdk.CheckMicPermission();

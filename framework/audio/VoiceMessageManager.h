@@ -40,8 +40,12 @@ public:
     // Empty ones are filled from UserConfig when the manager is made.
     std::string appId;
     std::string userId;
-    // A secret of the deployment (UserConfig::GetAuthKey); not reachable from scripts.
+    // A secret of the deployment (UserConfig::GetAuthKey); scripts may set it (SetAuthKey) but
+    // never read it. The key in force is UserConfig's: the later of SetAuthKey here and
+    // UserConfig::SetAuthKey wins, and initialising applies it without putting an older one
+    // back (a write to the field itself counts as set when the manager next initialises).
     std::string authKey;
+    void SetAuthKey(const std::string& key);
     bool mIsRecording = false;
     bool mIsPlaying = false;
     int32_t sUid = 0;
@@ -68,6 +72,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    std::string syncedAuthKey_;  // authKey as last agreed with UserConfig
     void Initialise();
     std::string NextFileName(const char* suffix);
     engine::Handle<EnginePollHelper> poller_;

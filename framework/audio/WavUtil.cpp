@@ -145,6 +145,11 @@ bool WavUtil::Save(const std::string& filename, const engine::AudioClip* clip, b
         engine::Log::Error("WavUtil.Save: refused file name \"" + filename + "\"");
         return false;
     }
+    // Without a clip (or with a streamed one) there is no sound to write: no file either.
+    if (!clip || clip->IsStreamed()) {
+        engine::Log::Error("WavUtil.Save: no clip to save as \"" + filename + "\"");
+        return false;
+    }
     std::string name = filename;
     std::string lower = name;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });

@@ -61,7 +61,7 @@ void BindNetFacade(lua::State& lua) {
         });
 
     lua::Class<UpLoadingData>(lua, "Marrowby.UpLoadingData")
-        .Constructor<std::string, int32_t, std::string, Bytes, std::function<void(const std::string&)>>()
+        .Constructor<std::string, int32_t, std::string, Bytes, std::function<void(std::optional<std::string>)>>()
         .Field("ClipName", &UpLoadingData::ClipName)
         .Field("time", &UpLoadingData::time)
         .Field("token", &UpLoadingData::token)

@@ -32,12 +32,22 @@ std::string ServerFileManager::FileUrl(const std::string& fileName) const {
 
 void ServerFileManager::UploadFile(const std::string& fileName, std::vector<uint8_t> data, int32_t time,
                                    const std::string& token, std::function<void()> callback) {
+    PostFile(fileName, std::move(data), time, token, [callback](std::shared_ptr<engine::WebRequest>) {
+        if (callback) callback();
+    });
+}
+
+void ServerFileManager::PostFile(const std::string& fileName, std::vector<uint8_t> data, int32_t time,
+                                 const std::string& token,
+                                 std::function<void(std::shared_ptr<engine::WebRequest>)> callback) {
     std::vector<engine::WebRequest::FormPart> parts;
     parts.push_back(engine::WebRequest::FormPart::Field("time", std::to_string(time)));
     parts.push_back(engine::WebRequest::FormPart::Field("token", token));
     parts.push_back(engine::WebRequest::FormPart::File("uploadFile", fileName, std::move(data)));
     auto request = engine::WebRequest::PostForm(uploadUrl, std::move(parts));
-    StartTask(AwaitThen(request, std::move(callback)));
+    StartTask(AwaitThen(request, [request, callback] {
+        if (callback) callback(request);
+    }));
 }
 
 }  // namespace Marrowby

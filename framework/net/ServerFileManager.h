@@ -26,6 +26,10 @@ public:
     // called when the request has completed, whatever the outcome.
     void UploadFile(const std::string& fileName, std::vector<uint8_t> data, int32_t time, const std::string& token,
                     std::function<void()> callback);
+    // The same upload; the callback receives the finished request, to tell an accepted file
+    // (IsSuccess) from a refused or failed one.
+    void PostFile(const std::string& fileName, std::vector<uint8_t> data, int32_t time, const std::string& token,
+                  std::function<void(std::shared_ptr<engine::WebRequest>)> callback);
 
     std::string getUrl;
     std::string uploadUrl;

@@ -27,10 +27,9 @@ namespace Marrowby {
 
 struct CSTool {
     // ---- chat ----------------------------------------------------------------------------------
-    // Chat text comes from other players; the pattern searches look at no more than this many
-    // units of it (a longer text is cut there first), which with the match limit bounds the
-    // time one message can take.
-    static constexpr size_t MAX_CHAT_UNITS = 2048;
+    // Chat text comes from other players: every search over it is linear in its length (the
+    // tag scans below, patterns of bounded match length), so a long message costs time in
+    // proportion and is never cut.
 
     // Inline sprite tag: "[", optional "-", digits, "<", a name, optionally ":" and an argument, ">]".
     static const TextPattern& inputTagRegex();
@@ -59,7 +58,8 @@ struct CSTool {
     static bool IsEmoji(const std::string& text);
     // Without leading and trailing NUL characters.
     static std::string ReplaceSpace(const std::string& content);
-    // `content` clipped to `number` visible characters, keeping whole colour spans.
+    // `content` clipped to `number` visible characters (units outside rich-text tags), keeping
+    // the tags of colour spans; the visible text of the result is a prefix of the message's.
     static std::string GetValidChatContent(const std::string& content, int32_t number);
     // A "\n" after the first `brNumber` units when 1 <= brNumber < length.
     static std::string ChatAutoBr(const std::string& content, int32_t brNumber);
@@ -102,8 +102,6 @@ struct CSTool {
 
     // The persistent-folder path of a chat history file (the checks of SaveChat).
     static std::string ChatFilePath(const std::string& path);
-    // `text` cut to MAX_CHAT_UNITS.
-    static std::u16string BoundForMatching(std::u16string text);
 
     // ---- objects, positions and picking (framework/scene/CSToolTransform.cpp) --------------------
     // Screen points are pixels from the bottom-left corner of the camera's target (the screen for

@@ -20,27 +20,6 @@ namespace Marrowby {
 
 namespace {
 constexpr std::string_view BOM = "\xEF\xBB\xBF";
-
-// Pieces of `text` between the matches of the tag pattern and the "|" characters.
-std::vector<std::u16string_view> SplitAtTags(std::u16string_view text, const TextPattern& tag) {
-    std::vector<std::u16string_view> pieces;
-    auto splitBars = [&](std::u16string_view part) {
-        size_t from = 0;
-        for (size_t bar = part.find(u'|'); bar != std::u16string_view::npos; bar = part.find(u'|', from)) {
-            pieces.push_back(part.substr(from, bar - from));
-            from = bar + 1;
-        }
-        pieces.push_back(part.substr(from));
-    };
-    size_t copied = 0;
-    for (const auto& m : tag.FindAll(text)) {
-        splitBars(text.substr(copied, m.begin - copied));
-        copied = m.end;
-    }
-    splitBars(text.substr(copied));
-    return pieces;
-}
-
 }  // namespace
 
 const TextPattern& CSTool::inputTagRegex() {
@@ -105,11 +84,6 @@ const TextPattern& CSTool::richTextRegex_2() {
     return pattern;
 }
 
-std::u16string CSTool::BoundForMatching(std::u16string text) {
-    if (text.size() > MAX_CHAT_UNITS) text.resize(TextUnits::First(text, MAX_CHAT_UNITS).size());
-    return text;
-}
-
 std::string CSTool::ChatFilePath(const std::string& path) {
     std::filesystem::path relative(path);
     std::filesystem::path normal = relative.lexically_normal();
@@ -147,7 +121,9 @@ std::string CSTool::GetChat(const std::string& path) {
 }
 
 bool CSTool::IsEmoji(const std::string& text) {
-    return inputTagRegex().IsMatch(BoundForMatching(engine::Text::ToUtf16(text)));
+    std::vector<InputTag> tags;
+    FindInputTags(engine::Text::ToUtf16(text), tags);
+    return !tags.empty();
 }
 
 std::string CSTool::ReplaceSpace(const std::string& content) {
@@ -157,37 +133,42 @@ std::string CSTool::ReplaceSpace(const std::string& content) {
     return content.substr(first, last - first + 1);
 }
 
+// The result is rebuilt from the text by position: every unit of a rich-text tag is kept when it
+// lies inside a colour span and dropped otherwise, and the visible units (everything outside the
+// tags, a typed "|" included) are kept up to the first character that no longer fits. So the
+// visible text of the result is always a prefix of the visible text of the message, tags are
+// copied untouched, and a colour span reached after the limit stays with nothing inside. Both
+// patterns match a bounded number of units, so the search is linear in the length of the text.
 std::string CSTool::GetValidChatContent(const std::string& content, int32_t number) {
-    const std::u16string text = BoundForMatching(engine::Text::ToUtf16(content));
-    if (!richTextRegex_1().IsMatch(text)) return engine::Text::FromUtf16(TextUnits::First(text, number));
+    const std::u16string text = engine::Text::ToUtf16(content);
+    const std::u16string_view units(text);
+    const std::vector<TextPattern::Match> tags = richTextRegex_1().FindAll(units);
+    if (tags.empty()) return engine::Text::FromUtf16(TextUnits::First(units, number));
+    const std::vector<TextPattern::Match> spans = richTextRegex_2().FindAll(units);
 
-    std::vector<std::u16string_view> spans;
-    for (const auto& m : richTextRegex_2().FindAll(text))
-        spans.push_back(std::u16string_view(text).substr(m.begin, m.end - m.begin));
-    auto spanHolding = [&](std::u16string_view piece) -> const std::u16string_view* {
-        for (const auto& span : spans) {
-            if (span.find(piece) != std::u16string_view::npos) return &span;
-        }
-        return nullptr;
-    };
-
-    int64_t count = 0;
     std::u16string result;
-    for (std::u16string_view piece : SplitAtTags(text, richTextRegex_1())) {
-        if (piece.empty()) continue;
-        const std::u16string_view* span = spanHolding(piece);
-        if (count + static_cast<int64_t>(piece.size()) <= number) {
-            result.append(span ? *span : piece);
-            count += static_cast<int64_t>(piece.size());
-            continue;
-        }
-        std::u16string_view keep = TextUnits::First(piece, number - count);
-        if (span)
-            result.append(TextUnits::ReplaceAll(TextUnits::ReplaceAll(*span, piece, u"|"), u"|", keep));
-        else
-            result.append(keep);
-        count += static_cast<int64_t>(keep.size());
+    int64_t room = number;
+    bool full = false;
+    auto appendVisible = [&](std::u16string_view piece) {
+        if (full || piece.empty()) return;
+        std::u16string_view keep = TextUnits::First(piece, room);
+        result.append(keep);
+        room -= static_cast<int64_t>(keep.size());
+        full = keep.size() < piece.size();
+    };
+    size_t span = 0;
+    auto inSpan = [&](size_t at) {
+        while (span < spans.size() && spans[span].end <= at) ++span;
+        return span < spans.size() && spans[span].begin <= at;
+    };
+    size_t at = 0;
+    for (const auto& tag : tags) {
+        appendVisible(units.substr(at, tag.begin - at));
+        for (size_t i = tag.begin; i < tag.end; ++i)
+            if (inSpan(i)) result += units[i];
+        at = tag.end;
     }
+    appendVisible(units.substr(at));
     return engine::Text::FromUtf16(result);
 }
 

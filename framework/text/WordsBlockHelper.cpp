@@ -8,7 +8,6 @@
 #include "engine/assets/ByteAssets.h"
 #include "engine/core/Text.h"
 #include "framework/resources/ResourceManager.h"
-#include "framework/text/CSTool.h"
 
 namespace Marrowby {
 
@@ -49,9 +48,41 @@ const WordFilter& WordsBlockHelper::Words() {
     return *hashSet;
 }
 
+// The link pattern read as a scan: "[", an optional "-", digits and "#" fix where a tag's text
+// starts; the shortest run of at least one unit then ends at the first "]" two or more units
+// after the "#". When no "]" follows there, no later tag can end either. Each unit is looked at
+// a bounded number of times, so a long message costs linear time and is masked whole (the
+// pattern itself would search to the end of the text from every "[#").
+std::vector<TextPattern::Match> WordsBlockHelper::FindHrefTags(std::u16string_view text) {
+    std::vector<TextPattern::Match> tags;
+    size_t from = 0;
+    for (size_t open = text.find(u'['); open != std::u16string_view::npos; open = text.find(u'[', from)) {
+        size_t hash = open + 1;
+        if (hash < text.size() && text[hash] == u'-') ++hash;
+        while (hash < text.size() && text[hash] >= u'0' && text[hash] <= u'9') ++hash;
+        if (hash >= text.size() || text[hash] != u'#') {
+            from = open + 1;
+            continue;
+        }
+        size_t close = hash + 2 < text.size() ? text.find(u']', hash + 2) : std::u16string_view::npos;
+        if (close == std::u16string_view::npos) break;
+        tags.push_back({open, close + 1});
+        from = close + 1;
+    }
+    return tags;
+}
+
 std::string WordsBlockHelper::ShieldHref(const std::string& txt) {
-    std::u16string units = CSTool::BoundForMatching(engine::Text::ToUtf16(txt));
-    return engine::Text::FromUtf16(_inputTagRegex().Replace(units, WordFilter::MASK));
+    std::u16string units = engine::Text::ToUtf16(txt);
+    std::u16string out;
+    size_t copied = 0;
+    for (const auto& tag : FindHrefTags(units)) {
+        out.append(units, copied, tag.begin - copied);
+        out.append(WordFilter::MASK);
+        copied = tag.end;
+    }
+    out.append(units, copied);
+    return engine::Text::FromUtf16(out);
 }
 
 std::string WordsBlockHelper::ConvertToFilterWords(const std::string& raw) {

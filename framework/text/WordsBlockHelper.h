@@ -8,6 +8,8 @@
 // call raise an error and leaves the set unloaded, so the next call tries again.
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "framework/text/TextPattern.h"
 #include "framework/text/WordFilter.h"
@@ -21,7 +23,10 @@ struct WordsBlockHelper {
     // The set, none until the first filter call loads it.
     static std::shared_ptr<const WordFilter> hashSet;
 
+    // `txt` with every link tag (a match of _inputTagRegex) replaced by "***".
     static std::string ShieldHref(const std::string& txt);
+    // The matches of _inputTagRegex over `text`, left to right without overlap, in linear time.
+    static std::vector<TextPattern::Match> FindHrefTags(std::u16string_view text);
     static std::string ConvertToFilterWords(const std::string& raw);
     static bool HasBlockWords(const std::string& raw);
     static bool HasBlockWordsByDelStr(const std::string& raw);

@@ -13,6 +13,7 @@
 
 #include "apps/devserver/FileServer.h"
 #include "apps/devserver/SpeechServer.h"
+#include "engine/audio/AudioDecoders.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/Microphone.h"
 #include "engine/core/SceneObject.h"
@@ -101,10 +102,19 @@ TEST_F(SpeechServiceTest, RecognitionErrorsArePassedOnInTheResponse) {
 }
 
 TEST_F(SpeechServiceTest, SynthesisSendsClampedParametersAndGetsAClip) {
-    // With espeak-ng missing the service answers a tone; either way a clip comes back.
-    for (const std::string program : {"espeak-ng", "/nonexistent/espeak-ng"}) {
-        SCOPED_TRACE(program);
-        devserver::SpeechServer service(Options(program));
+    // With espeak-ng missing the service answers a tone; either way a clip comes back, as MPEG
+    // audio the way the real service answers, or as WAV when asked to.
+    struct Case {
+        std::string program;
+        bool wav;
+    };
+    for (const Case& c : {Case{"espeak-ng", false}, Case{"/nonexistent/espeak-ng", false}, Case{"espeak-ng", true}}) {
+        const std::string& program = c.program;
+        SCOPED_TRACE(program + (c.wav ? " wav" : " mp3"));
+        log.Clear();
+        auto options = Options(program);
+        options.wavAnswers = c.wav;
+        devserver::SpeechServer service(options);
         std::vector<std::string> notices;
         std::string error;
         ASSERT_TRUE(service.Start(0, error)) << error;
@@ -122,7 +132,7 @@ TEST_F(SpeechServiceTest, SynthesisSendsClampedParametersAndGetsAClip) {
         EXPECT_TRUE(answer->Success());
         ASSERT_TRUE(answer->clip);
         EXPECT_GT(answer->clip->Samples(), 0);
-        EXPECT_TRUE(log.Contains("[SpeechClient] response type: audio/wav"));
+        EXPECT_TRUE(log.Contains(c.wav ? "[SpeechClient] response type: audio/wav" : "[SpeechClient] response type: audio/mp3"));
         EXPECT_TRUE(std::any_of(log.Lines().begin(), log.Lines().end(), [](const auto& l) {
             return l.text.rfind("[SpeechClient] http://", 0) == 0 && l.text.find("tok=***&cuid=") != std::string::npos;
         }));
@@ -149,8 +159,11 @@ TEST_F(SpeechServiceTest, AFailedTokenFetchIsFinalForTheClient) {
     EXPECT_EQ(tts.tokenFetchStatus(), TokenFetchStatus::Failed);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
                              "[SpeechClient] Token was fetched failed. Please check your APIKey and SecretKey"));
-    // The next request answers at once, without asking the service anything.
+    // The next request answers on the next frame (never inside the call), without asking the
+    // service anything.
     engine::StartTask(tts.Synthesis("b", [&](const TtsResponse& r) { answers.push_back(r); }));
+    EXPECT_EQ(answers.size(), 1u);
+    Step();
     ASSERT_EQ(answers.size(), 2u);
     for (const auto& a : answers) {
         EXPECT_EQ(a.err_no, -1);
@@ -168,6 +181,42 @@ TEST_F(SpeechServiceTest, AFailedTokenFetchIsFinalForTheClient) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Token fetched failed, please check your APIKey and SecretKey"));
     EXPECT_EQ(speech.RecognitionRequests(), 0);
     ExpectNoSecretsLogged(tts);
+}
+
+// The service's MPEG answer decodes to the sound it was made from: the tone's length and
+// loudness survive the round trip through LAME and libmpg123.
+TEST(SpeechMpeg, EncodedAnswerDecodesToTheSameSound) {
+    std::vector<uint8_t> wav = devserver::SpeechServer::EncodeMp3({});
+    EXPECT_TRUE(wav.empty());
+    engine::PcmBuffer tone;
+    tone.frequency = 16000;
+    tone.samples.resize(16000);
+    for (size_t i = 0; i < tone.samples.size(); ++i)
+        tone.samples[i] = 0.5f * static_cast<float>(std::sin(2 * M_PI * 440 * static_cast<double>(i) / 16000));
+    auto* clip = engine::AudioClip::FromPcm("tone", tone);
+    uint32_t length = 0;
+    std::vector<uint8_t> mp3 = devserver::SpeechServer::EncodeMp3(WavUtil::GetWav(clip, length, false));
+    engine::DestroyImmediate(clip);
+    ASSERT_FALSE(mp3.empty());
+    EXPECT_EQ(engine::SniffSoundFormat(mp3), engine::SoundFormat::Mpeg);
+    engine::PcmBuffer decoded;
+    std::string error;
+    ASSERT_TRUE(engine::DecodeSound(mp3, decoded, error)) << error;
+    EXPECT_EQ(decoded.channels, 1);
+    EXPECT_EQ(decoded.frequency, 16000);
+    // The encoder's delay and padding add at most a few frames of 1152 samples.
+    EXPECT_GE(decoded.Frames(), 16000);
+    EXPECT_LE(decoded.Frames(), 16000 + 3 * 1152);
+    double sum = 0;
+    for (float v : decoded.samples) sum += static_cast<double>(v) * v;
+    const double rms = std::sqrt(sum / static_cast<double>(decoded.samples.size()));
+    EXPECT_NEAR(rms, 0.5 / std::sqrt(2.0), 0.05);
+    // Cut short or damaged, it is refused with a reason, never read past its end.
+    for (size_t keep : {size_t(2), size_t(3), size_t(40)}) {
+        std::vector<uint8_t> cut(mp3.begin(), mp3.begin() + static_cast<long>(keep));
+        EXPECT_FALSE(engine::DecodeSound(cut, decoded, error)) << keep;
+        EXPECT_FALSE(error.empty());
+    }
 }
 
 TEST(SpeechUrls, SecretQueryValuesAreRedacted) {
@@ -253,16 +302,55 @@ TEST_F(SpeechServiceTest, RecordedClipGoesToTheFileServerAndComesBackAsSoundAndT
     EXPECT_FALSE(player->IsPlaying());
 
     std::vector<std::string> texts;
-    mic->VoiceToText("7_1_2_1_2", [&](const std::string& t) { texts.push_back(t); });
+    mic->VoiceToText("7_1_2_1_2", [&](std::optional<std::string> t) { texts.push_back(t.value_or("<none>")); });
     ASSERT_TRUE(Until([&] { return texts.size() == 1; }));
     EXPECT_EQ(texts[0], "你好世界");
     EXPECT_EQ(speech.LastRecognitionType(), "audio/pcm;rate=8000");
     // The saved text answers the second call at once.
-    mic->VoiceToText("7_1_2_1_2", [&](const std::string& t) { texts.push_back(t); });
+    mic->VoiceToText("7_1_2_1_2", [&](std::optional<std::string> t) { texts.push_back(t.value_or("<none>")); });
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[1], "你好世界");
     EXPECT_EQ(speech.RecognitionRequests(), 1);
     EXPECT_EQ(speech.TokenRequests(), 1);
+}
+
+// VoiceToText calls back exactly once whatever happens: none when the clip cannot be had or the
+// service cannot be asked.
+TEST_F(SpeechServiceTest, VoiceToTextCallsBackOnceWhenTheClipOrTheServiceFails) {
+    ServerFileManager::Instance()->Init(files.UploadUrl(), files.DownloadUrl());
+    // A file on the file server that is no WAV.
+    httplib::Client client("127.0.0.1", std::stoi(files.Url().substr(files.Url().rfind(':') + 1)));
+    ASSERT_EQ(client.Post("/upload", httplib::MultipartFormDataItems{{"time", "1", "", ""}, {"token", "t", "", ""},
+                                                                     {"uploadFile", "not a wav", "junk_1", ""}})
+                  ->status,
+              200);
+    auto* mic = engine::SceneObject::Create("Mic")->AddComponent<MicrophoneManager>();
+    Step();
+    // A clip in memory for the failing token case.
+    auto* clip = engine::AudioClip::Create("held_1", 8000, 1, 8000);
+    mic->InitMicrophone();
+    mic->Saver()->AddAudioClip("held_1", clip);
+    struct Case {
+        std::string name;
+        std::string secret;
+    };
+    const Case cases[] = {
+        {"missing_1", "app-secret"},  // the file server answers 404
+        {"junk_1", "app-secret"},     // undecodable
+        {"../x", "app-secret"},       // refused name
+        {"held_1", "wrong-secret"},   // the token fetch fails
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mic->InitBaiduAip("app-key", c.secret);
+        std::vector<std::optional<std::string>> answers;
+        mic->VoiceToText(c.name, [&](std::optional<std::string> t) { answers.push_back(t); });
+        ASSERT_TRUE(Until([&] { return !answers.empty(); }));
+        Step(130, 0.01);  // past the download's random wait: nothing more comes
+        ASSERT_EQ(answers.size(), 1u);
+        EXPECT_FALSE(answers[0].has_value());
+    }
+    EXPECT_EQ(speech.RecognitionRequests(), 0);
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 // separated by "\n") up to the first 0xFF byte, then the text. Besides running clean under the
 // sanitizers, the results must hold: the one-pass word search and masking agree with the
 // word-by-word way, clipping a text without tags gives a prefix no longer than the count, and the
-// inserted line break is the only change ChatAutoBr makes.
+// inserted line break is the only change ChatAutoBr makes, and the linear link scan finds the
+// link pattern's matches.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,6 +15,7 @@
 #include "engine/core/Text.h"
 #include "framework/text/CSTool.h"
 #include "framework/text/WordFilter.h"
+#include "framework/text/WordsBlockHelper.h"
 
 namespace fuzzing {
 
@@ -50,7 +52,7 @@ inline int RunChatText(const uint8_t* data, size_t size) {
     auto normal = [](std::u16string_view u) { return engine::Text::ToUtf16(engine::Text::FromUtf16(u)); };
     std::string clipped = Marrowby::CSTool::GetValidChatContent(text, number);
     std::u16string clippedUnits = engine::Text::ToUtf16(clipped);
-    std::u16string bounded = normal(Marrowby::CSTool::BoundForMatching(units));
+    std::u16string bounded = normal(units);
     if (bounded.find(u'<') == std::u16string::npos) {
         if (clippedUnits.size() > static_cast<size_t>(number < 0 ? 0 : number)) __builtin_trap();
         if (bounded.compare(0, clippedUnits.size(), clippedUnits) != 0) __builtin_trap();
@@ -66,6 +68,15 @@ inline int RunChatText(const uint8_t* data, size_t size) {
         if (at == std::u16string::npos) __builtin_trap();
     }
     Marrowby::CSTool::IsEmoji(text);
+
+    // The link scan finds what the link pattern finds (on texts short enough for the pattern).
+    if (units.size() <= 4096) {
+        auto scanned = Marrowby::WordsBlockHelper::FindHrefTags(units);
+        auto matched = Marrowby::WordsBlockHelper::_inputTagRegex().FindAll(units);
+        if (scanned.size() != matched.size()) __builtin_trap();
+        for (size_t i = 0; i < scanned.size(); ++i)
+            if (scanned[i].begin != matched[i].begin || scanned[i].end != matched[i].end) __builtin_trap();
+    }
     return 0;
 }
 

@@ -183,7 +183,9 @@ TEST(SoundDecodingTest, OggVorbisDecodesFromMemory) {
     EXPECT_FALSE(DecodeSound(cut, pcm, error));
     EXPECT_FALSE(DecodeSound(std::vector<uint8_t>{'O', 'g', 'g', 'S'}, pcm, error));
     EXPECT_FALSE(DecodeSound(std::vector<uint8_t>{'I', 'D', '3', 3}, pcm, error));
-    EXPECT_EQ(error, "neither a WAV nor an Ogg Vorbis file");
+    EXPECT_EQ(error, "no MPEG audio frames");
+    EXPECT_FALSE(DecodeSound(std::vector<uint8_t>{'w', 'x', 'y', 'z'}, pcm, error));
+    EXPECT_EQ(error, "neither a WAV, an Ogg Vorbis nor an MPEG audio file");
 }
 
 TEST(SoundDecodingTest, ResamplingKeepsTheDurationAndTheLevel) {

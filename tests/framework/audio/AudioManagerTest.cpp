@@ -205,6 +205,55 @@ TEST_F(AudioManagerTest, StoppingVoicesReportsPendingCallbacksAtOnce) {
     EXPECT_EQ(calls, 1);
 }
 
+// A stopped or failed line drops its callback: it never runs, not even at the end of a later
+// line of the same sheet played without one.
+TEST_F(AudioManagerTest, StoppedOrFailedLinesDropTheirCallbacks) {
+    struct Case {
+        const char* name;
+        std::function<void()> end;  // ends the line somehow, right after it started
+    };
+    const Case cases[] = {
+        {"Stop", [&] { manager->Stop("Vocal_Ch1"); }},
+        {"StopAll", [&] { manager->StopAll(); }},
+        {"failed cue", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int calls = 0;
+        manager->Play("Vocal_Ch1", c.end ? "Line01" : "NoSuchLine", [&] { ++calls; });
+        Step();
+        if (c.end) c.end();
+        Step();
+        EXPECT_TRUE(manager->overActions.empty());
+        manager->Play("Vocal_Ch1", "Line02", nullptr);
+        Seconds(1.0);
+        EXPECT_EQ(calls, 0);
+    }
+}
+
+// With every voice of the pool busy, the oldest sound effect gives its voice up first: the
+// looping music and a voice line (with its callback) play on.
+TEST_F(AudioManagerTest, AFullPoolTakesTheOldestSoundEffectFirst) {
+    manager->Play("BGM_Town", "Day", nullptr);
+    Step();
+    int lineEnded = 0;
+    manager->Play("Vocal_Ch1", "Line01", [&] { ++lineEnded; });
+    Step();
+    engine::AtomSource* ui = nullptr;
+    for (int i = 0; i < AudioManager::VOICE_POOL_VOICES + 5; ++i) {
+        manager->Play("UI", "Tab", nullptr);
+        ui = Source("UI");
+        ASSERT_NE(ui, nullptr);
+    }
+    Step();
+    EXPECT_EQ(manager->playbackBGM.GetStatus(), AtomStatus::Playing);
+    EXPECT_EQ(Source("Vocal_Ch1")->GetStatus(), AtomStatus::Playing);
+    EXPECT_EQ(ui->GetStatus(), AtomStatus::Playing);
+    Seconds(0.6);
+    EXPECT_EQ(lineEnded, 1);
+    EXPECT_EQ(manager->playbackBGM.GetStatus(), AtomStatus::Playing);
+}
+
 TEST_F(AudioManagerTest, CategoryVolumesReachTheirSourcesOnly) {
     manager->Play("UI", "Tab", nullptr);
     manager->Play("Vocal_Ch1", "Line01", nullptr);

@@ -244,7 +244,7 @@ TEST_F(VoiceMessageSupportTest, ScriptsReachTheManagerTimersAndSettings) {
         local m = Marrowby.VoiceMessageManager.Ins
         assert(m.appId == "1400000001" and #m.userId == 18 and m.sUid == 4 and not m.mIsRecording)
         local ok, key = pcall(function() return m.authKey end)
-        assert(not ok or key == nil, "the key is not a script field")
+        assert(not ok or key == nil, "the key is not readable from scripts")
         m:InitDataFromLua(30, "chat")
         assert(m.max_length == 30 and m.save_path == "chat")
         m:DownloadAudioFile("../../x", "", function(path) downloaded = path end)
@@ -253,6 +253,38 @@ TEST_F(VoiceMessageSupportTest, ScriptsReachTheManagerTimersAndSettings) {
     ASSERT_TRUE(run.ok) << run.error;
     Step();
     EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "下载失败" + std::to_string(engine::voice::INVALID_FILE_ID)));
+}
+
+// The key the SDK is given is the one set last, through the manager (scripts included) or
+// UserConfig; initialising applies it and never puts an older one back.
+TEST_F(VoiceMessageSupportTest, TheAuthKeySetLastWins) {
+    engine::lua::AddModule("Marrowby.VoiceMessage", &BindVoiceMessage);
+    engine::lua::State state(engine::lua::Options::Sandboxed());
+    auto applied = [](const std::string& key) {
+        return engine::voice::Context::Get().GetPtt().AuthBuffer() ==
+               UserConfig::GetAuthBuffer(UserConfig::GetAppID(), UserConfig::GetUserID(), "", key);
+    };
+    UserConfig::SetAuthKey("1111111111111111");
+    auto* manager = engine::SceneObject::Create("Chat")->AddComponent<VoiceMessageManager>();
+    UserConfig::SetAuthKey("2222222222222222");
+    manager->InitDataFromLua(10, "");
+    EXPECT_TRUE(applied("2222222222222222"));
+    EXPECT_EQ(UserConfig::GetAuthKey(), "2222222222222222");
+
+    auto run = state.Run(R"(
+        local m = Marrowby.VoiceMessageManager.Ins
+        m.authKey = "3333333333333333"
+        assert(m.authKey == nil, "set, never read")
+        m:InitDataFromLua(10, "")
+    )", "set from a script");
+    ASSERT_TRUE(run.ok) << run.error;
+    EXPECT_TRUE(applied("3333333333333333"));
+    run = state.Run(R"(
+        Marrowby.UserConfig.SetAuthKey("4444444444444444")
+        Marrowby.VoiceMessageManager.Ins:InitDataFromLua(10, "")
+    )", "set through the settings");
+    ASSERT_TRUE(run.ok) << run.error;
+    EXPECT_TRUE(applied("4444444444444444"));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/Microphone.h"
 #include "engine/core/SceneObject.h"
 #include "framework/audio/AudioClipSaver.h"
@@ -113,6 +114,23 @@ TEST_F(VoiceRecordingTest, RecordingsAreNamedWithTheirRoundedLengthAndQueued) {
     EXPECT_TRUE(log.Contains("start record."));
 }
 
+// A recording that fills its buffer ends by itself; stopping it then delivers the whole buffer
+// like any other recording instead of losing it.
+TEST_F(VoiceRecordingTest, ARecordingThatFilledItsBufferIsDeliveredWhole) {
+    mic->record_time = 2;
+    auto rejected = Record("f_1_1_1", 3.0);
+    EXPECT_FALSE(rejected.has_value());
+    ASSERT_EQ(mic->uploadQueue.size(), 1u);
+    EXPECT_EQ(mic->uploadQueue.front().ClipName, "f_1_1_1_2");
+    EXPECT_EQ(mic->uploadQueue.front().Bytes.size(), 44u + 2u * 16000u);
+    EXPECT_FALSE(mic->IsRecorded());
+    // Stopping again has nothing left to deliver.
+    bool called = false;
+    mic->StopRecord("f_1_1_1", 0, "", [&](std::optional<std::string>) { called = true; });
+    EXPECT_FALSE(called);
+    EXPECT_EQ(mic->uploadQueue.size(), 1u);
+}
+
 TEST_F(VoiceRecordingTest, CancelAndStopWithoutARecordingDoNothingMore) {
     bool called = false;
     mic->StopRecord("1_2_3_1", 0, "", [&](std::optional<std::string>) { called = true; });
@@ -136,7 +154,7 @@ TEST_F(VoiceRecordingTest, NamesThatAreNotPlainAreRefusedBeforeTheyTouchFilesOrA
 
     // A name from another player reaches neither the local store nor the file server.
     bool called = false;
-    for (const std::string& name : std::vector<std::string>{"../secret", "a/b", "", std::string(200, 'a'), "名字"}) {
+    for (const std::string& name : std::vector<std::string>{"../secret", "a/b", "", std::string(200, 'a'), "a\nb"}) {
         mic->GetRecord(name, [&](engine::AudioClip*) { called = true; });
     }
     Step(120, 0.01);
@@ -178,7 +196,8 @@ TEST_F(VoiceRecordingTest, UploadsRunOneAtATimeInQueueOrderAndReportFailuresToo)
         received.push_back(req.get_file_value("uploadFile").filename);
         cv.wait_for(lock, std::chrono::seconds(10), [&] { return released; });
         --running;
-        res.status = 500;  // the server refuses: the upload is reported finished all the same
+        // The server refuses the second: it is reported finished all the same, with no name.
+        if (received.size() == 2) res.status = 403;
     });
     ServerFileManager::Instance()->Init(server.Url("/upload"), "");
     std::vector<std::string> finished;
@@ -204,7 +223,8 @@ TEST_F(VoiceRecordingTest, UploadsRunOneAtATimeInQueueOrderAndReportFailuresToo)
     cv.notify_all();
     ASSERT_TRUE(testsupport::StepUntilReal([&] { return finished.size() == 3; }));
     const std::vector<std::string> order = {"u_1_1_1_1", "u_1_1_2_1", "u_1_1_3_1"};
-    EXPECT_EQ(finished, order);
+    EXPECT_EQ(finished, (std::vector<std::string>{"u_1_1_1_1", "<none>", "u_1_1_3_1"}));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "MicrophoneManager---------------> upload of u_1_1_2_1 failed: HTTP error 403"));
     std::lock_guard lock(mutex);
     EXPECT_EQ(received, order);
     EXPECT_FALSE(mic->isUpLoading);
@@ -246,6 +266,31 @@ TEST_F(VoiceStoresTest, ClipStoreKeepsTheMostRecentAndIgnoresKnownNames) {
     EXPECT_EQ(saver.Count(), 0u);
 }
 
+// A clip the store drops while an audio source plays it lives on until the sound is over.
+TEST_F(VoiceStoresTest, ADroppedClipLivesWhileItPlays) {
+    engine::Audio::Open(engine::AudioOutput::Null);
+    auto* source = engine::SceneObject::Create("Player")->AddComponent<engine::AudioSource>();
+    AudioClipSaver saver(1);
+    auto* first = engine::AudioClip::Create("first", 8000, 1, 8000);  // 1 s
+    saver.AddAudioClip("first", first);
+    source->SetClip(first);
+    source->Play();
+    engine::Handle<engine::AudioClip> playing(first);
+    saver.AddAudioClip("second", engine::AudioClip::Create("second", 100, 1, 8000));
+    EXPECT_EQ(saver.GetAudioClip("first"), nullptr);
+    Step(50, 0.01);
+    saver.ReleaseUnused();
+    Step();
+    ASSERT_TRUE(playing);
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_EQ(source->GetClip(), first);
+    Step(60, 0.01);
+    EXPECT_FALSE(source->IsPlaying());
+    saver.ReleaseUnused();
+    Step();
+    EXPECT_FALSE(playing);
+}
+
 TEST_F(VoiceStoresTest, TextStoreKeepsFirstTextsAndDropsTheOldest) {
     VoiceTextSaver texts(2);
     texts.Save("a", "one");
@@ -271,10 +316,13 @@ TEST_F(VoiceStoresTest, LocalStoreCreatesItsFolderAndTakesOnlyPlainNames) {
     EXPECT_EQ(store.FileToBytes("p1_2_3_4_5"), (std::vector<uint8_t>{1, 2, 3}));
     EXPECT_FALSE(store.FileToBytes("missing").has_value());
 
+    // Only what is unsafe as a file name is refused.
     const std::pair<std::string, bool> names[] = {
-        {"Ab-9_z", true}, {std::string(128, 'a'), true}, {std::string(129, 'a'), false}, {"", false},
-        {"..", false},    {"a/b", false},                {"a\\b", false},                {"a.wav", false},
-        {"a b", false},   {"é", false},                  {std::string("a\0b", 3), false},
+        {"Ab-9_z", true},  {std::string(128, 'a'), true}, {"a.wav", true},   {"a:b", true},
+        {"a b", true},     {"é", true},                   {"语音_1", true},  {".hidden", true},
+        {std::string(129, 'a'), false}, {"", false},      {".", false},      {"..", false},
+        {"a..b", false},   {"a/b", false},                {"a\\b", false},   {std::string("a\0b", 3), false},
+        {"a\nb", false},   {"a\x7f", false},
     };
     for (const auto& [name, ok] : names) EXPECT_EQ(LocalAudioSaver::IsValidName(name), ok) << name;
     EXPECT_FALSE(store.ByteToFile("../escape", {1}));

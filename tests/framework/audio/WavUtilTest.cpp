@@ -190,6 +190,10 @@ TEST_F(WavUtilTest, SaveWritesTheFileIntoTheMusicFolder) {
         EXPECT_FALSE(WavUtil::Save(bad, clip, false)) << bad;
         EXPECT_TRUE(log.Contains(LogLevel::Error, "WavUtil.Save: refused file name \"" + std::string(bad) + "\""));
     }
+    // No clip: refused, and no empty file is left behind.
+    EXPECT_FALSE(WavUtil::Save("none", nullptr, false));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "WavUtil.Save: no clip to save as \"none\""));
+    EXPECT_FALSE(std::filesystem::exists(temp.Path() / "data/Download/Music/none.wav"));
 }
 
 }  // namespace

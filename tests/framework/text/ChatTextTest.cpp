@@ -33,8 +33,9 @@ TEST(ChatTextTest, ClippingKeepsColourSpans) {
         {"ab<color=#ff0000>hello</color>", 2, "ab<color=#ff0000></color>"},
         // The opening tag is dropped; the closing one is too short for the tag pattern and stays.
         {"<size=30>big</size>", 20, "big</size>"},
-        // A "|" typed in the message splits it like a tag and disappears.
-        {"<size=30>a|b", 5, "ab"},
+        // A "|" typed in the message is a visible character like any other.
+        {"<size=30>a|b", 5, "a|b"},
+        {"<size=30>a|b|c", 3, "a|b"},
         // The tag pattern takes "<b>x</b>" as one tag of six characters: the "x" goes with it.
         {"<b>x</b>y", 5, "y"},
         // Units, not bytes: each ideograph counts one, a character outside the plane two.
@@ -44,6 +45,23 @@ TEST(ChatTextTest, ClippingKeepsColourSpans) {
         {"a" + GRIN + "b", 2, "a"},
         {"<color=#ff0000>a" + GRIN + "b</color>", 2, "<color=#ff0000>a</color>"},
         {"<color=#ff0000>" + GRIN + GRIN + "</color>", 3, "<color=#ff0000>" + GRIN + "</color>"},
+        // The text is rebuilt by position: a plain piece that also occurs inside an earlier
+        // colour span stays itself (no other player's coloured name can be pulled in), and a
+        // span's text is not repeated.
+        {"<color=#ffcc00>Rin</color>: x|c", 20, "<color=#ffcc00>Rin</color>: x|c"},
+        {"<color=#ffcc00>Rin</color>: R", 20, "<color=#ffcc00>Rin</color>: R"},
+        {"<color=#ff0000>abc</color>b", 10, "<color=#ff0000>abc</color>b"},
+        {"<color=#ff0000>abc</color>b", 2, "<color=#ff0000>ab</color>"},
+        // Clipping never touches tag names, even when the visible text repeats them.
+        {"<col=#ff0000>col</col>", 2, "co"},
+        {"<color=#ff0000>col</color>", 2, "<color=#ff0000>co</color>"},
+        {"<color=#ff0000>color</color>x", 3, "<color=#ff0000>col</color>"},
+        // Once a character does not fit, nothing after it is kept: the result's visible text is
+        // a prefix of the message's.
+        {"<color=#ff0000>ab" + GRIN + "</color>cd", 3, "<color=#ff0000>ab</color>"},
+        {"<size=30>a" + GRIN + "b", 2, "a"},
+        // Spans reached after the limit keep their tags, whatever stands between them.
+        {"<color=#ff0000>ab</color>cd<color=#00ff00>ef</color>", 3, "<color=#ff0000>ab</color>c<color=#00ff00></color>"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CSTool::GetValidChatContent(c.content, c.number), c.expected) << c.content << " / " << c.number;
@@ -100,14 +118,20 @@ TEST(ChatTextTest, BacktrackingStopsAtTheMatchLimit) {
     EXPECT_THROW(Marrowby::TextPattern("(", Marrowby::TextPattern::Default), std::invalid_argument);
 }
 
-TEST(ChatTextTest, OnlyTheFirstUnitsOfALongTextAreSearched) {
+// A long message is searched and returned whole: tags past the first few thousand units count.
+TEST(ChatTextTest, LongTextsAreSearchedWhole) {
     testsupport::LogCapture log;
-    // Text past the bound is not searched; a tag inside it is found.
-    std::string padding(CSTool::MAX_CHAT_UNITS, 'x');
-    EXPECT_FALSE(CSTool::IsEmoji(padding + "[<smile>]"));
-    EXPECT_TRUE(CSTool::IsEmoji(padding.substr(9) + "[<smile>]"));
-    std::string clipped = CSTool::GetValidChatContent(padding + "<color=#ff0000>hello</color>", 1 << 20);
-    EXPECT_EQ(clipped, padding);
+    std::string padding(3000, 'x');
+    EXPECT_TRUE(CSTool::IsEmoji(padding + "[<smile>]"));
+    EXPECT_FALSE(CSTool::IsEmoji(padding + "[<smile>"));
+    EXPECT_EQ(CSTool::GetValidChatContent(padding + "<color=#ff0000>hello</color>", 1 << 20),
+              padding + "<color=#ff0000>hello</color>");
+    EXPECT_EQ(CSTool::GetValidChatContent(padding + "<size=30>big", 1 << 20), padding + "big");
+    EXPECT_EQ(CSTool::GetValidChatContent(padding + "<size=30>big", 3001), padding + "b");
+    // Many "[<" without an end: the scan stays linear.
+    std::string opens;
+    for (int i = 0; i < 100000; ++i) opens += "[<";
+    EXPECT_FALSE(CSTool::IsEmoji(opens));
     EXPECT_TRUE(log.Lines().empty());
 }
 

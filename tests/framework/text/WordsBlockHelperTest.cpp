@@ -78,8 +78,16 @@ TEST(WordsBlockTextTest, LinkTagsAndKeptCharacters) {
         {"[#]", "[#]"},
         {"[a#b]", "[a#b]"},
         {"[#a][#b]", "******"},
+        {"[#]]", "***"},
+        {"[-#a]", "***"},
+        {"[-x#a] [1-#a]", "[-x#a] [1-#a]"},
+        {"[[#a]", "[***"},
+        {"[#a", "[#a"},
     };
     for (const auto& c : cases) EXPECT_EQ(WordsBlockHelper::ShieldHref(c.text), c.shielded) << c.text;
+    // A long message is masked whole and returned whole.
+    std::string padding(3000, 'x');
+    EXPECT_EQ(WordsBlockHelper::ShieldHref(padding + "[#guild]" + padding), padding + "***" + padding);
     EXPECT_EQ(WordsBlockHelper::DelStr("Hi, 你好! 123"), "Hi你好123");
     // The range ends at U+9FBB; full-width digits and characters outside the plane are dropped.
     EXPECT_EQ(WordsBlockHelper::DelStr("\xE4\xB8\x80\xE9\xBE\xBB\xE9\xBE\xBC\xEF\xBC\x91\xF0\xA0\x80\x80z"),
