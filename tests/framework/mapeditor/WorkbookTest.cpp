@@ -182,6 +182,37 @@ TEST_F(WorkbookTest, DamagedAndHostileWorkbooksAreRefusedNamingThePart) {
     }
 }
 
+// A zip bomb that lies: its directory records 1000 bytes for a sheet that unpacks to 65 MiB.
+TEST_F(WorkbookTest, AnEntryLyingAboutItsSizeIsStoppedWhileItUnpacks) {
+    Parts parts = TwoSheetWorkbook("");
+    parts["xl/worksheets/sheet1.xml"] = "<worksheet><sheetData/>" + std::string(size_t(65) << 20, ' ') + "</worksheet>";
+    WritePackage(path(), parts);
+    std::string bytes = testsupport::ReadFile(path());
+    const std::string name = "xl/worksheets/sheet1.xml";
+    auto le16 = [&](size_t at) { return size_t(uint8_t(bytes[at])) | size_t(uint8_t(bytes[at + 1])) << 8; };
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    int patched = 0;
+    for (size_t at = 0; at + 46 < bytes.size(); ++at) {
+        if (bytes.compare(at, 4, "PK\x03\x04") == 0 && le16(at + 26) == name.size() && bytes.compare(at + 30, name.size(), name) == 0) {
+            put32(at + 22, 1000);
+            ++patched;
+        }
+        if (bytes.compare(at, 4, "PK\x01\x02") == 0 && le16(at + 28) == name.size() && bytes.compare(at + 46, name.size(), name) == 0) {
+            put32(at + 24, 1000);
+            ++patched;
+        }
+    }
+    ASSERT_EQ(patched, 2);
+    testsupport::WriteFile(path(), bytes);
+    Workbook book;
+    std::string error;
+    ASSERT_TRUE(book.Open(path(), error)) << error;
+    EXPECT_FALSE(book.OpenSheet("MapEditor", error));
+    EXPECT_EQ(error, name + ": unpacks to more than 64 MiB") << "stopped by the count of bytes unpacked";
+}
+
 TEST_F(WorkbookTest, TruncatedAndForeignFilesAreNoWorkbooks) {
     Write("<row r=\"4\"><c r=\"A4\"><v>1</v></c></row>");
     std::string bytes = testsupport::ReadFile(path());
