@@ -106,7 +106,7 @@ std::string Escape(std::string_view s) {
     out.reserve(s.size());
     for (size_t i = 0; i < s.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(s[i]);
-        if ((c < 0x20 && c != '\t' && c != '\n') || c == 0x7F || IsEscapeAt(s, i)) {
+        if ((c < 0x20 && c != '\t' && c != '\n') || IsEscapeAt(s, i)) {
             char buf[8];
             std::snprintf(buf, sizeof buf, "_x%04X_", c);
             out += buf;
