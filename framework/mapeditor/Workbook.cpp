@@ -170,6 +170,23 @@ std::string FolderOf(const std::string& part) {
     return slash == std::string::npos ? std::string() : part.substr(0, slash);
 }
 
+// Elements of this local name in XML text, counted without parsing it (a budget check that
+// comes before the document is built).
+size_t CountElements(std::string_view xml, std::string_view local) {
+    size_t count = 0;
+    for (size_t at = xml.find('<'); at != std::string_view::npos; at = xml.find('<', at + 1)) {
+        size_t end = at + 1;
+        while (end < xml.size() && (std::isalnum(static_cast<unsigned char>(xml[end])) || xml[end] == ':' ||
+                                    xml[end] == '_' || xml[end] == '-' || xml[end] == '.'))
+            ++end;
+        std::string_view name = xml.substr(at + 1, end - at - 1);
+        size_t colon = name.rfind(':');
+        if (colon != std::string_view::npos) name.remove_prefix(colon + 1);
+        count += name == local;
+    }
+    return count;
+}
+
 struct StringWriter : pugi::xml_writer {
     std::string out;
     void write(const void* data, size_t size) override { out.append(static_cast<const char*>(data), size); }
@@ -208,7 +225,16 @@ bool ReadSource(zip_source_t* src, std::vector<uint8_t>& out, std::string& error
 struct Workbook::Impl {
     struct Row {
         pugi::xml_node node;
-        std::map<uint32_t, pugi::xml_node> cells;
+        // Cells by column, ascending.
+        std::vector<std::pair<uint32_t, pugi::xml_node>> cells;
+        using Cells = std::vector<std::pair<uint32_t, pugi::xml_node>>;
+        Cells::iterator At(uint32_t column) {
+            return std::lower_bound(cells.begin(), cells.end(), column, [](const auto& e, uint32_t c) { return e.first < c; });
+        }
+        pugi::xml_node Find(uint32_t column) const {
+            auto it = std::lower_bound(cells.begin(), cells.end(), column, [](const auto& e, uint32_t c) { return e.first < c; });
+            return it != cells.end() && it->first == column ? it->second : pugi::xml_node();
+        }
     };
     struct SheetEntry {
         std::string name;
@@ -471,7 +497,7 @@ struct Workbook::Impl {
                     return false;
                 }
                 previousColumn = cc;
-                entry.cells[cc] = c;
+                entry.cells.emplace_back(cc, c);
             }
         }
         return true;
@@ -480,8 +506,7 @@ struct Workbook::Impl {
     pugi::xml_node FindCell(uint32_t row, uint32_t column) const {
         auto r = rows.find(row);
         if (r == rows.end()) return {};
-        auto c = r->second.cells.find(column);
-        return c == r->second.cells.end() ? pugi::xml_node() : c->second;
+        return r->second.Find(column);
     }
 
     pugi::xml_node MakeCell(uint32_t row, uint32_t column) {
@@ -495,20 +520,19 @@ struct Workbook::Impl {
             r = rows.emplace(row, Row{node, {}}).first;
         }
         Row& entry = r->second;
-        auto c = entry.cells.find(column);
-        if (c != entry.cells.end()) return c->second;
-        auto next = entry.cells.upper_bound(column);
+        auto next = entry.At(column);
+        if (next != entry.cells.end() && next->first == column) return next->second;
         std::string name = SiblingName(entry.node, "c");
         pugi::xml_node node;
         if (next != entry.cells.end()) {
             node = entry.node.insert_child_before(name.c_str(), next->second);
         } else {
             // After the last cell, before anything else the row may hold (extensions).
-            pugi::xml_node last = entry.cells.empty() ? pugi::xml_node() : entry.cells.rbegin()->second;
+            pugi::xml_node last = entry.cells.empty() ? pugi::xml_node() : entry.cells.back().second;
             node = last ? entry.node.insert_child_after(name.c_str(), last) : entry.node.prepend_child(name.c_str());
         }
         node.append_attribute("r") = Reference(row, column).c_str();
-        entry.cells.emplace(column, node);
+        entry.cells.insert(next, {column, node});
         return node;
     }
 
@@ -562,7 +586,7 @@ struct Workbook::Impl {
             if (row.cells.empty()) continue;
             if (!minRow) minRow = r;
             maxRow = r;
-            uint32_t first = row.cells.begin()->first, last = row.cells.rbegin()->first;
+            uint32_t first = row.cells.front().first, last = row.cells.back().first;
             if (!minCol || first < minCol) minCol = first;
             if (last > maxCol) maxCol = last;
         }
@@ -662,7 +686,13 @@ bool Workbook::OpenSheet(std::string_view name, std::string& error) {
     m.rows.clear();
     m.sheetData = {};
     m.sheetPart = it->part;
-    if (!m.ReadXml(m.sheetPart, m.sheetDoc, error) || !m.IndexSheet(error)) {
+    std::string text;
+    bool read = m.ReadEntry(m.sheetPart, text, error);
+    if (read && CountElements(text, "c") > MAX_CELLS) {
+        error = m.sheetPart + ": more than " + std::to_string(MAX_CELLS) + " cells";
+        read = false;
+    }
+    if (!read || !Impl::ParseXml(m.sheetPart, text, m.sheetDoc, error) || !m.IndexSheet(error)) {
         m.rows.clear();
         m.sheetData = {};
         m.sheetPart.clear();
@@ -721,8 +751,8 @@ void Workbook::Clear(uint32_t row, uint32_t column) {
     if (!impl_ || !impl_->sheetData) return;
     auto r = impl_->rows.find(row);
     if (r == impl_->rows.end()) return;
-    auto c = r->second.cells.find(column);
-    if (c == r->second.cells.end()) return;
+    auto c = r->second.At(column);
+    if (c == r->second.cells.end() || c->first != column) return;
     pugi::xml_node cell = c->second;
     if (cell.attribute("s")) {
         Impl::Empty(cell);

@@ -11,7 +11,7 @@
 //   std::optional<std::string> v = book.Text(2, 1);   // "7"
 //   book.Save(error);                                 // atomic: written beside, flushed, renamed
 //
-// Reading is bounded (MAX_FILE_BYTES, MAX_ENTRY_BYTES, MAX_ROWS, MAX_COLUMNS); a damaged or
+// Reading is bounded (MAX_FILE_BYTES, MAX_ENTRY_BYTES, MAX_ROWS, MAX_COLUMNS, MAX_CELLS); a damaged or
 // hostile file (bad zip, oversized entry, document type declarations, a reference that does not
 // parse) is refused with an error naming the part, and a failed open leaves the object empty.
 #include <cstdint>
@@ -30,6 +30,9 @@ public:
     static constexpr uint64_t MAX_ENTRY_BYTES = uint64_t(64) << 20;
     static constexpr uint32_t MAX_ROWS = 1048576;
     static constexpr uint32_t MAX_COLUMNS = 16384;
+    // Cells one opened sheet may hold (counted before it is parsed): its document and index
+    // take some 150 bytes a cell.
+    static constexpr size_t MAX_CELLS = size_t(1) << 21;
 
     Workbook();
     ~Workbook();

@@ -136,6 +136,13 @@ TEST_F(WorkbookTest, DamagedAndHostileWorkbooksAreRefusedNamingThePart) {
         {"an entry unpacking past 64 MiB",
          [&](Parts& p) { p["xl/worksheets/sheet1.xml"] = "<worksheet><sheetData/>" + bomb + "</worksheet>"; },
          "xl/worksheets/sheet1.xml: unpacks to more than 64 MiB", false},
+        {"more cells than a sheet may hold",
+         [](Parts& p) {
+             std::string cells;
+             for (size_t i = 0; i <= Workbook::MAX_CELLS; ++i) cells += "<c/>";
+             p["xl/worksheets/sheet1.xml"] = "<worksheet><sheetData><row>" + cells + "</row></sheetData></worksheet>";
+         },
+         "xl/worksheets/sheet1.xml: more than 2097152 cells", false},
         {"a row past the last row", [](Parts& p) { p["xl/worksheets/sheet1.xml"] = std::string("<worksheet><sheetData><row r=\"1000000000\"/></sheetData></worksheet>"); },
          "xl/worksheets/sheet1.xml: row number \"1000000000\"", false},
         {"a cell past the last column",
