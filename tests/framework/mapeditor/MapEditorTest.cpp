@@ -251,3 +251,50 @@ print(book["Notes"]["A2"].value, book["Notes"]["B1"].value, book["Notes"].column
         "keep me 42 30.0\n";
     EXPECT_EQ(out, expected);
 }
+
+// A designer's workbook as another program writes it (shared strings, a bold header, column
+// widths, a second sheet): the tiles change, nothing else does, and that program reads it back.
+TEST_F(MapEditorTest, AWorkbookMadeByAnotherProgramIsEditedInPlace) {
+    std::string made = RunOpenpyxl(R"(
+import sys, openpyxl
+from openpyxl.styles import Font
+book = openpyxl.Workbook()
+sheet = book.active
+sheet.title = "MapEditor"
+sheet["A1"] = "old header"
+sheet["A1"].font = Font(bold=True)
+sheet.column_dimensions["I"].width = 44
+for row in range(4, 9):
+    for column in range(1, 14):
+        sheet.cell(row=row, column=column, value="old %d/%d" % (row, column))
+sheet["N10"] = "designer's note"
+notes = book.create_sheet("Notes")
+notes["A1"] = "keep"
+notes["B2"] = 3.5
+book.save(sys.argv[1])
+print("made")
+)", path(), temp);
+    ASSERT_EQ(made, "made\n");
+    std::string notesBefore = ReadPart(path(), "xl/worksheets/sheet2.xml");
+    ASSERT_FALSE(notesBefore.empty());
+    ASSERT_TRUE(Save(R"(config = { [30] = {UniqueID = 30, StoryPath = "剧情"}, [10] = {UniqueID = 10, Posx = 1}, [20] = {UniqueID = 20} })"));
+    EXPECT_EQ(ReadPart(path(), "xl/worksheets/sheet2.xml"), notesBefore);
+    std::string out = RunOpenpyxl(R"(
+import sys, openpyxl
+book = openpyxl.load_workbook(sys.argv[1])
+sheet = book["MapEditor"]
+print(sheet["A1"].value, sheet["A1"].font.b, sheet.column_dimensions["I"].width)
+for row in sheet.iter_rows(min_row=4, max_row=9, max_col=13, values_only=True):
+    print(row[:3], row[8], sum(v is not None for v in row))
+print(sheet["N10"].value, book["Notes"]["A1"].value, book["Notes"]["B2"].value)
+)", path(), temp);
+    EXPECT_EQ(out,
+              "图块ID True 44.0\n"
+              "(10, 1, None) None 2\n"  // UniqueID and Posx only: the other cells were cleared
+              "(20, None, None) None 1\n"
+              "(30, None, None) 剧情 2\n"
+              "(None, None, None) None 0\n"
+              "(None, None, None) None 0\n"
+              "(None, None, None) None 0\n"
+              "designer's note keep 3.5\n");
+}
