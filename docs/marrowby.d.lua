@@ -1204,6 +1204,43 @@ function Marrowby.LuaHost.Locate(a1) end
 
 function Marrowby.LuaHost.ReloadBundle() end
 
+---@class Marrowby.MapConfig
+---@overload fun(): Marrowby.MapConfig
+---@field UniqueID string
+---@field Posx string
+---@field PosY string
+---@field BaseTileStyle string
+---@field TileMainType string
+---@field TileMinType string
+---@field RewardDrop string
+---@field EffectParam string
+---@field StoryPath string
+---@field TileTowards string
+---@field InitState string
+---@field OneTime string
+---@field ResetState string
+Marrowby.MapConfig = {}
+
+---@return string
+function Marrowby.MapConfig:ToString() end
+
+---@class Marrowby.MapEditor
+---@field dataCount integer (read-only)
+---@field blow_headNameArray string[] (read-only)
+---@field blow_headTypeArray string[] (read-only)
+---@field blow_headAttrArray string[] (read-only)
+---@field LoadMapDic table<integer, Marrowby.MapConfig> (read-only)
+Marrowby.MapEditor = {}
+
+---@return string
+function Marrowby.MapEditor.WorkbookPath() end
+
+---@return boolean
+function Marrowby.MapEditor.Save() end
+
+---@return boolean
+function Marrowby.MapEditor.Load() end
+
 ---@class Marrowby.MaxFPS : engine.Component
 ---@field maxFPS integer
 Marrowby.MaxFPS = {}

@@ -28,6 +28,7 @@
 #include "framework/luahost/LuaBehaviour.h"
 #include "framework/luahost/LuaHost.h"
 #include "framework/luahost/TestBattle.h"
+#include "framework/mapeditor/BindMapEditor.h"
 #include "framework/resources/BindResources.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/resources/SRC.h"
@@ -67,6 +68,7 @@ void RegisterScriptModules() {
     engine::lua::AddModule("Marrowby.VoiceMessage", &BindVoiceMessage);
     engine::lua::AddModule("Marrowby.Battle", &BindBattle);
     engine::lua::AddModule("Marrowby.Scene", &BindScene);
+    engine::lua::AddModule("Marrowby.MapEditor", &BindMapEditor);
 }
 
 // Every framework component with authored fields or a script binding; each declares its

@@ -22,6 +22,15 @@ set(FORBIDDEN_engine framework/ apps/)
 # The boot layer sits below the subsystems; the application level (framework/app) sits above them.
 set(FORBIDDEN_framework/boot framework/resources/ framework/net/ framework/app/ apps/)
 set(FORBIDDEN_framework apps/)
+# The map editor sits above the subsystems it uses and below the application level; no
+# subsystem reaches up into it.
+list(APPEND RULES framework/mapeditor)
+set(FORBIDDEN_framework/mapeditor framework/app/ apps/)
+foreach(folder boot resources hotupdate text luahost net scene audio ui battle story input platform)
+    list(APPEND RULES framework/${folder})
+    list(APPEND FORBIDDEN_framework/${folder} framework/mapeditor/)
+endforeach()
+list(REMOVE_DUPLICATES RULES)
 
 set(violations "")
 foreach(rule IN LISTS RULES)

@@ -711,6 +711,7 @@ PackResult Pack(const PackOptions& options, const ProgressFn& progress) {
 }
 
 int RunPack(int argc, char** argv, std::ostream& out, std::ostream& err) {
+    if (argc >= 2 && std::string_view(argv[1]) == "map") return RunMapCommand(argc - 1, argv + 1, out, err);
     CLI::App app{"marrowby-pack: packs a content folder into bundles, an install folder and a content-server tree"};
     PackOptions options;
     bool quiet = false;

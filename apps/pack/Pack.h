@@ -49,6 +49,10 @@ PackResult Pack(const PackOptions& options, const ProgressFn& progress = {});
 // [--head-info TEXT] [--sign-key FILE] [--strict] [--quiet], or marrowby-pack --gen-key DIR. Returns the exit code (0 success, 1 bad content, 2 bad usage).
 int RunPack(int argc, char** argv, std::ostream& out, std::ostream& err);
 
+// marrowby-pack map new FILE | map save CONFIG.lua FILE | map load FILE: the map workbook's
+// commands (argv[0] is "map"). Returns the exit code (0 success, 1 failure, 2 bad usage).
+int RunMapCommand(int argc, char** argv, std::ostream& out, std::ostream& err);
+
 // The naming rule of the asset loader, as the tool applies it.
 std::string AssetNameOf(const std::string& pathBelowAssetRoot);
 std::string BundleNameOf(const std::string& assetName, bool combineBundle);
