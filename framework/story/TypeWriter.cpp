@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/device/Screen.h"
 #include "engine/render/CameraComponent.h"
+#include "engine/ui/Canvas.h"
 
 namespace Marrowby {
 
@@ -64,7 +65,12 @@ void TypeWriter::PlayString(const std::string& nameStr, const std::string& str, 
     if (!inited) Init();
     play = true;
     if (Has(showName.IsAlive(), "showName")) showName->SetText(StoryText::Unescape(nameStr));
-    if (Has(text.IsAlive(), "text")) text->SetText(StoryText::Unescape(str));
+    if (Has(text.IsAlive(), "text")) {
+        text->SetText(StoryText::Unescape(str));
+        // Lay the line out now: the reveal reads its lines from the first frame on, before the
+        // frame's own UI rebuild.
+        engine::Canvas::ForceUpdateCanvases();
+    }
     ignoreTouchTime = ignoreTouchTime_;
     time = 0;
     curParam = {0, 0};
@@ -105,13 +111,16 @@ bool TypeWriter::FinishLine() {
     auto alive = [&] { return self && !self->IsDestroyPending(); };
     play = false;
     if (Has(next.IsAlive(), "next")) next->SetActive(true);
-    // Taken out before the calls: a callback may set the next line's action and callbacks.
-    if (auto over = std::move(playOverAction)) {
-        playOverAction = nullptr;
+    // Both taken out before any call: a callback may set up the next line's action and
+    // callbacks, which must survive this line's clean-up.
+    auto over = std::move(playOverAction);
+    playOverAction = nullptr;
+    auto calls = std::move(onTypeOverCallBack);
+    if (over) {
         over();
         if (!alive()) return false;
     }
-    if (auto calls = std::move(onTypeOverCallBack)) {
+    if (calls) {
         for (auto& call : *calls) {
             if (call) call();
             if (!alive()) return false;
