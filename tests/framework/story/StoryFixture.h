@@ -27,8 +27,9 @@ public:
         if (kind == engine::AssetKind::Template) templatePayload = std::move(payload);
     }
     void UseBundle(const std::string&) override {}
-    std::optional<engine::ContentAsset> FindByPath(std::string_view, engine::AssetKind) const override {
-        return std::nullopt;
+    // Every path is an asset of the test bundle, named by its path.
+    std::optional<engine::ContentAsset> FindByPath(std::string_view path, engine::AssetKind kind) const override {
+        return engine::ContentAsset{"test", std::string(path), kind};
     }
     std::vector<uint8_t> templatePayload;
 };
@@ -39,8 +40,10 @@ protected:
         EngineTest::SetUp();
         Marrowby::InitializeFramework();
     }
-    // Compiles `json` (an authored template) and puts a copy of it under `parent`.
-    engine::SceneObject* Instance(const std::string& json, engine::SceneObject* parent = nullptr) {
+    // Compiles `json` (an authored template) and puts a copy of it under `parent`; its asset
+    // references ({"asset": "<path>"}) resolve to `assets` by path.
+    engine::SceneObject* Instance(const std::string& json, engine::SceneObject* parent = nullptr,
+                                  const std::vector<std::pair<std::string, engine::Asset*>>& assets = {}) {
         const std::string file = "Test/test.prefab", name = "test", bundle = "test";
         const std::vector<uint8_t> bytes(json.begin(), json.end());
         engine::PackSource src{file, name, bundle, bytes};
@@ -50,7 +53,14 @@ protected:
         auto data = engine::ParseTemplate(out.templatePayload, &error, nullptr);
         EXPECT_TRUE(data.has_value()) << error;
         if (!data) return nullptr;
-        auto* t = engine::AssetStore::Add(std::make_unique<engine::Template>(std::move(*data), std::vector<engine::Handle<engine::Asset>>{}));
+        std::vector<engine::Handle<engine::Asset>> resolved;
+        for (const auto& ref : data->assets) {
+            engine::Asset* found = nullptr;
+            for (const auto& [path, asset] : assets)
+                if (path == ref.name) found = asset;
+            resolved.emplace_back(found);
+        }
+        auto* t = engine::AssetStore::Add(std::make_unique<engine::Template>(std::move(*data), std::move(resolved)));
         return t->Instantiate(parent);
     }
     // Frames of unscaled time only: the game's clock stands still.
