@@ -25,7 +25,9 @@ void EventTriggerMixerBehaviour::ProcessFrame(const engine::TrackFrame& frame) {
         behaviour->TryTrigger(frame.rootTime, relay);
         // A relay's listener may destroy the relay or the director, or stop the director (which
         // drops this graph): the rest of the walk would work on what is gone.
-        if (!alive || alive->IsDestroyPending() || !directorAlive || director.GraphGeneration() != generation) return;
+        if (!alive || alive->IsDestroyPending() || alive->GetSceneObject()->IsDestroyPending() || !directorAlive ||
+            director.GraphGeneration() != generation)
+            return;
     }
 }
 
@@ -42,7 +44,7 @@ void LuaEventSlot::TriggerEvent(EventTriggerTrackRelay* relay) {
     engine::Handle<LuaEventRelay> alive(lua);
     const std::vector<int32_t> ids = eventIds;  // a listener may drop the graph holding this slot
     for (int32_t id : ids) {
-        if (!alive || alive->IsDestroyPending()) return;
+        if (!alive || alive->IsDestroyPending() || alive->GetSceneObject()->IsDestroyPending()) return;
         alive->Relay(id);
     }
 }

@@ -57,7 +57,11 @@ void TimelinePlayer::Update() {
     if (d.GetTime() > d.Duration()) d.SetTime(d.Duration());
     d.Evaluate();
     // A story clip's callback may destroy this object or its director.
-    if (!self || IsDestroyPending() || !director || !luaEventRelay || eventDatas.empty()) return;
+    auto gone = [&] {
+        return !self || IsDestroyPending() || GetSceneObject()->IsDestroyPending() || !luaEventRelay ||
+               luaEventRelay->IsDestroyPending();
+    };
+    if (gone() || !director || eventDatas.empty()) return;
     const float time = static_cast<float>(director->GetTime());
     const float f = std::floor(time * 60.0f);
     // Events added by a listener wait for the next frame; ClearEvent, or the relay or this
@@ -69,7 +73,7 @@ void TimelinePlayer::Update() {
         if (e.triggered || static_cast<float>(e.frame) > f) continue;
         e.triggered = true;
         luaEventRelay->Relay(e.eventID);
-        if (!self || IsDestroyPending() || !luaEventRelay || eventsGeneration_ != generation) return;
+        if (gone() || eventsGeneration_ != generation) return;
     }
 }
 
