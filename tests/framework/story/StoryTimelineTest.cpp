@@ -169,6 +169,7 @@ TEST_F(StoryTimelineTest, RelayListenersMayChangeTheFrameEventsBeingWalked) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();  // a fresh stage
+        engine::Handle<engine::SceneObject> stageLeft(stage);
         size_t heard = 0;
         bool first = true;
         relay->TriggerEvent->AddListener([&](int32_t, int32_t) {
@@ -181,7 +182,7 @@ TEST_F(StoryTimelineTest, RelayListenersMayChangeTheFrameEventsBeingWalked) {
         EXPECT_EQ(heard, c.heardInTheFrame);
         Step(2, 0.125);
         EXPECT_EQ(heard, c.heardLater);
-        if (engine::Handle<engine::SceneObject>(stage)) engine::Destroy(stage);
+        if (stageLeft) engine::Destroy(stageLeft.Get());
         Step(1, 0.125);
     }
 }
@@ -280,7 +281,7 @@ protected:
 };
 
 TEST_F(StoryTimelineLuaTest, ScriptsHearStoryActionsAndRelayedEvents) {
-    Run(std::string("TIMELINE = [[") + kTimeline + "]]");
+    Run(std::string("TIMELINE = [==[") + kTimeline + "]==]");
     Run(R"(
         calls = {}
         Marrowby.StoryPlayableBehaviour.PlayLuaEvent = function(action, duration, ctx, curve)
@@ -301,7 +302,8 @@ TEST_F(StoryTimelineLuaTest, ScriptsHearStoryActionsAndRelayedEvents) {
         player:AddEvent(60, 40)
     )");
     Step(16, 0.125);  // 8 s of timeline time: held at 5
-    EXPECT_EQ(Eval<std::string>("table.concat(calls, ',')"), "walk 1.5 to the door 2,look 0.0 nil");
+    // The second clip has an empty context and no curve.
+    EXPECT_EQ(Eval<std::string>("table.concat(calls, ',')"), "walk 1.5 to the door 2,look 0.0  nil");
     EXPECT_EQ(Eval<std::string>("table.concat(heard, ',')"), "40/7,3/7,1/7,2/7");
     engine::Engine::Reset();
     EXPECT_FALSE(StoryPlayableBehaviour::PlayLuaEvent) << "cleared by the reset";
