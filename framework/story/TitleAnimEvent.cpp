@@ -13,8 +13,11 @@ void TitleAnimEvent::Awake() {
     else engine::Log::Error("TitleAnimEvent: anim has no controller; the title's end notices are not attached");
 }
 
-void TitleAnimEvent::Start() {
-    if (!animController || !anim) return;
+void TitleAnimEvent::Start() { AttachEndNotices(); }
+
+void TitleAnimEvent::AttachEndNotices() {
+    if (noticesAttached_ || !animController || !anim) return;
+    noticesAttached_ = true;
     struct End {
         const char* clip;
         const char* handler;
@@ -40,6 +43,9 @@ void TitleAnimEvent::PlayTitle(const std::string& title, float waitSecond, std::
         engine::Log::Error("TitleAnimEvent: PlayTitle needs a finite hold time; nothing changes");
         return;
     }
+    // A title played right after the panel was made comes before its first frame: binding the
+    // controller then would drop the trigger.
+    AttachEndNotices();
     if (titleTxt) titleTxt->SetText(title);
     outDo = std::move(outDo_);
     waitTime = waitSecond;

@@ -43,6 +43,11 @@ protected:
     void Awake() override;
     void Start() override;
     void Update() override;
+
+private:
+    // Adds the end notices to the override and binds it to the animator, once.
+    void AttachEndNotices();
+    bool noticesAttached_ = false;
 };
 
 }  // namespace Marrowby

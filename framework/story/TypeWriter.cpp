@@ -41,7 +41,8 @@ void TypeWriter::Init() {
         width = text->GetSceneObject()->GetComponent<engine::RectTransform>()->GetRect().width;
     engine::CameraComponent* camera = engine::CameraComponent::Main();
     int screenWidth = engine::Screen::Width();
-    if (Has(camera != nullptr, "the main camera") && screenWidth > 0)
+    // A scene of overlay canvases alone has no camera: the speed then stays as it is.
+    if (camera && screenWidth > 0)
         realSpeed = speed * static_cast<float>(camera->PixelWidth()) / static_cast<float>(screenWidth);
     else
         realSpeed = speed;
