@@ -148,8 +148,9 @@ void TypeWriter::Tap() {
 
 void TypeWriter::Update() {
     engine::Handle<TypeWriter> self(this);
-    if (content && content->ActiveInHierarchy() && showCounter > INT_MIN) --showCounter;
-    else if (!content && showCounter > INT_MIN) --showCounter;  // no body to wait for: count as shown
+    // Without a body to wait for, the box counts as shown.
+    bool shown = Has(content.IsAlive(), "content") ? content->ActiveInHierarchy() : true;
+    if (shown && showCounter > INT_MIN) --showCounter;
     if (showCounter > 0) return;
     float dt = static_cast<float>(engine::Time::UnscaledDeltaTime());
     if (waitTimeMark > 0) {

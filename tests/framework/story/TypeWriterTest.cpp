@@ -267,7 +267,8 @@ TEST_F(StoryTest, MissingReferencesAreLoggedOnceAndTheirStepsSkipped) {
     tw->PlayString("a", "b", 0);
     StepUnscaled(8);
     EXPECT_FALSE(tw->play) << "no text: nothing to reveal";
-    for (const char* what : {"text", "VMask", "HMask", "next", "the button", "\"GUIContainer\" with a canvas scaler"})
+    for (const char* what :
+         {"text", "VMask", "HMask", "next", "content", "the button", "\"GUIContainer\" with a canvas scaler"})
         EXPECT_EQ(log.Count(std::string("TypeWriter on bare: ") + what + " is not set; the step that needs it is skipped"), 1u)
             << what;
 }
