@@ -52,7 +52,9 @@ void TypeWriter::Init() {
     if (Has(canvasScaler.IsAlive(), "\"GUIContainer\" with a canvas scaler") && screenHeight > 0)
         heightRatio = canvasScaler->referenceResolution.y / static_cast<float>(screenHeight);
     btn = GetSceneObject()->GetComponentInChildren<engine::Button>(true);
-    if (Has(btn.IsAlive(), "the button")) {
+    // Listened to once, however often Init runs.
+    if (Has(btn.IsAlive(), "the button") && !(listened_ == btn)) {
+        listened_ = btn;
         engine::Handle<TypeWriter> self(this);
         btn->onClick->AddListener([self] {
             if (self && !self->IsDestroyPending()) self->Tap();

@@ -114,6 +114,7 @@ private:
     // Logs a missing authored reference once per component.
     bool Has(bool present, const char* name);
     std::set<std::string> reported_;
+    engine::Handle<engine::Button> listened_;  // the button whose click runs Tap
 };
 
 }  // namespace Marrowby

@@ -165,7 +165,12 @@ TEST_F(TypeWriterTest, TapsBeforeTheIgnoreTimeAreIgnoredAndALaterTapFinishesTheL
 }
 
 TEST_F(TypeWriterTest, TheEndActionRunsOncePerSetEndAction) {
+    tw->Init();  // again: the button still taps once
     int ends = 0;
+    tw->PlayString("", "line", 0);
+    tw->SetEndAction([&] { ++ends; });
+    Tap();
+    EXPECT_EQ(ends, 0) << "the tap finished the line and did not also end it";
     tw->SetEndAction([&] { ++ends; });
     Tap();
     Tap();
