@@ -306,6 +306,21 @@ function Marrowby.APPEnv.BootAPP() end
 ---@param a1 fun()|nil
 function Marrowby.APPEnv.ReBootAPP(a1) end
 
+---@class Marrowby.AnimatorEx : engine.Component
+---@field mAnimator engine.Animator|nil
+---@field Anima engine.Animator|nil (read-only)
+---@field AnimaOverride engine.AnimatorOverrideController|nil (read-only)
+Marrowby.AnimatorEx = {}
+
+---@param a1 string
+---@param a2 fun()
+function Marrowby.AnimatorEx:AddEvent(a1, a2) end
+
+function Marrowby.AnimatorEx:DeleteEvent() end
+
+---@param a1 string
+function Marrowby.AnimatorEx:OnEventTrigget(a1) end
+
 ---@class Marrowby.Asr : Marrowby.Base
 ---@overload fun(a1: string, a2: string): Marrowby.Asr|nil
 ---@field UrlAsr string (read-only)
@@ -417,6 +432,32 @@ function Marrowby.BIClient:Close() end
 Marrowby.Base = {}
 
 function Marrowby.Base:GetAccessToken() end
+
+---@class Marrowby.BranchSelection : engine.Component
+---@field btns (engine.Button|nil)[]
+---@field texts (engine.Text|nil)[]
+---@field countdownTxt engine.Text|nil
+---@field countdownRoot engine.SceneObject|nil
+---@field waitTime number
+---@field waitTimeMark number
+---@field oneSecondMark number
+---@field endResultIndex integer
+Marrowby.BranchSelection = {}
+
+---@param a1 integer
+---@param a2 string
+---@param a3 fun()
+function Marrowby.BranchSelection:SetMsg(a1, a2, a3) end
+
+---@param a1 boolean
+---@param a2 number
+---@param a3 integer
+function Marrowby.BranchSelection:SetCountdown(a1, a2, a3) end
+
+---@param a1 integer
+function Marrowby.BranchSelection:Hide(a1) end
+
+function Marrowby.BranchSelection:Clear() end
 
 ---@class Marrowby.BuilderHelper : engine.Component
 ---@field Instance Marrowby.BuilderHelper|nil (read-only)
@@ -795,6 +836,27 @@ function Marrowby.DebugLog.Error(a1) end
 ---@param a1 string
 ---@param a2 string
 function Marrowby.DebugLog.LogColor(a1, a2) end
+
+---@class Marrowby.DirectorDriver : engine.Component
+---@field Director engine.TimelineDirector|nil
+Marrowby.DirectorDriver = {}
+
+---@class Marrowby.DirectorDriver2 : engine.Component
+---@field Director engine.TimelineDirector|nil
+---@field Ticker number
+---@field evaluate boolean
+---@field time number
+---@field playableAsset engine.TimelineAsset|nil
+Marrowby.DirectorDriver2 = {}
+
+---@param a1 number
+function Marrowby.DirectorDriver2:AddNormalize(a1) end
+
+function Marrowby.DirectorDriver2:Play() end
+
+function Marrowby.DirectorDriver2:Resume() end
+
+function Marrowby.DirectorDriver2:Pause() end
 
 ---@class Marrowby.EmojiFont : engine.Text
 ---@field text string
@@ -1193,6 +1255,14 @@ Marrowby.LuaBehaviour = {}
 ---@param a3 table<string, engine.SceneObject|nil>|nil
 ---@return Marrowby.LuaBehaviour|nil
 function Marrowby.LuaBehaviour.Add(a1, a2, a3) end
+
+---@class Marrowby.LuaEventRelay : engine.Component
+---@field index integer
+---@field TriggerEvent engine.UIEventIntInt|nil
+Marrowby.LuaEventRelay = {}
+
+---@param a1 integer
+function Marrowby.LuaEventRelay:Relay(a1) end
 
 ---@class Marrowby.LuaHost
 ---@field Folder string (read-only)
@@ -1666,6 +1736,38 @@ function Marrowby.PrefabManager.GetPrefab(a1) end
 ---@param a2 engine.SceneObject|nil
 ---@return engine.SceneObject|nil
 function Marrowby.PrefabManager.GetInstance(a1, a2) end
+
+---@class Marrowby.PreludeSentence : engine.Component
+---@field anime engine.Animator|nil
+---@field label engine.Text|nil
+Marrowby.PreludeSentence = {}
+
+---@class Marrowby.PreludeStory : engine.Component
+---@field layer (engine.SceneObject|nil)[]
+---@field sentence (Marrowby.PreludeSentence|nil)[]
+---@field wordBase engine.SceneObject|nil
+---@field wordArea engine.SceneObject|nil
+Marrowby.PreludeStory = {}
+
+---@param a1 string
+function Marrowby.PreludeStory:AddSentence(a1) end
+
+---@param a1 integer
+---@param a2 string
+function Marrowby.PreludeStory:PlaySenetence(a1, a2) end
+
+function Marrowby.PreludeStory:Clear() end
+
+function Marrowby.PreludeStory:Show() end
+
+function Marrowby.PreludeStory:Hide() end
+
+---@param a1 engine.SceneObject|nil
+---@param a2 integer
+---@param a3 number
+---@param a4 number
+---@param a5 number
+function Marrowby.PreludeStory:SetDecorate(a1, a2, a3, a4, a5) end
 
 ---@class Marrowby.Pronouncer
 ---@field Female integer (read-only)
@@ -2153,6 +2255,10 @@ Marrowby.SpriteInforGroup = {}
 ---@field UVs engine.Vector2[] (read-only)
 Marrowby.SpriteTagInfo = {}
 
+---@class Marrowby.StoryPlayableBehaviour
+---@field PlayLuaEvent fun(a1: string, a2: number, a3: string, a4: engine.AnimationCurve|nil)
+Marrowby.StoryPlayableBehaviour = {}
+
 ---@class Marrowby.SwitchSlide : Marrowby.ControlBase
 ---@field id integer
 ---@field rectOn engine.RectTransform|nil
@@ -2175,6 +2281,61 @@ Marrowby.TestBattle = {}
 ---@field level integer
 ---@field startRage integer
 Marrowby.TestBattleUnit = {}
+
+---@class Marrowby.TimelinePlayer : engine.Component
+---@field scale number
+---@field director engine.TimelineDirector|nil
+---@field luaEventRelay Marrowby.LuaEventRelay|nil
+---@field eventDatas Marrowby.TimelinePlayer.EventData[]
+---@field pause boolean
+---@field addTime number
+Marrowby.TimelinePlayer = {}
+
+---@param a1 number
+function Marrowby.TimelinePlayer:SetScale(a1) end
+
+---@param a1 number
+function Marrowby.TimelinePlayer:SetAddTime(a1) end
+
+---@param a1 integer
+---@param a2 integer
+function Marrowby.TimelinePlayer:AddEvent(a1, a2) end
+
+function Marrowby.TimelinePlayer:ClearEvent() end
+
+function Marrowby.TimelinePlayer:Pause() end
+
+function Marrowby.TimelinePlayer:Resume() end
+
+---@class Marrowby.TimerExtensions
+Marrowby.TimerExtensions = {}
+
+---@param a1 engine.Component|nil
+---@param a2 number
+---@param a3 fun()
+---@param a4 fun(a1: number)
+---@param a5 boolean|nil
+---@param a6 boolean|nil
+---@return engine.Timer|nil
+function Marrowby.TimerExtensions.AttachTimer(a1, a2, a3, a4, a5, a6) end
+
+---@class Marrowby.TitleAnimEvent : engine.Component
+---@field titleTxt engine.Text|nil
+---@field anim engine.Animator|nil
+---@field waitTime number
+---@field waitTimeMark number
+---@field animController engine.AnimatorOverrideController|nil (read-only)
+---@field outDo fun()
+Marrowby.TitleAnimEvent = {}
+
+---@param a1 string
+---@param a2 number
+---@param a3 fun()
+function Marrowby.TitleAnimEvent:PlayTitle(a1, a2, a3) end
+
+function Marrowby.TitleAnimEvent:OnTitleInComplete() end
+
+function Marrowby.TitleAnimEvent:OnTitleOutComplete() end
 
 ---@class Marrowby.TokenFetchStatus
 ---@field NotFetched integer (read-only)
@@ -2208,6 +2369,55 @@ function Marrowby.Tts:Synthesis(a1, a2, a3, a4, a5, a6) end
 ---@field clip engine.AudioClip|nil (read-only)
 ---@field Success boolean (read-only)
 Marrowby.TtsResponse = {}
+
+---@class Marrowby.TypeWriter : engine.Component
+---@field showName engine.Text|nil
+---@field text engine.Text|nil
+---@field next engine.SceneObject|nil
+---@field content engine.SceneObject|nil
+---@field speed number
+---@field delay number
+---@field showCounter integer
+---@field VMask engine.RectTransform|nil
+---@field HMask engine.Image|nil
+---@field heightOffset number
+---@field waitTime number
+---@field waitTimeMark number
+---@field openAuto boolean
+---@field curParam engine.Vector2
+---@field time number
+---@field play boolean
+---@field inited boolean
+---@field ignoreTouchTime number
+---@field realSpeed number
+---@field width number
+---@field lineHeight number
+---@field btn engine.Button|nil
+---@field canvasScaler engine.CanvasScaler|nil
+---@field heightRatio number
+---@field onTypeOver fun()
+Marrowby.TypeWriter = {}
+
+---@param a1 string
+---@param a2 string
+---@param a3 number|nil
+function Marrowby.TypeWriter:PlayString(a1, a2, a3) end
+
+---@param a1 boolean
+function Marrowby.TypeWriter:Show(a1) end
+
+---@param a1 boolean
+---@param a2 number
+function Marrowby.TypeWriter:SetAutoPlay(a1, a2) end
+
+---@param a1 fun()
+function Marrowby.TypeWriter:SetPlayOverAction(a1) end
+
+---@param a1 fun()
+function Marrowby.TypeWriter:AddTypeOver(a1) end
+
+---@param a1 fun()
+function Marrowby.TypeWriter:SetEndAction(a1) end
 
 ---@class Marrowby.UpLoadingData
 ---@overload fun(a1: string, a2: integer, a3: string, a4: string, a5: fun(a1: string|nil)): Marrowby.UpLoadingData
@@ -2253,6 +2463,40 @@ function Marrowby.UserConfig.GetRoomType() end
 
 ---@param a1 integer
 function Marrowby.UserConfig.SetRoomType(a1) end
+
+---@class Marrowby.VTypeWriter : engine.Component
+---@field bg engine.Image|nil
+---@field writeText engine.Text|nil
+---@field vMask engine.Image|nil
+---@field hMask engine.Image|nil
+---@field nextFontTime number
+---@field waitTimeMark number
+---@field _k string
+---@field _s string
+---@field _colIndex string
+---@field initSizeVMask engine.Vector2
+---@field initSizeHMask engine.Vector2
+---@field indexWidth number
+---@field moveColIndex integer
+---@field moveFontNum integer
+---@field colsNumArray integer[]
+---@field max integer
+Marrowby.VTypeWriter = {}
+
+---@param a1 string
+---@param a2 engine.Sprite|nil
+---@param a3 engine.Vector3
+function Marrowby.VTypeWriter:PlayString(a1, a2, a3) end
+
+function Marrowby.VTypeWriter:PlayEnd() end
+
+---@param a1 fun()
+function Marrowby.VTypeWriter:SetEndAction(a1) end
+
+---@param a1 string
+---@param a2 boolean
+---@return string
+function Marrowby.VTypeWriter:TransToVerticalText(a1, a2) end
 
 ---@class Marrowby.Version
 Marrowby.Version = {}
@@ -5621,6 +5865,24 @@ function engine.UIEventFloat:RemoveAllListeners() end
 ---@param a1 number
 function engine.UIEventFloat:Invoke(a1) end
 
+---@class engine.UIEventIntInt
+---@overload fun(): engine.UIEventIntInt|nil
+---@field listenerCount integer (read-only)
+engine.UIEventIntInt = {}
+
+---@param a1 fun(a1: integer, a2: integer)
+function engine.UIEventIntInt:AddListener(a1) end
+
+---@param a1 fun(a1: integer, a2: integer)
+---@return boolean
+function engine.UIEventIntInt:RemoveListener(a1) end
+
+function engine.UIEventIntInt:RemoveAllListeners() end
+
+---@param a1 integer
+---@param a2 integer
+function engine.UIEventIntInt:Invoke(a1, a2) end
+
 ---@class engine.UIEventPointer
 ---@overload fun(): engine.UIEventPointer|nil
 ---@field listenerCount integer (read-only)
@@ -5833,6 +6095,11 @@ function engine.WebRequest:Abort() end
 
 ---@param a1 fun(a1: engine.WebRequest|nil)
 function engine.WebRequest:OnCompleted(a1) end
+
+---@class Marrowby.TimelinePlayer.EventData
+---@field frame integer
+---@field eventID integer
+---@field triggered boolean
 
 ---@class OutlineExConfig
 ---@field outlineWidth integer

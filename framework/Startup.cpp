@@ -50,6 +50,16 @@
 #include "framework/ui/SpriteAsset.h"
 #include "framework/ui/SpriteGraphic.h"
 #include "framework/text/WordsBlockHelper.h"
+#include "framework/story/AnimatorEx.h"
+#include "framework/story/BindStory.h"
+#include "framework/story/BranchSelection.h"
+#include "framework/story/EventTrigger.h"
+#include "framework/story/PreludeStory.h"
+#include "framework/story/StoryPlayable.h"
+#include "framework/story/TimelinePlayer.h"
+#include "framework/story/TitleAnimEvent.h"
+#include "framework/story/TypeWriter.h"
+#include "framework/story/VTypeWriter.h"
 
 namespace Marrowby {
 
@@ -69,6 +79,7 @@ void RegisterScriptModules() {
     engine::lua::AddModule("Marrowby.Battle", &BindBattle);
     engine::lua::AddModule("Marrowby.Scene", &BindScene);
     engine::lua::AddModule("Marrowby.MapEditor", &BindMapEditor);
+    engine::lua::AddModule("Marrowby.Story", &BindStory);
 }
 
 // Every framework component with authored fields or a script binding; each declares its
@@ -118,10 +129,27 @@ void RegisterComponentTypes() {
     registry.Register<ShaderMaskTest>();
     registry.Register<SpriteGraphic>();
     registry.Register<EmojiFont>();
+    registry.Register<TypeWriter>();
+    registry.Register<VTypeWriter>();
+    registry.Register<PreludeSentence>();
+    registry.Register<PreludeStory>();
+    registry.Register<TitleAnimEvent>();
+    registry.Register<BranchSelection>();
+    registry.Register<LuaEventRelay>();
+    registry.Register<TimelinePlayer>();
+    registry.Register<DirectorDriver>();
+    registry.Register<DirectorDriver2>();
+    registry.Register<AnimatorEx>();
 }
 
 // The framework's own asset kinds, for the loader and the content tool alike.
 void RegisterAssetKinds() { engine::AssetKinds::Register(SpriteAssetKind()); }
+
+// The story track types, so timeline files can name them.
+void RegisterTrackTypes() {
+    StoryPlayableTrack::Register();
+    LuaEventTrack::Register();
+}
 
 // The boot's end action starts the scripts; the restart's end action reopens their bundle.
 void ConnectScriptHost() {
@@ -139,6 +167,7 @@ void ConnectScriptHost() {
         ResourceManager::Clean();
         SRC::Clean();
         WordsBlockHelper::Clean();
+        StoryPlayableBehaviour::PlayLuaEvent = nullptr;
     });
 }
 }  // namespace
@@ -152,6 +181,7 @@ void InitializeFramework() {
     done = true;
     RegisterComponentTypes();
     RegisterAssetKinds();
+    RegisterTrackTypes();
     ConnectScriptHost();
 }
 

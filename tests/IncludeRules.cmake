@@ -16,7 +16,7 @@ foreach(folder IN LISTS ENGINE_FOLDERS)
     endif()
 endforeach()
 
-set(RULES engine/core engine framework/boot framework)
+set(RULES engine/core engine framework/boot framework/story framework)
 set(FORBIDDEN_engine/core ${ABOVE_ENGINE_CORE})
 set(FORBIDDEN_engine framework/ apps/)
 # The boot layer sits below the subsystems; the application level (framework/app) sits above them.
@@ -31,6 +31,8 @@ foreach(folder boot resources hotupdate text luahost net scene audio ui battle s
     list(APPEND FORBIDDEN_framework/${folder} framework/mapeditor/)
 endforeach()
 list(REMOVE_DUPLICATES RULES)
+# Story presentation sits above the UI kit and battle and below input, platform and the map sheet.
+set(FORBIDDEN_framework/story framework/input/ framework/platform/ framework/mapeditor/ framework/app/ apps/)
 
 set(violations "")
 foreach(rule IN LISTS RULES)

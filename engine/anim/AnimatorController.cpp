@@ -357,6 +357,19 @@ bool AnimatorOverrideController::SetClip(std::string_view original, std::shared_
     return false;
 }
 
+bool AnimatorOverrideController::AddClipEvent(std::string_view clipName, const AnimationEvent& event) {
+    for (size_t i = 0; i < data_->clips.size(); ++i)
+        if (data_->clips[i]->name == clipName) {
+            auto copy = std::make_shared<AnimationClip>(*clips_[i]);
+            auto at = std::upper_bound(copy->events.begin(), copy->events.end(), event.time,
+                                       [](float t, const AnimationEvent& e) { return t < e.time; });
+            copy->events.insert(at, event);
+            clips_[i] = std::move(copy);
+            return true;
+        }
+    return false;
+}
+
 AssetKindInfo AnimatorControllerKind() {
     AssetKindInfo k;
     k.kind = AssetKind::AnimatorController;

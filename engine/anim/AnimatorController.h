@@ -130,6 +130,11 @@ public:
     // Plays `clip` wherever the base plays the clip named `original`; false when the base has no
     // such clip. A none clip puts the original back.
     bool SetClip(std::string_view original, std::shared_ptr<const AnimationClip> clip);
+    // Plays a copy of the clip named `clipName` (as this controller plays it, overrides kept)
+    // with `event` added after the events at the same or earlier times; false when the
+    // controller has no such clip. Animators bound to this controller see it once they bind it
+    // again (SetController or Rebind).
+    bool AddClipEvent(std::string_view clipName, const AnimationEvent& event);
     AnimatorController* BaseController() const { return base_.Get(); }
 
 private:

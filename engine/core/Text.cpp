@@ -1,6 +1,7 @@
 #include "engine/core/Text.h"
 
 #include <charconv>
+#include <cstdint>
 
 namespace engine::Text {
 
@@ -139,6 +140,79 @@ std::string FromUtf16(std::u16string_view utf16) {
             ++i;
         } else {
             Append(out, (u >= 0xD800 && u < 0xE000) ? 0xFFFD : u);
+        }
+    }
+    return out;
+}
+
+namespace {
+// The value of `count` hex digits at `i`, or -1 when they are not all there.
+int32_t HexAt(std::string_view s, size_t i, size_t count) {
+    if (i + count > s.size()) return -1;
+    int32_t v = 0;
+    for (size_t k = 0; k < count; ++k) {
+        char c = s[i + k];
+        int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        if (d < 0) return -1;
+        v = v * 16 + d;
+    }
+    return v;
+}
+bool IsAsciiPunctuationOrSpace(char c) {
+    return c == ' ' || (c >= '!' && c <= '/') || (c >= ':' && c <= '@') || (c >= '[' && c <= '`') || (c >= '{' && c <= '~');
+}
+}  // namespace
+
+std::string Unescape(std::string_view s) {
+    if (s.find('\\') == std::string_view::npos) return std::string(s);
+    std::string out;
+    out.reserve(s.size());
+    size_t i = 0;
+    while (i < s.size()) {
+        char c = s[i];
+        if (c != '\\' || i + 1 >= s.size()) {
+            out += c;
+            ++i;
+            continue;
+        }
+        char e = s[i + 1];
+        char simple = 0;
+        switch (e) {
+            case 'n': simple = '\n'; break;
+            case 't': simple = '\t'; break;
+            case 'r': simple = '\r'; break;
+            case 'f': simple = '\f'; break;
+            case 'v': simple = '\v'; break;
+            case 'a': simple = '\a'; break;
+            case 'e': simple = '\x1b'; break;
+            default: break;
+        }
+        if (simple) {
+            out += simple;
+            i += 2;
+        } else if (e == 'x' && HexAt(s, i + 2, 2) >= 0) {
+            Append(out, static_cast<char32_t>(HexAt(s, i + 2, 2)));
+            i += 4;
+        } else if (e == 'u' && HexAt(s, i + 2, 4) >= 0) {
+            int32_t unit = HexAt(s, i + 2, 4);
+            bool high = unit >= 0xD800 && unit <= 0xDBFF;
+            int32_t low = high && i + 7 < s.size() && s[i + 6] == '\\' && s[i + 7] == 'u' ? HexAt(s, i + 8, 4) : -1;
+            if (high && low >= 0xDC00 && low <= 0xDFFF) {
+                Append(out, static_cast<char32_t>(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00)));
+                i += 12;
+            } else if (unit >= 0xD800 && unit <= 0xDFFF) {
+                out.append(s.substr(i, 6));  // a lone surrogate has no UTF-8 form
+                i += 6;
+            } else {
+                Append(out, static_cast<char32_t>(unit));
+                i += 6;
+            }
+        } else if (IsAsciiPunctuationOrSpace(e)) {
+            out += e;
+            i += 2;
+        } else {
+            out += c;  // unknown or malformed: the backslash stays, the next character is read as usual
+            ++i;
         }
     }
     return out;

@@ -26,4 +26,11 @@ std::string FromUtf16(std::u16string_view utf16);
 std::string FormatGeneral(float value);
 std::string FormatGeneral(double value);
 
+// Replaces backslash escapes by the characters they stand for: \n \t \r \f \v \a \e \\,
+// \uXXXX (a surrogate pair written as two escapes makes one character), \xXX, and a backslash
+// before ASCII punctuation or a space stands for that character. An escape that is malformed or
+// unknown (a trailing backslash, "\u12", "\q", a lone surrogate) stays as written, so any text
+// goes through; the work is linear in the text's length.
+std::string Unescape(std::string_view text);
+
 }  // namespace engine::Text

@@ -67,6 +67,7 @@ void BindEvents(State& lua) {
     BindEvent<>(lua, "engine.UIEvent");
     BindEvent<bool>(lua, "engine.UIEventBool");
     BindEvent<float>(lua, "engine.UIEventFloat");
+    BindEvent<int32_t, int32_t>(lua, "engine.UIEventIntInt");
     BindEvent<Vector2>(lua, "engine.UIEventVector2");
     BindEvent<std::string>(lua, "engine.UIEventString");
 

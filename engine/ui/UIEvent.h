@@ -4,6 +4,7 @@
 // Listeners run in the order they were added. Invoke calls the listeners as they were when it
 // started: one added or removed by a listener takes effect from the next Invoke. An event is
 // held by shared_ptr, so several controls (two buttons) can share one event object.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -43,5 +44,6 @@ private:
 using UIEventVoid = UIEvent<>;
 using UIEventBool = UIEvent<bool>;
 using UIEventFloat = UIEvent<float>;
+using UIEventIntInt = UIEvent<int32_t, int32_t>;
 
 }  // namespace engine

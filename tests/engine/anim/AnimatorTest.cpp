@@ -183,6 +183,35 @@ TEST_F(AnimatorTest, OverridesReplaceClipsAndFieldsOfComponentsAnimate) {
     EXPECT_FLOAT_EQ(hero->localPosition.y, 0.5f) << "the original again";
 }
 
+TEST_F(AnimatorTest, AnEventAddedAtAClipsEndFiresOnceHoweverLongTheFrame) {
+    const char* once = R"({"clips": [{"name": "hold", "length": 0.5,
+        "events": [{"time": 0.25, "function": "Half"}, {"time": 0.5, "function": "Authored"}]}],
+      "layers": [{"name": "Base", "states": [{"name": "Hold", "clip": "hold"}]}]})";
+    struct Case {
+        const char* name;
+        std::vector<double> frames;
+    } cases[] = {
+        {"small frames past the end", std::vector<double>(20, 0.1)},
+        {"one frame far past the end", {0.1, 10, 0.1, 0.1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        listener->heard.clear();
+        AnimatorController* base = AnimatorController::FromJson(once, nullptr);
+        ASSERT_NE(base, nullptr);
+        auto* over = AnimatorOverrideController::Create(base);
+        AnimationEvent end;
+        end.time = 0.5f;
+        end.functionName = "End";
+        ASSERT_TRUE(over->AddClipEvent("hold", end));
+        EXPECT_FALSE(over->AddClipEvent("missing", end));
+        EXPECT_EQ(base->FindClip("hold")->events.size(), 2u) << "the base keeps its clip";
+        animator->SetController(over);
+        for (double dt : c.frames) Step(1, dt);
+        EXPECT_EQ(listener->heard, (std::vector<std::string>{"Half@0.25", "Authored@0.50", "End@0.50"}));
+    }
+}
+
 TEST_F(AnimatorTest, DisabledAnimatorsStandStill) {
     Step(1, Q);
     animator->SetEnabled(false);

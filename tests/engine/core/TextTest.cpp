@@ -49,3 +49,24 @@ TEST(TextTest, GeneralFormat) {
     EXPECT_EQ(FormatGeneral(0.1), "0.1");
     EXPECT_EQ(FormatGeneral(123456789.0), "123456789");
 }
+
+TEST(TextTest, UnescapeTurnsBackslashEscapesIntoCharactersAndLeavesTheRestAsWritten) {
+    struct Case {
+        std::string_view in;
+        std::string_view out;
+    } cases[] = {
+        {R"(a\nb\tc\rd\fe\vf\ag\eh)", "a\nb\tc\rd\fe\vf\ag\x1bh"},
+        {R"(back\\slash)", "back\\slash"},
+        {R"(\u4e2d\u6587 \x41\x7a)", "中文 Az"},
+        {R"(\ud83d\ude00)", "😀"},  // a surrogate pair written as two escapes
+        {R"(\[x\] \. \  \")", "[x] .   \""},
+        {R"(end\)", "end\\"},         // trailing backslash
+        {R"(\u12)", "\\u12"},         // too few hex digits
+        {R"(\u12g4)", "\\u12g4"},
+        {R"(\x4)", "\\x4"},
+        {R"(\q\1)", "\\q\\1"},        // unknown escapes
+        {R"(\ud83d!)", "\\ud83d!"},   // a lone surrogate
+        {"plain 中文", "plain 中文"},
+    };
+    for (auto& c : cases) EXPECT_EQ(Unescape(c.in), c.out) << c.in;
+}

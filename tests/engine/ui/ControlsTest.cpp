@@ -386,8 +386,16 @@ TEST_F(ControlsBindingTest, ScriptsListenAndStopListeningByTheSameFunction) {
         local e = engine.UIEventFloat()
         e:AddListener(function(v) calls[#calls + 1] = tostring(v) end)
         e:Invoke(2.5)
+        -- Two integers; a listener added while the event runs counts from the next Invoke.
+        local pair = engine.UIEventIntInt()
+        pair:AddListener(function(a, b)
+            calls[#calls + 1] = a .. "/" .. b
+            pair:AddListener(function(x, y) calls[#calls + 1] = "late " .. x .. "/" .. y end)
+        end)
+        pair:Invoke(3, 7)
+        pair:Invoke(1, 7)
     )");
-    EXPECT_EQ(Eval<std::string>("table.concat(calls, ' ')"), "2.5");
+    EXPECT_EQ(Eval<std::string>("table.concat(calls, ' ')"), "2.5 3/7 1/7 late 1/7");
     EXPECT_NE(Error("first.onClick = nil").find("nil"), std::string::npos);
 }
 
