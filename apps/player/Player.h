@@ -27,6 +27,7 @@ struct Options {
     std::vector<int64_t> screenshotFrames;
     std::string input;    // a file of timed pointer actions to replay (--input FILE)
     int renderStats = 0;  // log the draw calls every N drawn frames (--render-stats N); 0: never
+    std::string native;   // the development native side's answers (--native FILE); empty: none
 };
 
 // "WxH" (decimal, each side 1..engine::Screen::MAX_SIDE) into its two sides; false otherwise.
