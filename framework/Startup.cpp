@@ -49,6 +49,10 @@
 #include "framework/ui/SpriteAsset.h"
 #include "framework/ui/SpriteGraphic.h"
 #include "framework/text/WordsBlockHelper.h"
+#include "framework/platform/BindPlatform.h"
+#include "framework/platform/SDKManager.h"
+#include "framework/platform/TakePhoto.h"
+#include "framework/platform/TestWebView.h"
 
 namespace Marrowby {
 
@@ -67,6 +71,7 @@ void RegisterScriptModules() {
     engine::lua::AddModule("Marrowby.VoiceMessage", &BindVoiceMessage);
     engine::lua::AddModule("Marrowby.Battle", &BindBattle);
     engine::lua::AddModule("Marrowby.Scene", &BindScene);
+    engine::lua::AddModule("Marrowby.Platform", &BindPlatform);
 }
 
 // Every framework component with authored fields or a script binding; each declares its
@@ -116,6 +121,9 @@ void RegisterComponentTypes() {
     registry.Register<ShaderMaskTest>();
     registry.Register<SpriteGraphic>();
     registry.Register<EmojiFont>();
+    registry.Register<SDKManager>();
+    registry.Register<TakePhoto>();
+    registry.Register<TestWebView>();
 }
 
 // The framework's own asset kinds, for the loader and the content tool alike.

@@ -22,6 +22,9 @@ set(FORBIDDEN_engine framework/ apps/)
 # The boot layer sits below the subsystems; the application level (framework/app) sits above them.
 set(FORBIDDEN_framework/boot framework/resources/ framework/net/ framework/app/ apps/)
 set(FORBIDDEN_framework apps/)
+# The platform bridge sits above the subsystems it serves and below the application level.
+list(APPEND RULES framework/platform)
+set(FORBIDDEN_framework/platform framework/app/ framework/mapeditor/ apps/)
 
 set(violations "")
 foreach(rule IN LISTS RULES)
