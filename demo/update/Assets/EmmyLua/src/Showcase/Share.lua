@@ -52,7 +52,8 @@ function Share.Open()
     -- The logout listener lasts ("lifetime" other than "once"); on this desktop a "LoginOut"
     -- answers it with the listener's own command.
     manager:CallNative({ type = "LoginOutListen", lifetime = "always" }, function(answer)
-        Label("LogoutStatus").text = "logout listener: heard " .. engine.Json.Decode(answer).type
+        -- The answer is the listener's own command (its "type" is "LoginOutListen").
+        Label("LogoutStatus").text = "logout: " .. engine.Json.Decode(answer).type .. " fired"
     end, root)
     page:Find("LogoutButton"):GetComponent("engine.Button").onClick:AddListener(function()
         manager:CallNative(Marrowby.SDKLoginCmd.loginout(false))
@@ -71,9 +72,11 @@ function Share.Open()
     end)
 
     -- The web view: the field holds the address (the replayed input taps, it cannot type).
-    page:Find("Address"):GetComponent("engine.InputField").text = NEWS
+    local field = page:Find("Address"):GetComponent("engine.InputField")
+    field.textComponent = page:Find("Address/Text"):GetComponent("engine.Text")
+    field.text = NEWS
     root:GetComponent("engine.WebView").onLoaded = function(url)
-        Label("WebStatus").text = "web view: loaded " .. url
+        Label("WebStatus").text = "web view loaded:\n" .. url
     end
 
     -- Once the card's canvas has been laid out: capture it, show and save the thumbnail.
