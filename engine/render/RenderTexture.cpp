@@ -16,16 +16,38 @@ struct OffscreenContext {
     std::unique_ptr<Renderer> renderer;
 };
 
+// A released target kept for the next render texture of its size: captures make and release
+// one each time, and a new framebuffer of a large size costs more than drawing into it.
+struct SpareTarget {
+    Renderer* owner;
+    std::unique_ptr<RenderTarget> target;
+};
+constexpr size_t MAX_SPARE_TARGETS = 2;
+
 struct CaptureState {
     std::unique_ptr<OffscreenContext> offscreen;
     Handle<RenderTexture> active;
+    std::vector<SpareTarget> spare;
 };
+
+CaptureState& State();
+
+// Frees a target in the context that made it, or forgets its names when that context is gone.
+void FreeTarget(Renderer* owner, std::unique_ptr<RenderTarget> target) {
+    if (!target) return;
+    if (!(CaptureRendering::IsAlive(owner) && owner->Surface().MakeCurrent())) target->Abandon();
+    target.reset();
+}
 
 CaptureState& State() {
     static CaptureState state;
     // Runs before the asset store is cleared: the targets still in it see their renderer gone
     // and leave their GL names to the dying context.
-    static bool hooked = (Engine::AddResetHook([] { state = CaptureState{}; }), true);
+    static bool hooked = (Engine::AddResetHook([] {
+                              for (auto& s : state.spare) FreeTarget(s.owner, std::move(s.target));
+                              state = CaptureState{};
+                          }),
+                          true);
     (void)hooked;
     return state;
 }
@@ -73,20 +95,30 @@ RenderTexture* RenderTexture::Create(int width, int height, int depth, std::stri
     std::string why;
     Renderer* renderer = CaptureRendering::Get(&why);
     if (!renderer) return fail(why);
-    auto target = renderer->CreateTarget(width, height, &why);
+    std::unique_ptr<RenderTarget> target;
+    auto& spare = State().spare;
+    for (auto it = spare.begin(); it != spare.end(); ++it) {
+        if (it->owner == renderer && it->target->Width() == width && it->target->Height() == height) {
+            target = std::move(it->target);
+            spare.erase(it);
+            break;
+        }
+    }
+    if (!target) target = renderer->CreateTarget(width, height, &why);
     if (!target) return fail(why);
     return AssetStore::Add(std::make_unique<RenderTexture>(width, height, depth, renderer, std::move(target)));
 }
 
 RenderTexture::~RenderTexture() {
-    // GL names belong to the context that made them: free them there, or not at all when that
-    // context is gone (its objects went with it).
-    if (CaptureRendering::IsAlive(owner_) && owner_->Surface().MakeCurrent()) {
-        target_.reset();
-    } else {
-        target_->Abandon();
-        target_.reset();
+    // GL names belong to the context that made them: kept for reuse, freed there, or not at
+    // all when that context is gone (its objects went with it).
+    if (!target_) return;
+    auto& spare = State().spare;
+    if (CaptureRendering::IsAlive(owner_) && spare.size() < MAX_SPARE_TARGETS) {
+        spare.push_back({owner_, std::move(target_)});
+        return;
     }
+    FreeTarget(owner_, std::move(target_));
 }
 
 Renderer* RenderTexture::Owner() const { return CaptureRendering::IsAlive(owner_) ? owner_ : nullptr; }

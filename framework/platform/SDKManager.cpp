@@ -22,22 +22,37 @@ bool IsSecretName(std::string name) {
     return false;
 }
 
-// True when something was replaced.
-bool Redact(Json& value) {
-    bool changed = false;
+// Whether any member, at any depth, is named like a credential.
+bool HasSecret(const Json& value) {
+    if (value.is_object()) {
+        for (auto& [key, member] : value.items())
+            if (IsSecretName(key) || HasSecret(member)) return true;
+    } else if (value.is_array()) {
+        for (auto& element : value)
+            if (HasSecret(element)) return true;
+    }
+    return false;
+}
+
+void Redact(Json& value) {
     if (value.is_object()) {
         for (auto& [key, member] : value.items()) {
-            if (IsSecretName(key) && !(member.is_string() && member.get<std::string>().empty())) {
+            if (IsSecretName(key))
                 member = "***";
-                changed = true;
-            } else {
-                changed = Redact(member) || changed;
-            }
+            else
+                Redact(member);
         }
     } else if (value.is_array()) {
-        for (auto& element : value) changed = Redact(element) || changed;
+        for (auto& element : value) Redact(element);
     }
-    return changed;
+}
+
+// The answer as logged: its own text unless a credential must be hidden.
+std::string ForLog(const std::string& answer, const Json& doc) {
+    if (doc.is_discarded() || !HasSecret(doc)) return answer;
+    Json copy = doc;
+    Redact(copy);
+    return copy.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 // The operation number of an answer: a decimal text within signed 32 bits.
@@ -58,9 +73,7 @@ std::string Brief(const Json* value) {
 }  // namespace
 
 std::string SDKManager::RedactedForLog(const std::string& answer) {
-    Json doc = Json::parse(answer, nullptr, false);
-    if (doc.is_discarded() || !Redact(doc)) return answer;
-    return doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return ForLog(answer, Json::parse(answer, nullptr, false));
 }
 
 void SDKManager::Initialize() {
@@ -84,8 +97,8 @@ int32_t SDKManager::CallNative(SDKCommand& map, Callback fun, Owner owner) {
 }
 
 void SDKManager::NativeCall(const std::string& str) {
-    engine::Log::Info("NativeCall -----> " + RedactedForLog(str));
     Json doc = Json::parse(str, nullptr, false);
+    engine::Log::Info("NativeCall -----> " + ForLog(str, doc));
     if (!doc.is_object()) return;
     const Json* type = doc.contains("type") ? &doc["type"] : nullptr;
     const Json* opid = doc.contains("opid") ? &doc["opid"] : nullptr;
