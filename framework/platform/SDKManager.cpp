@@ -83,9 +83,13 @@ void SDKManager::Initialize() {
     });
 }
 
-void SDKManager::Terminate() { engine::NativeBridge::SetReceiver({}); }
+void SDKManager::Terminate() {
+    // A second manager destroys itself without having become the instance: the receiver stays.
+    if (Instance() == this) engine::NativeBridge::SetReceiver({});
+}
 
 int32_t SDKManager::CallNative(SDKCommand& map, Callback fun, Owner owner) {
+    if (!platform) platform = std::make_unique<SDKPlatform_Windows>();
     // Operation numbers wrap around after the largest signed 32-bit number.
     _opid = static_cast<int32_t>(static_cast<uint32_t>(_opid) + 1u);
     const int32_t n = _opid;

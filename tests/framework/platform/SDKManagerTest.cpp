@@ -190,6 +190,18 @@ TEST_F(SDKManagerTest, AnswersThroughTheBridgeAndFocusNotices) {
     EXPECT_EQ(sent.back(), R"({"type":"appfocus","status":"1","opid":")" + std::to_string(n + 2) + "\"}");
 }
 
+TEST_F(SDKManagerTest, ASecondManagerGoesAwayAndTheFirstKeepsTheAnswers) {
+    engine::SceneObject::Create("SDK2")->AddComponent<SDKManager>();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "instance exists, destroy this: Marrowby.SDKManager"));
+    Step();
+    EXPECT_EQ(SDKManager::Instance(), manager);
+    SDKCommand cmd = Command("Login");
+    int32_t n = manager->CallNative(cmd, Recorder());
+    engine::NativeBridge::Post(R"({"opid":")" + std::to_string(n) + "\"}");
+    Step();
+    EXPECT_EQ(answers.size(), 1u);
+}
+
 TEST_F(SDKManagerTest, ScriptsSendTablesAndDropCallbacksByOwner) {
     engine::lua::State lua;
     auto r = lua.Run(R"(
