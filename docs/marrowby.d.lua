@@ -755,6 +755,45 @@ function Marrowby.CSTool.DistanceFromPointToPoint(a1, a2, a3, a4) end
 ---@return string
 function Marrowby.CSTool.GetRaycastName(a1) end
 
+---@return integer
+function Marrowby.CSTool.CheckNetworkStatus() end
+
+---@param a1 string
+---@return boolean
+function Marrowby.CSTool.OpenUrl(a1) end
+
+---@return boolean
+function Marrowby.CSTool.IsEditor() end
+
+---@return boolean
+function Marrowby.CSTool.IsWindows() end
+
+---@return boolean
+function Marrowby.CSTool.IsAndroid() end
+
+---@return boolean
+function Marrowby.CSTool.IsIphone() end
+
+---@param a1 any|nil
+---@return boolean
+function Marrowby.CSTool.CsObjIsNull(a1) end
+
+---@param a1 string
+---@param a2 string[]
+---@return string
+function Marrowby.CSTool.StringFormat(a1, a2) end
+
+---@param a1 number
+---@param a2 number
+---@param a3 number
+---@return integer
+function Marrowby.CSTool.MoveTo(a1, a2, a3) end
+
+---@param a1 string
+---@param a2 string
+---@return boolean
+function Marrowby.CSTool.SaveTextToFile(a1, a2) end
+
 ---@class Marrowby.Common
 Marrowby.Common = {}
 
@@ -2001,6 +2040,66 @@ function Marrowby.ResourceManager:AddAsset(a1, a2) end
 ---@param a1 string
 function Marrowby.ResourceManager:AddAssetRef(a1) end
 
+---@class Marrowby.SDKCommand
+---@overload fun(): Marrowby.SDKCommand|nil
+---@field Count integer (read-only)
+Marrowby.SDKCommand = {}
+
+---@param a1 string
+---@param a2 string
+function Marrowby.SDKCommand:Set(a1, a2) end
+
+---@param a1 string
+---@return string|nil
+function Marrowby.SDKCommand:Get(a1) end
+
+---@param a1 string
+---@return boolean
+function Marrowby.SDKCommand:Has(a1) end
+
+---@return string[]
+function Marrowby.SDKCommand:Keys() end
+
+---@return string
+function Marrowby.SDKCommand:ToJson() end
+
+---@class Marrowby.SDKLoginCmd
+Marrowby.SDKLoginCmd = {}
+
+---@param a1 string
+---@return Marrowby.SDKCommand|nil
+function Marrowby.SDKLoginCmd.login(a1) end
+
+---@param a1 boolean
+---@return Marrowby.SDKCommand|nil
+function Marrowby.SDKLoginCmd.loginout(a1) end
+
+---@class Marrowby.SDKManager : engine.Component
+---@field Instance Marrowby.SDKManager|nil (read-only)
+---@field _opid integer (read-only)
+---@field ListenCount integer (read-only)
+Marrowby.SDKManager = {}
+
+---@param a1 Marrowby.SDKCommand|nil
+---@param a2 fun(a1: string)|nil
+---@param a3 any|nil
+---@return integer
+---@overload fun(a1: table<string, string>, a2: fun(a1: string)|nil, a3: any|nil): integer
+function Marrowby.SDKManager:CallNative(a1, a2, a3) end
+
+---@param a1 string
+function Marrowby.SDKManager:NativeCall(a1) end
+
+---@param a1 any|nil
+function Marrowby.SDKManager:DonotListern(a1) end
+
+function Marrowby.SDKManager:ClearAllListen() end
+
+---@return string
+function Marrowby.SDKManager:GetIMEI() end
+
+function Marrowby.SDKManager:RestartApp() end
+
 ---@class Marrowby.SRC
 ---@field Source Marrowby.SRCEnv (read-only)
 ---@field Local Marrowby.SRCEnv (read-only)
@@ -2216,6 +2315,54 @@ function Marrowby.ServerFileManager:GetFile(a1, a2) end
 ---@param a5 fun()
 function Marrowby.ServerFileManager:UploadFile(a1, a2, a3, a4, a5) end
 
+---@class Marrowby.ShareHelper
+---@field MAX_SIDE integer (read-only)
+Marrowby.ShareHelper = {}
+
+---@param a1 engine.Camera|nil
+---@param a2 integer
+---@param a3 integer
+---@return engine.Sprite|nil
+function Marrowby.ShareHelper.Capture(a1, a2, a3) end
+
+---@param a1 engine.Sprite|nil
+---@param a2 string
+---@return string
+function Marrowby.ShareHelper.SaveFile(a1, a2) end
+
+---@param a1 engine.Sprite|nil
+---@param a2 string
+---@return string|nil
+function Marrowby.ShareHelper.SaveFileToDCIM(a1, a2) end
+
+---@param a1 string
+---@param a2 string
+function Marrowby.ShareHelper.InitShareService(a1, a2) end
+
+---@param a1 string
+---@param a2 string
+---@param a3 string
+---@param a4 string
+---@return boolean
+function Marrowby.ShareHelper.Share(a1, a2, a3, a4) end
+
+---@param a1 string
+---@param a2 integer
+---@param a3 integer
+---@return engine.Sprite|nil
+function Marrowby.ShareHelper.GenQRCode(a1, a2, a3) end
+
+---@param a1 engine.Texture2D|nil
+---@return string|nil
+function Marrowby.ShareHelper.FromQR(a1) end
+
+---@param a1 string
+---@param a2 integer
+---@param a3 integer
+---@param a4 engine.Texture2D|nil
+---@return engine.Texture2D|nil
+function Marrowby.ShareHelper.GenerateQRWithLogo(a1, a2, a3, a4) end
+
 ---@class Marrowby.SpriteAsset : engine.Asset
 ---@field Id integer (read-only)
 ---@field TexSource engine.Texture2D|nil (read-only)
@@ -2269,6 +2416,18 @@ Marrowby.StoryPlayableBehaviour = {}
 ---@field SwitchOn boolean
 Marrowby.SwitchSlide = {}
 
+---@class Marrowby.TakePhoto : engine.Component
+Marrowby.TakePhoto = {}
+
+---@param a1 engine.RenderTexture|nil
+---@return engine.Texture2D|nil
+function Marrowby.TakePhoto.CreateFrom(a1) end
+
+---@param a1 string
+---@param a2 engine.Texture2D|nil
+---@return boolean
+function Marrowby.TakePhoto.Save(a1, a2) end
+
 ---@class Marrowby.TestBattle : engine.Component
 ---@field IsMirror boolean
 ---@field heroes Marrowby.TestBattleUnit[]
@@ -2281,6 +2440,14 @@ Marrowby.TestBattle = {}
 ---@field level integer
 ---@field startRage integer
 Marrowby.TestBattleUnit = {}
+
+---@class Marrowby.TestWebView : engine.Component
+---@field webView engine.WebView|nil
+---@field input engine.InputField|nil
+---@field button engine.Button|nil
+Marrowby.TestWebView = {}
+
+function Marrowby.TestWebView:LoadTyped() end
 
 ---@class Marrowby.TimelinePlayer : engine.Component
 ---@field scale number
@@ -3359,6 +3526,7 @@ function engine.Button:Press() end
 ---@field pixelWidth integer (read-only)
 ---@field pixelHeight integer (read-only)
 ---@field aspect number (read-only)
+---@field targetTexture engine.RenderTexture|nil
 ---@field main engine.Camera|nil (read-only)
 ---@field allCameras (engine.Camera|nil)[] (read-only)
 engine.Camera = {}
@@ -3374,6 +3542,8 @@ function engine.Camera:ScreenToWorldPoint(a1) end
 ---@param a1 engine.Vector3
 ---@return engine.Ray
 function engine.Camera:ScreenPointToRay(a1) end
+
+function engine.Camera:Render() end
 
 ---@enum engine.Camera.ClearFlags
 engine.Camera.ClearFlags = {
@@ -4476,6 +4646,14 @@ engine.RectTransform.Edge = {
     Bottom = 3,
 }
 
+---@class engine.RenderTexture : engine.Asset
+---@overload fun(a1: integer, a2: integer, a3: integer|nil): engine.RenderTexture|nil
+---@field width integer (read-only)
+---@field height integer (read-only)
+---@field depth integer (read-only)
+---@field active engine.RenderTexture|nil
+engine.RenderTexture = {}
+
 ---@class engine.Renderer : engine.Component
 ---@field sortingLayerName string
 ---@field sortingLayerID integer
@@ -5313,10 +5491,22 @@ function engine.TextGenerator:GetPreferredWidth(a1, a2) end
 function engine.TextGenerator:GetPreferredHeight(a1, a2) end
 
 ---@class engine.Texture2D : engine.Asset
----@overload fun(a1: integer, a2: integer): engine.Texture2D|nil
+---@overload fun(a1: integer, a2: integer, a3: integer|nil): engine.Texture2D|nil
+---@field format integer (read-only)
 ---@field width integer (read-only)
 ---@field height integer (read-only)
 engine.Texture2D = {}
+
+---@param a1 engine.Rect
+---@param a2 integer
+---@param a3 integer
+function engine.Texture2D:ReadPixels(a1, a2, a3) end
+
+function engine.Texture2D:Apply() end
+
+---@param a1 integer|nil
+---@return string
+function engine.Texture2D:EncodeToJPG(a1) end
 
 ---@param a1 integer
 ---@param a2 integer
@@ -5334,6 +5524,13 @@ function engine.Texture2D:LoadImage(a1) end
 
 ---@return string
 function engine.Texture2D:EncodeToPNG() end
+
+---@enum engine.TextureFormat
+engine.TextureFormat = {
+    RGB24 = 3,
+    RGBA32 = 4,
+    ARGB32 = 5,
+}
 
 ---@class engine.Time
 ---@field time number (read-only)
@@ -6095,6 +6292,15 @@ function engine.WebRequest:Abort() end
 
 ---@param a1 fun(a1: engine.WebRequest|nil)
 function engine.WebRequest:OnCompleted(a1) end
+
+---@class engine.WebView : engine.Component
+---@field url string
+---@field onLoaded fun(a1: string)
+engine.WebView = {}
+
+---@param a1 string
+---@return boolean
+function engine.WebView:LoadURL(a1) end
 
 ---@class Marrowby.TimelinePlayer.EventData
 ---@field frame integer

@@ -60,6 +60,10 @@
 #include "framework/story/TitleAnimEvent.h"
 #include "framework/story/TypeWriter.h"
 #include "framework/story/VTypeWriter.h"
+#include "framework/platform/BindPlatform.h"
+#include "framework/platform/SDKManager.h"
+#include "framework/platform/TakePhoto.h"
+#include "framework/platform/TestWebView.h"
 
 namespace Marrowby {
 
@@ -80,6 +84,7 @@ void RegisterScriptModules() {
     engine::lua::AddModule("Marrowby.Scene", &BindScene);
     engine::lua::AddModule("Marrowby.MapEditor", &BindMapEditor);
     engine::lua::AddModule("Marrowby.Story", &BindStory);
+    engine::lua::AddModule("Marrowby.Platform", &BindPlatform);
 }
 
 // Every framework component with authored fields or a script binding; each declares its
@@ -140,6 +145,9 @@ void RegisterComponentTypes() {
     registry.Register<DirectorDriver>();
     registry.Register<DirectorDriver2>();
     registry.Register<AnimatorEx>();
+    registry.Register<SDKManager>();
+    registry.Register<TakePhoto>();
+    registry.Register<TestWebView>();
 }
 
 // The framework's own asset kinds, for the loader and the content tool alike.

@@ -24,6 +24,7 @@
 #include "engine/core/Workers.h"
 #include "engine/device/Device.h"
 #include "engine/device/InputScript.h"
+#include "engine/device/NativeBridge.h"
 #include "engine/device/Screen.h"
 #include "engine/lua/Core.h"
 #include "engine/ui/Canvas.h"
@@ -141,6 +142,8 @@ bool ParseCommandLine(int argc, char** argv, Options& options, int& exitCode) {
             "N >= 0"));
     app.add_flag("--fast", options.fast, "step 1/60 s of virtual time per frame without sleeping");
     app.add_flag("--audio", options.audio, "play sound through the sound card when one exists (default: no sound card)");
+    app.add_option("--native", options.native,
+                   "JSON file of the development native side's answers (per command type: frames, answer)");
     app.add_option("--mic", options.mic, "WAV file the microphone hears, as its default device");
     app.add_option("--input", options.input, "file of timed pointer actions to replay (FRAME down|move|up|cancel X Y [ID], or FRAME wheel DX DY)");
     std::string screen = std::to_string(options.screenWidth) + "x" + std::to_string(options.screenHeight);
@@ -274,6 +277,15 @@ int Run(const Options& options) {
         eng.SetClock(std::make_unique<engine::SteadyClock>());
     }
     if (!StartAudio(options)) return 2;
+    if (!options.native.empty()) {
+        std::string why;
+        auto side = engine::NativeBridge::DevelopmentNativeSide::FromFile(options.native, &why);
+        if (!side) {
+            engine::Log::Error("--native " + why);
+            return 2;
+        }
+        engine::NativeBridge::SetNativeSide(std::move(side));
+    }
     BuildStartScenes(options);
     auto presenter = StartPresenter(options);
     std::unique_ptr<engine::InputScript> inputScript;

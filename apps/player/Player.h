@@ -31,6 +31,7 @@ struct Options {
     int statsLog = 0;          // log the frame statistics every N frames (--stats-log N); 0: never
     std::string trace;         // write a trace of the run to this file (--trace FILE)
     int64_t traceFrames = 3600;  // the frames the trace covers at most (--trace-frames N)
+    std::string native;   // the development native side's answers (--native FILE); empty: none
 };
 
 // "WxH" (decimal, each side 1..engine::Screen::MAX_SIDE) into its two sides; false otherwise.

@@ -14,6 +14,10 @@
 
 namespace engine {
 
+// How scripts declare a texture's pixels. Every texture keeps RGBA8 in memory; RGB24 textures
+// read back opaque (alpha 255), the others keep the alpha they read.
+enum class TextureFormat { RGB24 = 3, RGBA32 = 4, ARGB32 = 5 };
+
 class Texture2D : public Asset {
 public:
     Texture2D(int width, int height);
@@ -43,6 +47,7 @@ public:
     uint64_t Revision() const { return revision_; }
     // How the renderer samples this texture.
     TextureSampling sampling;
+    TextureFormat format = TextureFormat::RGBA32;
 
 private:
     int width_;

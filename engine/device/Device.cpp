@@ -45,6 +45,7 @@ struct DeviceState {
     std::optional<std::string> identifier;
     UrlOpening opening = UrlOpening::Log;
     std::string opener = "xdg-open";
+    std::function<std::vector<NetworkInterface>()> interfaces;
 };
 
 DeviceState& State() {
@@ -218,7 +219,14 @@ std::vector<NetworkInterface> ListNetworkInterfaces() {
     return out;
 }
 
-NetworkReachability InternetReachability() { return ReachabilityOf(ListNetworkInterfaces()); }
+NetworkReachability InternetReachability() {
+    const auto& source = State().interfaces;
+    return ReachabilityOf(source ? source() : ListNetworkInterfaces());
+}
+
+void SetNetworkInterfaceSource(std::function<std::vector<NetworkInterface>()> source) {
+    State().interfaces = std::move(source);
+}
 
 bool IsOpenableUrl(std::string_view url, std::string* why) {
     auto refuse = [why](std::string reason) {

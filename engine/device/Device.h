@@ -1,6 +1,7 @@
 #pragma once
 // The device the game runs on: its stable identity, whether a network is reachable, and the
 // system's way of opening a web address.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,9 @@ NetworkReachability ReachabilityOf(const std::vector<NetworkInterface>& interfac
 std::vector<NetworkInterface> ListNetworkInterfaces();
 // ReachabilityOf(ListNetworkInterfaces()), asked afresh on every call.
 NetworkReachability InternetReachability();
+// Replaces the interface list InternetReachability looks at (tests: a machine with no interface
+// up); an empty function goes back to the system's list. A fresh engine starts with the system's.
+void SetNetworkInterfaceSource(std::function<std::vector<NetworkInterface>()> source);
 
 // Only absolute http and https addresses with a host are opened; `why` (when given) says what
 // is wrong with any other.

@@ -3,6 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/device/Device.h"
 #include "engine/device/Screen.h"
+#include "engine/device/WebView.h"
+#include "engine/lua/ComponentClass.h"
 #include "engine/lua/Class.h"
 
 namespace engine::lua {
@@ -34,6 +36,11 @@ void BindDevice(State& lua) {
     Namespace(lua, "engine.Application")
         .StaticProperty("isFocused", [] { return Engine::Get().IsFocused(); })
         .StaticProperty("isPaused", [] { return Engine::Get().IsPaused(); });
+
+    ComponentClass<WebView>(lua)
+        .Property("onLoaded", [](const WebView& w) { return w.onLoaded; },
+                  [](WebView& w, std::function<void(const std::string&)> cb) { w.onLoaded = std::move(cb); })
+        .Method("LoadURL", &WebView::LoadURL);
 
     BindInput(lua);
 }

@@ -3,6 +3,8 @@
 
 #include "engine/assets/Texture.h"
 #include "engine/render/ImageEncoder.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/TextureReadback.h"
 #include "engine/core/AsyncOperation.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
@@ -20,13 +22,33 @@ namespace engine::lua {
 void BindImages(State& lua) {
     Class<Asset, Object>(lua, "engine.Asset");
     Class<Texture2D, Asset>(lua, "engine.Texture2D")
-        .Constructor([](int w, int h) {
+        .Constructor([](int w, int h, std::optional<int> format) {
             // Sizes come from scripts: the same budget as decoded images, so a script cannot ask
             // for gigabytes outside the interpreter's own allocator.
             std::string error;
             if (!CheckImageSize(w > 0 ? uint64_t(w) : 0, h > 0 ? uint64_t(h) : 0, &error))
                 throw std::runtime_error("engine.Texture2D(" + std::to_string(w) + ", " + std::to_string(h) + "): " + error);
-            return Texture2D::Create(w, h);
+            int f = format.value_or(int(TextureFormat::RGBA32));
+            if (f != int(TextureFormat::RGB24) && f != int(TextureFormat::RGBA32) && f != int(TextureFormat::ARGB32))
+                throw std::runtime_error("engine.Texture2D: unknown format " + std::to_string(f));
+            Texture2D* t = Texture2D::Create(w, h);
+            t->format = TextureFormat(f);
+            if (t->format == TextureFormat::RGB24)
+                for (size_t i = 3; i < t->Pixels().size(); i += 4) t->Pixels()[i] = 255;
+            return t;
+        })
+        .Property("format", [](const Texture2D& t) { return int(t.format); })
+        // Pixels of the active render texture (or the screen) into this texture; an error for
+        // the caller when there is nothing to read.
+        .Method("ReadPixels", [](Texture2D& t, Rect rect, int x, int y) {
+            std::string error;
+            if (!ReadPixelsInto(t, rect, x, y, &error)) throw std::runtime_error("Texture2D:ReadPixels: " + error);
+        })
+        .Method("Apply", [](Texture2D& t) { t.Apply(); })
+        .Method("EncodeToJPG", [](const Texture2D& t, std::optional<int> quality) {
+            std::vector<uint8_t> jpeg;
+            EncodeJpeg(t.Width(), t.Height(), t.Pixels(), jpeg, quality.value_or(75));
+            return jpeg;
         })
         .Property("width", &Texture2D::Width)
         .Property("height", &Texture2D::Height)
@@ -38,6 +60,21 @@ void BindImages(State& lua) {
             EncodePng(t.Width(), t.Height(), t.Pixels(), png);
             return png;
         });
+    Namespace(lua, "engine").Enum("TextureFormat", {{"RGB24", lua_Integer(TextureFormat::RGB24)},
+                                                    {"RGBA32", lua_Integer(TextureFormat::RGBA32)},
+                                                    {"ARGB32", lua_Integer(TextureFormat::ARGB32)}});
+    Class<RenderTexture, Asset>(lua, "engine.RenderTexture")
+        .Constructor([](int w, int h, std::optional<int> depth) {
+            std::string error;
+            RenderTexture* rt = RenderTexture::Create(w, h, depth.value_or(24), &error);
+            if (!rt) throw std::runtime_error("engine.RenderTexture(" + std::to_string(w) + ", " + std::to_string(h) + "): " + error);
+            return rt;
+        })
+        .Property("width", &RenderTexture::Width)
+        .Property("height", &RenderTexture::Height)
+        .Property("depth", &RenderTexture::Depth)
+        .StaticProperty("active", [] { return RenderTexture::GetActive(); },
+                        [](RenderTexture* rt) { RenderTexture::SetActive(rt); });
     Class<Sprite, Asset>(lua, "engine.Sprite")
         .Function("Create", [](Texture2D* tex, Rect rect, std::optional<Vector2> pivot, std::optional<Vector4> border) {
             return Sprite::Create(tex, rect, pivot.value_or(Vector2(0.5f, 0.5f)), border.value_or(Vector4()));

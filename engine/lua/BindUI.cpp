@@ -7,6 +7,8 @@
 #include "engine/lua/Class.h"
 #include "engine/lua/ComponentClass.h"
 #include "engine/render/CameraComponent.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/ui/RenderPasses.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
@@ -52,6 +54,14 @@ void BindUI(State& lua) {
         .Method("ScreenToWorldPoint", &CameraComponent::ScreenToWorldPoint)
         .Method("ScreenPointToRay", [](const CameraComponent& c, Vector3 screen) {
             return c.ScreenPointToRay({screen.x, screen.y});
+        })
+        .Property("targetTexture", [](const CameraComponent& c) { return c.targetRenderTexture.Get(); },
+                  [](CameraComponent& c, RenderTexture* rt) { c.targetRenderTexture = rt; })
+        // Draws this camera now (also on a headless player); an error for the caller when
+        // nothing can be drawn here.
+        .Method("Render", [](CameraComponent& c) {
+            std::string error;
+            if (!RenderCameraNow(c, &error)) throw std::runtime_error("Camera:Render: " + error);
         })
         .StaticProperty("main", [] { return CameraComponent::Main(); })
         .StaticProperty("allCameras", [] { return CameraComponent::AllCameras(); });

@@ -24,8 +24,18 @@ CameraState& State() {
 
 }  // namespace
 
-int CameraComponent::TargetWidth() const { return targetTexture ? targetTexture->Width() : Screen::Width(); }
-int CameraComponent::TargetHeight() const { return targetTexture ? targetTexture->Height() : Screen::Height(); }
+RenderTarget* CameraComponent::CurrentTarget() const {
+    if (RenderTexture* rt = targetRenderTexture.Get()) return rt->Target();
+    return targetTexture;
+}
+int CameraComponent::TargetWidth() const {
+    RenderTarget* t = CurrentTarget();
+    return t ? t->Width() : Screen::Width();
+}
+int CameraComponent::TargetHeight() const {
+    RenderTarget* t = CurrentTarget();
+    return t ? t->Height() : Screen::Height();
+}
 
 int CameraComponent::PixelWidth() const { return ToCamera().Viewport(TargetWidth(), TargetHeight()).width; }
 int CameraComponent::PixelHeight() const { return ToCamera().Viewport(TargetWidth(), TargetHeight()).height; }
@@ -49,7 +59,7 @@ Camera CameraComponent::ToCamera() const {
     c.clearFlags = clearFlags;
     c.backgroundColor = backgroundColor;
     c.pixelRect = pixelRect;
-    c.targetTexture = targetTexture;
+    c.targetTexture = CurrentTarget();
     c.depth = depth;
     c.postEffect = postEffect;
     return c;

@@ -9,6 +9,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Ray.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderTexture.h"
 
 namespace engine {
 
@@ -53,6 +54,10 @@ public:
     PixelRect pixelRect;
     // Drawn into this target (none: the screen). Not owned; must outlive its use.
     RenderTarget* targetTexture = nullptr;
+    // The scripts' target (RenderTexture); while it lives it takes the place of targetTexture.
+    Handle<RenderTexture> targetRenderTexture;
+    // The target drawn into now: targetRenderTexture's, else targetTexture.
+    RenderTarget* CurrentTarget() const;
     Material* postEffect = nullptr;
 
     // Size of what the camera draws into: its target, else the screen.

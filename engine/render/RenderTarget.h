@@ -28,6 +28,9 @@ public:
 
     // The target's pixels as RGBA8, top row first (GL's own rows run bottom-up).
     std::vector<uint8_t> ReadPixels() const;
+    // Forgets the GL names without freeing them, for a target whose context is already gone
+    // (its objects went with it; freeing them in another context would free that one's).
+    void Abandon() { framebuffer_ = texture_ = depthStencil_ = 0; }
 
 private:
     RenderTarget() = default;

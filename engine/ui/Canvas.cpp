@@ -574,17 +574,22 @@ std::vector<Canvas*> Canvas::CanvasesInDrawOrder() {
     return out;
 }
 
-void CollectRenderPasses(std::vector<RenderPass>& passes, int screenW, int screenH) {
-    std::vector<CameraComponent*> cameras = CameraComponent::AllCameras();
-    std::stable_sort(cameras.begin(), cameras.end(), [](auto* a, auto* b) { return a->depth < b->depth; });
+namespace {
+// The canvases sorted on their own, in drawing order among themselves.
+std::vector<Canvas*> OwnSortedCanvases() {
     std::vector<Canvas*> own;
     for (Canvas* c : Canvas::AllCanvases())
         if (c->IsSortedOnItsOwn()) own.push_back(c);
     SortByOrder(own);
+    return own;
+}
 
+// One camera's passes: its own (the world renderers it sees, then its draw hooks), then the
+// world-space canvases it sees and the screen-camera canvases it draws.
+void AppendCameraPasses(CameraComponent* cam, const std::vector<Canvas*>& own, std::vector<RenderPass>& passes) {
     // A canvas drawn by a camera: the camera's pass again, seen from canvas space (the canvas
     // root's scale is uniform), without clearing.
-    auto canvasPass = [&](Canvas* c, CameraComponent* cam) {
+    auto canvasPass = [&](Canvas* c) {
         RenderPass pass;
         pass.camera = cam->ToCamera();
         Matrix4x4 toWorld = c->CanvasToWorld();
@@ -602,18 +607,28 @@ void CollectRenderPasses(std::vector<RenderPass>& passes, int screenW, int scree
         pass.list = c->GetDrawList();
         passes.push_back(std::move(pass));
     };
-    for (CameraComponent* cam : cameras) {
-        RenderPass pass;
-        pass.camera = cam->ToCamera();
-        // The world's renderers (sprites; skeletons and particles later) in sorting order.
-        AppendRenderers(pass.camera, cam->cullingMask, pass.list);
-        CameraComponent::RunDrawHooks(*cam, pass);
-        passes.push_back(std::move(pass));
-        for (Canvas* c : own)
-            if (c->EffectiveRenderMode() == RenderMode::WorldSpace && cam->Sees(*c->GetSceneObject())) canvasPass(c, cam);
-        for (Canvas* c : own)
-            if (c->EffectiveRenderMode() == RenderMode::ScreenSpaceCamera && c->EffectiveCamera() == cam) canvasPass(c, cam);
-    }
+    RenderPass pass;
+    pass.camera = cam->ToCamera();
+    // The world's renderers (sprites; skeletons and particles later) in sorting order.
+    AppendRenderers(pass.camera, cam->cullingMask, pass.list);
+    CameraComponent::RunDrawHooks(*cam, pass);
+    passes.push_back(std::move(pass));
+    for (Canvas* c : own)
+        if (c->EffectiveRenderMode() == RenderMode::WorldSpace && cam->Sees(*c->GetSceneObject())) canvasPass(c);
+    for (Canvas* c : own)
+        if (c->EffectiveRenderMode() == RenderMode::ScreenSpaceCamera && c->EffectiveCamera() == cam) canvasPass(c);
+}
+}  // namespace
+
+void CollectCameraPasses(CameraComponent& camera, std::vector<RenderPass>& passes) {
+    AppendCameraPasses(&camera, OwnSortedCanvases(), passes);
+}
+
+void CollectRenderPasses(std::vector<RenderPass>& passes, int screenW, int screenH) {
+    std::vector<CameraComponent*> cameras = CameraComponent::AllCameras();
+    std::stable_sort(cameras.begin(), cameras.end(), [](auto* a, auto* b) { return a->depth < b->depth; });
+    std::vector<Canvas*> own = OwnSortedCanvases();
+    for (CameraComponent* cam : cameras) AppendCameraPasses(cam, own, passes);
     bool clear = cameras.empty();
     for (Canvas* c : own) {
         if (c->EffectiveRenderMode() != RenderMode::ScreenSpaceOverlay) continue;

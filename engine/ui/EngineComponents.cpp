@@ -2,6 +2,7 @@
 #include "engine/audio/CueSheet.h"
 #include "engine/audio/MoviePlayer.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/device/WebView.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Physics2DRaycaster.h"
 #include "engine/render/CameraComponent.h"
@@ -42,6 +43,7 @@ namespace engine {
 // Each engine folder with template components lists them here.
 void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<Image>();
+    registry.Register<WebView>();
     registry.Register<SpriteRenderer>();
     registry.Register<ParticleSystem>();
     registry.Register<RectTransform>();

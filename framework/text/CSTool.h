@@ -20,6 +20,7 @@ class CameraComponent;
 class Canvas;
 class Component;
 class Material;
+class Object;
 class SceneObject;
 }  // namespace engine
 
@@ -138,6 +139,30 @@ struct CSTool {
     // plane; "" when none.
     static std::string GetRaycastName(engine::CameraComponent* camera);
     static constexpr float RAYCAST_NAME_DISTANCE = 1000;
+
+    // ---- platform queries and utilities (framework/platform/CSToolPlatform.cpp) ------------------
+    // 1 reachable through a carrier's data network, 2 through a local network, 0 not reachable.
+    static int32_t CheckNetworkStatus();
+    // Opens the address with the system's handler (http and https only; false otherwise).
+    static bool OpenUrl(const std::string& url);
+    // This desktop player: not the editor, Windows-like, neither phone.
+    static bool IsEditor() { return false; }
+    static bool IsWindows() { return true; }
+    static bool IsAndroid() { return false; }
+    static bool IsIphone() { return false; }
+    // True for none or a destroyed engine object.
+    static bool CsObjIsNull(const engine::Object* obj) { return obj == nullptr; }
+    // Composite formatting: "{0}", "{1}" ... (optionally with ",alignment" and ":format" parts,
+    // which are not applied) replaced by the argument of that index; "{{" and "}}" are braces.
+    // A placeholder without argument, or a brace that starts none, stays as written (a warning).
+    static std::string StringFormat(const std::string& basestring, const std::vector<std::string>& pars);
+    // start + (target - start) * rate on 32-bit floats, rate clamped to 0..1 (not a number:
+    // 0), truncated toward zero and clamped to signed 32 bits.
+    static int32_t MoveTo(float start, float target, float rate);
+    // Writes `context` (UTF-8, no byte-order mark) to the application data folder + "/" + `path`,
+    // replacing the file atomically. False (an error line) for an absolute path, one leading out
+    // of the folder, or a failed write.
+    static bool SaveTextToFile(const std::string& path, const std::string& context);
 };
 
 }  // namespace Marrowby
