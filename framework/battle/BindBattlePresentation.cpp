@@ -23,7 +23,10 @@ using engine::Vector3;
 namespace lua = engine::lua;
 
 void BindEffects(lua::State& lua) {
-    lua::Namespace(lua, "Marrowby").Enum("EffectUseStatus", {{"WaitUse", 0}, {"Using", 1}, {"Destroing", 2}});
+    lua::Namespace(lua, "Marrowby.EffectUseStatus")
+        .Constant("WaitUse", int32_t(EffectUseStatus::WaitUse))
+        .Constant("Using", int32_t(EffectUseStatus::Using))
+        .Constant("Destroing", int32_t(EffectUseStatus::Destroing));
     lua::ComponentClass<Emiter>(lua)
         .Property("onReachCallBack", [](const Emiter& e) { return e.onReachCallBack; },
                   [](Emiter& e, std::function<void(Vector3)> cb) { e.onReachCallBack = std::move(cb); })
@@ -153,7 +156,6 @@ void BindLayout(lua::State& lua) {
 // that is not the record's JSON) and ToJson(record).
 template <class R>
 void BindRecord(lua::State& lua) {
-    lua::DescribeRecordTypes<R>(lua);
     lua::Namespace(lua, R::kTypeName)
         .Function("New", [] { return R{}; })
         .Function("FromJson",
