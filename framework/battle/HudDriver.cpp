@@ -140,11 +140,14 @@ void HudUnit::Update() {
     if (!is_anim_running) return;
     engine::Animator* a = anim_controller.Get();
     if (!a) return;
-    // Short state names stay in the string's own buffer: no allocation per frame.
-    const std::string state = a->GetCurrentStateName(base_layer_id);
+    // States are watched by their names' hashes (the same 32-bit hash the controller keeps for
+    // each state): nothing is copied or allocated per frame.
+    const int32_t state = a->GetCurrentStateHash(base_layer_id);
     const bool kindKnown = curSelectShownAnimIndex >= 0 && static_cast<size_t>(curSelectShownAnimIndex) < listJumpAnims.size();
+    const size_t kind = kindKnown ? static_cast<size_t>(curSelectShownAnimIndex) : 0;
+    const int32_t empty = engine::AnimatorStringToHash(mEmptyAnimName);
     if (anim_over_flag) {
-        if (state != mEmptyAnimName) return;
+        if (state != empty) return;
         is_anim_running = false;
         anim_over_flag = 0;
         cur_stay_time_count = 0;
@@ -153,16 +156,16 @@ void HudUnit::Update() {
             auto over = onAnimOver;
             over();
         }
-    } else if (state == mEmptyAnimName) {
+    } else if (state == empty) {
         a->SetBoolByHash(leave_hashID, false);
         a->SetIntegerByHash(jump_type_hashID, curSelectShownAnimIndex);
-    } else if (kindKnown && state == listJumpAnims[static_cast<size_t>(curSelectShownAnimIndex)]) {
+    } else if (kindKnown && state == engine::AnimatorStringToHash(listJumpAnims[kind])) {
         cur_stay_time_count += static_cast<float>(engine::Time::DeltaTime());
         if (cur_stay_time_count >= shown_stay_time) {
             a->SetIntegerByHash(jump_type_hashID, -1);
             a->SetBoolByHash(leave_hashID, true);
         }
-    } else if (kindKnown && state == listLeaveAnims[static_cast<size_t>(curSelectShownAnimIndex)]) {
+    } else if (kindKnown && state == engine::AnimatorStringToHash(listLeaveAnims[kind])) {
         anim_over_flag = 1;
     }
 }
@@ -223,13 +226,12 @@ HudUnit* HudDriver::MakeUnit() {
     unit->SetPos(PARK, PARK);
     if (hudUnit_additive_flag < INT32_MAX) ++hudUnit_additive_flag;
     unit->unique_id = hudUnit_additive_flag;
-    engine::Handle<HudDriver> me(this);
-    engine::Handle<HudUnit> which(unit);
     static const std::vector<std::string> none;
+    // The hand-back lives in the unit it hands back, so the unit exists while it runs; it holds
+    // nothing but that pointer, so calling it (a copy is made per call) allocates nothing.
     unit->InitHudUnit(arrJumpAnims ? *arrJumpAnims : none, arrLeaveAnims ? *arrLeaveAnims : none,
-                      arrJumpObjAnims ? *arrJumpObjAnims : none, [me, which] {
-                          if (HudDriver* d = me.Get())
-                              if (HudUnit* u = which.Get()) d->HandBack(u);
+                      arrJumpObjAnims ? *arrJumpObjAnims : none, [unit] {
+                          if (HudDriver* d = unit->driver_.Get()) d->HandBack(unit);
                       });
     for (int32_t i = 0; i < mHUDUnitUseLimit && i < MAX_POOL_SIZE; ++i) unit->AddUseLimit();
     unit->parked_ = true;
