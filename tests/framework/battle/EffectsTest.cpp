@@ -224,9 +224,12 @@ TEST_F(EffectsTest, DestroyedInstancesAndMissingEmittersNeverLeaveAHollowName) {
 
 TEST_F(EffectsTest, ALifeWithoutHandBackDestroysTheEffectAndOneEndingMidFlightFreezesIt) {
     Emiter* loose = Instance(0.25f, 0);
+    engine::Handle<SceneObject> looseObject(loose->GetSceneObject());
     loose->Launch({0, 0, 0}, {0, 0, 0}, 0);
-    Step(2, kStep);
-    EXPECT_TRUE(loose->IsDestroyPending() || !loose->GetSceneObject() || loose->GetSceneObject()->IsDestroyPending());
+    Step(1, kStep);
+    EXPECT_TRUE(looseObject);
+    Step(1, kStep);  // the life runs out: the object is destroyed at the end of the frame
+    EXPECT_FALSE(looseObject);
 
     Emiter* frozen = Instance(0.25f, 1);
     Arrivals arrivals;
@@ -269,11 +272,12 @@ TEST_F(EffectsTest, BuffChildrenShowForTheirTimeAndAnIndexIsTakenOnce) {
     EXPECT_TRUE(glow->ActiveSelf());
     buff->Active(7, 1);  // no such child: nothing
 
+    engine::Handle<SceneObject> alive(buffObject);
     buff->Delete(0.5f);
     Step(3, kStep);
-    EXPECT_FALSE(buffObject->IsDestroyPending());
+    EXPECT_TRUE(alive);
     Step(2, kStep);
-    EXPECT_TRUE(buffObject->IsDestroyPending() || glow->IsDestroyPending());
+    EXPECT_FALSE(alive) << "destroyed after half a second of game time";
 }
 
 TEST_F(EffectsTest, EndControlFiresOncePerEnablingAndRestartsFromZero) {
