@@ -365,6 +365,7 @@ int Run(const Options& options) {
             nextFrame = now;  // running late: do not try to catch up
         }
     }
+    if (presenter) presenter->FlushScreenshots();
     if (options.exitOnError && engine::lua::ScriptErrorCount() > 0) {
         engine::Log::Error("player stopped after " + std::to_string(engine::Time::FrameCount()) +
                            " frames: a script failed (--exit-on-error)");

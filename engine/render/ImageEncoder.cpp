@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace engine {
 namespace {
@@ -35,18 +36,53 @@ struct JpegError {
 
 bool EncodePng(int width, int height, const std::vector<uint8_t>& rgba, std::vector<uint8_t>& png) {
     if (!SizeMatches(width, height, rgba)) return false;
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr)) return false;
-    std::vector<uint8_t> out(size);
-    if (!png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr)) return false;
-    out.resize(size);
-    png = std::move(out);
+    // One pass of libpng's writer into memory at a fast compression level: pictures of frames are
+    // written often (a screenshot every few frames), and a fast level costs a few per cent of size.
+    // libpng reports errors with longjmp: everything it may leave behind lives on the heap.
+    struct State {
+        png_structp writer = nullptr;
+        png_infop info = nullptr;
+        std::vector<uint8_t> out;
+        std::vector<png_bytep> rows;
+    };
+    auto state = std::make_unique<State>();
+    state->writer = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!state->writer) return false;
+    state->info = png_create_info_struct(state->writer);
+    if (!state->info) {
+        png_destroy_write_struct(&state->writer, nullptr);
+        return false;
+    }
+    state->rows.resize(static_cast<size_t>(height));
+    for (size_t y = 0; y < state->rows.size(); ++y)
+        state->rows[y] = const_cast<png_bytep>(rgba.data() + y * static_cast<size_t>(width) * 4);
+    state->out.reserve(rgba.size() / 4);
+    if (setjmp(png_jmpbuf(state->writer))) {
+        png_destroy_write_struct(&state->writer, &state->info);
+        return false;
+    }
+    png_set_write_fn(
+        state->writer, &state->out,
+        [](png_structp writer, png_bytep data, png_size_t size) {
+            auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(writer));
+            bool grown = true;
+            try {
+                out->insert(out->end(), data, data + size);
+            } catch (const std::bad_alloc&) {
+                grown = false;
+            }
+            if (!grown) png_error(writer, "out of memory");
+        },
+        nullptr);
+    png_set_IHDR(state->writer, state->info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(state->writer, 2);
+    png_set_filter(state->writer, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB | PNG_FILTER_UP);
+    png_write_info(state->writer, state->info);
+    png_write_image(state->writer, state->rows.data());
+    png_write_end(state->writer, nullptr);
+    png_destroy_write_struct(&state->writer, &state->info);
+    png = std::move(state->out);
     return true;
 }
 

@@ -2,17 +2,14 @@
 
 #include <algorithm>
 #include <exception>
-#include <filesystem>
 #include <limits>
 
 #include "engine/assets/Texture.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/device/Input.h"
 #include "engine/device/Screen.h"
-#include "engine/render/ImageEncoder.h"
 #include "engine/render/OffscreenSurface.h"
 #include "engine/render/WindowSurface.h"
 
@@ -59,6 +56,7 @@ Presenter::Presenter(std::unique_ptr<RenderSurface> surface) : surface_(std::mov
 }
 
 Presenter::~Presenter() {
+    writer_.reset();  // the pictures still queued are written first
     auto& engine = Engine::Get();
     engine.RemovePhaseHook(inputHook_);
     engine.RemovePhaseHook(renderHook_);
@@ -150,8 +148,15 @@ void Presenter::Draw() {
     bool shotDue = std::any_of(screenshots_.begin(), screenshots_.end(), [frame](const Screenshot& s) { return s.frame == frame; });
     if (shotDue || !captures_.empty()) {
         std::vector<uint8_t> rgba = renderer_->ReadPixels();
-        for (auto& shot : screenshots_)
-            if (shot.frame == frame) WriteScreenshot(shot, width, height, rgba);
+        if (!writer_) writer_ = std::make_unique<ScreenshotWriter>();
+        size_t due = 0;
+        for (auto& shot : screenshots_) due += shot.frame == frame;
+        for (auto& shot : screenshots_) {
+            if (shot.frame != frame) continue;
+            // The last picture of the frame takes the pixels when no capture needs them.
+            const bool last = --due == 0 && captures_.empty();
+            writer_->Write(shot.path, frame, width, height, last ? std::move(rgba) : rgba);
+        }
         std::erase_if(screenshots_, [frame](const Screenshot& s) { return s.frame == frame; });
         auto captures = std::move(captures_);
         captures_.clear();
@@ -170,19 +175,8 @@ void Presenter::Draw() {
     drawing_ = false;
 }
 
-void Presenter::WriteScreenshot(const Screenshot& shot, int width, int height, const std::vector<uint8_t>& rgba) {
-    auto fail = [&](const std::string& reason) {
-        Log::Error("screenshot of frame " + std::to_string(shot.frame) + " failed: " + reason + " (" + shot.path + ")");
-    };
-    std::vector<uint8_t> png;
-    if (!EncodePng(width, height, rgba, png)) return fail("PNG encoding failed");
-    std::error_code ec;
-    auto folder = std::filesystem::path(shot.path).parent_path();
-    if (!folder.empty()) std::filesystem::create_directories(folder, ec);
-    if (ec) return fail(ec.message());
-    std::string error;
-    if (!WriteFileAtomic(shot.path, png, error)) return fail(error);
-    Log::Info("screenshot of frame " + std::to_string(shot.frame) + " written: " + shot.path);
+void Presenter::FlushScreenshots() {
+    if (writer_) writer_->Flush();
 }
 
 }  // namespace engine

@@ -21,6 +21,7 @@
 #include "engine/render/RenderPass.h"
 #include "engine/render/RenderSurface.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ScreenshotWriter.h"
 
 namespace engine {
 
@@ -66,8 +67,11 @@ public:
 
     // Writes a PNG of frame `frame` (Time::FrameCount()) as drawn to `path` (folders made as
     // needed, the file replaced atomically). A frame that has already been drawn is missed,
-    // with a warning. Several screenshots may wait for the same or for different frames.
+    // with a warning. Several screenshots may wait for the same or for different frames. The
+    // pixels are read back in the frame; encoding and writing happen on a thread of their own
+    // (FlushScreenshots waits for them; the presenter's end does too).
     void CaptureFrame(const std::string& path, int64_t frame);
+    void FlushScreenshots();
     // Hands the pixels of the next drawn frame (this one, when its drawing is still to come) to
     // `done`, in the Render phase.
     void CaptureNextFrame(std::function<void(const CapturedFrame&)> done);
@@ -100,7 +104,6 @@ private:
 
     void RequestDueFrames();
     void Draw();
-    void WriteScreenshot(const Screenshot& shot, int width, int height, const std::vector<uint8_t>& rgba);
 
     std::unique_ptr<RenderSurface> surface_;
     std::unique_ptr<Renderer> renderer_;
@@ -108,6 +111,7 @@ private:
     std::vector<Provider> providers_;
     int nextProviderId_ = 1;
     std::vector<Screenshot> screenshots_;
+    std::unique_ptr<ScreenshotWriter> writer_;  // made at the first screenshot
     std::vector<std::function<void(const CapturedFrame&)>> captures_;
     int inputHook_ = 0;
     int renderHook_ = 0;

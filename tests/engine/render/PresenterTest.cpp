@@ -81,6 +81,7 @@ TEST_F(PresenterTest, ScreenshotsShowTheProvidersQuadOfTheFramesAskedFor) {
     std::string pattern = temp / "shots/shot-{frame}.png";
     for (int64_t frame : {2, 5, 5}) presenter->CaptureFrame(Presenter::FramePath(pattern, frame), frame);
     Step(6);
+    presenter->FlushScreenshots();
 
     EXPECT_EQ(provided, 2) << "only the two frames with screenshots are drawn";
     EXPECT_EQ(seenSize, std::make_pair(W, H));
@@ -137,6 +138,7 @@ TEST_F(PresenterTest, FailuresAreLoggedAndTheFrameGoesOn) {
     presenter->CaptureFrame(temp / "good.png", 1);
     presenter->CaptureNextFrame([](const CapturedFrame&) { throw std::runtime_error("share failed"); });
     Step();
+    presenter->FlushScreenshots();
     EXPECT_TRUE(log.Contains(LogLevel::Error, "render: a pass provider failed: no camera yet"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "render: a frame capture's callback failed: share failed"));
     bool shotFailed = false;
