@@ -9,7 +9,12 @@
 // content's start, so no more than the cells that fit plus one exist. A cell that leaves the
 // view is deactivated and kept for the next index that comes in; a cell given an index is
 // placed and handed to onFillCell(cell, index) (indices from 0). The template (`cellTemplate`)
-// is hidden and never shown itself.
+// is hidden and never shown itself. Cells are named after the index they show ("12").
+//
+// With a cell source (`cellSource`, a LoopScrollCellSource component) the list
+// takes its cells from the source and gives every cell that leaves the view back to it instead
+// of keeping spare cells; the source tells onReturnCell. Without one the list calls
+// onReturnCell(index) itself when a cell leaves the view.
 #include <functional>
 #include <map>
 #include <vector>
@@ -22,6 +27,20 @@ namespace engine {
 class RectTransform;
 class ScrollRect;
 class SceneObject;
+
+class LoopScrollList;
+
+// Where a list takes its cells from and gives them back to: a component (so templates can name
+// it) that derived classes make work.
+class LoopScrollCellSource : public Component {
+public:
+    static constexpr const char* kTypeName = "engine.LoopScrollCellSource";
+    std::string TypeName() const override { return kTypeName; }
+    // An active cell (none: no cell can be made now).
+    virtual SceneObject* GetObject() = 0;
+    // `cell` left the view of `list` (none when the list is gone).
+    virtual void ReturnObject(LoopScrollList* list, SceneObject* cell) = 0;
+};
 
 enum class LoopScrollDirection { Vertical = 0, Horizontal = 1 };
 template <>
@@ -39,6 +58,7 @@ public:
         d.Field("direction", &LoopScrollList::direction);
         d.Field("cellSize", &LoopScrollList::cellSize);
         d.Field("spacing", &LoopScrollList::spacing);
+        d.Field("cellSource", &LoopScrollList::cellSource);
         d.Property("totalCount", &LoopScrollList::GetTotalCount, &LoopScrollList::SetTotalCount);
     }
 
@@ -48,6 +68,10 @@ public:
     float cellSize = 0;
     float spacing = 0;
     std::function<void(SceneObject* cell, int index)> onFillCell;
+    // None: spare cells.
+    Handle<LoopScrollCellSource> cellSource;
+    // The item index of a cell that left the view.
+    std::function<void(int index)> onReturnCell;
 
     int GetTotalCount() const { return totalCount_; }
     // Resizes the content; cells past the new end go back to the spare ones.
@@ -79,6 +103,10 @@ private:
     void SizeContent();
     void Layout(bool fillAll);
     SceneObject* TakeCell();
+    LoopScrollCellSource* Source() const;
+    // A cell that left the view goes back to the source or to the spare cells. False when a
+    // callback destroyed the list.
+    bool GiveBack(int index, SceneObject* cell);
 
     int totalCount_ = 0;
     std::map<int, Handle<SceneObject>> shown_;
