@@ -49,6 +49,15 @@
 #include "framework/ui/SpriteAsset.h"
 #include "framework/ui/SpriteGraphic.h"
 #include "framework/text/WordsBlockHelper.h"
+#include "framework/ui/AutoSetRectSize.h"
+#include "framework/ui/ButtonEnhanceItem.h"
+#include "framework/ui/I18nManager.h"
+#include "framework/ui/LoopScrollPrefabSource.h"
+#include "framework/ui/NoDrawGraphic.h"
+#include "framework/ui/ScrollRectVEx.h"
+#include "framework/ui/ScrollerEx.h"
+#include "framework/ui/TextChange.h"
+#include "framework/ui/UIHelper.h"
 
 namespace Marrowby {
 
@@ -116,6 +125,17 @@ void RegisterComponentTypes() {
     registry.Register<ShaderMaskTest>();
     registry.Register<SpriteGraphic>();
     registry.Register<EmojiFont>();
+    // The UI kit's widgets.
+    registry.Register<UIHelper>();
+    registry.Register<NoDrawGraphic>();
+    registry.Register<TextChange>();
+    registry.Register<ImageChange>();
+    registry.Register<I18nEffect>();
+    registry.Register<LoopScrollPrefabSource>();
+    registry.Register<ScrollerEx>();
+    registry.Register<ScrollRectVEx>();
+    registry.Register<AutoSetRectSize>();
+    registry.Register<ButtonEnhanceItem>();
 }
 
 // The framework's own asset kinds, for the loader and the content tool alike.
