@@ -56,6 +56,7 @@
 #include "framework/ui/NoDrawGraphic.h"
 #include "framework/ui/ScrollRectVEx.h"
 #include "framework/ui/ScrollerEx.h"
+#include "framework/ui/TapGroup.h"
 #include "framework/ui/TextChange.h"
 #include "framework/ui/UIHelper.h"
 
@@ -136,6 +137,13 @@ void RegisterComponentTypes() {
     registry.Register<ScrollRectVEx>();
     registry.Register<AutoSetRectSize>();
     registry.Register<ButtonEnhanceItem>();
+    registry.Register<TapGroupItemBase>();
+    registry.Register<TapGroupItemNormal>();
+    registry.Register<TapGroupItemI18nTexture>();
+    registry.Register<TapGroupRoot>();
+    registry.Register<TapGroupCloseItem>();
+    registry.Register<TapGroup>();
+    registry.Register<TapGroupClose>();
 }
 
 // The framework's own asset kinds, for the loader and the content tool alike.

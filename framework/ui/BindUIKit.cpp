@@ -19,6 +19,7 @@
 #include "framework/ui/NoDrawGraphic.h"
 #include "framework/ui/ScrollRectVEx.h"
 #include "framework/ui/ScrollerEx.h"
+#include "framework/ui/TapGroup.h"
 #include "framework/ui/TextChange.h"
 #include "framework/ui/UIHelper.h"
 
@@ -74,8 +75,49 @@ void BindSmallWidgets(engine::lua::State& lua) {
     ComponentClass<ButtonEnhanceItem, engine::CarouselItem>(lua);
 }
 
+// Tab groups: the item kinds, the two groups (the indexer is Item).
+void BindTabs(engine::lua::State& lua) {
+    using engine::lua::ComponentClass;
+    ComponentClass<TapGroupItemBase>(lua)
+        .Property("button", [](TapGroupItemBase& i) { return i.button(); })
+        .Method("OnInit", &TapGroupItemBase::OnInit)
+        .Method("Fresh", &TapGroupItemBase::Fresh);
+    ComponentClass<TapGroupItemNormal, TapGroupItemBase>(lua);
+    ComponentClass<TapGroupItemI18nTexture, TapGroupItemBase>(lua)
+        .Property("Sprite_UnSelect", [](const TapGroupItemI18nTexture& i) { return i.Sprite_UnSelect.Get(); })
+        .Property("Sprite_Selected", [](const TapGroupItemI18nTexture& i) { return i.Sprite_Selected.Get(); });
+    ComponentClass<TapGroupRoot, TapGroupItemBase>(lua);
+    ComponentClass<TapGroupCloseItem, TapGroupItemBase>(lua);
+    ComponentClass<TapGroup>(lua)
+        .Property("Inited", [](const TapGroup& g) { return g.Inited; }, [](TapGroup& g, bool v) { g.Inited = v; })
+        .Property(
+            "OnClick", [](const TapGroup& g) { return g.OnClick; },
+            [](TapGroup& g, std::optional<std::function<void(int32_t)>> f) { g.OnClick = f.value_or(nullptr); })
+        .Method("Item", &TapGroup::Item)
+        .Method("SetTags", &TapGroup::SetTags)
+        .Method("SetShowIndex", &TapGroup::SetShowIndex)
+        .Method("Add", &TapGroup::Add)
+        .Method("SetCount", &TapGroup::SetCount)
+        .Method("Restart", &TapGroup::Restart)
+        .Method("onClick", &TapGroup::onClick);
+    ComponentClass<TapGroupClose>(lua)
+        .Property("Inited", [](const TapGroupClose& g) { return g.Inited; }, [](TapGroupClose& g, bool v) { g.Inited = v; })
+        .Property(
+            "OnClick", [](const TapGroupClose& g) { return g.OnClick; },
+            [](TapGroupClose& g, std::optional<std::function<void(int32_t)>> f) { g.OnClick = f.value_or(nullptr); })
+        .Method("Item", &TapGroupClose::Item)
+        .Method("SetTags", &TapGroupClose::SetTags)
+        .Method("Add", &TapGroupClose::Add)
+        .Method("SetCount", &TapGroupClose::SetCount)
+        .Method("Restart", &TapGroupClose::Restart)
+        .Method("onClick", &TapGroupClose::onClick);
+}
+
 }  // namespace
 
-void BindUIKit(engine::lua::State& lua) { BindSmallWidgets(lua); }
+void BindUIKit(engine::lua::State& lua) {
+    BindSmallWidgets(lua);
+    BindTabs(lua);
+}
 
 }  // namespace Marrowby
