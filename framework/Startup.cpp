@@ -51,6 +51,8 @@
 #include "framework/text/WordsBlockHelper.h"
 #include "framework/ui/AutoSetRectSize.h"
 #include "framework/ui/ButtonEnhanceItem.h"
+#include "framework/ui/DragBG.h"
+#include "framework/ui/DragItem.h"
 #include "framework/ui/I18nManager.h"
 #include "framework/ui/LoopScrollPrefabSource.h"
 #include "framework/ui/NoDrawGraphic.h"
@@ -144,6 +146,11 @@ void RegisterComponentTypes() {
     registry.Register<TapGroupCloseItem>();
     registry.Register<TapGroup>();
     registry.Register<TapGroupClose>();
+    registry.Register<DragBG>();
+    registry.Register<DragItem>();
+    registry.Register<DropItem>();
+    registry.Register<DropItemContainer>();
+    registry.Register<DropManager>();
 }
 
 // The framework's own asset kinds, for the loader and the content tool alike.

@@ -14,6 +14,8 @@
 #include "framework/ui/AutoSetRectSize.h"
 #include "framework/ui/BindUI.h"
 #include "framework/ui/ButtonEnhanceItem.h"
+#include "framework/ui/DragBG.h"
+#include "framework/ui/DragItem.h"
 #include "framework/ui/I18nManager.h"
 #include "framework/ui/LoopScrollPrefabSource.h"
 #include "framework/ui/NoDrawGraphic.h"
@@ -113,11 +115,60 @@ void BindTabs(engine::lua::State& lua) {
         .Method("onClick", &TapGroupClose::onClick);
 }
 
+// Drag and drop.
+void BindDragDrop(engine::lua::State& lua) {
+    using engine::lua::ComponentClass;
+    using engine::Vector3;
+    using Pair = std::function<void(int32_t, int32_t)>;
+    ComponentClass<DragBG>(lua)
+        .Property("AllowDrag", &DragBG::GetAllowDrag, &DragBG::SetAllowDrag)
+        .Field("minX", &DragBG::minX)
+        .Field("maxX", &DragBG::maxX)
+        .Field("minY", &DragBG::minY)
+        .Field("maxY", &DragBG::maxY)
+        .Field("originWidth", &DragBG::originWidth)
+        .Field("originHeight", &DragBG::originHeight)
+        .Field("scaleX", &DragBG::scaleX)
+        .Field("scaleY", &DragBG::scaleY)
+        .Field("scaleZ", &DragBG::scaleZ)
+        .Field("offset", &DragBG::offset)
+        .Field("originPos", &DragBG::originPos)
+        .Field("targetPos", &DragBG::targetPos)
+        .Property("graphic", [](const DragBG& b) { return b.graphic.Get(); })
+        .Property("rt", [](const DragBG& b) { return b.rt.Get(); })
+        .Property("rtParent", [](const DragBG& b) { return b.rtParent.Get(); })
+        .Property(
+            "onDragEnd", [](const DragBG& b) { return b.onDragEnd; },
+            [](DragBG& b, std::optional<std::function<void()>> f) { b.onDragEnd = f.value_or(nullptr); })
+        .Method("UpdateRange", &DragBG::UpdateRange)
+        .Method("DragRangeLimit", &DragBG::DragRangeLimit)
+        .Method("SetPosition", &DragBG::SetPosition)
+        .Method("MoveToPosition", &DragBG::MoveToPosition)
+        .Method("MoveToPositionAndScale", &DragBG::MoveToPositionAndScale)
+        .Method("LocatedPos", &DragBG::LocatedPos);
+    ComponentClass<DropItem>(lua).Method("DropInArea", &DropItem::DropInArea);
+    ComponentClass<DropItemContainer>(lua);
+    ComponentClass<DropManager>(lua);
+    ComponentClass<DragItem>(lua)
+        .Property("index", [](const DragItem& d) { return d.index; }, [](DragItem& d, int32_t i) { d.index = i; })
+        .Property("filter", [](const DragItem& d) { return d.filter; })
+        .Property(
+            "OnDragBeginDrag", [](const DragItem& d) { return d.OnDragBeginDrag; },
+            [](DragItem& d, std::optional<Pair> f) { d.OnDragBeginDrag = f.value_or(nullptr); })
+        .Property(
+            "OnDragEnd", [](const DragItem& d) { return d.OnDragEnd; },
+            [](DragItem& d, std::optional<Pair> f) { d.OnDragEnd = f.value_or(nullptr); })
+        .Method("AddFilter", &DragItem::AddFilter)
+        .Method("MoveBack", &DragItem::MoveBack)
+        .Method("BackImmediately", &DragItem::BackImmediately);
+}
+
 }  // namespace
 
 void BindUIKit(engine::lua::State& lua) {
     BindSmallWidgets(lua);
     BindTabs(lua);
+    BindDragDrop(lua);
 }
 
 }  // namespace Marrowby
