@@ -53,6 +53,8 @@
 #include "framework/ui/ButtonEnhanceItem.h"
 #include "framework/ui/DragBG.h"
 #include "framework/ui/DragItem.h"
+#include "framework/ui/GUIDE.h"
+#include "framework/ui/GuideAgents.h"
 #include "framework/ui/I18nManager.h"
 #include "framework/ui/LoopScrollPrefabSource.h"
 #include "framework/ui/NoDrawGraphic.h"
@@ -151,6 +153,10 @@ void RegisterComponentTypes() {
     registry.Register<DropItem>();
     registry.Register<DropItemContainer>();
     registry.Register<DropManager>();
+    registry.Register<GUIDE>();
+    registry.Register<GuideClickAgent>();
+    registry.Register<GuiderBlowAgent>();
+    registry.Register<GuideDragAgent>();
 }
 
 // The framework's own asset kinds, for the loader and the content tool alike.

@@ -16,6 +16,8 @@
 #include "framework/ui/ButtonEnhanceItem.h"
 #include "framework/ui/DragBG.h"
 #include "framework/ui/DragItem.h"
+#include "framework/ui/GUIDE.h"
+#include "framework/ui/GuideAgents.h"
 #include "framework/ui/I18nManager.h"
 #include "framework/ui/LoopScrollPrefabSource.h"
 #include "framework/ui/NoDrawGraphic.h"
@@ -163,12 +165,41 @@ void BindDragDrop(engine::lua::State& lua) {
         .Method("BackImmediately", &DragItem::BackImmediately);
 }
 
+// The guide: the registry of guided panels and the three hands.
+void BindGuide(engine::lua::State& lua) {
+    using engine::lua::ComponentClass;
+    using engine::SceneObject;
+    ComponentClass<GUIDE>(lua)
+        .StaticProperty("roots", [] {
+            std::vector<GUIDE*> out;
+            for (auto& h : GUIDE::roots)
+                if (GUIDE* g = h.Get()) out.push_back(g);
+            return out;
+        })
+        .StaticProperty("rootTmp", [] { return GUIDE::rootTmp.Get(); }, [](SceneObject* o) { GUIDE::rootTmp = o; })
+        .Function("Log", &GUIDE::Log)
+        .Function("GetTrans", &GUIDE::GetTrans)
+        .Function("Search", &GUIDE::Search)
+        .Function("CopyButton", &GUIDE::CopyButton);
+    ComponentClass<GuideClickAgent>(lua)
+        .Method("Set", &GuideClickAgent::Set)
+        .Method("Fade", &GuideClickAgent::Fade)
+        .Method("Scale", &GuideClickAgent::Scale)
+        .Method("AddButton", &GuideClickAgent::AddButton)
+        .Method("ShowHand", [](GuideClickAgent& a, bool visible) { a.ShowHand(visible); });
+    ComponentClass<GuiderBlowAgent, GuideClickAgent>(lua);
+    ComponentClass<GuideDragAgent>(lua)
+        .Method("Locate", &GuideDragAgent::Locate)
+        .Method("ShowHand", [](GuideDragAgent& a, bool visible) { a.ShowHand(visible); });
+}
+
 }  // namespace
 
 void BindUIKit(engine::lua::State& lua) {
     BindSmallWidgets(lua);
     BindTabs(lua);
     BindDragDrop(lua);
+    BindGuide(lua);
 }
 
 }  // namespace Marrowby
