@@ -3,6 +3,7 @@
 #include "engine/core/Layers.h"
 
 #include <algorithm>
+#include <deque>
 #include <array>
 
 #include "engine/core/ComponentRegistry.h"
@@ -82,7 +83,11 @@ void SceneObject::SetActive(bool active) {
 
 void SceneObject::UpdateActiveInHierarchy() {
     MarkHierarchyChanged();
-    std::vector<SceneObject*> stack{this};
+    // Nothing below calls out, so one stack kept between calls serves them all: switching
+    // objects on and off makes no heap allocation once it has grown.
+    thread_local std::vector<SceneObject*> stack;
+    stack.clear();
+    stack.push_back(this);
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();
@@ -115,7 +120,21 @@ void SceneObject::PropagateActive(bool active) {
         size_t next;
     };
     RunActivationEvents(*this, active);
-    std::vector<Frame> stack;
+    // Stacks kept between calls, one per nesting level (an activation event may switch other
+    // objects): no heap allocation once they have grown. A deque keeps the outer levels' stacks
+    // in place while an inner level adds its own.
+    thread_local std::deque<std::vector<Frame>> stacks;
+    thread_local size_t depth = 0;
+    if (stacks.size() <= depth) stacks.emplace_back();
+    std::vector<Frame>& stack = stacks[depth];
+    struct Level {
+        std::vector<Frame>& stack;
+        size_t& depth;
+        ~Level() {
+            stack.clear();  // lets go of the handles
+            --depth;
+        }
+    } level{stack, ++depth};
     stack.push_back({Handle<SceneObject>(this), 0});
     while (!stack.empty()) {
         SceneObject* o = stack.back().object.Get();

@@ -15,8 +15,9 @@
 // takes its cells from the source and gives every cell that leaves the view back to it instead
 // of keeping spare cells; the source tells onReturnCell. Without one the list calls
 // onReturnCell(index) itself when a cell leaves the view.
+#include <algorithm>
 #include <functional>
-#include <map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -108,8 +109,49 @@ private:
     // callback destroyed the list.
     bool GiveBack(int index, SceneObject* cell);
 
+    // The cells in view by index, in index order: a sorted vector, so a scrolling list makes no
+    // heap allocation once it has held as many cells as fit.
+    class ShownCells {
+    public:
+        using value_type = std::pair<int, Handle<SceneObject>>;
+        using iterator = std::vector<value_type>::iterator;
+        using const_iterator = std::vector<value_type>::const_iterator;
+        iterator begin() { return items_.begin(); }
+        iterator end() { return items_.end(); }
+        const_iterator begin() const { return items_.begin(); }
+        const_iterator end() const { return items_.end(); }
+        size_t size() const { return items_.size(); }
+        void clear() { items_.clear(); }
+        iterator erase(iterator it) { return items_.erase(it); }
+        void erase(int index) {
+            if (auto it = find(index); it != end()) items_.erase(it);
+        }
+        iterator lower_bound(int index) {
+            return std::lower_bound(items_.begin(), items_.end(), index,
+                                    [](const value_type& v, int i) { return v.first < i; });
+        }
+        const_iterator find(int index) const {
+            auto it = std::lower_bound(items_.begin(), items_.end(), index,
+                                       [](const value_type& v, int i) { return v.first < i; });
+            return it != items_.end() && it->first == index ? it : items_.end();
+        }
+        iterator find(int index) {
+            auto it = lower_bound(index);
+            return it != items_.end() && it->first == index ? it : items_.end();
+        }
+        size_t count(int index) const { return find(index) != end() ? 1 : 0; }
+        Handle<SceneObject>& operator[](int index) {
+            auto it = lower_bound(index);
+            if (it == items_.end() || it->first != index) it = items_.insert(it, value_type{index, {}});
+            return it->second;
+        }
+
+    private:
+        std::vector<value_type> items_;
+    };
+
     int totalCount_ = 0;
-    std::map<int, Handle<SceneObject>> shown_;
+    ShownCells shown_;
     std::vector<Handle<SceneObject>> spare_;
 };
 
