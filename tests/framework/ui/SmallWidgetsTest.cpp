@@ -17,7 +17,9 @@
 #include "engine/ui/Text.h"
 #include "framework/Startup.h"
 #include "framework/boot/GameUtility.h"
+#include "engine/ui/CarouselView.h"
 #include "framework/ui/AutoSetRectSize.h"
+#include "framework/ui/ButtonEnhanceItem.h"
 #include "framework/ui/EventTriggerListener.h"
 #include "framework/ui/I18nManager.h"
 #include "framework/ui/LoopScrollPrefabSource.h"
@@ -264,6 +266,36 @@ TEST_F(SmallWidgetsTest, ARectangleCoversItsContainerKeepingItsAspect) {
         TearDown();
     }
     SetUp();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SmallWidgetsTest, AButtonEnhanceItemRoutesItsButtonToTheCarouselAndOrdersByDepth) {
+    auto* ring = SceneObject::Create("ring", canvas->GetSceneObject());
+    uitest::Place(ring, {600, 300, 0, 0});
+    std::vector<ButtonEnhanceItem*> items;
+    for (int i = 0; i < 3; ++i) {
+        auto* image = uitest::MakeImage(ring, {-50, -50, 100, 100}, Color{1, 1, 1, 1});
+        image->GetSceneObject()->SetName("item" + std::to_string(i));
+        image->GetSceneObject()->AddComponent<engine::Button>();
+        items.push_back(image->GetSceneObject()->AddComponent<ButtonEnhanceItem>());
+    }
+    auto* view = ring->AddComponent<engine::CarouselView>();
+    view->width = 300;
+    view->moveDuration = 0;
+    Step();
+    ASSERT_NE(items[0]->uButton, nullptr);
+    // The front item (depth 1) is drawn last: sibling index floor(1 x 3), held to the last.
+    EXPECT_EQ(items[0]->GetSceneObject()->GetSiblingIndex(), 2);
+    Step();
+    items[1]->uButton->Press();
+    EXPECT_EQ(view->GetCurrentIndex(), 1) << "the button's click turned the carousel";
+    EXPECT_EQ(items[1]->GetSceneObject()->GetSiblingIndex(), 2);
+    Down({700, 300});  // a tap on item 1, in front: one click, through its button
+    Up({700, 300});
+    EXPECT_EQ(view->GetCurrentIndex(), 1);
 }
 
 }  // namespace
