@@ -84,8 +84,10 @@ void SceneObject::SetActive(bool active) {
 void SceneObject::UpdateActiveInHierarchy() {
     MarkHierarchyChanged();
     // Nothing below calls out, so one stack kept between calls serves them all: switching
-    // objects on and off makes no heap allocation once it has grown.
-    thread_local std::vector<SceneObject*> stack;
+    // objects on and off makes no heap allocation once it has grown. Scene objects live on the
+    // main thread; the stack is never destroyed, as objects are still switched off while the
+    // process ends.
+    static std::vector<SceneObject*>& stack = *new std::vector<SceneObject*>();
     stack.clear();
     stack.push_back(this);
     while (!stack.empty()) {
@@ -123,8 +125,8 @@ void SceneObject::PropagateActive(bool active) {
     // Stacks kept between calls, one per nesting level (an activation event may switch other
     // objects): no heap allocation once they have grown. A deque keeps the outer levels' stacks
     // in place while an inner level adds its own.
-    thread_local std::deque<std::vector<Frame>> stacks;
-    thread_local size_t depth = 0;
+    static std::deque<std::vector<Frame>>& stacks = *new std::deque<std::vector<Frame>>();  // as above
+    static size_t depth = 0;
     if (stacks.size() <= depth) stacks.emplace_back();
     std::vector<Frame>& stack = stacks[depth];
     struct Level {

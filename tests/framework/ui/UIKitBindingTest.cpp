@@ -7,25 +7,18 @@
 #include "engine/lua/LuaTestSupport.h"
 #include "engine/ui/EventSystem.h"
 #include "framework/Startup.h"
-#include "framework/boot/BindBoot.h"
-#include "framework/ui/BindUI.h"
 
 using namespace engine;
 
 namespace {
 class UIKitBindingTest : public luatest::LuaTest {
 protected:
+    // The framework's start-up registers the modules (Marrowby.UI, Marrowby.Boot ...) for every
+    // state made after it.
     void SetUp() override {
         Marrowby::InitializeFramework();
-        lua::AddModule("Marrowby.UI", &Marrowby::BindUI);
-        lua::AddModule("Marrowby.Boot", &Marrowby::BindBoot);
         LuaTest::SetUp();
         SceneObject::Create("EventSystem")->AddComponent<EventSystem>();
-    }
-    void TearDown() override {
-        LuaTest::TearDown();
-        lua::RemoveModule("Marrowby.UI");
-        lua::RemoveModule("Marrowby.Boot");
     }
 };
 }  // namespace
