@@ -444,6 +444,14 @@ function Marrowby.AudioManager:ClearParent() end
 
 function Marrowby.AudioManager:Clear() end
 
+---@class Marrowby.AutoSetRectSize : engine.Component
+---@field rectw number (read-only)
+---@field recth number (read-only)
+---@field rectAspect number (read-only)
+Marrowby.AutoSetRectSize = {}
+
+function Marrowby.AutoSetRectSize:Fit() end
+
 ---@class Marrowby.BIClient : engine.Component
 ---@field Instance Marrowby.BIClient|nil (read-only)
 ---@field Ins Marrowby.BIClient|nil (read-only)
@@ -644,6 +652,10 @@ function Marrowby.BuilderHelper:GetLoginBG(a1) end
 ---@field colorMultiplier number
 ---@field onHold fun()
 Marrowby.ButtonClickHoldEx = {}
+
+---@class Marrowby.ButtonEnhanceItem : engine.CarouselItem
+---@field uButton engine.Button|nil
+Marrowby.ButtonEnhanceItem = {}
 
 ---@class Marrowby.ButtonEx : engine.Button
 ---@field interactable boolean
@@ -1050,6 +1062,93 @@ Marrowby.DisSortArea = {}
 
 ---@param a1 engine.SceneObject|nil
 function Marrowby.DisSortArea:Set(a1) end
+
+---@class Marrowby.DragBG : engine.Component
+---@field horizontalDragable boolean
+---@field verticalDragable boolean
+---@field reverse boolean
+---@field AllowDrag boolean
+---@field minX number
+---@field maxX number
+---@field minY number
+---@field maxY number
+---@field originWidth number
+---@field originHeight number
+---@field scaleX number
+---@field scaleY number
+---@field scaleZ number
+---@field offset engine.Vector3
+---@field originPos engine.Vector3
+---@field targetPos engine.Vector3
+---@field graphic engine.Graphic|nil (read-only)
+---@field rt engine.RectTransform|nil (read-only)
+---@field rtParent engine.RectTransform|nil (read-only)
+---@field onDragEnd fun()
+Marrowby.DragBG = {}
+
+function Marrowby.DragBG:UpdateRange() end
+
+function Marrowby.DragBG:DragRangeLimit() end
+
+---@param a1 engine.Vector3
+function Marrowby.DragBG:SetPosition(a1) end
+
+---@param a1 engine.Vector3
+---@param a2 number
+function Marrowby.DragBG:MoveToPosition(a1, a2) end
+
+---@param a1 engine.Vector3
+---@param a2 number
+---@param a3 number
+function Marrowby.DragBG:MoveToPositionAndScale(a1, a2, a3) end
+
+---@param a1 engine.Vector3
+---@param a2 number
+function Marrowby.DragBG:LocatedPos(a1, a2) end
+
+---@class Marrowby.DragItem : engine.Component
+---@field _offset engine.Vector3
+---@field overlayParent engine.RectTransform|nil
+---@field dropItemContainer Marrowby.DropItemContainer|nil
+---@field checkPoint engine.RectTransform|nil
+---@field canDrag boolean
+---@field index integer
+---@field filter integer[] (read-only)
+---@field OnDragBeginDrag fun(a1: integer, a2: integer)
+---@field OnDragEnd fun(a1: integer, a2: integer)
+Marrowby.DragItem = {}
+
+---@param a1 integer[]
+function Marrowby.DragItem:AddFilter(a1) end
+
+function Marrowby.DragItem:MoveBack() end
+
+function Marrowby.DragItem:BackImmediately() end
+
+---@class Marrowby.DropItem : engine.Component
+---@field index integer
+---@field rt engine.RectTransform|nil
+Marrowby.DropItem = {}
+
+---@param a1 engine.Vector3
+---@return boolean
+function Marrowby.DropItem:DropInArea(a1) end
+
+---@class Marrowby.DropItemContainer : engine.Component
+---@field items (Marrowby.DropItem|nil)[]
+Marrowby.DropItemContainer = {}
+
+---@class Marrowby.DropManager : engine.Component
+---@field duration number
+---@field highest number
+---@field floorOffsetY number
+---@field minRangeX number
+---@field maxRangeX number
+---@field flyDuration number
+---@field flyDelay number
+---@field downCurve engine.AnimationCurve
+---@field template engine.SceneObject|nil
+Marrowby.DropManager = {}
 
 ---@class Marrowby.EFFAnimEndCtrl : engine.Component
 ---@field time number
@@ -1487,6 +1586,27 @@ function Marrowby.Formation:ColumnCenterPos(a1, a2) end
 
 function Marrowby.Formation:Mirror() end
 
+---@class Marrowby.GUIDE : engine.Component
+---@field roots (Marrowby.GUIDE|nil)[] (read-only)
+---@field rootTmp engine.SceneObject|nil
+Marrowby.GUIDE = {}
+
+function Marrowby.GUIDE.Log() end
+
+---@param a1 string
+---@return engine.SceneObject|nil
+function Marrowby.GUIDE.GetTrans(a1) end
+
+---@param a1 string
+---@param a2 string
+---@param a3 integer
+---@return engine.SceneObject|nil
+function Marrowby.GUIDE.Search(a1, a2, a3) end
+
+---@param a1 engine.SceneObject|nil
+---@return engine.Button|nil
+function Marrowby.GUIDE.CopyButton(a1) end
+
 ---@class Marrowby.GameUtility
 Marrowby.GameUtility = {}
 
@@ -1531,6 +1651,63 @@ function Marrowby.GameUtility.MakeAllSize(a1) end
 ---@param a1 Marrowby.SRCMain
 ---@return Marrowby.SRCMain|nil
 function Marrowby.GameUtility.CopySRCMain(a1) end
+
+---@param a1 engine.SceneObject|nil
+---@param a2 integer
+---@return engine.Canvas|nil
+function Marrowby.GameUtility.AddCanvas(a1, a2) end
+
+---@param a1 engine.SceneObject|nil
+function Marrowby.GameUtility.CleanCanvas(a1) end
+
+---@param a1 engine.SceneObject|nil
+function Marrowby.GameUtility.ForceUpdateOutlineEx(a1) end
+
+---@class Marrowby.GuideClickAgent : engine.Component
+---@field hand IMGMove2|nil
+Marrowby.GuideClickAgent = {}
+
+---@param a1 number
+---@param a2 number
+---@param a3 number
+function Marrowby.GuideClickAgent:Set(a1, a2, a3) end
+
+---@param a1 number
+---@param a2 number
+---@param a3 number
+---@param a4 number
+function Marrowby.GuideClickAgent:Fade(a1, a2, a3, a4) end
+
+---@param a1 number
+---@param a2 number
+---@param a3 number
+function Marrowby.GuideClickAgent:Scale(a1, a2, a3) end
+
+---@param a1 engine.Button|nil
+function Marrowby.GuideClickAgent:AddButton(a1) end
+
+---@param a1 boolean
+function Marrowby.GuideClickAgent:ShowHand(a1) end
+
+---@class Marrowby.GuideDragAgent : engine.Component
+---@field hand IMGMove2|nil
+Marrowby.GuideDragAgent = {}
+
+---@param a1 number
+---@param a2 number
+---@param a3 number
+---@param a4 number
+---@param a5 number
+---@param a6 number
+---@param a7 number
+function Marrowby.GuideDragAgent:Locate(a1, a2, a3, a4, a5, a6, a7) end
+
+---@param a1 boolean
+function Marrowby.GuideDragAgent:ShowHand(a1) end
+
+---@class Marrowby.GuiderBlowAgent : Marrowby.GuideClickAgent
+---@field hand IMGMove2|nil
+Marrowby.GuiderBlowAgent = {}
 
 ---@class Marrowby.HudDriver : engine.Component
 ---@field hudUnitTemplate Marrowby.HudUnit|nil
@@ -1610,6 +1787,37 @@ function Marrowby.HudUnit:ReduceUseLimit() end
 ---@param a1 fun()
 function Marrowby.HudUnit:SetAnimOverEvent(a1) end
 
+---@class Marrowby.I18nEffect : engine.Component
+---@field particles (engine.ParticleSystem|nil)[]
+---@field paths string[]
+Marrowby.I18nEffect = {}
+
+---@class Marrowby.I18nManager
+---@field curLanguage string
+---@field pathFormat string
+Marrowby.I18nManager = {}
+
+---@param a1 string
+---@return string
+function Marrowby.I18nManager.GetTexturePath(a1) end
+
+---@param a1 string
+---@return engine.Texture2D|nil
+function Marrowby.I18nManager.GetTexture(a1) end
+
+---@param a1 string
+---@return engine.Sprite|nil
+function Marrowby.I18nManager.GetSprite(a1) end
+
+---@class Marrowby.ImageChange : engine.Component
+---@field image engine.Image|nil
+---@field sprites (engine.Sprite|nil)[]
+---@field colors engine.Color[]
+Marrowby.ImageChange = {}
+
+---@param a1 integer
+function Marrowby.ImageChange:ShowImage(a1) end
+
 ---@class Marrowby.Initializer : engine.Component
 Marrowby.Initializer = {}
 
@@ -1680,6 +1888,21 @@ function Marrowby.LocalAudioSaver:FileToBytes(a1) end
 function Marrowby.LocalAudioSaver:ByteToFile(a1, a2) end
 
 function Marrowby.LocalAudioSaver:DeleteOutOdData() end
+
+---@class Marrowby.LoopScrollPrefabSource : engine.LoopScrollCellSource
+---@field Template engine.SceneObject|nil
+---@field cachedCount integer (read-only)
+---@field LoopScrollPool engine.SceneObject|nil (read-only)
+Marrowby.LoopScrollPrefabSource = {}
+
+---@return engine.SceneObject|nil
+function Marrowby.LoopScrollPrefabSource:GetObject() end
+
+---@param a1 engine.LoopScrollList|nil
+---@param a2 engine.SceneObject|nil
+function Marrowby.LoopScrollPrefabSource:ReturnObject(a1, a2) end
+
+function Marrowby.LoopScrollPrefabSource:Clear() end
 
 ---@class Marrowby.LuaBehaviour : engine.Component
 ---@field luaScript LuaAsset|nil
@@ -2110,6 +2333,12 @@ function Marrowby.Network:ShutDown(a1) end
 ---@param a2 string
 ---@param a3 table<string, string>|nil
 function Marrowby.Network:SendPost(a1, a2, a3) end
+
+---@class Marrowby.NoDrawGraphic : engine.Graphic
+---@field color engine.Color
+---@field raycastTarget boolean
+---@field maskable boolean
+Marrowby.NoDrawGraphic = {}
 
 ---@class Marrowby.ObjectPool
 ---@overload fun(a1: fun(a1: any), a2: fun(a1: any)): Marrowby.ObjectPool|nil
@@ -2708,6 +2937,34 @@ Marrowby.Scenery = {}
 ---@param a1 engine.SceneObject|nil
 function Marrowby.Scenery:Set(a1) end
 
+---@class Marrowby.ScrollRectVEx : engine.ScrollRect
+---@field content engine.RectTransform|nil
+---@field viewport engine.RectTransform|nil
+---@field horizontal boolean
+---@field vertical boolean
+---@field movementType integer
+---@field elasticity number
+---@field inertia boolean
+---@field decelerationRate number
+---@field scrollSensitivity number
+---@field horizontalScrollbar engine.Scrollbar|nil
+---@field verticalScrollbar engine.Scrollbar|nil
+---@field delay number
+---@field duration number
+---@field action boolean
+Marrowby.ScrollRectVEx = {}
+
+---@param a1 number
+function Marrowby.ScrollRectVEx:Scroll2End(a1) end
+
+---@class Marrowby.ScrollerEx : engine.Component
+---@field firstItemLength number
+---@field currentIndex integer (read-only)
+---@field totalItemNum integer (read-only)
+---@field bilv number (read-only)
+---@field currentBilv number (read-only)
+Marrowby.ScrollerEx = {}
+
 ---@class Marrowby.ServerFileManager : engine.Component
 ---@field Instance Marrowby.ServerFileManager|nil (read-only)
 ---@field Ins Marrowby.ServerFileManager|nil (read-only)
@@ -2853,6 +3110,118 @@ function Marrowby.TakePhoto.CreateFrom(a1) end
 ---@return boolean
 function Marrowby.TakePhoto.Save(a1, a2) end
 
+---@class Marrowby.TapGroup : engine.Component
+---@field selected integer
+---@field template Marrowby.TapGroupItemBase|nil
+---@field items (Marrowby.TapGroupItemBase|nil)[]
+---@field Inited boolean
+---@field OnClick fun(a1: integer)
+Marrowby.TapGroup = {}
+
+---@param a1 integer
+---@return Marrowby.TapGroupItemBase|nil
+function Marrowby.TapGroup:Item(a1) end
+
+---@param a1 integer
+function Marrowby.TapGroup:SetTags(a1) end
+
+---@param a1 integer
+function Marrowby.TapGroup:SetShowIndex(a1) end
+
+---@param a1 Marrowby.TapGroupItemBase|nil
+function Marrowby.TapGroup:Add(a1) end
+
+---@param a1 integer
+function Marrowby.TapGroup:SetCount(a1) end
+
+function Marrowby.TapGroup:Restart() end
+
+---@param a1 Marrowby.TapGroupItemBase|nil
+function Marrowby.TapGroup:onClick(a1) end
+
+---@class Marrowby.TapGroupClose : engine.Component
+---@field selected integer
+---@field Sprite_UnSelect_Start engine.Sprite|nil
+---@field Sprite_UnSelect_Middle engine.Sprite|nil
+---@field Sprite_UnSelect_End engine.Sprite|nil
+---@field Sprite_Selected_Start engine.Sprite|nil
+---@field Sprite_Selected_Middle engine.Sprite|nil
+---@field Sprite_Selected_End engine.Sprite|nil
+---@field TextMaterial_UnSelect OutlineExConfig
+---@field TextMaterial_Selected OutlineExConfig
+---@field template Marrowby.TapGroupCloseItem|nil
+---@field items (Marrowby.TapGroupCloseItem|nil)[]
+---@field showNum integer
+---@field Inited boolean
+---@field OnClick fun(a1: integer)
+Marrowby.TapGroupClose = {}
+
+---@param a1 integer
+---@return Marrowby.TapGroupCloseItem|nil
+function Marrowby.TapGroupClose:Item(a1) end
+
+---@param a1 integer
+function Marrowby.TapGroupClose:SetTags(a1) end
+
+---@param a1 Marrowby.TapGroupCloseItem|nil
+function Marrowby.TapGroupClose:Add(a1) end
+
+---@param a1 integer
+function Marrowby.TapGroupClose:SetCount(a1) end
+
+function Marrowby.TapGroupClose:Restart() end
+
+---@param a1 Marrowby.TapGroupItemBase|nil
+function Marrowby.TapGroupClose:onClick(a1) end
+
+---@class Marrowby.TapGroupCloseItem : Marrowby.TapGroupItemBase
+---@field _button engine.Button|nil
+---@field img engine.Image|nil
+---@field text engine.Text|nil
+Marrowby.TapGroupCloseItem = {}
+
+---@class Marrowby.TapGroupItemBase : engine.Component
+---@field _button engine.Button|nil
+---@field button engine.Button|nil (read-only)
+Marrowby.TapGroupItemBase = {}
+
+function Marrowby.TapGroupItemBase:OnInit() end
+
+---@param a1 boolean
+function Marrowby.TapGroupItemBase:Fresh(a1) end
+
+---@class Marrowby.TapGroupItemI18nTexture : Marrowby.TapGroupItemBase
+---@field _button engine.Button|nil
+---@field img engine.Image|nil
+---@field Sprite_UnSelectPath string
+---@field Sprite_SelectedPath string
+---@field Sprite_UnSelect engine.Sprite|nil (read-only)
+---@field Sprite_Selected engine.Sprite|nil (read-only)
+Marrowby.TapGroupItemI18nTexture = {}
+
+---@class Marrowby.TapGroupItemNormal : Marrowby.TapGroupItemBase
+---@field _button engine.Button|nil
+---@field img engine.Image|nil
+---@field Sprite_UnSelect engine.Sprite|nil
+---@field Sprite_Selected engine.Sprite|nil
+---@field setNativeSize boolean
+---@field ImgColor_UnSelect engine.Color
+---@field ImgColor_Selected engine.Color
+---@field text engine.Text|nil
+---@field unselectOutline OutlineExConfig
+---@field selectedOutline OutlineExConfig
+---@field selectedActiveObjs (engine.SceneObject|nil)[]
+---@field unSelectActiveObjs (engine.SceneObject|nil)[]
+---@field vec_UnSelect engine.Vector2
+---@field vec_Selected engine.Vector2
+Marrowby.TapGroupItemNormal = {}
+
+---@class Marrowby.TapGroupRoot : Marrowby.TapGroupItemBase
+---@field _button engine.Button|nil
+---@field UnSelectRoot engine.SceneObject|nil
+---@field SelectedRoot engine.SceneObject|nil
+Marrowby.TapGroupRoot = {}
+
 ---@class Marrowby.TestBattle : engine.Component
 ---@field IsMirror boolean
 ---@field heroes Marrowby.TestBattleUnit[]
@@ -2873,6 +3242,15 @@ Marrowby.TestBattleUnit = {}
 Marrowby.TestWebView = {}
 
 function Marrowby.TestWebView:LoadTyped() end
+
+---@class Marrowby.TextChange : engine.Component
+---@field text engine.Text|nil
+---@field colors engine.Color[]
+---@field outlineConfigs OutlineExConfig[]
+Marrowby.TextChange = {}
+
+---@param a1 integer
+function Marrowby.TextChange:ChangeStatus(a1) end
 
 ---@class Marrowby.TimelinePlayer : engine.Component
 ---@field scale number
@@ -3010,6 +3388,24 @@ function Marrowby.TypeWriter:AddTypeOver(a1) end
 
 ---@param a1 fun()
 function Marrowby.TypeWriter:SetEndAction(a1) end
+
+---@class Marrowby.UIHelper : engine.Component
+---@field Instance Marrowby.UIHelper|nil (read-only)
+---@field grayMat engine.Material|nil
+Marrowby.UIHelper = {}
+
+---@param a1 engine.Image|nil
+function Marrowby.UIHelper:SetImageGray(a1) end
+
+---@param a1 engine.Image|nil
+---@param a2 integer
+---@param a3 integer
+---@param a4 integer
+function Marrowby.UIHelper:SetImageColor(a1, a2, a3, a4) end
+
+---@param a1 engine.Text|nil
+---@overload fun(a1: engine.Text|nil, a2: integer, a3: integer, a4: integer)
+function Marrowby.UIHelper:SetTextGray(a1) end
 
 ---@class Marrowby.UpLoadingData
 ---@overload fun(a1: string, a2: integer, a3: string, a4: string, a5: fun(a1: string|nil)): Marrowby.UpLoadingData
@@ -4035,6 +4431,36 @@ engine.CanvasScaler.ScaleMode = {
     ScaleWithScreenSize = 1,
 }
 
+---@class engine.CarouselItem : engine.Component
+---@field view engine.CarouselView|nil (read-only)
+---@field index integer (read-only)
+---@field depth number (read-only)
+engine.CarouselItem = {}
+
+function engine.CarouselItem:OnClick() end
+
+---@class engine.CarouselView : engine.Component
+---@field positionCurve engine.AnimationCurve
+---@field scaleCurve engine.AnimationCurve
+---@field depthCurve engine.AnimationCurve
+---@field width number
+---@field moveDuration number
+---@field startIndex integer
+---@field onMoved fun(a1: integer)
+---@field currentIndex integer (read-only)
+---@field itemCount integer (read-only)
+---@field isMoving boolean (read-only)
+engine.CarouselView = {}
+
+---@param a1 integer
+---@return engine.CarouselItem|nil
+function engine.CarouselView:GetItem(a1) end
+
+---@param a1 integer
+function engine.CarouselView:MoveTo(a1) end
+
+function engine.CarouselView:Refresh() end
+
 ---@class engine.CircleCollider2D : engine.Collider2D
 ---@field offset engine.Vector2
 ---@field isTrigger boolean
@@ -4271,6 +4697,10 @@ function engine.Graphic:TweenFade(a1, a2) end
 ---@param a1 boolean|nil
 ---@return integer
 function engine.Graphic:KillTweens(a1) end
+
+---@class engine.GraphicRaycaster : engine.Component
+---@field canvas engine.Canvas|nil (read-only)
+engine.GraphicRaycaster = {}
 
 ---@class engine.GridLayoutGroup : engine.Component
 ---@field padding engine.RectOffset
@@ -4575,13 +5005,18 @@ function engine.Log.Warning(a1) end
 ---@param a1 any
 function engine.Log.Error(a1) end
 
+---@class engine.LoopScrollCellSource : engine.Component
+engine.LoopScrollCellSource = {}
+
 ---@class engine.LoopScrollList : engine.Component
 ---@field cellTemplate engine.RectTransform|nil
 ---@field direction integer
 ---@field cellSize number
 ---@field spacing number
+---@field cellSource engine.LoopScrollCellSource|nil
 ---@field totalCount integer
 ---@field onFillCell fun(a1: engine.SceneObject|nil, a2: integer)
+---@field onReturnCell fun(a1: integer)
 ---@field cellCount integer (read-only)
 ---@field shownIndices integer[] (read-only)
 engine.LoopScrollList = {}

@@ -69,6 +69,20 @@
 #include "framework/platform/SDKManager.h"
 #include "framework/platform/TakePhoto.h"
 #include "framework/platform/TestWebView.h"
+#include "framework/ui/AutoSetRectSize.h"
+#include "framework/ui/ButtonEnhanceItem.h"
+#include "framework/ui/DragBG.h"
+#include "framework/ui/DragItem.h"
+#include "framework/ui/GUIDE.h"
+#include "framework/ui/GuideAgents.h"
+#include "framework/ui/I18nManager.h"
+#include "framework/ui/LoopScrollPrefabSource.h"
+#include "framework/ui/NoDrawGraphic.h"
+#include "framework/ui/ScrollRectVEx.h"
+#include "framework/ui/ScrollerEx.h"
+#include "framework/ui/TapGroup.h"
+#include "framework/ui/TextChange.h"
+#include "framework/ui/UIHelper.h"
 
 namespace Marrowby {
 
@@ -170,6 +184,33 @@ void RegisterComponentTypes() {
     registry.Register<Area>();
     registry.Register<Scenery>();
     registry.Register<ZProject>();
+    // The UI kit's widgets.
+    registry.Register<UIHelper>();
+    registry.Register<NoDrawGraphic>();
+    registry.Register<TextChange>();
+    registry.Register<ImageChange>();
+    registry.Register<I18nEffect>();
+    registry.Register<LoopScrollPrefabSource>();
+    registry.Register<ScrollerEx>();
+    registry.Register<ScrollRectVEx>();
+    registry.Register<AutoSetRectSize>();
+    registry.Register<ButtonEnhanceItem>();
+    registry.Register<TapGroupItemBase>();
+    registry.Register<TapGroupItemNormal>();
+    registry.Register<TapGroupItemI18nTexture>();
+    registry.Register<TapGroupRoot>();
+    registry.Register<TapGroupCloseItem>();
+    registry.Register<TapGroup>();
+    registry.Register<TapGroupClose>();
+    registry.Register<DragBG>();
+    registry.Register<DragItem>();
+    registry.Register<DropItem>();
+    registry.Register<DropItemContainer>();
+    registry.Register<DropManager>();
+    registry.Register<GUIDE>();
+    registry.Register<GuideClickAgent>();
+    registry.Register<GuiderBlowAgent>();
+    registry.Register<GuideDragAgent>();
 }
 
 // The framework's own asset kinds, for the loader and the content tool alike.

@@ -3,6 +3,7 @@
 #include "engine/core/Layers.h"
 
 #include <algorithm>
+#include <deque>
 #include <array>
 #include <deque>
 
@@ -83,9 +84,11 @@ void SceneObject::SetActive(bool active) {
 
 void SceneObject::UpdateActiveInHierarchy() {
     MarkHierarchyChanged();
-    // Scratch kept between calls: the walk calls no one, so it is never re-entered, and moving
-    // objects about (pooled objects are reparented all the time) allocates nothing once grown.
-    static thread_local std::vector<SceneObject*> stack;
+    // Nothing below calls out, so one stack kept between calls serves them all: switching
+    // objects on and off makes no heap allocation once it has grown. Scene objects live on the
+    // main thread; the stack is never destroyed, as objects are still switched off while the
+    // process ends.
+    static std::vector<SceneObject*>& stack = *new std::vector<SceneObject*>();
     stack.clear();
     stack.push_back(this);
     while (!stack.empty()) {
@@ -120,17 +123,18 @@ void SceneObject::PropagateActive(bool active) {
         size_t next;
     };
     RunActivationEvents(*this, active);
-    // One scratch stack per nesting level (events may activate other trees), kept between calls
-    // so that activation allocates nothing once grown; a deque keeps the outer levels in place.
-    static thread_local std::deque<std::vector<Frame>> scratch;
-    static thread_local size_t depth = 0;
-    if (scratch.size() <= depth) scratch.emplace_back();
-    std::vector<Frame>& stack = scratch[depth];
+    // Stacks kept between calls, one per nesting level (an activation event may switch other
+    // objects): no heap allocation once they have grown. A deque keeps the outer levels' stacks
+    // in place while an inner level adds its own.
+    static std::deque<std::vector<Frame>>& stacks = *new std::deque<std::vector<Frame>>();  // as above
+    static size_t depth = 0;
+    if (stacks.size() <= depth) stacks.emplace_back();
+    std::vector<Frame>& stack = stacks[depth];
     struct Level {
         std::vector<Frame>& stack;
         size_t& depth;
         ~Level() {
-            stack.clear();  // lets the handles go
+            stack.clear();  // lets go of the handles
             --depth;
         }
     } level{stack, ++depth};

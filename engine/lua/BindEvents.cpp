@@ -12,6 +12,7 @@
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/CarouselView.h"
 #include "engine/ui/LoopScrollList.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -191,17 +192,37 @@ void BindEvents(State& lua) {
         .Method("SelectAll", &InputField::SelectAll)
         .Method("SetTextWithoutNotify", &InputField::SetTextWithoutNotify);
 
+    ComponentClass<LoopScrollCellSource>(lua);
     ComponentClass<LoopScrollList>(lua)
         .Enum("Direction", {{"Vertical", 0}, {"Horizontal", 1}})
         .Property(
             "onFillCell", [](const LoopScrollList& l) { return l.onFillCell; },
             [](LoopScrollList& l, std::function<void(SceneObject*, int)> fn) { l.onFillCell = std::move(fn); })
+        .Property(
+            "onReturnCell", [](const LoopScrollList& l) { return l.onReturnCell; },
+            [](LoopScrollList& l, std::function<void(int)> fn) { l.onReturnCell = std::move(fn); })
         .Property("cellCount", &LoopScrollList::CellCount)
         .Property("shownIndices", &LoopScrollList::ShownIndices)
         .Method("GetCell", &LoopScrollList::GetCell)
         .Method("RefillCells", [](LoopScrollList& l, std::optional<int> start) { l.RefillCells(start.value_or(0)); })
         .Method("RefreshCells", &LoopScrollList::RefreshCells)
         .Method("ScrollToCell", &LoopScrollList::ScrollToCell);
+
+    ComponentClass<CarouselItem>(lua)
+        .Property("view", &CarouselItem::GetView)
+        .Property("index", &CarouselItem::GetIndex)
+        .Property("depth", &CarouselItem::GetDepth)
+        .Method("OnClick", &CarouselItem::OnClick);
+    ComponentClass<CarouselView>(lua)
+        .Property(
+            "onMoved", [](const CarouselView& v) { return v.onMoved; },
+            [](CarouselView& v, std::function<void(int)> fn) { v.onMoved = std::move(fn); })
+        .Property("currentIndex", &CarouselView::GetCurrentIndex)
+        .Property("itemCount", &CarouselView::ItemCount)
+        .Property("isMoving", &CarouselView::IsMoving)
+        .Method("GetItem", &CarouselView::GetItem)
+        .Method("MoveTo", &CarouselView::MoveTo)
+        .Method("Refresh", &CarouselView::Refresh);
 
     ComponentClass<ScrollRect>(lua)
         .Enum("MovementType", {{"Unrestricted", 0}, {"Elastic", 1}, {"Clamped", 2}})

@@ -13,6 +13,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectMask2D.h"
@@ -103,6 +104,7 @@ void BindUI(State& lua) {
     ComponentClass<CanvasScaler>(lua)
         .Enum("ScaleMode", {{"ConstantPixelSize", 0}, {"ScaleWithScreenSize", 1}});
     ComponentClass<CanvasGroup>(lua);
+    ComponentClass<GraphicRaycaster>(lua).Property("canvas", &GraphicRaycaster::GetCanvas);
 
     ComponentClass<Graphic>(lua)
         .Property("canvas", &Graphic::GetCanvas)

@@ -4,7 +4,7 @@
 // colliders (and their pointer handlers) the camera sees.
 //
 // It serves every event system while enabled, below the UI: its priority is under the
-// GraphicRaycaster's, so a UI graphic under the touch covers the world behind it. A point
+// UI's (CanvasRaycaster), so a UI graphic under the touch covers the world behind it. A point
 // outside the camera's viewport hits nothing. Hits are nearest first; hits at the same distance
 // (sprites in one plane) go by drawing order, the one drawn last first: the sorting layer, then
 // the sorting order of the renderer on the collider's object (none counts as Default, 0).

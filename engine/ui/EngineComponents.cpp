@@ -12,9 +12,11 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/CarouselView.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/EventTrigger.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -63,6 +65,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<GridLayoutGroup>();
     registry.Register<ContentSizeFitter>();
     registry.Register<EventSystem>();
+    registry.Register<GraphicRaycaster>();
     registry.Register<Selectable>();
     registry.Register<Button>();
     registry.Register<Toggle>();
@@ -72,6 +75,8 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<ScrollRect>();
     registry.Register<InputField>();
     registry.Register<LoopScrollList>();
+    registry.Register<CarouselView>();
+    registry.Register<CarouselItem>();
     registry.Register<EventTrigger>();
     registry.Register<AudioSource>();
     registry.Register<AtomSource>();

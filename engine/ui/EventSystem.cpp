@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -75,10 +76,11 @@ bool ScreenPointToLocalInCanvas(const RectTransform& rect, Vector2 screenPoint, 
                                                              Screen::Height(), local);
 }
 
-void GraphicRaycaster::Raycast(Vector2 p, std::vector<RaycastResult>& out) {
+void CanvasRaycaster::Raycast(Vector2 p, std::vector<RaycastResult>& out) {
     auto canvases = Canvas::CanvasesInDrawOrder();
     for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
         Canvas* canvas = *c;
+        if (!GraphicRaycaster::Hits(*canvas)) continue;
         const auto& drawn = canvas->DrawnGraphics();
         for (auto d = drawn.rbegin(); d != drawn.rend(); ++d) {
             Graphic* g = d->graphic.Get();
@@ -108,7 +110,7 @@ void GraphicRaycaster::Raycast(Vector2 p, std::vector<RaycastResult>& out) {
     }
 }
 
-EventSystem::EventSystem() { raycasters_.push_back(std::make_shared<GraphicRaycaster>()); }
+EventSystem::EventSystem() { raycasters_.push_back(std::make_shared<CanvasRaycaster>()); }
 EventSystem::~EventSystem() { std::erase(EventSystems::Get().enabled, this); }
 
 EventSystem* EventSystem::Current() {

@@ -108,7 +108,9 @@ public:
 // enabled, a raycast target, under no CanvasGroup that stops blocking raycasts, and the point
 // lies in its screen rectangle, in its RectMask2D scissor and in the rectangle of every Mask
 // graphic it lies in. The rectangle is the whole rectangle: transparent pixels are hit too.
-class GraphicRaycaster : public Raycaster {
+// A canvas whose GraphicRaycaster component (engine/ui/GraphicRaycaster.h) is switched off is
+// skipped; a canvas without one is hit.
+class CanvasRaycaster : public Raycaster {
 public:
     static constexpr int SORT_PRIORITY = 100;  // over the world's raycasters
     int SortPriority() const override { return SORT_PRIORITY; }

@@ -1,7 +1,9 @@
 #include "engine/ui/LoopScrollList.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string>
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/RectTransform.h"
@@ -70,7 +72,41 @@ void LoopScrollList::SetTotalCount(int count) {
     Layout(false);
 }
 
+LoopScrollCellSource* LoopScrollList::Source() const { return cellSource.Get(); }
+
+bool LoopScrollList::GiveBack(int index, SceneObject* cell) {
+    Handle<LoopScrollList> self(this);
+    if (LoopScrollCellSource* source = Source()) {
+        source->ReturnObject(this, cell);
+        return static_cast<bool>(self);
+    }
+    cell->SetActive(false);
+    spare_.push_back(Handle<SceneObject>(cell));
+    if (onReturnCell) {
+        auto returned = onReturnCell;  // it may replace itself
+        returned(index);
+    }
+    return static_cast<bool>(self);
+}
+
 SceneObject* LoopScrollList::TakeCell() {
+    ScrollRect* s = Scroll();
+    RectTransform* c = s ? s->content.Get() : nullptr;
+    if (LoopScrollCellSource* source = Source()) {
+        // Spare cells kept from before the source was set go first.
+        while (!spare_.empty()) {
+            Handle<SceneObject> h = spare_.back();
+            spare_.pop_back();
+            if (SceneObject* o = h.Get()) {
+                o->SetActive(true);
+                return o;
+            }
+        }
+        if (!c) return nullptr;
+        SceneObject* cell = source->GetObject();
+        if (cell && cell->GetParent() != c->GetSceneObject()) cell->SetParent(c->GetSceneObject(), false);
+        return cell;
+    }
     while (!spare_.empty()) {
         Handle<SceneObject> h = spare_.back();
         spare_.pop_back();
@@ -80,8 +116,6 @@ SceneObject* LoopScrollList::TakeCell() {
         }
     }
     RectTransform* t = cellTemplate.Get();
-    ScrollRect* s = Scroll();
-    RectTransform* c = s ? s->content.Get() : nullptr;
     if (!t || !c) return nullptr;
     SceneObject* cell = t->GetSceneObject()->Clone(c->GetSceneObject());
     cell->SetActive(true);
@@ -99,24 +133,29 @@ void LoopScrollList::Layout(bool fillAll) {
         last = std::clamp(static_cast<int>(std::ceil((offset + view) / stride)) - 1, 0, totalCount_ - 1);
         if (!std::isfinite(offset) || last < first) last = first - 1;
     }
-    // Cells that left the view become spare.
+    // Cells that left the view become spare (or go back to the source).
     for (auto it = shown_.begin(); it != shown_.end();) {
         SceneObject* o = it->second.Get();
         if (o && !fillAll && it->first >= first && it->first <= last) {
             ++it;
             continue;
         }
-        if (o) {
-            o->SetActive(false);
-            spare_.push_back(it->second);
-        }
+        int index = it->first;
         it = shown_.erase(it);
+        if (o) {
+            int next = it == shown_.end() ? -1 : it->first;
+            if (!GiveBack(index, o)) return;  // a callback destroyed the list
+            it = next < 0 ? shown_.end() : shown_.lower_bound(next);
+        }
     }
     for (int i = first; i <= last; ++i) {
         if (shown_.count(i)) continue;
         SceneObject* cell = TakeCell();
         if (!cell) return;
         shown_[i] = cell;
+        char name[16];
+        auto end = std::to_chars(name, name + sizeof(name), i).ptr;
+        cell->SetName(std::string(name, end));
         if (auto* rt = cell->GetComponent<RectTransform>()) {
             float at = float(i) * stride;
             rt->SetAnchorMin({0, 1});

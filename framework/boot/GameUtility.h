@@ -6,6 +6,11 @@
 
 #include "framework/boot/Version.h"
 
+namespace engine {
+class Canvas;
+class SceneObject;
+}  // namespace engine
+
 namespace Marrowby {
 
 struct SRCMain;
@@ -34,6 +39,15 @@ struct GameUtility {
     // "1.5 KB", "1 MB", "0.9990234 KB": the count in the largest unit below 1024, seven
     // significant digits at most.
     static std::string B2Unit(int64_t count);
+
+    // Canvas layers of the UI kit (framework/ui/GameUtilityCanvas.cpp). AddCanvas gives
+    // `target` a canvas of its own (sorted by `order` when order >= 0), a raycaster and a
+    // pointer-event listener, moves its sub-tree to the "UI" layer and returns the canvas (the
+    // one it had, if any); CleanCanvas takes the three off again. Both refresh the outlined
+    // texts below, which ForceUpdateOutlineEx does alone (active ones, `target` included).
+    static engine::Canvas* AddCanvas(engine::SceneObject* target, int32_t order);
+    static void CleanCanvas(engine::SceneObject* target);
+    static void ForceUpdateOutlineEx(engine::SceneObject* target);
 };
 
 }  // namespace Marrowby

@@ -218,6 +218,7 @@ void BindUI(engine::lua::State& lua) {
 
     BindControls(lua);
     BindTouchControls(lua);
+    BindUIKit(lua);
 }
 
 }  // namespace Marrowby

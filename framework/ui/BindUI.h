@@ -11,4 +11,6 @@ void BindUI(engine::lua::State& lua);
 void BindControls(engine::lua::State& lua);
 // The pointer-event relay and the input length limit (BindTouchControls.cpp); BindUI calls it.
 void BindTouchControls(engine::lua::State& lua);
+// The small widgets, list recycling, tab groups, drag and drop and the guide (BindUIKit.cpp).
+void BindUIKit(engine::lua::State& lua);
 }
