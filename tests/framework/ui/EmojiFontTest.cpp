@@ -13,6 +13,7 @@
 #include "engine/text/TextTestSupport.h"
 #include "engine/ui/RenderPasses.h"
 #include "engine/ui/UiTestSupport.h"
+#include "framework/Startup.h"
 #include "framework/text/CSTool.h"
 #include "framework/text/TextUnits.h"
 #include "engine/lua/Lua.h"
@@ -302,7 +303,7 @@ TEST_F(EmojiFontTest, PreferredSizesAreCappedByTheRectangleUnlessItOverflows) {
 }
 
 TEST_F(EmojiFontTest, ScriptsSetTheTextAndReadItsSprites) {
-    lua::AddModule("Marrowby.UI", &Marrowby::BindUI);
+    Marrowby::InitializeFramework();  // the framework's modules, for good (later tests use them too)
     RichText rt = Make();
     {
         lua::State state(lua::Options::Sandboxed());
@@ -325,7 +326,6 @@ TEST_F(EmojiFontTest, ScriptsSetTheTextAndReadItsSprites) {
         )", "rich text");
         EXPECT_TRUE(run.ok) << run.error;
     }
-    lua::RemoveModule("Marrowby.UI");
 }
 
 // The tag scan gives the pattern's own matches, on long and crafted texts too.
