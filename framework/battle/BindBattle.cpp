@@ -33,7 +33,7 @@ namespace {
 // with the other topics' operations).
 void BindSkeletonActors(engine::lua::State& lua) {
     using engine::Vector3;
-    engine::lua::ComponentClass<SkeletonMove>(lua)
+    engine::lua::ComponentClass<SkeletonMove>(lua, "Marrowby.SkeletonMove")
         .Property("onReachCallBack", [](const SkeletonMove& m) { return m.onReachCallBack; },
                   [](SkeletonMove& m, std::function<void(Vector3)> cb) { m.onReachCallBack = std::move(cb); })
         .Property("Front", &SkeletonMove::Front)
@@ -41,10 +41,10 @@ void BindSkeletonActors(engine::lua::State& lua) {
                            std::function<void(Vector3)> cb) { m.Move(pos, duration, curveJson, look, std::move(cb)); })
         .Method("Teleport", &SkeletonMove::Teleport)
         .Method("Forward", &SkeletonMove::Forward);
-    engine::lua::ComponentClass<SkeletonAnime>(lua)
+    engine::lua::ComponentClass<SkeletonAnime>(lua, "Marrowby.SkeletonAnime")
         .Method("Action", &SkeletonAnime::Action)
         .Method("AddAction", &SkeletonAnime::AddAction);
-    engine::lua::ComponentClass<SkeletonColor>(lua)
+    engine::lua::ComponentClass<SkeletonColor>(lua, "Marrowby.SkeletonColor")
         .Property("mpb", [](const SkeletonColor& c) { return c.mpb; })
         .Method("ColorAsync", [](SkeletonColor& c, float target, float duration, float delay, std::function<void()> onComplete) {
             c.ColorAsync(target, duration, delay, std::move(onComplete));
@@ -66,8 +66,8 @@ void BindSkeletonActors(engine::lua::State& lua) {
 }  // namespace
 
 void BindBattle(engine::lua::State& lua) {
-    BindShakeMethods<CameraShaker>(engine::lua::ComponentClass<CameraShaker>(lua));
-    BindShakeMethods<TransShaker>(engine::lua::ComponentClass<TransShaker>(lua));
+    BindShakeMethods<CameraShaker>(engine::lua::ComponentClass<CameraShaker>(lua, "Marrowby.CameraShaker"));
+    BindShakeMethods<TransShaker>(engine::lua::ComponentClass<TransShaker>(lua, "Marrowby.TransShaker"));
     BindSkeletonActors(lua);
 }
 

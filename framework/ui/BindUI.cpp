@@ -74,12 +74,12 @@ LuaObjectPool::Action Wrap(LuaAction action) {
 void BindImageAnimators(engine::lua::State& lua) {
     using engine::SceneObject;
     using engine::lua::ComponentClass;
-    ComponentClass<IMGAlpha>(lua)
+    ComponentClass<IMGAlpha>(lua, "Marrowby.IMGAlpha")
         .Function("Set", &IMGAlpha::Set)
         .Function("Set2", &IMGAlpha::Set2)
         .Function("Fade", &IMGAlpha::Fade)
         .Function("Fade2", &IMGAlpha::Fade2);
-    ComponentClass<IMGColor>(lua)
+    ComponentClass<IMGColor>(lua, "Marrowby.IMGColor")
         .Function("Set", &IMGColor::Set)
         .Function("Set2", &IMGColor::Set2)
         .Function("Fade", [](SceneObject* obj, float r, float g, float b, float duration, const std::string& jsonCurve) {
@@ -89,10 +89,10 @@ void BindImageAnimators(engine::lua::State& lua) {
             IMGColor::Fade(obj, r, g, b, a, duration);
         })
         .Function("Fade2", &IMGColor::Fade2);
-    ComponentClass<IMGMask>(lua).Function("Fade", &IMGMask::Fade);
-    ComponentClass<IMGMove>(lua).Function("Fade", &IMGMove::Fade);
-    ComponentClass<IMGScale>(lua).Function("Fade", &IMGScale::Fade);
-    ComponentClass<IMGMove2>(lua)
+    ComponentClass<IMGMask>(lua, "Marrowby.IMGMask").Function("Fade", &IMGMask::Fade);
+    ComponentClass<IMGMove>(lua, "Marrowby.IMGMove").Function("Fade", &IMGMove::Fade);
+    ComponentClass<IMGScale>(lua, "Marrowby.IMGScale").Function("Fade", &IMGScale::Fade);
+    ComponentClass<IMGMove2>(lua, "Marrowby.IMGMove2")
         .Method("Set", &IMGMove2::Set)
         .Method("Fade", [](IMGMove2& m, float x, float y, float z, float duration) { m.Fade(x, y, z, duration); })
         .Method("Fade", [](IMGMove2& m, float x, float y, float z, float duration, const std::string& jsonCurve) {
@@ -100,8 +100,8 @@ void BindImageAnimators(engine::lua::State& lua) {
         })
         .Property("onOver", [](const IMGMove2& m) { return m.onOver; },
                   [](IMGMove2& m, std::optional<std::function<void()>> f) { m.onOver = f.value_or(nullptr); });
-    ComponentClass<IMGShaker>(lua).Function("Play", &IMGShaker::Play);
-    ComponentClass<IMGAnime>(lua)
+    ComponentClass<IMGShaker>(lua, "Marrowby.IMGShaker").Function("Play", &IMGShaker::Play);
+    ComponentClass<IMGAnime>(lua, "Marrowby.IMGAnime")
         .Property("graphicAnime", [](const IMGAnime& a) { return a.graphicAnime.Get(); },
                   [](IMGAnime& a, engine::Component* graphic) { a.graphicAnime = graphic; })
         .Function("Idle", &IMGAnime::Idle)
@@ -109,26 +109,26 @@ void BindImageAnimators(engine::lua::State& lua) {
                              std::optional<std::function<void()>> onComplete) {
             IMGAnime::Play(obj, animeName, layer, duration, onComplete.value_or(nullptr));
         });
-    ComponentClass<FillBar>(lua)
+    ComponentClass<FillBar>(lua, "Marrowby.FillBar")
         .Method("Fill", &FillBar::Fill)
         .Method("Set", &FillBar::Set)
         .Method("Shine", &FillBar::Shine)
         .Property("IMG", [](FillBar& f) { return f.IMG(); })
         .Property("mat", &FillBar::GetMat);
-    ComponentClass<FillExRawImage, engine::RawImage>(lua)
+    ComponentClass<FillExRawImage, engine::RawImage>(lua, "Marrowby.FillExRawImage")
         .Method("SetMaterial", [](FillExRawImage& f, const std::string& shaderName) { f.SetMaterial(shaderName); })
         .Method("SetFloat", &FillExRawImage::SetFloat)
         .Method("Fill", &FillExRawImage::Fill);
-    ComponentClass<LabelRollAnimation>(lua).Method("BeginRoll", &LabelRollAnimation::BeginRoll);
-    engine::lua::Class<TweenActivePlay, engine::Component>(lua, TweenActivePlay::kTypeName)
+    ComponentClass<LabelRollAnimation>(lua, "Marrowby.LabelRollAnimation").Method("BeginRoll", &LabelRollAnimation::BeginRoll);
+    engine::lua::Class<TweenActivePlay, engine::Component>(lua, "Marrowby.TweenActivePlay")
         .Property("anims", [](const TweenActivePlay& t) {
             std::vector<engine::TweenAnimation*> out;
             for (const auto& h : t.anims)
                 if (auto* a = h.Get()) out.push_back(a);
             return out;
         });
-    ComponentClass<OutlineEx>(lua).Method("Refresh", &OutlineEx::Refresh);
-    ComponentClass<ShaderMaskTest>(lua);
+    ComponentClass<OutlineEx>(lua, "Marrowby.OutlineEx").Method("Refresh", &OutlineEx::Refresh);
+    ComponentClass<ShaderMaskTest>(lua, "Marrowby.ShaderMaskTest");
 }
 
 // Rich text with inline sprites: the atlas asset (read-only), the records, the two components

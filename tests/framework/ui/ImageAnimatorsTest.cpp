@@ -456,7 +456,7 @@ TEST_F(ImageAnimatorsLuaTest, StaticFadesPickTheirOverloadAndOnOverIsCalledOnce)
         img = o:AddComponent("engine.Image")
         img.color = engine.Color(0, 1, 1, 0.5)
         o:AddComponent("IMGColor")
-        IMGColor.Fade(o, 1, 0, 0, 1, "[[0,0,1,1],[1,1,1,1]]")
+        Marrowby.IMGColor.Fade(o, 1, 0, 0, 1, "[[0,0,1,1],[1,1,1,1]]")
         m = engine.SceneObject("mover"):AddComponent("IMGMove2")
         calls = 0
         m.onOver = function() calls = calls + 1 end
@@ -467,7 +467,7 @@ TEST_F(ImageAnimatorsLuaTest, StaticFadesPickTheirOverloadAndOnOverIsCalledOnce)
     EXPECT_NEAR(Eval<float>("img.color.g"), 0, 1e-5f);
     EXPECT_NEAR(Eval<float>("img.color.a"), 0.5f, 1e-5f);
     EXPECT_EQ(Eval<int>("calls"), 1);
-    Run(R"(IMGColor.Fade(o, 0, 0, 1, 0.5, 1))");  // six numbers: the default curve, from the current colour
+    Run(R"(Marrowby.IMGColor.Fade(o, 0, 0, 1, 0.5, 1))");  // six numbers: the default curve, from the current colour
     Step(50, kFixed);
     EXPECT_NEAR(Eval<float>("img.color.b"), 1, 1e-5f);
     EXPECT_NEAR(Eval<float>("img.color.r"), 0, 1e-5f);
