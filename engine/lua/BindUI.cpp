@@ -95,6 +95,8 @@ void BindUI(State& lua) {
     ComponentClass<CanvasGroup>(lua);
 
     ComponentClass<Graphic>(lua)
+        // Nil: the default UI material.
+        .Property("material", &Graphic::GetMaterial, &Graphic::SetMaterial)
         .Property("canvas", &Graphic::GetCanvas)
         .Property("rectTransform", &Graphic::GetRectTransform)
         .Method("SetVerticesDirty", &Graphic::SetVerticesDirty)

@@ -26,6 +26,19 @@
 #include "framework/ui/TweenActivePlay.h"
 
 namespace Marrowby {
+
+namespace {
+// One layer's record of an IMGAnime as scripts see it: a reference into the live component.
+struct IMGAnimeState {
+    engine::Handle<IMGAnime> owner;
+    int layer = 0;
+    IMGAnime::State& Get() const {
+        IMGAnime* a = owner.Get();
+        if (!a) throw std::runtime_error("IMGAnime.State: the component is gone");
+        return a->states[static_cast<size_t>(layer)];
+    }
+};
+}  // namespace
 namespace {
 
 // Pools of Lua values: an element is any Lua value, compared by identity (rawequal); a new
@@ -104,11 +117,27 @@ void BindImageAnimators(engine::lua::State& lua) {
     ComponentClass<IMGAnime>(lua, "Marrowby.IMGAnime")
         .Property("graphicAnime", [](const IMGAnime& a) { return a.graphicAnime.Get(); },
                   [](IMGAnime& a, engine::Component* graphic) { a.graphicAnime = graphic; })
+        // The five layers' records, live: writing a field changes the layer.
+        .Property("states", [](IMGAnime& a) {
+            std::vector<IMGAnimeState> out;
+            for (int i = 0; i < IMGAnime::LAYERS; ++i) out.push_back({engine::Handle<IMGAnime>(&a), i});
+            return out;
+        })
         .Function("Idle", &IMGAnime::Idle)
         .Function("Play", [](SceneObject* obj, const std::string& animeName, int layer, float duration,
                              std::optional<std::function<void()>> onComplete) {
             IMGAnime::Play(obj, animeName, layer, duration, onComplete.value_or(nullptr));
         });
+    engine::lua::Class<IMGAnimeState>(lua, "Marrowby.IMGAnime.State")
+        .ByValue()
+        .Property("index", [](const IMGAnimeState& s) { return s.Get().index; })
+        .Property("duration", [](const IMGAnimeState& s) { return s.Get().duration; },
+                  [](IMGAnimeState& s, float duration) { s.Get().duration = duration; })
+        .Property("loop", [](const IMGAnimeState& s) { return s.Get().loop; },
+                  [](IMGAnimeState& s, bool loop) { s.Get().loop = loop; })
+        .Property("entry", [](const IMGAnimeState& s) { return s.Get().entry; })
+        .Property("onComplete", [](const IMGAnimeState& s) { return s.Get().onComplete; },
+                  [](IMGAnimeState& s, std::optional<std::function<void()>> f) { s.Get().onComplete = f.value_or(nullptr); });
     ComponentClass<FillBar>(lua, "Marrowby.FillBar")
         .Method("Fill", &FillBar::Fill)
         .Method("Set", &FillBar::Set)
@@ -164,12 +193,22 @@ void BindRichText(engine::lua::State& lua) {
     engine::lua::Class<MeshInfo>(lua, "Marrowby.MeshInfo")
         .Property("Vertices", [](const MeshInfo& m) { return m.Vertices ? *m.Vertices : std::vector<Vector3>{}; })
         .Property("UVs", [](const MeshInfo& m) { return m.UVs ? *m.UVs : std::vector<Vector2>{}; })
+        .Property("Colors", [](const MeshInfo& m) { return m.Colors ? *m.Colors : std::vector<engine::Color>{}; })
+        .Property("Triangles", [](const MeshInfo& m) { return m.Triangles ? *m.Triangles : std::vector<int32_t>{}; })
         .Property("visable", [](const MeshInfo& m) { return m.visable; })
         .Property("listsInitalized", [](const MeshInfo& m) { return m.listsInitalized; });
     engine::lua::ComponentClass<SpriteGraphic, engine::Graphic>(lua)
         .Property("MeshInfo", [](const SpriteGraphic& g) { return g.GetMeshInfo(); },
                   [](SpriteGraphic& g, std::shared_ptr<MeshInfo> info) { g.SetMeshInfo(std::move(info)); });
     engine::lua::ComponentClass<EmojiFont, engine::Text>(lua)
+        // Nil is an absent text: it empties the display text like "".
+        .Property("text", &EmojiFont::GetText,
+                  [](EmojiFont& e, std::optional<std::string> text) { e.SetText(text.value_or("")); })
+        .Method("UpdateTextInfo",
+                [](EmojiFont& e, EmojiFont* key, int32_t id, std::optional<EmojiFont::TagList> value, bool visable) {
+                    if (!key) throw std::runtime_error("EmojiFont.UpdateTextInfo: no key");
+                    e.UpdateTextInfo(key, id, value ? &*value : nullptr, visable);
+                })
         .Method("SetSize", &EmojiFont::SetSize)
         .Property("rawText", &EmojiFont::RawText)
         .Property("spriteInfo", [](const EmojiFont& e) { return e.SpriteInfo(); })

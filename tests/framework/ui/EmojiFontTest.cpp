@@ -325,6 +325,33 @@ TEST_F(EmojiFontTest, ScriptsSetTheTextAndReadItsSprites) {
             assert(#atlas.ListSpriteGroup[1].ListSpriteInfor[1].Uv == 4)
         )", "rich text");
         EXPECT_TRUE(run.ok) << run.error;
+        // The mesh record of a text, built and dropped by hand, and merged by the next frame.
+        Step();
+        run = state.Run(R"(
+            line:UpdateTextInfo(line, 0, line.spriteInfo, true)
+        )", "rich text");
+        EXPECT_TRUE(run.ok) << run.error;
+        Step();
+        run = state.Run(R"(
+            local mesh = line.m_spriteGraphic.MeshInfo
+            assert(mesh and #mesh.Vertices == 4 and #mesh.UVs == 4, 'one sprite merged')
+            assert(#mesh.Colors == 0 and #mesh.Triangles == 0 and mesh.visable)
+            line:UpdateTextInfo(line, 0, nil, true)
+            assert(not pcall(line.UpdateTextInfo, line, nil, 0, nil, true), 'a key is needed')
+        )", "rich text");
+        EXPECT_TRUE(run.ok) << run.error;
+        Step();
+        run = state.Run(R"(
+            line.text = nil  -- an absent text: emptied like ''
+            assert(line.text == '' and line.rawText == '' and #line.spriteInfo == 0)
+        )", "rich text");
+        EXPECT_TRUE(run.ok) << run.error;
+        Step();
+        run = state.Run(R"(
+            local mesh = line.m_spriteGraphic.MeshInfo
+            assert(mesh == nil or #mesh.Vertices == 0, 'no sprite left')
+        )", "rich text");
+        EXPECT_TRUE(run.ok) << run.error;
     }
 }
 
