@@ -41,22 +41,50 @@ struct IMGAnimeState {
 }  // namespace
 namespace {
 
-// Pools of Lua values: an element is any Lua value, compared by identity (rawequal); a new
-// element is an empty table.
+// Pools of Lua values: a new element is an empty table, told apart from others by identity
+// (plain values such as numbers have none, and are never a pool's own).
 struct LuaValues {};
 struct LuaElements {
     using Element = engine::lua::Ref;
+    using Tracker = engine::lua::Ref;  // a table holding the element weakly
     static Element Create() { return {}; }  // unused: Lua pools always have a factory
-    static bool Same(const Element& a, const Element& b) {
-        lua_State* L = a.MainState();
-        if (!L || L != b.MainState()) return false;
-        a.Push(L);
-        b.Push(L);
-        bool same = lua_rawequal(L, -1, -2);
-        lua_pop(L, 2);
+    static bool IsNone(const Element& e) { return !e.Valid(); }
+    static Tracker Track(const Element& e) {
+        lua_State* L = e.MainState();
+        if (!L) return {};
+        lua_createtable(L, 1, 0);
+        e.Push(L);
+        lua_rawseti(L, -2, 1);
+        if (luaL_newmetatable(L, "Marrowby.ObjectPool.tracker")) {
+            lua_pushliteral(L, "v");
+            lua_setfield(L, -2, "__mode");
+        }
+        lua_setmetatable(L, -2);
+        Tracker t(L, -1);
+        lua_pop(L, 1);
+        return t;
+    }
+    static bool Tracks(const Tracker& t, const Element& e) {
+        lua_State* L = e.MainState();
+        if (!L || L != t.MainState()) return false;
+        t.Push(L);
+        lua_rawgeti(L, -1, 1);
+        e.Push(L);
+        const bool same = lua_rawequal(L, -1, -2);
+        lua_pop(L, 3);
         return same;
     }
-    static bool IsNone(const Element& e) { return !e.Valid(); }
+    static const void* Key(const Element& e) {
+        lua_State* L = e.MainState();
+        if (!L) return nullptr;
+        e.Push(L);
+        const int type = lua_type(L, -1);
+        const void* key = type == LUA_TTABLE || type == LUA_TUSERDATA || type == LUA_TFUNCTION || type == LUA_TTHREAD
+                              ? lua_topointer(L, -1)
+                              : nullptr;
+        lua_pop(L, 1);
+        return key;
+    }
 };
 using LuaObjectPool = ObjectPool<LuaValues, LuaElements>;
 using LuaAction = std::function<void(engine::lua::Ref)>;
