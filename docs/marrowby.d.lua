@@ -462,6 +462,7 @@ Marrowby.CameraShaker = {}
 ---@param a4 number
 ---@param a5 string
 ---@param a6 string
+---@return boolean
 function Marrowby.CameraShaker:Play(a1, a2, a3, a4, a5, a6) end
 
 function Marrowby.CameraShaker:Show() end
@@ -578,6 +579,12 @@ function Marrowby.DebugLog.LogColor(a1, a2) end
 ---@field preferredWidth number (read-only)
 ---@field preferredHeight number (read-only)
 Marrowby.EmojiFont = {}
+
+---@param a1 Marrowby.EmojiFont|nil
+---@param a2 integer
+---@param a3 (Marrowby.SpriteTagInfo|nil)[]|nil
+---@param a4 boolean
+function Marrowby.EmojiFont:UpdateTextInfo(a1, a2, a3, a4) end
 
 ---@param a1 integer
 function Marrowby.EmojiFont:SetSize(a1) end
@@ -943,6 +950,7 @@ function Marrowby.IMGAlpha.Fade2(a1, a2, a3, a4) end
 ---@class Marrowby.IMGAnime : engine.Component
 ---@field ticker number
 ---@field graphicAnime engine.Component|nil
+---@field states Marrowby.IMGAnime.State[] (read-only)
 Marrowby.IMGAnime = {}
 
 ---@param a1 engine.SceneObject|nil
@@ -956,6 +964,14 @@ function Marrowby.IMGAnime.Idle(a1, a2, a3) end
 ---@param a4 number
 ---@param a5 fun()|nil
 function Marrowby.IMGAnime.Play(a1, a2, a3, a4, a5) end
+
+---@class Marrowby.IMGAnime.State
+---@field index integer (read-only)
+---@field duration number
+---@field loop boolean
+---@field entry engine.TrackEntry|nil (read-only)
+---@field onComplete fun()
+Marrowby.IMGAnime.State = {}
 
 ---@class Marrowby.IMGColor : engine.Component
 ---@field curve engine.AnimationCurve
@@ -1211,6 +1227,8 @@ Marrowby.MaxFPS = {}
 ---@class Marrowby.MeshInfo
 ---@field Vertices engine.Vector3[] (read-only)
 ---@field UVs engine.Vector2[] (read-only)
+---@field Colors engine.Color[] (read-only)
+---@field Triangles integer[] (read-only)
 ---@field visable boolean (read-only)
 ---@field listsInitalized boolean (read-only)
 Marrowby.MeshInfo = {}
@@ -2246,6 +2264,7 @@ Marrowby.TransShaker = {}
 ---@param a4 number
 ---@param a5 string
 ---@param a6 string
+---@return boolean
 function Marrowby.TransShaker:Play(a1, a2, a3, a4, a5, a6) end
 
 function Marrowby.TransShaker:Show() end
@@ -3361,6 +3380,7 @@ engine.FontStyle = {
 ---@field color engine.Color
 ---@field raycastTarget boolean
 ---@field maskable boolean
+---@field material engine.Material|nil
 ---@field canvas engine.Canvas|nil (read-only)
 ---@field rectTransform engine.RectTransform|nil (read-only)
 engine.Graphic = {}
