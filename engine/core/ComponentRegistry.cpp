@@ -101,6 +101,8 @@ ComponentType& ComponentRegistry::Add(std::string typeName, std::function<std::u
     ComponentType type;
     type.name = typeName;
     type.create = std::move(create);
+    // A type added without its class is a kind by its name alone.
+    if (!kinds_.contains(typeName)) AddKind(typeName, nullptr);
     auto& slot = types_[typeName];
     slot = std::move(type);
     return slot;
