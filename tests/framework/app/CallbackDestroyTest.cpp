@@ -62,7 +62,7 @@ public:
     // What a case builds: the object whose callback runs (below `root`, the template root).
     using Arrange = std::function<SceneObject*(CallbackDestroyTest&, SceneObject* root, std::function<void()> destroy)>;
     // What sets the callback off; by default frames run.
-    using Drive = std::function<void(CallbackDestroyTest&, SceneObject* caller)>;
+    using Drive = std::function<void(CallbackDestroyTest&, SceneObject* caller, std::function<void()> destroy)>;
     struct Case {
         const char* name;
         Arrange arrange;
@@ -109,7 +109,7 @@ TEST_F(CallbackDestroyTest, ACallbackMayDestroyItsCallerOrItsTemplateRoot) {
              CSTool::PlaySkeletonGraphic(o, 0, "steps", false, destroy);
              return o;
          },
-         [](auto&, SceneObject* o) { CSTool::UpdateGraphic(o, 2); }},
+         [](auto&, SceneObject* o, auto) { CSTool::UpdateGraphic(o, 2); }},
         {"skeleton: PlaySkeletonAnimation's end callback",
          [](auto&, SceneObject* root, auto destroy) {
              SceneObject* o = Figure(root, false);
@@ -218,7 +218,7 @@ TEST_F(CallbackDestroyTest, ACallbackMayDestroyItsCallerOrItsTemplateRoot) {
              b->onClick->AddListener(destroy);
              return b->GetSceneObject();
          },
-         [](CallbackDestroyTest& t, SceneObject*) {
+         [](CallbackDestroyTest& t, SceneObject*, auto) {
              t.Step();
              t.Tap({150, 150});
          }},
@@ -228,7 +228,7 @@ TEST_F(CallbackDestroyTest, ACallbackMayDestroyItsCallerOrItsTemplateRoot) {
              toggle->onValueChanged->AddListener([destroy](bool) { destroy(); });
              return toggle->GetSceneObject();
          },
-         [](CallbackDestroyTest& t, SceneObject*) {
+         [](CallbackDestroyTest& t, SceneObject*, auto) {
              t.Step();
              t.Tap({150, 150});
          }},
@@ -241,7 +241,7 @@ TEST_F(CallbackDestroyTest, ACallbackMayDestroyItsCallerOrItsTemplateRoot) {
              slider->onValueChanged->AddListener([destroy](float) { destroy(); });
              return slider->GetSceneObject();
          },
-         [](CallbackDestroyTest& t, SceneObject*) {
+         [](CallbackDestroyTest& t, SceneObject*, auto) {
              t.Step();
              t.Down({150, 120});
              t.Move({250, 120});
@@ -253,7 +253,7 @@ TEST_F(CallbackDestroyTest, ACallbackMayDestroyItsCallerOrItsTemplateRoot) {
              o->AddComponent<Marrowby::IMGMove2>()->onOver = destroy;
              return o;
          },
-         [](auto&, SceneObject* o) { o->GetComponent<Marrowby::IMGMove2>()->Fade(1, 2, 3, 0); }},
+         [](auto&, SceneObject* o, auto) { o->GetComponent<Marrowby::IMGMove2>()->Fade(1, 2, 3, 0); }},
         {"image mover: Fade running out",
          [](auto&, SceneObject* root, auto destroy) {
              auto* o = SceneObject::Create("mover", root);
@@ -268,6 +268,18 @@ TEST_F(CallbackDestroyTest, ACallbackMayDestroyItsCallerOrItsTemplateRoot) {
              auto* o = SceneObject::Create("actor", root);
              o->AddComponent<Marrowby::SkeletonMove>()->Move({8, 0, 0}, 0.25f, kLinear, false,
                                                               [destroy](Vector3) { destroy(); });
+             return o;
+         },
+         nullptr},
+        {"skeleton actor: arrival of a move with no time",
+         [](auto&, SceneObject* root, auto) { return SceneObject::Create("actor", root); },
+         [](auto&, SceneObject* o, auto destroy) {
+             o->AddComponent<Marrowby::SkeletonMove>()->Move({8, 0, 0}, 0, kLinear, true, [destroy](Vector3) { destroy(); });
+         }},
+        {"skeleton colour: the end of a colour change",
+         [](auto&, SceneObject* root, auto destroy) {
+             auto* o = SceneObject::Create("actor", root);
+             o->AddComponent<Marrowby::SkeletonColor>()->ColorAsync(0.5f, 0.25f, 0.125f, destroy);
              return o;
          },
          nullptr},
@@ -286,7 +298,7 @@ TEST_F(CallbackDestroyTest, ACallbackMayDestroyItsCallerOrItsTemplateRoot) {
             SceneObject* caller = c.arrange(*this, root, destroy);
             Handle<SceneObject> callerHandle(caller), rootHandle(root);
             target = wholeTemplate ? root : caller;
-            if (c.drive) c.drive(*this, caller);
+            if (c.drive) c.drive(*this, caller, destroy);
             else Step(16, kFrame);
             Step(1, kFrame);
             EXPECT_GE(calls, 1);
