@@ -17,277 +17,6 @@ AWBAsset = {}
 ---@class BinaryAsset : engine.DataAsset
 BinaryAsset = {}
 
----@class CameraShaker : engine.Component
----@field mainCamera engine.Camera|nil
----@field execute boolean
----@field duration number
----@field scaler number
----@field delay number
----@field space number
----@field spaceMax number
----@field offset number
----@field xCurve engine.AnimationCurve
----@field yCurve engine.AnimationCurve
-CameraShaker = {}
-
----@param a1 number
----@param a2 number
----@param a3 number
----@param a4 number
----@param a5 string
----@param a6 string
-function CameraShaker:Play(a1, a2, a3, a4, a5, a6) end
-
-function CameraShaker:Show() end
-
-function CameraShaker:Hide() end
-
----@class CompareValue
----@field equal integer (read-only)
----@field greater integer (read-only)
----@field less integer (read-only)
-CompareValue = {}
-
----@class FillBar : engine.Component
----@field fillValue number
----@field duration number
----@field Max number
----@field Current number
----@field direction integer
----@field v number
----@field IMG engine.RawImage|nil (read-only)
----@field mat engine.Material|nil (read-only)
-FillBar = {}
-
----@param a1 number
-function FillBar:Fill(a1) end
-
----@param a1 number
----@param a2 number
-function FillBar:Set(a1, a2) end
-
----@param a1 number
-function FillBar:Shine(a1) end
-
----@class FillExRawImage : engine.RawImage
----@field texture engine.Texture2D|nil
----@field color engine.Color
----@field raycastTarget boolean
----@field maskable boolean
----@field uvRect engine.Rect
----@field direction integer
----@field Mat engine.Material|nil
-FillExRawImage = {}
-
----@param a1 string
-function FillExRawImage:SetMaterial(a1) end
-
----@param a1 string
----@param a2 number
-function FillExRawImage:SetFloat(a1, a2) end
-
----@param a1 number
-function FillExRawImage:Fill(a1) end
-
----@class IMGAlpha : engine.Component
----@field curve engine.AnimationCurve
----@field ticker number
----@field scaler number
----@field startAlpha number
----@field targetAlpha number
----@field fadeAlpha number
----@field mask engine.Graphic|nil
-IMGAlpha = {}
-
----@param a1 engine.SceneObject|nil
----@param a2 number
-function IMGAlpha.Set(a1, a2) end
-
----@param a1 engine.SceneObject|nil
----@param a2 number
-function IMGAlpha.Set2(a1, a2) end
-
----@param a1 engine.SceneObject|nil
----@param a2 number
----@param a3 number
----@param a4 string
-function IMGAlpha.Fade(a1, a2, a3, a4) end
-
----@param a1 engine.SceneObject|nil
----@param a2 number
----@param a3 number
----@param a4 string
-function IMGAlpha.Fade2(a1, a2, a3, a4) end
-
----@class IMGAnime : engine.Component
----@field ticker number
----@field graphicAnime engine.Component|nil
-IMGAnime = {}
-
----@param a1 engine.SceneObject|nil
----@param a2 string
----@param a3 integer
-function IMGAnime.Idle(a1, a2, a3) end
-
----@param a1 engine.SceneObject|nil
----@param a2 string
----@param a3 integer
----@param a4 number
----@param a5 fun()|nil
-function IMGAnime.Play(a1, a2, a3, a4, a5) end
-
----@class IMGColor : engine.Component
----@field curve engine.AnimationCurve
----@field ticker number
----@field scaler number
----@field startColor engine.Color
----@field targetColor engine.Color
----@field fadeColor engine.Color
----@field mask engine.Graphic|nil
-IMGColor = {}
-
----@param a1 engine.SceneObject|nil
----@param a2 number
----@param a3 number
----@param a4 number
----@param a5 number
-function IMGColor.Set(a1, a2, a3, a4, a5) end
-
----@param a1 engine.SceneObject|nil
----@param a2 number
----@param a3 number
----@param a4 number
-function IMGColor.Set2(a1, a2, a3, a4) end
-
----@param a1 engine.SceneObject|nil
----@param a2 number
----@param a3 number
----@param a4 number
----@param a5 number
----@param a6 string
----@overload fun(a1: engine.SceneObject|nil, a2: number, a3: number, a4: number, a5: number, a6: number)
-function IMGColor.Fade(a1, a2, a3, a4, a5, a6) end
-
----@param a1 engine.SceneObject|nil
----@param a2 number
----@param a3 number
----@param a4 number
----@param a5 number
----@param a6 string
-function IMGColor.Fade2(a1, a2, a3, a4, a5, a6) end
-
----@class IMGMask : engine.Component
----@field curve engine.AnimationCurve
----@field ticker number
----@field scaler number
----@field mask engine.Graphic|nil
-IMGMask = {}
-
----@param a1 engine.SceneObject|nil
----@param a2 number
----@param a3 number
----@param a4 number
----@param a5 number
----@param a6 number
----@param a7 string
-function IMGMask.Fade(a1, a2, a3, a4, a5, a6, a7) end
-
----@class IMGMove : engine.Component
----@field curve engine.AnimationCurve
----@field ticker number
----@field scaler number
----@field startPos engine.Vector3
----@field targetPos engine.Vector3
----@field fadePos engine.Vector3
-IMGMove = {}
-
----@param a1 engine.SceneObject|nil
----@param a2 number
----@param a3 number
----@param a4 number
----@param a5 number
----@param a6 string
-function IMGMove.Fade(a1, a2, a3, a4, a5, a6) end
-
----@class IMGMove2 : engine.Component
----@field curve engine.AnimationCurve
----@field ticker number
----@field scaler number
----@field startPos engine.Vector3
----@field targetPos engine.Vector3
----@field fadePos engine.Vector3
----@field onOver fun()
-IMGMove2 = {}
-
----@param a1 number
----@param a2 number
----@param a3 number
-function IMGMove2:Set(a1, a2, a3) end
-
----@param a1 number
----@param a2 number
----@param a3 number
----@param a4 number
----@overload fun(a1: number, a2: number, a3: number, a4: number, a5: string)
-function IMGMove2:Fade(a1, a2, a3, a4) end
-
----@class IMGScale : engine.Component
----@field curve engine.AnimationCurve
----@field ticker number
----@field scaler number
----@field startScale engine.Vector3
----@field targetScale engine.Vector3
----@field fadeScale engine.Vector3
-IMGScale = {}
-
----@param a1 engine.SceneObject|nil
----@param a2 number
----@param a3 number
----@param a4 number
----@param a5 number
----@param a6 string
-function IMGScale.Fade(a1, a2, a3, a4, a5, a6) end
-
----@class IMGShaker : engine.Component
----@field execute boolean
----@field duration number
----@field scaler number
----@field delay number
----@field space number
----@field spaceMax number
----@field offset number
----@field anchor engine.Vector3
----@field xCurve engine.AnimationCurve
----@field yCurve engine.AnimationCurve
-IMGShaker = {}
-
----@param a1 engine.SceneObject|nil
----@param a2 number
----@param a3 number
----@param a4 number
----@param a5 number
----@param a6 string
----@param a7 string
----@return boolean
-function IMGShaker.Play(a1, a2, a3, a4, a5, a6, a7) end
-
----@class LabelRollAnimation : engine.Component
----@field duration number
----@field interval number
----@field startValue integer
----@field endValue integer
----@field timer number
----@field beginTimer number
----@field state integer
-LabelRollAnimation = {}
-
----@param a1 integer
----@param a2 integer
----@param a3 number
----@param a4 number
----@param a5 number
-function LabelRollAnimation:BeginRoll(a1, a2, a3, a4, a5) end
-
 ---@class LuaAsset : engine.Asset
 ---@field bytes string
 LuaAsset = {}
@@ -952,6 +681,32 @@ function Marrowby.CSTool.MoveTo(a1, a2, a3) end
 ---@return boolean
 function Marrowby.CSTool.SaveTextToFile(a1, a2) end
 
+---@class Marrowby.CameraShaker : engine.Component
+---@field mainCamera engine.Camera|nil
+---@field execute boolean
+---@field duration number
+---@field scaler number
+---@field delay number
+---@field space number
+---@field spaceMax number
+---@field offset number
+---@field xCurve engine.AnimationCurve
+---@field yCurve engine.AnimationCurve
+Marrowby.CameraShaker = {}
+
+---@param a1 number
+---@param a2 number
+---@param a3 number
+---@param a4 number
+---@param a5 string
+---@param a6 string
+---@return boolean
+function Marrowby.CameraShaker:Play(a1, a2, a3, a4, a5, a6) end
+
+function Marrowby.CameraShaker:Show() end
+
+function Marrowby.CameraShaker:Hide() end
+
 ---@class Marrowby.Common
 Marrowby.Common = {}
 
@@ -976,6 +731,12 @@ function Marrowby.Common.Curve2JsonString(a1) end
 ---@param a3 string|nil
 ---@return engine.Object|nil
 function Marrowby.Common.Copy(a1, a2, a3) end
+
+---@class Marrowby.CompareValue
+---@field equal integer (read-only)
+---@field greater integer (read-only)
+---@field less integer (read-only)
+Marrowby.CompareValue = {}
 
 ---@class Marrowby.ControlBase : engine.Component
 ---@field id integer
@@ -1303,6 +1064,12 @@ function Marrowby.Emiter:Launch(a1, a2, a3) end
 ---@field preferredHeight number (read-only)
 Marrowby.EmojiFont = {}
 
+---@param a1 Marrowby.EmojiFont|nil
+---@param a2 integer
+---@param a3 (Marrowby.SpriteTagInfo|nil)[]|nil
+---@param a4 boolean
+function Marrowby.EmojiFont:UpdateTextInfo(a1, a2, a3, a4) end
+
 ---@param a1 integer
 function Marrowby.EmojiFont:SetSize(a1) end
 
@@ -1535,6 +1302,47 @@ function Marrowby.ExtentionTransform.SetImageColor(a1, a2) end
 ---@param a1 engine.Image|nil
 function Marrowby.ExtentionTransform.Release(a1) end
 
+---@class Marrowby.FillBar : engine.Component
+---@field fillValue number
+---@field duration number
+---@field Max number
+---@field Current number
+---@field direction integer
+---@field v number
+---@field IMG engine.RawImage|nil (read-only)
+---@field mat engine.Material|nil (read-only)
+Marrowby.FillBar = {}
+
+---@param a1 number
+function Marrowby.FillBar:Fill(a1) end
+
+---@param a1 number
+---@param a2 number
+function Marrowby.FillBar:Set(a1, a2) end
+
+---@param a1 number
+function Marrowby.FillBar:Shine(a1) end
+
+---@class Marrowby.FillExRawImage : engine.RawImage
+---@field texture engine.Texture2D|nil
+---@field color engine.Color
+---@field raycastTarget boolean
+---@field maskable boolean
+---@field uvRect engine.Rect
+---@field direction integer
+---@field Mat engine.Material|nil
+Marrowby.FillExRawImage = {}
+
+---@param a1 string
+function Marrowby.FillExRawImage:SetMaterial(a1) end
+
+---@param a1 string
+---@param a2 number
+function Marrowby.FillExRawImage:SetFloat(a1, a2) end
+
+---@param a1 number
+function Marrowby.FillExRawImage:Fill(a1) end
+
 ---@class Marrowby.FontUtil
 Marrowby.FontUtil = {}
 
@@ -1664,7 +1472,7 @@ function Marrowby.GameUtility.CleanCanvas(a1) end
 function Marrowby.GameUtility.ForceUpdateOutlineEx(a1) end
 
 ---@class Marrowby.GuideClickAgent : engine.Component
----@field hand IMGMove2|nil
+---@field hand Marrowby.IMGMove2|nil
 Marrowby.GuideClickAgent = {}
 
 ---@param a1 number
@@ -1690,7 +1498,7 @@ function Marrowby.GuideClickAgent:AddButton(a1) end
 function Marrowby.GuideClickAgent:ShowHand(a1) end
 
 ---@class Marrowby.GuideDragAgent : engine.Component
----@field hand IMGMove2|nil
+---@field hand Marrowby.IMGMove2|nil
 Marrowby.GuideDragAgent = {}
 
 ---@param a1 number
@@ -1706,7 +1514,7 @@ function Marrowby.GuideDragAgent:Locate(a1, a2, a3, a4, a5, a6, a7) end
 function Marrowby.GuideDragAgent:ShowHand(a1) end
 
 ---@class Marrowby.GuiderBlowAgent : Marrowby.GuideClickAgent
----@field hand IMGMove2|nil
+---@field hand Marrowby.IMGMove2|nil
 Marrowby.GuiderBlowAgent = {}
 
 ---@class Marrowby.HudDriver : engine.Component
@@ -1809,6 +1617,197 @@ function Marrowby.I18nManager.GetTexture(a1) end
 ---@return engine.Sprite|nil
 function Marrowby.I18nManager.GetSprite(a1) end
 
+---@class Marrowby.IMGAlpha : engine.Component
+---@field curve engine.AnimationCurve
+---@field ticker number
+---@field scaler number
+---@field startAlpha number
+---@field targetAlpha number
+---@field fadeAlpha number
+---@field mask engine.Graphic|nil
+Marrowby.IMGAlpha = {}
+
+---@param a1 engine.SceneObject|nil
+---@param a2 number
+function Marrowby.IMGAlpha.Set(a1, a2) end
+
+---@param a1 engine.SceneObject|nil
+---@param a2 number
+function Marrowby.IMGAlpha.Set2(a1, a2) end
+
+---@param a1 engine.SceneObject|nil
+---@param a2 number
+---@param a3 number
+---@param a4 string
+function Marrowby.IMGAlpha.Fade(a1, a2, a3, a4) end
+
+---@param a1 engine.SceneObject|nil
+---@param a2 number
+---@param a3 number
+---@param a4 string
+function Marrowby.IMGAlpha.Fade2(a1, a2, a3, a4) end
+
+---@class Marrowby.IMGAnime : engine.Component
+---@field ticker number
+---@field graphicAnime engine.Component|nil
+---@field states Marrowby.IMGAnime.State[] (read-only)
+Marrowby.IMGAnime = {}
+
+---@param a1 engine.SceneObject|nil
+---@param a2 string
+---@param a3 integer
+function Marrowby.IMGAnime.Idle(a1, a2, a3) end
+
+---@param a1 engine.SceneObject|nil
+---@param a2 string
+---@param a3 integer
+---@param a4 number
+---@param a5 fun()|nil
+function Marrowby.IMGAnime.Play(a1, a2, a3, a4, a5) end
+
+---@class Marrowby.IMGAnime.State
+---@field index integer (read-only)
+---@field duration number
+---@field loop boolean
+---@field entry engine.TrackEntry|nil (read-only)
+---@field onComplete fun()
+Marrowby.IMGAnime.State = {}
+
+---@class Marrowby.IMGColor : engine.Component
+---@field curve engine.AnimationCurve
+---@field ticker number
+---@field scaler number
+---@field startColor engine.Color
+---@field targetColor engine.Color
+---@field fadeColor engine.Color
+---@field mask engine.Graphic|nil
+Marrowby.IMGColor = {}
+
+---@param a1 engine.SceneObject|nil
+---@param a2 number
+---@param a3 number
+---@param a4 number
+---@param a5 number
+function Marrowby.IMGColor.Set(a1, a2, a3, a4, a5) end
+
+---@param a1 engine.SceneObject|nil
+---@param a2 number
+---@param a3 number
+---@param a4 number
+function Marrowby.IMGColor.Set2(a1, a2, a3, a4) end
+
+---@param a1 engine.SceneObject|nil
+---@param a2 number
+---@param a3 number
+---@param a4 number
+---@param a5 number
+---@param a6 string
+---@overload fun(a1: engine.SceneObject|nil, a2: number, a3: number, a4: number, a5: number, a6: number)
+function Marrowby.IMGColor.Fade(a1, a2, a3, a4, a5, a6) end
+
+---@param a1 engine.SceneObject|nil
+---@param a2 number
+---@param a3 number
+---@param a4 number
+---@param a5 number
+---@param a6 string
+function Marrowby.IMGColor.Fade2(a1, a2, a3, a4, a5, a6) end
+
+---@class Marrowby.IMGMask : engine.Component
+---@field curve engine.AnimationCurve
+---@field ticker number
+---@field scaler number
+---@field mask engine.Graphic|nil
+Marrowby.IMGMask = {}
+
+---@param a1 engine.SceneObject|nil
+---@param a2 number
+---@param a3 number
+---@param a4 number
+---@param a5 number
+---@param a6 number
+---@param a7 string
+function Marrowby.IMGMask.Fade(a1, a2, a3, a4, a5, a6, a7) end
+
+---@class Marrowby.IMGMove : engine.Component
+---@field curve engine.AnimationCurve
+---@field ticker number
+---@field scaler number
+---@field startPos engine.Vector3
+---@field targetPos engine.Vector3
+---@field fadePos engine.Vector3
+Marrowby.IMGMove = {}
+
+---@param a1 engine.SceneObject|nil
+---@param a2 number
+---@param a3 number
+---@param a4 number
+---@param a5 number
+---@param a6 string
+function Marrowby.IMGMove.Fade(a1, a2, a3, a4, a5, a6) end
+
+---@class Marrowby.IMGMove2 : engine.Component
+---@field curve engine.AnimationCurve
+---@field ticker number
+---@field scaler number
+---@field startPos engine.Vector3
+---@field targetPos engine.Vector3
+---@field fadePos engine.Vector3
+---@field onOver fun()
+Marrowby.IMGMove2 = {}
+
+---@param a1 number
+---@param a2 number
+---@param a3 number
+function Marrowby.IMGMove2:Set(a1, a2, a3) end
+
+---@param a1 number
+---@param a2 number
+---@param a3 number
+---@param a4 number
+---@overload fun(a1: number, a2: number, a3: number, a4: number, a5: string)
+function Marrowby.IMGMove2:Fade(a1, a2, a3, a4) end
+
+---@class Marrowby.IMGScale : engine.Component
+---@field curve engine.AnimationCurve
+---@field ticker number
+---@field scaler number
+---@field startScale engine.Vector3
+---@field targetScale engine.Vector3
+---@field fadeScale engine.Vector3
+Marrowby.IMGScale = {}
+
+---@param a1 engine.SceneObject|nil
+---@param a2 number
+---@param a3 number
+---@param a4 number
+---@param a5 number
+---@param a6 string
+function Marrowby.IMGScale.Fade(a1, a2, a3, a4, a5, a6) end
+
+---@class Marrowby.IMGShaker : engine.Component
+---@field execute boolean
+---@field duration number
+---@field scaler number
+---@field delay number
+---@field space number
+---@field spaceMax number
+---@field offset number
+---@field anchor engine.Vector3
+---@field xCurve engine.AnimationCurve
+---@field yCurve engine.AnimationCurve
+Marrowby.IMGShaker = {}
+
+---@param a1 engine.SceneObject|nil
+---@param a2 number
+---@param a3 number
+---@param a4 number
+---@param a5 number
+---@param a6 string
+---@param a7 string
+---@return boolean
+function Marrowby.IMGShaker.Play(a1, a2, a3, a4, a5, a6, a7) end
+
 ---@class Marrowby.ImageChange : engine.Component
 ---@field image engine.Image|nil
 ---@field sprites (engine.Sprite|nil)[]
@@ -1846,6 +1845,23 @@ Marrowby.InputLengthLimit.SplitType = {
     Unicode = 3,
     UTF8 = 4,
 }
+
+---@class Marrowby.LabelRollAnimation : engine.Component
+---@field duration number
+---@field interval number
+---@field startValue integer
+---@field endValue integer
+---@field timer number
+---@field beginTimer number
+---@field state integer
+Marrowby.LabelRollAnimation = {}
+
+---@param a1 integer
+---@param a2 integer
+---@param a3 number
+---@param a4 number
+---@param a5 number
+function Marrowby.LabelRollAnimation:BeginRoll(a1, a2, a3, a4, a5) end
 
 ---@class Marrowby.Launcher : engine.Component
 ---@field waitTime number
@@ -1980,6 +1996,8 @@ Marrowby.MaxFPS = {}
 ---@class Marrowby.MeshInfo
 ---@field Vertices engine.Vector3[] (read-only)
 ---@field UVs engine.Vector2[] (read-only)
+---@field Colors engine.Color[] (read-only)
+---@field Triangles integer[] (read-only)
 ---@field visable boolean (read-only)
 ---@field listsInitalized boolean (read-only)
 Marrowby.MeshInfo = {}
@@ -2353,6 +2371,12 @@ function Marrowby.ObjectPool:Get() end
 ---@param a1 any
 function Marrowby.ObjectPool:Release(a1) end
 
+---@class Marrowby.OutlineEx : engine.Component
+---@field config OutlineExConfig
+Marrowby.OutlineEx = {}
+
+function Marrowby.OutlineEx:Refresh() end
+
 ---@class Marrowby.PKG
 ---@overload fun(): Marrowby.PKG
 ---@field type integer
@@ -2679,6 +2703,12 @@ function Marrowby.ResourceManager:AddAsset(a1, a2) end
 ---@param a1 string
 function Marrowby.ResourceManager:AddAssetRef(a1) end
 
+---@class Marrowby.ResultOfCompare
+---@field equal integer (read-only)
+---@field greater integer (read-only)
+---@field less integer (read-only)
+Marrowby.ResultOfCompare = {}
+
 ---@class Marrowby.SDKCommand
 ---@overload fun(): Marrowby.SDKCommand|nil
 ---@field Count integer (read-only)
@@ -2990,6 +3020,14 @@ function Marrowby.ServerFileManager:GetFile(a1, a2) end
 ---@param a5 fun()
 function Marrowby.ServerFileManager:UploadFile(a1, a2, a3, a4, a5) end
 
+---@class Marrowby.ShaderMaskTest : engine.Component
+---@field myShader string
+---@field material engine.Material|nil
+---@field size number
+---@field edgeBlurLength number
+---@field pos engine.Vector2
+Marrowby.ShaderMaskTest = {}
+
 ---@class Marrowby.ShareHelper
 ---@field MAX_SIDE integer (read-only)
 Marrowby.ShareHelper = {}
@@ -3037,6 +3075,64 @@ function Marrowby.ShareHelper.FromQR(a1) end
 ---@param a4 engine.Texture2D|nil
 ---@return engine.Texture2D|nil
 function Marrowby.ShareHelper.GenerateQRWithLogo(a1, a2, a3, a4) end
+
+---@class Marrowby.SkeletonAnime : engine.Component
+---@field anime engine.SkeletonAnimation|nil
+Marrowby.SkeletonAnime = {}
+
+---@param a1 string
+---@param a2 integer
+---@param a3 boolean
+function Marrowby.SkeletonAnime:Action(a1, a2, a3) end
+
+---@param a1 string
+---@param a2 integer
+---@param a3 boolean
+---@param a4 number
+function Marrowby.SkeletonAnime:AddAction(a1, a2, a3, a4) end
+
+---@class Marrowby.SkeletonColor : engine.Component
+---@field mr engine.Renderer|nil
+---@field target engine.Color
+---@field myAlpha number
+---@field mpb engine.MaterialPropertyBlock|nil (read-only)
+Marrowby.SkeletonColor = {}
+
+---@param a1 number
+---@param a2 number
+---@param a3 number
+---@param a4 fun()
+function Marrowby.SkeletonColor:ColorAsync(a1, a2, a3, a4) end
+
+---@class Marrowby.SkeletonMove : engine.Component
+---@field self engine.RectTransform|nil
+---@field body engine.SceneObject|nil
+---@field origin engine.Vector3
+---@field destination engine.Vector3
+---@field forward engine.Vector3
+---@field direction engine.Vector3
+---@field distance number
+---@field sum number
+---@field duration number
+---@field ticker number
+---@field trackCurve engine.AnimationCurve
+---@field onReachCallBack fun(a1: engine.Vector3)
+---@field Front engine.Vector3 (read-only)
+Marrowby.SkeletonMove = {}
+
+---@param a1 engine.Vector3
+---@param a2 number
+---@param a3 string
+---@param a4 boolean
+---@param a5 fun(a1: engine.Vector3)
+function Marrowby.SkeletonMove:Move(a1, a2, a3, a4, a5) end
+
+---@param a1 engine.Vector3
+---@param a2 boolean
+function Marrowby.SkeletonMove:Teleport(a1, a2) end
+
+---@param a1 engine.Vector3
+function Marrowby.SkeletonMove:Forward(a1) end
 
 ---@class Marrowby.SkillPlayer
 ---@field Instance Marrowby.SkillPlayer|nil (read-only)
@@ -3318,6 +3414,31 @@ Marrowby.TokenFetchStatus = {}
 ---@field access_token string
 Marrowby.TokenResponse = {}
 
+---@class Marrowby.TransShaker : engine.Component
+---@field execute boolean
+---@field duration number
+---@field scaler number
+---@field delay number
+---@field space number
+---@field spaceMax number
+---@field offset number
+---@field xCurve engine.AnimationCurve
+---@field yCurve engine.AnimationCurve
+Marrowby.TransShaker = {}
+
+---@param a1 number
+---@param a2 number
+---@param a3 number
+---@param a4 number
+---@param a5 string
+---@param a6 string
+---@return boolean
+function Marrowby.TransShaker:Play(a1, a2, a3, a4, a5, a6) end
+
+function Marrowby.TransShaker:Show() end
+
+function Marrowby.TransShaker:Hide() end
+
 ---@class Marrowby.Tts : Marrowby.Base
 ---@overload fun(a1: string, a2: string): Marrowby.Tts|nil
 ---@field UrlTts string (read-only)
@@ -3339,6 +3460,10 @@ function Marrowby.Tts:Synthesis(a1, a2, a3, a4, a5, a6) end
 ---@field clip engine.AudioClip|nil (read-only)
 ---@field Success boolean (read-only)
 Marrowby.TtsResponse = {}
+
+---@class Marrowby.TweenActivePlay : engine.Component
+---@field anims (engine.TweenAnimation|nil)[] (read-only)
+Marrowby.TweenActivePlay = {}
 
 ---@class Marrowby.TypeWriter : engine.Component
 ---@field showName engine.Text|nil
@@ -3706,117 +3831,11 @@ Marrowby.ZProject = {}
 ---@param a1 engine.SceneObject|nil
 function Marrowby.ZProject:Refresh(a1) end
 
----@class OutlineEx : engine.Component
----@field config OutlineExConfig
-OutlineEx = {}
-
-function OutlineEx:Refresh() end
-
 ---@class QEN.TID : engine.Component
 ---@field onUpdate fun()
 ---@field onLateUpdate fun()
 ---@field onFixedUpdate fun()
 QEN.TID = {}
-
----@class ResultOfCompare
----@field equal integer (read-only)
----@field greater integer (read-only)
----@field less integer (read-only)
-ResultOfCompare = {}
-
----@class ShaderMaskTest : engine.Component
----@field myShader string
----@field material engine.Material|nil
----@field size number
----@field edgeBlurLength number
----@field pos engine.Vector2
-ShaderMaskTest = {}
-
----@class SkeletonAnime : engine.Component
----@field anime engine.SkeletonAnimation|nil
-SkeletonAnime = {}
-
----@param a1 string
----@param a2 integer
----@param a3 boolean
-function SkeletonAnime:Action(a1, a2, a3) end
-
----@param a1 string
----@param a2 integer
----@param a3 boolean
----@param a4 number
-function SkeletonAnime:AddAction(a1, a2, a3, a4) end
-
----@class SkeletonColor : engine.Component
----@field mr engine.Renderer|nil
----@field target engine.Color
----@field myAlpha number
----@field mpb engine.MaterialPropertyBlock|nil (read-only)
-SkeletonColor = {}
-
----@param a1 number
----@param a2 number
----@param a3 number
----@param a4 fun()
-function SkeletonColor:ColorAsync(a1, a2, a3, a4) end
-
----@class SkeletonMove : engine.Component
----@field self engine.RectTransform|nil
----@field body engine.SceneObject|nil
----@field origin engine.Vector3
----@field destination engine.Vector3
----@field forward engine.Vector3
----@field direction engine.Vector3
----@field distance number
----@field sum number
----@field duration number
----@field ticker number
----@field trackCurve engine.AnimationCurve
----@field onReachCallBack fun(a1: engine.Vector3)
----@field Front engine.Vector3 (read-only)
-SkeletonMove = {}
-
----@param a1 engine.Vector3
----@param a2 number
----@param a3 string
----@param a4 boolean
----@param a5 fun(a1: engine.Vector3)
-function SkeletonMove:Move(a1, a2, a3, a4, a5) end
-
----@param a1 engine.Vector3
----@param a2 boolean
-function SkeletonMove:Teleport(a1, a2) end
-
----@param a1 engine.Vector3
-function SkeletonMove:Forward(a1) end
-
----@class TransShaker : engine.Component
----@field execute boolean
----@field duration number
----@field scaler number
----@field delay number
----@field space number
----@field spaceMax number
----@field offset number
----@field xCurve engine.AnimationCurve
----@field yCurve engine.AnimationCurve
-TransShaker = {}
-
----@param a1 number
----@param a2 number
----@param a3 number
----@param a4 number
----@param a5 string
----@param a6 string
-function TransShaker:Play(a1, a2, a3, a4, a5, a6) end
-
-function TransShaker:Show() end
-
-function TransShaker:Hide() end
-
----@class TweenActivePlay : engine.Component
----@field anims (engine.TweenAnimation|nil)[] (read-only)
-TweenActivePlay = {}
 
 ---@class USMAsset : engine.DataAsset
 USMAsset = {}
@@ -4674,6 +4693,7 @@ engine.FontStyle = {
 ---@field color engine.Color
 ---@field raycastTarget boolean
 ---@field maskable boolean
+---@field material engine.Material|nil
 ---@field canvas engine.Canvas|nil (read-only)
 ---@field rectTransform engine.RectTransform|nil (read-only)
 engine.Graphic = {}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {
@@ -11,8 +12,14 @@ bool SkeletonAnimation::Initialize(bool overwrite) { return instance_.Initialize
 
 void SkeletonAnimation::Awake() { instance_.Initialize(false); }
 
+void SkeletonAnimation::UpdateBy(float seconds) {
+    // The state's handlers run inside: one that destroys this object waits until the step is done.
+    Engine::EventScope running(this);
+    instance_.Update(seconds);
+}
+
 void SkeletonAnimation::OnEnable() {
-    SkeletonSystem::AddSkeleton(this, [this](float dt) { instance_.Update(dt); });
+    SkeletonSystem::AddSkeleton(this, [this](float dt) { UpdateBy(dt); });
 }
 
 void SkeletonAnimation::SetMaterialOverride(Material* original, Material* replacement, bool owned) {
@@ -32,6 +39,10 @@ Material* SkeletonAnimation::GetMaterialOverride(Material* original) const {
     for (auto& [from, to] : overrides_)
         if (from.Get() == original) return to.Get();
     return nullptr;
+}
+
+bool SkeletonAnimation::OwnsMaterial(const Material* material) const {
+    return material && std::any_of(owned_.begin(), owned_.end(), [material](const auto& m) { return m.Get() == material; });
 }
 
 void SkeletonAnimation::SetAttachmentMaterial(const std::string& attachment, Material* material) {

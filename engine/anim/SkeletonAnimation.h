@@ -68,12 +68,14 @@ public:
     AnimationState* GetAnimationState() const { return instance_.GetState(); }
     const SkeletonInstance& Instance() const { return instance_; }
     // Advances and poses now by `seconds` (the frame's own update does the same).
-    void UpdateBy(float seconds) { instance_.Update(seconds); }
+    void UpdateBy(float seconds);
 
     // Draws `replacement` instead of `original` (none removes the replacement). An `owned`
     // replacement is destroyed with this renderer.
     void SetMaterialOverride(Material* original, Material* replacement, bool owned = false);
     Material* GetMaterialOverride(Material* original) const;
+    // True for a replacement this renderer owns (made for it, destroyed with it).
+    bool OwnsMaterial(const Material* material) const;
     // A material for one attachment by name (none removes it).
     void SetAttachmentMaterial(const std::string& attachment, Material* material);
 

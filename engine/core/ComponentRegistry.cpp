@@ -101,6 +101,8 @@ ComponentType& ComponentRegistry::Add(std::string typeName, std::function<std::u
     ComponentType type;
     type.name = typeName;
     type.create = std::move(create);
+    // A type added without its class is a kind by its name alone.
+    if (!kinds_.contains(typeName)) AddKind(typeName, nullptr);
     auto& slot = types_[typeName];
     slot = std::move(type);
     return slot;
@@ -109,6 +111,42 @@ ComponentType& ComponentRegistry::Add(std::string typeName, std::function<std::u
 const ComponentType* ComponentRegistry::Find(std::string_view typeName) const {
     auto it = types_.find(typeName);
     return it == types_.end() ? nullptr : &it->second;
+}
+
+void ComponentRegistry::AddKind(std::string kindName, std::function<bool(const Component&)> derives) {
+    if (!kinds_.contains(kindName)) {
+        auto dot = kindName.rfind('.');
+        kindsByShortName_.emplace(dot == std::string::npos ? kindName : kindName.substr(dot + 1), kindName);
+    }
+    kinds_[std::move(kindName)] = std::move(derives);
+}
+
+bool ComponentRegistry::HasKind(std::string_view kindName) const { return kinds_.find(kindName) != kinds_.end(); }
+
+std::vector<std::string> ComponentRegistry::KindNames() const {
+    std::vector<std::string> out;
+    for (auto& [name, derives] : kinds_) out.push_back(name);
+    return out;
+}
+
+bool ComponentRegistry::IsKind(const Component& component, std::string_view kindName) const {
+    if (component.TypeName() == kindName) return true;
+    auto it = kinds_.find(kindName);
+    return it != kinds_.end() && it->second && it->second(component);
+}
+
+bool ComponentRegistry::MatchesKind(const Component& component, std::string_view kindName) const {
+    const std::string own = component.TypeName();
+    if (own == kindName) return true;
+    if (auto it = kinds_.find(kindName); it != kinds_.end()) return it->second && it->second(component);
+    bool aKind = false;
+    for (auto [it, end] = kindsByShortName_.equal_range(kindName); it != end; ++it) {
+        aKind = true;
+        if (IsKind(component, it->second)) return true;
+    }
+    if (aKind) return false;
+    auto dot = own.rfind('.');
+    return dot != std::string::npos && std::string_view(own).substr(dot + 1) == kindName;
 }
 
 std::vector<std::string> ComponentRegistry::TypeNames() const {

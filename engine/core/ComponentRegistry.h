@@ -27,6 +27,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <variant>
 #include <vector>
 
@@ -132,6 +133,21 @@ public:
     const ComponentType* Find(std::string_view typeName) const;
     std::vector<std::string> TypeNames() const;
 
+    // Kinds: a registered type's name also names every class derived from its own
+    // (GetComponent("engine.Text") finds a component whose class derives from the text), and
+    // RegisterKind names a base class that is no component of its own ("engine.Graphic").
+    template <class T>
+    void RegisterKind(std::string kindName);
+    bool HasKind(std::string_view kindName) const;
+    std::vector<std::string> KindNames() const;
+    // True when `component` is of the kind `kindName` (a full name): its type is that one, or
+    // its class derives from the kind's class.
+    bool IsKind(const Component& component, std::string_view kindName) const;
+    // The same for a full or a short kind name ("engine.Text" or "Text": any kind whose last
+    // part is "Text"); a name that is no kind matches the component's own type name, or its
+    // last part.
+    bool MatchesKind(const Component& component, std::string_view kindName) const;
+
     // Field access by name; false / nothing for an unknown type or field or a value of the
     // wrong type.
     bool SetField(Component& component, std::string_view field, const FieldValue& value) const;
@@ -148,7 +164,11 @@ public:
 
 private:
     ComponentRegistry();
+    void AddKind(std::string kindName, std::function<bool(const Component&)> derives);
     std::map<std::string, ComponentType, std::less<>> types_;
+    // Each kind's test for a component of a class derived from the kind's class.
+    std::map<std::string, std::function<bool(const Component&)>, std::less<>> kinds_;
+    std::multimap<std::string, std::string, std::less<>> kindsByShortName_;
 };
 
 // How a C++ value type is stored in a field: its FieldType and the conversions to and from
@@ -443,8 +463,17 @@ void DescribeFieldType(FieldInfo& f) {
 }
 
 template <class T>
+void ComponentRegistry::RegisterKind(std::string kindName) {
+    static_assert(std::is_base_of_v<Component, T>);
+    // Strictly derived: several type names may share one class (script-made kinds), and those
+    // are told apart by their names alone.
+    AddKind(std::move(kindName), [](const Component& c) { return dynamic_cast<const T*>(&c) && typeid(c) != typeid(T); });
+}
+
+template <class T>
 ComponentTypeBuilder<T> ComponentRegistry::Register(std::string typeName) {
     static_assert(std::is_base_of_v<Component, T>);
+    RegisterKind<T>(typeName);
     return ComponentTypeBuilder<T>(Add(std::move(typeName), [] { return std::make_unique<T>(); }));
 }
 

@@ -21,12 +21,8 @@ namespace engine::lua {
 namespace {
 
 
-bool TypeMatches(const Component& c, std::string_view name) {
-    std::string full = c.TypeName();
-    if (full == name) return true;
-    auto dot = full.rfind('.');
-    return dot != std::string::npos && std::string_view(full).substr(dot + 1) == name;
-}
+// A kind by its full or short name, subclasses included ("Text" finds a text of a derived class).
+bool TypeMatches(const Component& c, std::string_view name) { return ComponentRegistry::Get().MatchesKind(c, name); }
 
 }  // namespace
 

@@ -107,6 +107,8 @@ void BindUI(State& lua) {
     ComponentClass<GraphicRaycaster>(lua).Property("canvas", &GraphicRaycaster::GetCanvas);
 
     ComponentClass<Graphic>(lua)
+        // Nil: the default UI material.
+        .Property("material", &Graphic::GetMaterial, &Graphic::SetMaterial)
         .Property("canvas", &Graphic::GetCanvas)
         .Property("rectTransform", &Graphic::GetRectTransform)
         .Method("SetVerticesDirty", &Graphic::SetVerticesDirty)

@@ -113,9 +113,10 @@ private:
     Class<T, Base>& cls_;
 };
 
+// Binds component T at its type name, or at `path` where scripts reach it by another name.
 template <class T, class Base = Component>
-Class<T, Base> ComponentClass(State& lua) {
-    Class<T, Base> cls(lua, T::kTypeName);
+Class<T, Base> ComponentClass(State& lua, std::string_view path = T::kTypeName) {
+    Class<T, Base> cls(lua, path);
     if constexpr (requires(FieldProperties<T, Base>& d) { T::DescribeFields(d); }) {
         FieldProperties<T, Base> d(lua, cls);
         T::DescribeFields(d);

@@ -64,7 +64,7 @@ struct Batch {
     enum class Kind : uint8_t { Draw, MaskPush, MaskPop };
     Kind kind = Kind::Draw;
     Handle<Texture2D> texture;
-    Material* material = nullptr;
+    Handle<Material> material;  // none (or destroyed since) draws with Material::DefaultUI()
     MaterialPropertyBlock properties;
     Clip clip;
     bool writeColor = true;  // false for a mask whose graphic is not shown

@@ -7,6 +7,7 @@
 #include "engine/physics2d/Physics2DRaycaster.h"
 #include "engine/render/CameraComponent.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RendererComponent.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -92,6 +94,10 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<PolygonCollider2D>();
     registry.Register<Physics2DRaycaster>();
     registry.Register<TimelineDirector>();
+    // Base classes that are no components of their own, looked up by kind ("Graphic" finds an
+    // image or a text).
+    registry.RegisterKind<Graphic>(Graphic::kTypeName);
+    registry.RegisterKind<RendererComponent>(RendererComponent::kTypeName);
 }
 
 }  // namespace engine

@@ -13,7 +13,7 @@ void Graphic::SetColor(Color c) {
 }
 
 void Graphic::SetMaterial(Material* material) {
-    if (material == material_) return;
+    if (material == material_.Get()) return;
     material_ = material;
     SetMaterialDirty();
 }

@@ -41,8 +41,8 @@ public:
 
     Color GetColor() const { return color_; }
     void SetColor(Color c);
-    // None draws with Material::DefaultUI(). Not owned: must outlive the drawing.
-    Material* GetMaterial() const { return material_; }
+    // None draws with Material::DefaultUI(); so does a material destroyed since. Not owned.
+    Material* GetMaterial() const { return material_.Get(); }
     void SetMaterial(Material* material);
     // Receives touches (the raycaster asks), also when fully transparent.
     bool GetRaycastTarget() const { return raycastTarget_; }
@@ -79,7 +79,7 @@ protected:
 private:
     friend class Canvas;
     Color color_;
-    Material* material_ = nullptr;
+    Handle<Material> material_;
     bool raycastTarget_ = true;
     bool maskable_ = true;
     uint64_t dirty_ = 0;

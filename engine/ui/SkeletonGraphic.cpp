@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/anim/SkeletonAnimation.h"
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine {
@@ -23,6 +24,8 @@ void SkeletonGraphic::OnEnable() {
 }
 
 void SkeletonGraphic::UpdateBy(float seconds) {
+    // The state's handlers run inside: one that destroys this object waits until the step is done.
+    Engine::EventScope running(this);
     if (instance_.Update(seconds) && !instance_.freeze) SetVerticesDirty();
 }
 

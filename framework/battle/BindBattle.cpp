@@ -1,6 +1,5 @@
 #include "framework/battle/BindBattle.h"
 
-#include <stdexcept>
 #include <string>
 
 #include "engine/lua/ComponentClass.h"
@@ -12,16 +11,14 @@
 namespace Marrowby {
 
 namespace {
-// Play, Show and Hide on either shaker; a refused Play is a script error.
+// Play, Show and Hide on either shaker; a refused Play returns false (logged by Play), as the
+// image shaker's does.
 template <class S, class C>
 void BindShakeMethods(C&& cls) {
     cls.Method("Play",
                [](S& s, float _duration, float _delay, float _space, float _offset, const std::string& jsonCurveX,
                   const std::string& jsonCurveY) {
-                   if (!s.Play(_duration, _delay, _space, _offset, jsonCurveX, jsonCurveY))
-                       throw std::invalid_argument(std::string(S::kTypeName) +
-                                                   ":Play refused: the period must be positive, every time finite "
-                                                   "and both curves curve JSON");
+                   return s.Play(_duration, _delay, _space, _offset, jsonCurveX, jsonCurveY);
                })
         .Method("Show", [](S& s) { s.Show(); })
         .Method("Hide", [](S& s) { s.Hide(); });
@@ -33,7 +30,7 @@ namespace {
 // with the other topics' operations).
 void BindSkeletonActors(engine::lua::State& lua) {
     using engine::Vector3;
-    engine::lua::ComponentClass<SkeletonMove>(lua)
+    engine::lua::ComponentClass<SkeletonMove>(lua, "Marrowby.SkeletonMove")
         .Property("onReachCallBack", [](const SkeletonMove& m) { return m.onReachCallBack; },
                   [](SkeletonMove& m, std::function<void(Vector3)> cb) { m.onReachCallBack = std::move(cb); })
         .Property("Front", &SkeletonMove::Front)
@@ -41,10 +38,10 @@ void BindSkeletonActors(engine::lua::State& lua) {
                            std::function<void(Vector3)> cb) { m.Move(pos, duration, curveJson, look, std::move(cb)); })
         .Method("Teleport", &SkeletonMove::Teleport)
         .Method("Forward", &SkeletonMove::Forward);
-    engine::lua::ComponentClass<SkeletonAnime>(lua)
+    engine::lua::ComponentClass<SkeletonAnime>(lua, "Marrowby.SkeletonAnime")
         .Method("Action", &SkeletonAnime::Action)
         .Method("AddAction", &SkeletonAnime::AddAction);
-    engine::lua::ComponentClass<SkeletonColor>(lua)
+    engine::lua::ComponentClass<SkeletonColor>(lua, "Marrowby.SkeletonColor")
         .Property("mpb", [](const SkeletonColor& c) { return c.mpb; })
         .Method("ColorAsync", [](SkeletonColor& c, float target, float duration, float delay, std::function<void()> onComplete) {
             c.ColorAsync(target, duration, delay, std::move(onComplete));
@@ -66,8 +63,8 @@ void BindSkeletonActors(engine::lua::State& lua) {
 }  // namespace
 
 void BindBattle(engine::lua::State& lua) {
-    BindShakeMethods<CameraShaker>(engine::lua::ComponentClass<CameraShaker>(lua));
-    BindShakeMethods<TransShaker>(engine::lua::ComponentClass<TransShaker>(lua));
+    BindShakeMethods<CameraShaker>(engine::lua::ComponentClass<CameraShaker>(lua, "Marrowby.CameraShaker"));
+    BindShakeMethods<TransShaker>(engine::lua::ComponentClass<TransShaker>(lua, "Marrowby.TransShaker"));
     BindSkeletonActors(lua);
     BindBattlePresentation(lua);
 }

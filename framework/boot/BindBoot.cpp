@@ -184,7 +184,7 @@ void BindBoot(engine::lua::State& lua) {
         .Method("Larger", &::Version::Larger)
         .Method("Same", [](const ::Version& v, const ::Version* other) { return v.Same(other); })
         .Meta("__tostring", [](const ::Version& v) { return v.Name(); });
-    for (const char* name : {"CompareValue", "ResultOfCompare"})
+    for (const char* name : {"Marrowby.CompareValue", "Marrowby.ResultOfCompare"})
         Namespace(lua, name).Constant("equal", 0).Constant("greater", 1).Constant("less", -1);
     Namespace(lua, "Marrowby.Version").Function("ToInt", &Marrowby::Version::ToInt);
     Namespace(lua, "Marrowby.GameUtility")

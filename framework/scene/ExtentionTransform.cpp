@@ -152,9 +152,9 @@ bool ExtentionTransform::IsActive(Component* t) { return IsActive(ObjectOf(t)); 
 
 std::string ExtentionTransform::ResolveKind(std::string_view kind) {
     auto& registry = engine::ComponentRegistry::Get();
-    if (registry.Find(kind)) return std::string(kind);
+    if (registry.HasKind(kind)) return std::string(kind);
     std::string engineMatch;
-    for (const std::string& name : registry.TypeNames()) {
+    for (const std::string& name : registry.KindNames()) {
         auto dot = name.rfind('.');
         if (dot == std::string::npos || std::string_view(name).substr(dot + 1) != kind) continue;
         if (name.rfind("engine.", 0) != 0) return name;  // this system's own kind first
@@ -165,10 +165,12 @@ std::string ExtentionTransform::ResolveKind(std::string_view kind) {
 
 bool ExtentionTransform::IsOfKind(const Component& c, const std::string& resolvedKind) {
     if (c.IsDestroyPending()) return false;
+    auto& registry = engine::ComponentRegistry::Get();
+    // A kind takes in the classes derived from its own ("engine.Text" an emoji text).
+    if (registry.HasKind(resolvedKind)) return registry.IsKind(c, resolvedKind);
     std::string name = c.TypeName();
     if (name == resolvedKind) return true;
-    // A kind no registered type has: the last part of the name may match.
-    if (engine::ComponentRegistry::Get().Find(resolvedKind)) return false;
+    // A kind nothing registered: the last part of the name may match.
     auto dot = name.rfind('.');
     return dot != std::string::npos && name.compare(dot + 1, std::string::npos, resolvedKind) == 0;
 }

@@ -86,6 +86,8 @@ void CSTool::UpdateAnimation(engine::SceneObject* trans, float delta) {
 engine::Material* CSTool::OverrideSkeletonAnimationMaterial(engine::SceneObject* trans) {
     auto& a = SkeletonOn<engine::SkeletonAnimation>(trans, "OverrideSkeletonAnimationMaterial");
     engine::Material* shared = a.DrawMaterial();
+    // One copy per material and renderer: a second call hands out the copy the first one made.
+    if (engine::Material* made = a.GetMaterialOverride(shared); made && a.OwnsMaterial(made)) return made;
     engine::Material* copy = engine::Material::CreateCopy(*shared);
     copy->SetName(shared->GetName() + " (Override)");
     a.SetMaterialOverride(shared, copy, true);

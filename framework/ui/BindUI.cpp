@@ -26,24 +26,65 @@
 #include "framework/ui/TweenActivePlay.h"
 
 namespace Marrowby {
+
+namespace {
+// One layer's record of an IMGAnime as scripts see it: a reference into the live component.
+struct IMGAnimeState {
+    engine::Handle<IMGAnime> owner;
+    int layer = 0;
+    IMGAnime::State& Get() const {
+        IMGAnime* a = owner.Get();
+        if (!a) throw std::runtime_error("IMGAnime.State: the component is gone");
+        return a->states[static_cast<size_t>(layer)];
+    }
+};
+}  // namespace
 namespace {
 
-// Pools of Lua values: an element is any Lua value, compared by identity (rawequal); a new
-// element is an empty table.
+// Pools of Lua values: a new element is an empty table, told apart from others by identity
+// (plain values such as numbers have none, and are never a pool's own).
 struct LuaValues {};
 struct LuaElements {
     using Element = engine::lua::Ref;
+    using Tracker = engine::lua::Ref;  // a table holding the element weakly
     static Element Create() { return {}; }  // unused: Lua pools always have a factory
-    static bool Same(const Element& a, const Element& b) {
-        lua_State* L = a.MainState();
-        if (!L || L != b.MainState()) return false;
-        a.Push(L);
-        b.Push(L);
-        bool same = lua_rawequal(L, -1, -2);
-        lua_pop(L, 2);
+    static bool IsNone(const Element& e) { return !e.Valid(); }
+    static Tracker Track(const Element& e) {
+        lua_State* L = e.MainState();
+        if (!L) return {};
+        lua_createtable(L, 1, 0);
+        e.Push(L);
+        lua_rawseti(L, -2, 1);
+        if (luaL_newmetatable(L, "Marrowby.ObjectPool.tracker")) {
+            lua_pushliteral(L, "v");
+            lua_setfield(L, -2, "__mode");
+        }
+        lua_setmetatable(L, -2);
+        Tracker t(L, -1);
+        lua_pop(L, 1);
+        return t;
+    }
+    static bool Tracks(const Tracker& t, const Element& e) {
+        lua_State* L = e.MainState();
+        if (!L || L != t.MainState()) return false;
+        t.Push(L);
+        lua_rawgeti(L, -1, 1);
+        e.Push(L);
+        const bool same = lua_rawequal(L, -1, -2);
+        lua_pop(L, 3);
         return same;
     }
-    static bool IsNone(const Element& e) { return !e.Valid(); }
+    static const void* Key(const Element& e) {
+        lua_State* L = e.MainState();
+        if (!L) return nullptr;
+        e.Push(L);
+        const int type = lua_type(L, -1);
+        const void* key = type == LUA_TTABLE || type == LUA_TUSERDATA || type == LUA_TFUNCTION || type == LUA_TTHREAD
+                              ? lua_topointer(L, -1)
+                              : nullptr;
+        lua_pop(L, 1);
+        return key;
+    }
 };
 using LuaObjectPool = ObjectPool<LuaValues, LuaElements>;
 using LuaAction = std::function<void(engine::lua::Ref)>;
@@ -74,12 +115,12 @@ LuaObjectPool::Action Wrap(LuaAction action) {
 void BindImageAnimators(engine::lua::State& lua) {
     using engine::SceneObject;
     using engine::lua::ComponentClass;
-    ComponentClass<IMGAlpha>(lua)
+    ComponentClass<IMGAlpha>(lua, "Marrowby.IMGAlpha")
         .Function("Set", &IMGAlpha::Set)
         .Function("Set2", &IMGAlpha::Set2)
         .Function("Fade", &IMGAlpha::Fade)
         .Function("Fade2", &IMGAlpha::Fade2);
-    ComponentClass<IMGColor>(lua)
+    ComponentClass<IMGColor>(lua, "Marrowby.IMGColor")
         .Function("Set", &IMGColor::Set)
         .Function("Set2", &IMGColor::Set2)
         .Function("Fade", [](SceneObject* obj, float r, float g, float b, float duration, const std::string& jsonCurve) {
@@ -89,10 +130,10 @@ void BindImageAnimators(engine::lua::State& lua) {
             IMGColor::Fade(obj, r, g, b, a, duration);
         })
         .Function("Fade2", &IMGColor::Fade2);
-    ComponentClass<IMGMask>(lua).Function("Fade", &IMGMask::Fade);
-    ComponentClass<IMGMove>(lua).Function("Fade", &IMGMove::Fade);
-    ComponentClass<IMGScale>(lua).Function("Fade", &IMGScale::Fade);
-    ComponentClass<IMGMove2>(lua)
+    ComponentClass<IMGMask>(lua, "Marrowby.IMGMask").Function("Fade", &IMGMask::Fade);
+    ComponentClass<IMGMove>(lua, "Marrowby.IMGMove").Function("Fade", &IMGMove::Fade);
+    ComponentClass<IMGScale>(lua, "Marrowby.IMGScale").Function("Fade", &IMGScale::Fade);
+    ComponentClass<IMGMove2>(lua, "Marrowby.IMGMove2")
         .Method("Set", &IMGMove2::Set)
         .Method("Fade", [](IMGMove2& m, float x, float y, float z, float duration) { m.Fade(x, y, z, duration); })
         .Method("Fade", [](IMGMove2& m, float x, float y, float z, float duration, const std::string& jsonCurve) {
@@ -100,35 +141,51 @@ void BindImageAnimators(engine::lua::State& lua) {
         })
         .Property("onOver", [](const IMGMove2& m) { return m.onOver; },
                   [](IMGMove2& m, std::optional<std::function<void()>> f) { m.onOver = f.value_or(nullptr); });
-    ComponentClass<IMGShaker>(lua).Function("Play", &IMGShaker::Play);
-    ComponentClass<IMGAnime>(lua)
+    ComponentClass<IMGShaker>(lua, "Marrowby.IMGShaker").Function("Play", &IMGShaker::Play);
+    ComponentClass<IMGAnime>(lua, "Marrowby.IMGAnime")
         .Property("graphicAnime", [](const IMGAnime& a) { return a.graphicAnime.Get(); },
                   [](IMGAnime& a, engine::Component* graphic) { a.graphicAnime = graphic; })
+        // The five layers' records, live: writing a field changes the layer.
+        .Property("states", [](IMGAnime& a) {
+            std::vector<IMGAnimeState> out;
+            for (int i = 0; i < IMGAnime::LAYERS; ++i) out.push_back({engine::Handle<IMGAnime>(&a), i});
+            return out;
+        })
         .Function("Idle", &IMGAnime::Idle)
         .Function("Play", [](SceneObject* obj, const std::string& animeName, int layer, float duration,
                              std::optional<std::function<void()>> onComplete) {
             IMGAnime::Play(obj, animeName, layer, duration, onComplete.value_or(nullptr));
         });
-    ComponentClass<FillBar>(lua)
+    engine::lua::Class<IMGAnimeState>(lua, "Marrowby.IMGAnime.State")
+        .ByValue()
+        .Property("index", [](const IMGAnimeState& s) { return s.Get().index; })
+        .Property("duration", [](const IMGAnimeState& s) { return s.Get().duration; },
+                  [](IMGAnimeState& s, float duration) { s.Get().duration = duration; })
+        .Property("loop", [](const IMGAnimeState& s) { return s.Get().loop; },
+                  [](IMGAnimeState& s, bool loop) { s.Get().loop = loop; })
+        .Property("entry", [](const IMGAnimeState& s) { return s.Get().entry; })
+        .Property("onComplete", [](const IMGAnimeState& s) { return s.Get().onComplete; },
+                  [](IMGAnimeState& s, std::optional<std::function<void()>> f) { s.Get().onComplete = f.value_or(nullptr); });
+    ComponentClass<FillBar>(lua, "Marrowby.FillBar")
         .Method("Fill", &FillBar::Fill)
         .Method("Set", &FillBar::Set)
         .Method("Shine", &FillBar::Shine)
         .Property("IMG", [](FillBar& f) { return f.IMG(); })
         .Property("mat", &FillBar::GetMat);
-    ComponentClass<FillExRawImage, engine::RawImage>(lua)
+    ComponentClass<FillExRawImage, engine::RawImage>(lua, "Marrowby.FillExRawImage")
         .Method("SetMaterial", [](FillExRawImage& f, const std::string& shaderName) { f.SetMaterial(shaderName); })
         .Method("SetFloat", &FillExRawImage::SetFloat)
         .Method("Fill", &FillExRawImage::Fill);
-    ComponentClass<LabelRollAnimation>(lua).Method("BeginRoll", &LabelRollAnimation::BeginRoll);
-    engine::lua::Class<TweenActivePlay, engine::Component>(lua, TweenActivePlay::kTypeName)
+    ComponentClass<LabelRollAnimation>(lua, "Marrowby.LabelRollAnimation").Method("BeginRoll", &LabelRollAnimation::BeginRoll);
+    engine::lua::Class<TweenActivePlay, engine::Component>(lua, "Marrowby.TweenActivePlay")
         .Property("anims", [](const TweenActivePlay& t) {
             std::vector<engine::TweenAnimation*> out;
             for (const auto& h : t.anims)
                 if (auto* a = h.Get()) out.push_back(a);
             return out;
         });
-    ComponentClass<OutlineEx>(lua).Method("Refresh", &OutlineEx::Refresh);
-    ComponentClass<ShaderMaskTest>(lua);
+    ComponentClass<OutlineEx>(lua, "Marrowby.OutlineEx").Method("Refresh", &OutlineEx::Refresh);
+    ComponentClass<ShaderMaskTest>(lua, "Marrowby.ShaderMaskTest");
 }
 
 // Rich text with inline sprites: the atlas asset (read-only), the records, the two components
@@ -164,12 +221,22 @@ void BindRichText(engine::lua::State& lua) {
     engine::lua::Class<MeshInfo>(lua, "Marrowby.MeshInfo")
         .Property("Vertices", [](const MeshInfo& m) { return m.Vertices ? *m.Vertices : std::vector<Vector3>{}; })
         .Property("UVs", [](const MeshInfo& m) { return m.UVs ? *m.UVs : std::vector<Vector2>{}; })
+        .Property("Colors", [](const MeshInfo& m) { return m.Colors ? *m.Colors : std::vector<engine::Color>{}; })
+        .Property("Triangles", [](const MeshInfo& m) { return m.Triangles ? *m.Triangles : std::vector<int32_t>{}; })
         .Property("visable", [](const MeshInfo& m) { return m.visable; })
         .Property("listsInitalized", [](const MeshInfo& m) { return m.listsInitalized; });
     engine::lua::ComponentClass<SpriteGraphic, engine::Graphic>(lua)
         .Property("MeshInfo", [](const SpriteGraphic& g) { return g.GetMeshInfo(); },
                   [](SpriteGraphic& g, std::shared_ptr<MeshInfo> info) { g.SetMeshInfo(std::move(info)); });
     engine::lua::ComponentClass<EmojiFont, engine::Text>(lua)
+        // Nil is an absent text: it empties the display text like "".
+        .Property("text", &EmojiFont::GetText,
+                  [](EmojiFont& e, std::optional<std::string> text) { e.SetText(text.value_or("")); })
+        .Method("UpdateTextInfo",
+                [](EmojiFont& e, EmojiFont* key, int32_t id, std::optional<EmojiFont::TagList> value, bool visable) {
+                    if (!key) throw std::runtime_error("EmojiFont.UpdateTextInfo: no key");
+                    e.UpdateTextInfo(key, id, value ? &*value : nullptr, visable);
+                })
         .Method("SetSize", &EmojiFont::SetSize)
         .Property("rawText", &EmojiFont::RawText)
         .Property("spriteInfo", [](const EmojiFont& e) { return e.SpriteInfo(); })

@@ -12,10 +12,11 @@ namespace Marrowby {
 // By default the UI skeleton on the object, its animation looped on the layer's track.
 std::function<engine::Component*(engine::SceneObject&)> IMGAnime::findGraphic =
     [](engine::SceneObject& o) -> engine::Component* { return o.GetComponent<engine::SkeletonGraphic>(); };
-std::function<void(engine::Component&, int, const std::string&)> IMGAnime::loopAnimation =
-    [](engine::Component& graphic, int track, const std::string& animeName) {
+std::function<std::shared_ptr<engine::TrackEntry>(engine::Component&, int, const std::string&)> IMGAnime::loopAnimation =
+    [](engine::Component& graphic, int track, const std::string& animeName) -> std::shared_ptr<engine::TrackEntry> {
         auto* skeleton = dynamic_cast<engine::SkeletonGraphic*>(&graphic);
-        if (auto* state = skeleton ? skeleton->GetAnimationState() : nullptr) state->SetAnimation(track, animeName, true);
+        auto* state = skeleton ? skeleton->GetAnimationState() : nullptr;
+        return state ? state->SetAnimation(track, animeName, true) : nullptr;
     };
 
 bool IMGAnime::ValidLayer(int layer) {
@@ -30,11 +31,12 @@ void IMGAnime::Awake() {
     }
 }
 
-void IMGAnime::Loop(int layer, const std::string& animeName) {
+std::shared_ptr<engine::TrackEntry> IMGAnime::Loop(int layer, const std::string& animeName) {
     if (!graphicAnime.Get() && findGraphic) {
         if (auto* o = GetSceneObject()) graphicAnime = findGraphic(*o);
     }
-    if (engine::Component* g = graphicAnime.Get(); g && loopAnimation) loopAnimation(*g, layer, animeName);
+    engine::Component* g = graphicAnime.Get();
+    return g && loopAnimation ? loopAnimation(*g, layer, animeName) : nullptr;
 }
 
 void IMGAnime::Idle(engine::SceneObject* obj, const std::string& animeName, int layer) {
@@ -47,8 +49,11 @@ void IMGAnime::Play(engine::SceneObject* obj, const std::string& animeName, int 
                     std::function<void()> onComplete) {
     auto* self = obj ? obj->GetComponent<IMGAnime>() : nullptr;
     if (!self || !ValidLayer(layer)) return;
-    self->Loop(layer, animeName);
+    engine::Handle<IMGAnime> alive(self);
+    auto entry = self->Loop(layer, animeName);  // the skeleton's handlers may destroy the object
+    if (!alive) return;
     State& s = self->states[static_cast<size_t>(layer)];
+    s.entry = std::move(entry);
     s.loop = true;
     s.duration = duration;
     s.onComplete = std::move(onComplete);

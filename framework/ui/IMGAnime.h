@@ -11,8 +11,10 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "engine/anim/Skeleton.h"
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
 
@@ -39,12 +41,16 @@ public:
         int32_t index = 0;  // 1 to 5 for layers 0 to 4
         float duration = 0;
         bool loop = false;
+        std::shared_ptr<engine::TrackEntry> entry;  // the running animation's track entry (Play)
         std::function<void()> onComplete;
     };
 
-    // The UI skeleton on an object, and looping an animation on one of its tracks.
+    // The UI skeleton on an object, and looping an animation on one of its tracks (its track
+    // entry, none when the graphic runs no track entries).
     static std::function<engine::Component*(engine::SceneObject&)> findGraphic;
-    static std::function<void(engine::Component& graphic, int track, const std::string& animeName)> loopAnimation;
+    static std::function<std::shared_ptr<engine::TrackEntry>(engine::Component& graphic, int track,
+                                                             const std::string& animeName)>
+        loopAnimation;
 
     // The skeleton driven (the one on this object when not set). Not authored: its component
     // type belongs to the skeleton runtime.
@@ -64,7 +70,7 @@ protected:
 private:
     // False (with the error log) for a layer outside 0..4.
     static bool ValidLayer(int layer);
-    void Loop(int layer, const std::string& animeName);
+    std::shared_ptr<engine::TrackEntry> Loop(int layer, const std::string& animeName);
 };
 
 }  // namespace Marrowby

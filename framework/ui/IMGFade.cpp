@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "framework/luahost/Common.h"
@@ -209,7 +210,8 @@ void IMGMove2::StartChange(engine::AnimationCurve c, engine::Vector3 target, flo
     fadePos = target - startPos;
     if (!Timed(duration)) {
         // A move with no time to take ends at once, and ends like any other: onOver, then the
-        // final position.
+        // final position. onOver may destroy this object: that waits until the move is placed.
+        engine::Engine::EventScope running(this);
         curve = std::move(c);
         ticker = 0;
         scaler = 1;

@@ -1,10 +1,15 @@
 #pragma once
 // A last-in-first-out pool of reusable objects. Elements are references (shared_ptr by
 // default): the pool keeps the idle ones on its free stack and never destroys anything; an
-// element handed out belongs to its taker until it is released again.
+// element handed out belongs to its taker until it is released again. The pool knows the
+// elements it made and which of them are idle, so an element is never handed to two takers
+// and the counts stay true: a second release and a release of an element it did not make are
+// refused with an error line.
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -13,16 +18,24 @@
 namespace Marrowby {
 
 // How a pool makes and compares its elements. The Lua binding supplies its own (Lua values).
+// Identity (`Key`) tells elements apart; an element without one can never be the pool's own. A
+// `Tracker` remembers an element the pool made without keeping it alive: an element its taker
+// let go of may leave its address to another object, which is then no element of the pool.
 template <class T>
 struct SharedElements {
     using Element = std::shared_ptr<T>;
+    using Tracker = std::weak_ptr<T>;
     static Element Create() { return std::make_shared<T>(); }
-    static bool Same(const Element& a, const Element& b) { return a == b; }
     static bool IsNone(const Element& e) { return !e; }
+    static const void* Key(const Element& e) { return e.get(); }
+    static Tracker Track(const Element& e) { return e; }
+    static bool Tracks(const Tracker& t, const Element& e) { return !t.owner_before(e) && !e.owner_before(t) && !t.expired(); }
 };
 
 inline constexpr const char* POOL_DOUBLE_RELEASE_ERROR =
     "Internal error. Trying to destroy object that is already released to pool.";
+inline constexpr const char* POOL_FOREIGN_RELEASE_ERROR =
+    "Internal error. Trying to release an object the pool did not create.";
 
 template <class T, class Elements = SharedElements<T>>
 class ObjectPool {
@@ -41,26 +54,37 @@ public:
         if (_stack.empty()) {
             element = create_ ? create_() : Elements::Create();
             ++countAll_;
+            if (const void* key = Elements::Key(element)) made_.insert_or_assign(key, Elements::Track(element));
         } else {
             element = std::move(_stack.back());
             _stack.pop_back();
+            idle_.erase(Elements::Key(element));
         }
         if (_actionOnGet) _actionOnGet(element);
         return element;
     }
 
-    // Takes an element back. Releasing the element that is already on top of the free stack is
-    // reported and otherwise ignored: the release action does not run again and the element is
-    // not pushed twice, so it can never be handed to two takers. Only the top is compared.
+    // Takes an element back. An element already idle in the pool, or one the pool did not make,
+    // is reported and otherwise ignored: the release action does not run and nothing is pushed.
     // Releasing none does nothing (it would later be handed out as an object).
     void Release(const Element& element) {
         if (Elements::IsNone(element)) return;
-        if (!_stack.empty() && Elements::Same(_stack.back(), element)) {
+        const void* key = Elements::Key(element);
+        auto made = key ? made_.find(key) : made_.end();
+        if (made == made_.end() || !Elements::Tracks(made->second, element)) {
+            if (made != made_.end() && !idle_.contains(key)) made_.erase(made);  // the element made there is gone
+            engine::Log::Error(POOL_FOREIGN_RELEASE_ERROR);
+            return;
+        }
+        if (idle_.contains(key)) {
             engine::Log::Error(POOL_DOUBLE_RELEASE_ERROR);
             return;
         }
         if (_actionOnRelease) _actionOnRelease(element);
+        // The action may have taken an element or released this one itself.
+        if (idle_.contains(key)) return;
         _stack.push_back(element);
+        idle_.insert(key);
     }
 
     // Objects this pool has ever created.
@@ -72,6 +96,10 @@ public:
 
 private:
     std::vector<Element> _stack;  // top = back
+    // The elements made (by identity; an element its taker let go of keeps its entry) and
+    // those of them on the stack.
+    std::unordered_map<const void*, typename Elements::Tracker> made_;
+    std::unordered_set<const void*> idle_;
     Action _actionOnGet;
     Action _actionOnRelease;
     Factory create_;

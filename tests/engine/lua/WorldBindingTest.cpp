@@ -1,4 +1,4 @@
-// Materials, layers, tags and sprite renderers as scripts use them.
+// Materials (of renderers and UI graphics), layers, tags and sprite renderers as scripts use them.
 #include "engine/assets/SpriteAtlas.h"
 #include "engine/lua/LuaTestSupport.h"
 #include "engine/lua/Stack.h"
@@ -29,6 +29,21 @@ TEST_F(WorldBindingTest, MaterialsCopyTheirValuesAndShortcutsReachTheUsualProper
     EXPECT_EQ(Eval<float>("copy:GetColor('_Color').r"), 1);
     EXPECT_TRUE(Eval<bool>("copy.mainTexture == tex and copy:GetTexture('_MainTex') == tex"));
     EXPECT_FALSE(Eval<bool>("copy:HasProperty('_Nothing')"));
+}
+
+TEST_F(WorldBindingTest, AUIGraphicsMaterialIsReachableAndForgetsADestroyedOne) {
+    Run(R"(
+        img = engine.SceneObject("img"):AddComponent("engine.Image")
+        assert(img.material == nil, 'none: the default UI material')
+        m = engine.Material("UI/Grey")
+        img.material = m
+        assert(img.material == m and img.material.shader == "UI/Grey")
+        engine.Object.DestroyImmediate(m)
+        assert(img.material == nil, 'a destroyed material is forgotten')
+        img.material = engine.Material("UI/Default")
+        img.material = nil
+        assert(img.material == nil)
+    )");
 }
 
 TEST_F(WorldBindingTest, AtlasGivesItsSpritesByName) {

@@ -136,16 +136,25 @@ TEST_F(ShakerTest, ScriptsPlayShowAndHide) {
     auto setup = lua.Run(R"(
         obj = engine.SceneObject('target')
         shaker = obj:AddComponent('TransShaker')
-        shaker:Play(1, 0, 0.5, 2, '[[0,0,1,1],[1,1,1,1]]', '[[0,1,0,0]]')
+        assert(shaker:Play(1, 0, 0.5, 2, '[[0,0,1,1],[1,1,1,1]]', '[[0,1,0,0]]') == true)
         assert(shaker.execute and shaker.spaceMax == 0.5 and shaker.scaler == 2)
-        assert(not pcall(shaker.Play, shaker, 1, 0, 0, 2, '[]', '[]'), 'a zero period is an error')
         cam = engine.SceneObject('cam'):AddComponent('CameraShaker')
+        -- Refused the way the image shaker refuses: false and a log line, the shake under way kept.
+        local ok, played = pcall(shaker.Play, shaker, 1, 0, 0, 2, '[]', '[]')
+        assert(ok and played == false, 'a zero period is refused: ' .. tostring(played))
+        ok, played = pcall(cam.Play, cam, 1, 0, 0.5, 2, '[[0,1', '[]')
+        assert(ok and played == false, 'malformed curve text is refused: ' .. tostring(played))
+        assert(shaker.spaceMax == 0.5)
+        ok, played = pcall(Marrowby.IMGShaker.Play, obj, 1, 0, 0, 2, '[]', '[]')
+        assert(ok and played == false)
         cam:Hide()
         assert(not cam.sceneObject.activeSelf)
         cam:Show()
         assert(cam.sceneObject.activeSelf)
     )", "shake");
     ASSERT_TRUE(setup.ok) << setup.error;
+    EXPECT_EQ(log.Count("shake refused: the period must be a positive number and every time finite"), 1u);
+    EXPECT_EQ(log.Count("shake refused: curve JSON is malformed"), 1u);
     Step(1, kFrame);
     auto moved = lua.Run("local p = obj.localPosition; assert(p.x == 2 and p.y == 0.5, p.x .. ' ' .. p.y)", "shake");
     EXPECT_TRUE(moved.ok) << moved.error;

@@ -218,6 +218,14 @@ TEST_F(SkeletonToolTest, MaterialOverrideIsTheActorsOwnAndGoesWithIt) {
     ASSERT_TRUE(copy);
     EXPECT_NE(copy, shared);
     EXPECT_EQ(a->GetMaterialOverride(shared), copy);
+    EXPECT_EQ(CSTool::OverrideSkeletonAnimationMaterial(o), copy) << "the same material: the same copy";
+    // Another material gets its own copy; the first stays the override of its own material.
+    engine::Material* other = engine::Material::CreateCopy(*shared);
+    a->SetSharedMaterial(other);
+    engine::Material* otherCopy = CSTool::OverrideSkeletonAnimationMaterial(o);
+    EXPECT_NE(otherCopy, copy);
+    EXPECT_EQ(a->GetMaterialOverride(other), otherCopy);
+    EXPECT_EQ(a->GetMaterialOverride(shared), copy);
     engine::Handle<engine::Material> held(copy);
     engine::Destroy(o);
     Step(2, kStep);

@@ -13,6 +13,9 @@
 #include "framework/Startup.h"
 #include "framework/battle/Shaker.h"
 #include "framework/scene/ExtentionTransform.h"
+#include "framework/text/CSTool.h"
+#include "framework/ui/Controls.h"
+#include "framework/ui/EmojiFont.h"
 #include "support/EngineFixture.h"
 
 using Marrowby::ExtentionTransform;
@@ -247,6 +250,58 @@ TEST_F(ExtentionTransformTest, ImageColoursFromHtmlText) {
         EXPECT_FLOAT_EQ(got.b, want.b) << c.text;
         EXPECT_FLOAT_EQ(got.a, want.a) << c.text;
     }
+}
+
+TEST_F(ExtentionTransformTest, AKindFindsTheComponentsOfItsSubclasses) {
+    auto* root = SceneObject::Create("root", canvas->GetSceneObject());
+    auto* label = SceneObject::Create("label", root);
+    label->AddComponent<Marrowby::EmojiFont>();
+    auto* press = SceneObject::Create("press", root);
+    press->AddComponent<Marrowby::ButtonEx>();
+    auto* sprite = SceneObject::Create("sprite", root);
+    sprite->AddComponent<SpriteRenderer>();
+    for (auto* o : {label, press, sprite}) o->SetTag("Enemy");
+    Step();
+    struct Case {
+        const char* kind;
+        const char* found;  // the objects found below the root, in hierarchy order
+    };
+    const Case cases[] = {
+        {"Text", "label"},           // an emoji text is a text
+        {"engine.Text", "label"},
+        {"Graphic", "label"},        // a base class with no component of its own
+        {"Button", "press"},         // a framework button is a button
+        {"Selectable", "press"},
+        {"Renderer", "sprite"},
+        {"engine.Renderer", "sprite"},
+        {"EmojiFont", "label"},      // a kind is still its own
+        {"ButtonEx", "press"},
+        {"Image", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        EXPECT_EQ(Names(Marrowby::CSTool::GetComponentsInChildren(root, c.kind, false)), c.found);
+        auto tagged = ExtentionTransform::GetComponentsInChildrenWithTag(root, c.kind, false, "Enemy");
+        EXPECT_EQ(tagged ? Names(*tagged) : "", c.found);
+        if (*c.found) {
+            Component* one = ExtentionTransform::GetComponent(root, c.kind, c.found);
+            EXPECT_TRUE(one && one->GetSceneObject()->GetName() == c.found);
+        }
+    }
+    lua::State lua;
+    auto r = lua.Run(R"(
+        local root = engine.SceneObject.Find('root')
+        local function on(path, kind)
+            local c = root:Find(path):GetComponent(kind)
+            return c and c.gameObject.name
+        end
+        assert(on('label', 'Text') == 'label' and on('label', 'engine.Graphic') == 'label')
+        assert(on('press', 'Button') == 'press' and on('press', 'engine.Selectable') == 'press')
+        assert(on('sprite', 'Renderer') == 'sprite')
+        assert(on('label', 'Button') == nil and on('press', 'Text') == nil)
+        assert(#root:Find('label'):GetComponents('Graphic') == 1)
+    )", "kinds");
+    EXPECT_TRUE(r.ok) << r.error;
 }
 
 TEST_F(ExtentionTransformTest, ScriptsPassNumbersInAndOut) {

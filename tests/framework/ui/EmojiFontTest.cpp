@@ -13,6 +13,7 @@
 #include "engine/text/TextTestSupport.h"
 #include "engine/ui/RenderPasses.h"
 #include "engine/ui/UiTestSupport.h"
+#include "framework/Startup.h"
 #include "framework/text/CSTool.h"
 #include "framework/text/TextUnits.h"
 #include "engine/lua/Lua.h"
@@ -302,7 +303,7 @@ TEST_F(EmojiFontTest, PreferredSizesAreCappedByTheRectangleUnlessItOverflows) {
 }
 
 TEST_F(EmojiFontTest, ScriptsSetTheTextAndReadItsSprites) {
-    lua::AddModule("Marrowby.UI", &Marrowby::BindUI);
+    Marrowby::InitializeFramework();  // the framework's modules, for good (later tests use them too)
     RichText rt = Make();
     {
         lua::State state(lua::Options::Sandboxed());
@@ -324,8 +325,34 @@ TEST_F(EmojiFontTest, ScriptsSetTheTextAndReadItsSprites) {
             assert(#atlas.ListSpriteGroup[1].ListSpriteInfor[1].Uv == 4)
         )", "rich text");
         EXPECT_TRUE(run.ok) << run.error;
+        // The mesh record of a text, built and dropped by hand, and merged by the next frame.
+        Step();
+        run = state.Run(R"(
+            line:UpdateTextInfo(line, 0, line.spriteInfo, true)
+        )", "rich text");
+        EXPECT_TRUE(run.ok) << run.error;
+        Step();
+        run = state.Run(R"(
+            local mesh = line.m_spriteGraphic.MeshInfo
+            assert(mesh and #mesh.Vertices == 4 and #mesh.UVs == 4, 'one sprite merged')
+            assert(#mesh.Colors == 0 and #mesh.Triangles == 0 and mesh.visable)
+            line:UpdateTextInfo(line, 0, nil, true)
+            assert(not pcall(line.UpdateTextInfo, line, nil, 0, nil, true), 'a key is needed')
+        )", "rich text");
+        EXPECT_TRUE(run.ok) << run.error;
+        Step();
+        run = state.Run(R"(
+            line.text = nil  -- an absent text: emptied like ''
+            assert(line.text == '' and line.rawText == '' and #line.spriteInfo == 0)
+        )", "rich text");
+        EXPECT_TRUE(run.ok) << run.error;
+        Step();
+        run = state.Run(R"(
+            local mesh = line.m_spriteGraphic.MeshInfo
+            assert(mesh == nil or #mesh.Vertices == 0, 'no sprite left')
+        )", "rich text");
+        EXPECT_TRUE(run.ok) << run.error;
     }
-    lua::RemoveModule("Marrowby.UI");
 }
 
 // The tag scan gives the pattern's own matches, on long and crafted texts too.

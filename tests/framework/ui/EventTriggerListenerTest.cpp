@@ -6,6 +6,7 @@
 
 #include "engine/lua/LuaTestSupport.h"
 #include "engine/ui/EventTestSupport.h"
+#include "framework/Startup.h"
 #include "framework/ui/BindUI.h"
 #include "framework/ui/EventTriggerListener.h"
 
@@ -63,13 +64,9 @@ namespace {
 class EventTriggerListenerBindingTest : public luatest::LuaTest {
 protected:
     void SetUp() override {
-        lua::AddModule("Marrowby.UI", &Marrowby::BindUI);
+        Marrowby::InitializeFramework();  // the framework's modules, for good (later tests use them too)
         LuaTest::SetUp();
         SceneObject::Create("EventSystem")->AddComponent<EventSystem>();
-    }
-    void TearDown() override {
-        LuaTest::TearDown();
-        lua::RemoveModule("Marrowby.UI");
     }
 };
 }  // namespace

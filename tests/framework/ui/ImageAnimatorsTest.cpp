@@ -13,6 +13,7 @@
 #include "engine/lua/LuaTestSupport.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/SkeletonGraphic.h"
 #include "engine/ui/Text.h"
 #include "framework/Startup.h"
 #include "framework/ui/FillBar.h"
@@ -22,6 +23,7 @@
 #include "framework/ui/LabelRollAnimation.h"
 #include "framework/ui/OutlineEx.h"
 #include "support/EngineFixture.h"
+#include "support/SkeletonFixture.h"
 
 using namespace Marrowby;
 using engine::Color;
@@ -237,7 +239,10 @@ TEST_F(ImageAnimatorsTest, SkeletonLayerTimersCompleteOnceAndBadLayersAreRefused
     auto findSkeleton = IMGAnime::findGraphic;
     auto loopSkeleton = IMGAnime::loopAnimation;
     IMGAnime::findGraphic = [](SceneObject& o) -> engine::Component* { return o.GetComponent<Graphic>(); };
-    IMGAnime::loopAnimation = [&](engine::Component&, int track, const std::string& name) { looped.emplace_back(track, name); };
+    IMGAnime::loopAnimation = [&](engine::Component&, int track, const std::string& name) {
+        looped.emplace_back(track, name);
+        return std::shared_ptr<engine::TrackEntry>();
+    };
     struct Case {
         std::string name;
         int layer;
@@ -456,7 +461,7 @@ TEST_F(ImageAnimatorsLuaTest, StaticFadesPickTheirOverloadAndOnOverIsCalledOnce)
         img = o:AddComponent("engine.Image")
         img.color = engine.Color(0, 1, 1, 0.5)
         o:AddComponent("IMGColor")
-        IMGColor.Fade(o, 1, 0, 0, 1, "[[0,0,1,1],[1,1,1,1]]")
+        Marrowby.IMGColor.Fade(o, 1, 0, 0, 1, "[[0,0,1,1],[1,1,1,1]]")
         m = engine.SceneObject("mover"):AddComponent("IMGMove2")
         calls = 0
         m.onOver = function() calls = calls + 1 end
@@ -467,10 +472,35 @@ TEST_F(ImageAnimatorsLuaTest, StaticFadesPickTheirOverloadAndOnOverIsCalledOnce)
     EXPECT_NEAR(Eval<float>("img.color.g"), 0, 1e-5f);
     EXPECT_NEAR(Eval<float>("img.color.a"), 0.5f, 1e-5f);
     EXPECT_EQ(Eval<int>("calls"), 1);
-    Run(R"(IMGColor.Fade(o, 0, 0, 1, 0.5, 1))");  // six numbers: the default curve, from the current colour
+    Run(R"(Marrowby.IMGColor.Fade(o, 0, 0, 1, 0.5, 1))");  // six numbers: the default curve, from the current colour
     Step(50, kFixed);
     EXPECT_NEAR(Eval<float>("img.color.b"), 1, 1e-5f);
     EXPECT_NEAR(Eval<float>("img.color.r"), 0, 1e-5f);
+}
+
+TEST_F(ImageAnimatorsLuaTest, ScriptsSeeEachLayersRecordAndTheEntryPlayStarted) {
+    auto* o = SceneObject::Create("hero");
+    auto* g = o->AddComponent<engine::SkeletonGraphic>();
+    g->SetSkeletonDataAsset(testsupport::MakeSkeletonData(testsupport::kFigureJson));
+    g->Initialize(false);
+    o->AddComponent<IMGAnime>();
+    Run(R"(
+        hero = engine.SceneObject.Find("hero")
+        anime = hero:GetComponent("IMGAnime")
+        calls = 0
+        Marrowby.IMGAnime.Play(hero, "turn", 2, 1, function() calls = calls + 1 end)
+        local states = anime.states
+        assert(#states == 5 and states[1].index == 1 and states[5].index == 5)
+        local s = states[3]
+        assert(s.loop and s.duration == 1 and s.entry and s.entry.animationName == "turn" and s.entry.trackIndex == 2)
+        assert(states[1].entry == nil and states[1].onComplete == nil)
+        s.duration = 0.25  -- the records are the layer's own: this shortens its timer
+    )");
+    Step(2, 0.125);
+    EXPECT_EQ(Eval<int>("calls"), 1);
+    EXPECT_TRUE(Eval<bool>("anime.states[3].entry == hero:GetComponent('engine.SkeletonGraphic').AnimationState:GetCurrent(2)"));
+    engine::DestroyImmediate(o);
+    EXPECT_NE(Error("local d = anime.states"), "");
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ TEST_F(PoolTest, CountsAndHandsOutTheLastReleasedFirst) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
-TEST_F(PoolTest, ReleasingTheTopAgainIsReportedAndIgnored) {
+TEST_F(PoolTest, ASecondReleaseOrAForeignOneIsReportedAndIgnored) {
     int releases = 0;
     ObjectPool<Record> pool({}, [&](const auto&) { ++releases; });
     auto a = pool.Get();
@@ -70,18 +70,32 @@ TEST_F(PoolTest, ReleasingTheTopAgainIsReportedAndIgnored) {
     EXPECT_EQ(pool.Get(), a);
     EXPECT_NE(pool.Get(), a);
 
-    // Only the top is compared: a repeat with another release between goes unnoticed.
+    // A repeat with another release between is caught as well: A, B, A leaves A and B idle once.
     log.Clear();
     auto b = pool.Get();
     pool.Release(a);
     pool.Release(b);
     pool.Release(a);
-    EXPECT_TRUE(log.Lines().empty());
-    EXPECT_EQ(pool.CountInactive(), 3);
+    EXPECT_EQ(log.Count(POOL_DOUBLE_RELEASE_ERROR), 1u);
+    EXPECT_EQ(pool.CountInactive(), 2);
+    EXPECT_EQ(pool.CountActive(), 1) << "the one taken above and never returned";
+    auto first = pool.Get(), second = pool.Get();
+    EXPECT_EQ(first, b);
+    EXPECT_EQ(second, a);
+    EXPECT_NE(pool.Get(), a) << "never handed to two takers";
+
+    // An element the pool did not make is refused: the counts stay true.
+    log.Clear();
+    const int32_t active = pool.CountActive(), idle = pool.CountInactive();
+    pool.Release(std::make_shared<Record>());
+    EXPECT_EQ(log.Count(Marrowby::POOL_FOREIGN_RELEASE_ERROR), 1u);
+    EXPECT_EQ(pool.CountActive(), active);
+    EXPECT_EQ(pool.CountInactive(), idle);
+    EXPECT_EQ(releases, 3) << "no release action for a refused element";
 
     // Releasing none changes nothing.
     pool.Release(nullptr);
-    EXPECT_EQ(pool.CountInactive(), 3);
+    EXPECT_EQ(pool.CountInactive(), idle);
 }
 
 TEST_F(PoolTest, ListPoolEmptiesListsAndPoolKeepsValues) {
@@ -125,19 +139,22 @@ TEST_F(PoolTest, ScriptsUseThePools) {
             assert(rawequal(pool:Get(), b) and rawequal(pool:Get(), a))
             assert(table.concat(log, ' ') == 'get release get get release release get get', table.concat(log, ' '))
 
-            -- a double release is ignored: the pool still holds the object once
+            -- a double release is ignored: the pool still holds the object once, also with
+            -- another release between
             pool:Release(a); pool:Release(a)
             assert(pool.CountInactive == 1)
             assert(rawequal(pool:Get(), a) and not rawequal(pool:Get(), a))
+            pool:Release(a); pool:Release(b); pool:Release(a)
+            assert(pool.CountInactive == 2 and pool.CountActive == 1, pool.CountInactive)
 
-            -- any Lua value can be pooled; actions are optional
+            -- values the pool did not make are refused; actions are optional
             local plain = Marrowby.ObjectPool()
             plain:Release('text')
-            assert(plain.CountInactive == 1, plain.CountInactive)
-            assert(plain.CountActive == -1, plain.CountActive)
+            plain:Release({})
+            plain:Release(pool:Get())
+            assert(plain.CountInactive == 0 and plain.CountActive == 0, plain.CountActive)
             local got = plain:Get()
-            assert(got == 'text', tostring(got))
-            assert(plain.CountAll == 0)
+            assert(type(got) == 'table' and plain.CountAll == 1)
 
             local list = Marrowby.ListPool.Get()
             list[1], list[2], list[3], list.extra = 'x', 'y', 'z', true
@@ -158,7 +175,8 @@ TEST_F(PoolTest, ScriptsUseThePools) {
         )", "pools");
         EXPECT_TRUE(run.ok) << run.error;
     }
-    EXPECT_EQ(log.Count(POOL_DOUBLE_RELEASE_ERROR), 1u);
+    EXPECT_EQ(log.Count(POOL_DOUBLE_RELEASE_ERROR), 2u);
+    EXPECT_EQ(log.Count(Marrowby::POOL_FOREIGN_RELEASE_ERROR), 3u);
     bool actionError = false;
     for (const auto& line : log.Lines()) actionError |= line.text.find("boom") != std::string::npos;
     EXPECT_TRUE(actionError);

@@ -22,16 +22,16 @@ function Effects.Open()
         coroutine.yield()  -- the components' first frame (the roll's own start) has run
         clock:BeginRoll(0, 83450, 2.2, 0.05, 0.1)
         bar:Fill(0.35)
-        IMGMove.Fade(badge, 160, -110, 0, 1.2, EASE_OUT)
-        IMGColor.Fade2(badge, 1, 0.55, 0.2, 1.2, LINE)
+        Marrowby.IMGMove.Fade(badge, 160, -110, 0, 1.2, EASE_OUT)
+        Marrowby.IMGColor.Fade2(badge, 1, 0.55, 0.2, 1.2, LINE)
         Wait(60)
         if not bar.gameObject then return end
         bar:Fill(0.8)
-        IMGAlpha.Fade(badge, 0.25, 1, "")
+        Marrowby.IMGAlpha.Fade(badge, 0.25, 1, "")
         Wait(50)
         if not bar.gameObject then return end
         bar:Fill(1)
-        IMGMove.Fade(badge, -160, -110, 0, 0.8, LINE)
+        Marrowby.IMGMove.Fade(badge, -160, -110, 0, 0.8, LINE)
     end)
     return root
 end
