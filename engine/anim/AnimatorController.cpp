@@ -149,7 +149,8 @@ private:
             if (!Text(c, "name", clip->name, where, true) || !Number(c, "length", clip->length, where) ||
                 !Bool(c, "loop", clip->loop, where))
                 return false;
-            if (!(clip->length > 0)) return Bad(where + ": \"length\" must be above 0");
+            if (!(clip->length >= AnimationClip::MIN_LENGTH) || !std::isfinite(clip->length))
+                return Bad(where + ": \"length\" must be at least 0.001 s and finite");
             for (const auto& other : d.clips)
                 if (other->name == clip->name) return Bad(where + ": clip \"" + clip->name + "\" repeats a name");
             const json* curves = List(c, "curves", where, ok);
