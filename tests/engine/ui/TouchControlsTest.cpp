@@ -286,6 +286,17 @@ TEST_F(InputFieldTest, TypedTextIsKeptWithinTheLimitAndTheContentType) {
     SetUp();
 }
 
+TEST_F(InputFieldTest, ALongTextIsCheckedInLinearTime) {
+    // A million characters from a peer: each character's check once scanned the whole text.
+    auto* field = SceneObject::Create("bare")->AddComponent<InputField>();
+    field->SetContentType(InputContentType::Decimal);
+    std::string text = "-" + std::string(500000, '1') + ".." + std::string(499999, '2') + "-";
+    field->SetText(text);
+    EXPECT_EQ(field->GetText().size(), 1000001u) << "one sign, one point, every digit";
+    EXPECT_EQ(field->GetText().substr(0, 3), "-11");
+    EXPECT_EQ(field->GetText().substr(500000, 3), "1.2");
+}
+
 TEST_F(InputFieldTest, EditingKeysMoveTheCaretSelectAndDelete) {
     struct Case {
         const char* what;
