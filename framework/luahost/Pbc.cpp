@@ -115,6 +115,9 @@ void SetValue(lua_State* L, pb::Message& msg, const pb::FieldDescriptor* f, bool
 
 void FillMessage(lua_State* L, int index, pb::Message& msg, int depth) {
     if (depth > kMaxDepth) throw std::runtime_error("pbc: tables nested too deeply");
+    // Each level holds a key, a value and a map's or array's entries on the stack: room for them
+    // is asked for at every level (the interpreter does not check pushes from host code).
+    if (!lua_checkstack(L, 8)) throw std::runtime_error("pbc: tables nested too deeply");
     const pb::Descriptor* d = msg.GetDescriptor();
     lua_pushnil(L);
     while (lua_next(L, index) != 0) {
