@@ -100,8 +100,9 @@ struct CSTool {
     // registered ones; a type that is not registered is logged and skipped).
     static void InitStoryRole(engine::SceneObject* role);
 
-    // The persistent-folder path of a chat history file (the checks of SaveChat).
-    static std::string ChatFilePath(const std::string& path);
+    // The persistent-folder path of a chat history file (the checks of SaveChat and GetChat,
+    // the scripts' file rule included); throws when refused.
+    static std::string ChatFilePath(const std::string& path, bool forWriting);
     // `text` cut to MAX_CHAT_UNITS.
     static std::u16string BoundForMatching(std::u16string text);
 

@@ -190,6 +190,9 @@ TEST_F(WavUtilTest, SaveWritesTheFileIntoTheMusicFolder) {
         EXPECT_FALSE(WavUtil::Save(bad, clip, false)) << bad;
         EXPECT_TRUE(log.Contains(LogLevel::Error, "WavUtil.Save: refused file name \"" + std::string(bad) + "\""));
     }
+    // A NUL would cut the name there: "notes.lua" without ".wav".
+    EXPECT_FALSE(WavUtil::Save(std::string("notes.lua\0x", 11), clip, false));
+    EXPECT_FALSE(std::filesystem::exists(temp / "data/Download/Music/notes.lua"));
 }
 
 }  // namespace
