@@ -8,6 +8,7 @@
 
 #include "engine/anim/CurveField.h"
 #include "engine/assets/AssetKindRegistry.h"
+#include "engine/core/BoundedJson.h"
 
 namespace engine {
 
@@ -311,7 +312,7 @@ private:
 }  // namespace
 
 std::optional<AnimatorControllerData> ParseAnimatorController(std::span<const uint8_t> bytes, std::string* error) {
-    json root = json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    json root = engine::ParseBoundedJson<json>(bytes.begin(), bytes.end());
     if (root.is_discarded()) {
         if (error) *error = "the controller is not valid JSON";
         return std::nullopt;

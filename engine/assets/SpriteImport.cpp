@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/BoundedJson.h"
+
 namespace engine {
 
 namespace {
@@ -84,7 +86,7 @@ bool CheckSpriteShape(const SpriteShape& s, int textureWidth, int textureHeight,
 }
 
 bool ReadSpriteSettings(std::span<const uint8_t> bytes, SpriteShape& shape, std::string& error) {
-    json j = json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    json j = engine::ParseBoundedJson<json>(bytes.begin(), bytes.end());
     if (j.is_discarded() || !j.is_object()) {
         error = "sprite settings must be a JSON object";
         return false;
@@ -214,7 +216,7 @@ std::vector<uint8_t> EncodeAtlasPayload(const std::vector<std::pair<std::string,
 
 std::optional<std::vector<std::pair<std::string, SpriteShape>>> DecodeAtlasPayload(std::span<const uint8_t> payload,
                                                                                    std::string& error) {
-    json j = json::parse(payload.begin(), payload.end(), nullptr, false);
+    json j = engine::ParseBoundedJson<json>(payload.begin(), payload.end());
     auto fail = [&](std::string why) {
         error = "malformed sprite atlas: " + why;
         return std::nullopt;
