@@ -136,5 +136,10 @@ TEST_F(PbcTest, DeepMessagesEncodeWithinTheStackAndTooDeepOnesAreRefused) {
         assert(depth == 60, depth)
         local ok, err = pcall(pbc.encode, "demo.Node", chain(1000))
         assert(not ok and tostring(err):find("nested too deeply"), err)
+        -- Shallow but exponential: each level lists the one below twice.
+        local t = {}
+        for _ = 1, 40 do t = {kids = {t, t}} end
+        ok, err = pcall(pbc.encode, "demo.Node", t)
+        assert(not ok and tostring(err):find("message too large"), err)
     )"), "");
 }
