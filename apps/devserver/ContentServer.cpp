@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "apps/devserver/LoopbackServer.h"
 #include "engine/core/BoundedJson.h"
 
 namespace fs = std::filesystem;
@@ -52,6 +53,7 @@ bool ContentServer::Start(const std::string& bind, int port, std::string& error)
     bind_ = bind;
     server_ = std::make_unique<httplib::Server>();
     server_->set_keep_alive_timeout(1);
+    server_->set_read_timeout(LoopbackServer::IDLE_READ_SECONDS, 0);  // idle connections are let go soon
     // The only body it takes is a login's few bytes: a larger one is refused (413) unread.
     server_->set_payload_max_length(MAX_LOGIN_BODY_BYTES);
     server_->Get(R"(/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
