@@ -72,6 +72,11 @@ std::optional<SpriteShape> DecodeSpritePayload(std::span<const uint8_t> payload,
 
 bool CheckSpriteShape(const SpriteShape& s, int textureWidth, int textureHeight, std::string& error) {
     const Rect& r = s.rect;
+    for (float f : {r.x, r.y, r.width, r.height, s.pivot.x, s.pivot.y, s.border.x, s.border.y, s.border.z, s.border.w})
+        if (!std::isfinite(f)) {
+            error = "sprite rectangle, pivot or border not a finite number";
+            return false;
+        }
     if (r.x < 0 || r.y < 0 || r.width < 0 || r.height < 0 || r.x + r.width > static_cast<float>(textureWidth) ||
         r.y + r.height > static_cast<float>(textureHeight)) {
         error = "sprite rectangle outside its texture";
