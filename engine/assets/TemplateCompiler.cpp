@@ -24,7 +24,7 @@ public:
         : self_(self), content_(content), error_(error) {}
 
     bool Compile() {
-        json root = engine::ParseBoundedJson<json>(self_.bytes.begin(), self_.bytes.end());
+        json root = engine::ParseBoundedJson<json>(self_.bytes.begin(), self_.bytes.end(), nullptr, TEMPLATE_JSON_LIMITS);
         if (root.is_discarded()) return Fail("not valid JSON");
         if (!root.is_object()) return Fail("the template must be a JSON object");
         std::string stem = self_.name.substr(self_.name.rfind('/') + 1);
