@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
     options.content = argv[1];
     if (argc > 3) {
         const fs::path merged = out / "packed" / "content";
+        fs::create_directories(merged);
         for (int i = 1; i < argc - 1; ++i)
             fs::copy(argv[i], merged, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         options.content = merged.string();
@@ -32,7 +33,12 @@ int main(int argc, char** argv) {
     pack::PackResult packed = pack::Pack(options);
     for (auto& e : packed.errors) std::fprintf(stderr, "error: %s\n", e.c_str());
     if (!packed.errors.empty()) return 1;
-    for (auto& [target, seeds] : fuzzing::CollectSeeds(options.install, options.server)) {
+    auto all = fuzzing::CollectSeeds(options.install, options.server);
+    // The sound files themselves (the bundles hold them inside cue sheets).
+    for (auto& f : fs::recursive_directory_iterator(options.content))
+        if (f.is_regular_file() && (f.path().extension() == ".ogg" || f.path().extension() == ".wav"))
+            all["soundplayback"].push_back({f.path().filename().string(), fuzzing::ReadAll(f.path())});
+    for (auto& [target, seeds] : all) {
         fs::create_directories(out / target);
         for (auto& seed : seeds) {
             std::ofstream file(out / target / seed.name, std::ios::binary);
