@@ -10,6 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "apps/devserver/LoopbackServer.h"
+#include "engine/core/BoundedJson.h"
+
 namespace fs = std::filesystem;
 
 namespace devserver {
@@ -51,6 +54,9 @@ bool ContentServer::Start(const std::string& bind, int port, std::string& error)
     bind_ = bind;
     server_ = std::make_unique<httplib::Server>();
     server_->set_keep_alive_timeout(1);
+    server_->set_read_timeout(LoopbackServer::IDLE_READ_SECONDS, 0);  // idle connections are let go soon
+    // The only body it takes is a login's few bytes: a larger one is refused (413) unread.
+    server_->set_payload_max_length(MAX_LOGIN_BODY_BYTES);
     server_->Get(R"(/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
         std::string rel = req.matches[1];
         Record("/" + rel, QueryText(req));
@@ -105,7 +111,7 @@ bool ContentServer::Start(const std::string& bind, int port, std::string& error)
     server_->Post("/login", [this](const httplib::Request& req, httplib::Response& res) {
         Record("/login", QueryText(req));
         if (req.has_header("X-Request-Id")) res.set_header("X-Request-Id", req.get_header_value("X-Request-Id"));
-        nlohmann::json body = nlohmann::json::parse(req.body, nullptr, false);
+        nlohmann::json body = engine::ParseBoundedJson(req.body);
         if (body.is_discarded() || !body.is_object() || !body.contains("user") || !body["user"].is_string() ||
             body["user"].get<std::string>().empty()) {
             res.status = 400;

@@ -32,6 +32,8 @@ namespace devserver {
 class ContentServer {
 public:
     enum class Fault { None, NotFound, Corrupt, Drop, Stall, Hang, Endless, Trickle };
+    // Largest request body accepted (POST /login's {"user": ...}).
+    static constexpr size_t MAX_LOGIN_BODY_BYTES = 64 * 1024;
 
     explicit ContentServer(std::string root);
     ~ContentServer();

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/BoundedJson.h"
+
 namespace devserver {
 
 bool ReadKeyPrefix(const std::string& file, std::string& prefix, std::string& error) {
@@ -22,7 +24,7 @@ bool ReadKeyPrefix(const std::string& file, std::string& prefix, std::string& er
     std::stringstream ss;
     ss << in.rdbuf();
     std::string text = ss.str();
-    auto json = nlohmann::json::parse(text, nullptr, false);
+    auto json = engine::ParseBoundedJson(text);
     if (json.is_object()) {
         auto member = json.find("strKeyPrefix");
         if (member == json.end() || !member->is_string()) {

@@ -25,7 +25,11 @@ int ListenInBackground(httplib::Server& server, const std::string& bind, int por
     return bound;
 }
 
-LoopbackServer::LoopbackServer() : server_(std::make_unique<httplib::Server>()) { server_->set_keep_alive_timeout(1); }
+LoopbackServer::LoopbackServer() : server_(std::make_unique<httplib::Server>()) {
+    // A connection that sends nothing holds one of the pool's threads: idle ones are let go soon.
+    server_->set_keep_alive_timeout(1);
+    server_->set_read_timeout(IDLE_READ_SECONDS, 0);
+}
 
 LoopbackServer::~LoopbackServer() { Stop(); }
 

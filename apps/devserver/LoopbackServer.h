@@ -21,6 +21,8 @@ int ListenInBackground(httplib::Server& server, const std::string& bind, int por
 class LoopbackServer {
 public:
     static constexpr const char* ADDRESS = "127.0.0.1";
+    // Seconds a connection may send nothing before it is closed (the dev services' servers).
+    static constexpr int IDLE_READ_SECONDS = 2;
     LoopbackServer();
     ~LoopbackServer();
     LoopbackServer(const LoopbackServer&) = delete;

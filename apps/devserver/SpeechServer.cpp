@@ -42,10 +42,27 @@ std::string RandomToken() {
     return out;
 }
 
+// Control characters and backslashes of a request's own text as \xNN: a decoded newline in a
+// query value would otherwise start a forged line of the log.
+std::string ForLog(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7F || c == '\\') {
+            static const char* hex = "0123456789abcdef";
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
 std::string RequestLine(const httplib::Request& req) {
     std::string query;
     for (const auto& [k, v] : req.params) query += (query.empty() ? "?" : "&") + k + "=" + v;
-    return req.method + " " + Marrowby::Base::Redacted(req.path + query);
+    return ForLog(req.method + " " + Marrowby::Base::Redacted(req.path + query));
 }
 
 // An integer parameter within min..max.

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "apps/devserver/LoopbackServer.h"
 #include "engine/audio/VoiceSdk.h"
 #include "engine/core/Hex.h"
 
@@ -71,6 +72,7 @@ bool VoiceCloud::Start(const std::string& bind, int port, std::string& error) {
     bind_ = bind;
     server_ = std::make_unique<httplib::Server>();
     server_->set_keep_alive_timeout(1);
+    server_->set_read_timeout(LoopbackServer::IDLE_READ_SECONDS, 0);  // idle connections are let go soon
     server_->set_payload_max_length(options_.maxFileBytes + 1);
     // Every request: count it, check its authentication, then run `handle`.
     auto guarded = [this](auto handle) {

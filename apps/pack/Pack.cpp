@@ -22,6 +22,7 @@
 #include "engine/assets/AssetKindRegistry.h"
 #include "engine/assets/BundleFormat.h"
 #include "engine/assets/Texture.h"
+#include "engine/core/BoundedJson.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Compression.h"
 #include "engine/core/Files.h"
@@ -540,7 +541,7 @@ PackResult Pack(const PackOptions& options, const ProgressFn& progress) {
             }
         }
         if (n == "builder.json") {
-            auto j = nlohmann::ordered_json::parse(bytes.begin(), bytes.end(), nullptr, false);
+            auto j = engine::ParseBoundedJson<nlohmann::ordered_json>(bytes.begin(), bytes.end());
             if (j.is_discarded() || !j.is_object()) {
                 errors.push_back(n + ": not a JSON object");
                 continue;

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "apps/player/StopSignals.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/Microphone.h"
 #include "engine/core/Engine.h"
@@ -45,6 +46,7 @@ namespace Marrowby::Player {
 
 namespace {
 std::atomic<bool> interrupted{false};
+std::atomic<StopSignals*> stopSignals{nullptr};
 
 std::string DefaultDataRoot() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -323,15 +325,21 @@ int Run(const Options& options) {
     engine::lua::ClearStopRequest();
     engine::lua::ResetScriptErrorCount();
     // A stop signal also stops a script that is running right now (one that never returns
-    // would otherwise keep the frame loop from ever seeing the flag).
-    std::signal(SIGINT, [](int) {
+    // would otherwise keep the frame loop from ever seeing the flag); a second one, or the first
+    // after its grace period, ends host code that never returns.
+    StopSignals signals;
+    stopSignals = &signals;
+    auto onSignal = [](int signo) {
+        StopSignals* s = stopSignals.load();
+        if (s && !s->Notify(signo)) return;
         interrupted = true;
         engine::lua::RequestStop();
-    });
-    std::signal(SIGTERM, [](int) {
-        interrupted = true;
-        engine::lua::RequestStop();
-    });
+    };
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    struct Forget {
+        ~Forget() { stopSignals = nullptr; }
+    } forget;
 
     auto nextFrame = std::chrono::steady_clock::now();
     for (int64_t frame = 0; options.frames < 0 || frame < options.frames; ++frame) {

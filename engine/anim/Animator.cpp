@@ -468,12 +468,18 @@ bool Animator::FireEvents(const AnimationClip& clip, double from, double to, boo
         if (hi <= lo && !fresh) return true;
         return window(lo, hi, fresh);
     }
+    // Cycles are counted in integers: a double cycle index past 2^53 no longer moves on ++.
+    // Only the last MAX_EVENT_CYCLES loops of a huge step fire their events.
     double firstCycle = std::floor(from / len), lastCycle = std::floor(to / len);
-    if (lastCycle - firstCycle > MAX_EVENT_CYCLES) firstCycle = lastCycle - MAX_EVENT_CYCLES;
-    for (double k = firstCycle; k <= lastCycle; ++k) {
-        bool first = k == firstCycle;
-        double lo = first ? std::max(from - k * len, 0.0) : 0.0;
-        double hi = std::min(to - k * len, len);
+    double span = lastCycle - firstCycle;
+    if (!std::isfinite(span)) return true;
+    int64_t cycles = span > MAX_EVENT_CYCLES ? MAX_EVENT_CYCLES + 1 : static_cast<int64_t>(span) + 1;
+    bool skipped = span > MAX_EVENT_CYCLES;
+    double fromPhase = from - firstCycle * len, toPhase = to - lastCycle * len;
+    for (int64_t i = 0; i < cycles; ++i) {
+        bool first = i == 0 && !skipped, last = i == cycles - 1;
+        double lo = first ? std::clamp(fromPhase, 0.0, len) : 0.0;
+        double hi = last ? std::clamp(toPhase, 0.0, len) : len;
         if (!window(lo, hi, !first || fresh)) return false;
     }
     return true;

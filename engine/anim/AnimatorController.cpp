@@ -8,6 +8,7 @@
 
 #include "engine/anim/CurveField.h"
 #include "engine/assets/AssetKindRegistry.h"
+#include "engine/core/BoundedJson.h"
 
 namespace engine {
 
@@ -149,7 +150,8 @@ private:
             if (!Text(c, "name", clip->name, where, true) || !Number(c, "length", clip->length, where) ||
                 !Bool(c, "loop", clip->loop, where))
                 return false;
-            if (!(clip->length > 0)) return Bad(where + ": \"length\" must be above 0");
+            if (!(clip->length >= AnimationClip::MIN_LENGTH) || !std::isfinite(clip->length))
+                return Bad(where + ": \"length\" must be at least 0.001 s and finite");
             for (const auto& other : d.clips)
                 if (other->name == clip->name) return Bad(where + ": clip \"" + clip->name + "\" repeats a name");
             const json* curves = List(c, "curves", where, ok);
@@ -310,7 +312,7 @@ private:
 }  // namespace
 
 std::optional<AnimatorControllerData> ParseAnimatorController(std::span<const uint8_t> bytes, std::string* error) {
-    json root = json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    json root = engine::ParseBoundedJson<json>(bytes.begin(), bytes.end());
     if (root.is_discarded()) {
         if (error) *error = "the controller is not valid JSON";
         return std::nullopt;

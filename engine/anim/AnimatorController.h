@@ -81,8 +81,11 @@ struct AnimationEvent {
 };
 
 struct AnimationClip {
+    // Shorter clips are refused: a loop of a few nanoseconds would ask for billions of cycles of
+    // events in one frame.
+    static constexpr float MIN_LENGTH = 0.001f;
     std::string name;
-    float length = 1;  // seconds, above 0
+    float length = 1;  // seconds, at least MIN_LENGTH
     bool loop = false;
     std::vector<ClipCurve> curves;
     std::vector<AnimationEvent> events;  // in time order

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetKindRegistry.h"
+#include "engine/core/BoundedJson.h"
 
 namespace engine {
 
@@ -392,7 +393,7 @@ std::shared_ptr<SkeletonModel> Parse(const Json& root) {
 }  // namespace
 
 std::shared_ptr<SkeletonModel> ParseSkeletonJson(std::string_view text, std::string& error) {
-    Json root = Json::parse(text.begin(), text.end(), nullptr, false);
+    Json root = engine::ParseBoundedJson<Json>(text.begin(), text.end());
     if (root.is_discarded()) {
         error = "skeleton: not valid JSON";
         return nullptr;

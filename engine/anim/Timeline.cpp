@@ -9,6 +9,7 @@
 
 #include "engine/assets/AssetKindRegistry.h"
 #include "engine/assets/Template.h"
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -245,7 +246,7 @@ std::vector<std::string> TrackTypes::Names() {
 }
 
 std::optional<TimelineData> ParseTimeline(std::span<const uint8_t> bytes, std::string* error) {
-    json root = json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    json root = engine::ParseBoundedJson<json>(bytes.begin(), bytes.end());
     if (root.is_discarded()) {
         if (error) *error = "the timeline is not valid JSON";
         return std::nullopt;

@@ -186,7 +186,14 @@ void Tween::Restart() {
 }
 
 void Tween::Complete(bool withCallbacks) {
-    if (killed_ || parent_ || complete_ || TargetGone()) return;
+    // A callback fired while completing may complete (or kill with completing) again: that
+    // would run the same callbacks recursively.
+    if (killed_ || parent_ || complete_ || completing_ || TargetGone()) return;
+    completing_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{completing_};
     if (!started_) {
         // Startup needs the real start values first.
         GotoElapsed(delay_, false);
@@ -404,6 +411,9 @@ void Sequence::Adopt(const std::shared_ptr<Tween>& tween) {
     if (tween->killed_) throw std::invalid_argument("the tween was killed");
     if (tween->parent_) throw std::invalid_argument("the tween is already in a sequence");
     if (tween->started_) throw std::invalid_argument("the tween already started");
+    if (tween->nesting_ + 1 > MAX_NESTING)
+        throw std::invalid_argument("sequences nest at most " + std::to_string(MAX_NESTING) + " deep");
+    nesting_ = std::max(nesting_, tween->nesting_ + 1);
     if (tween->inManager_) ++State().departures;
     tween->parent_ = this;
     tween->paused_ = false;
@@ -491,12 +501,16 @@ void Sequence::Apply(double eased, int loop) {
         lastLoop_ = loop;
     }
     std::shared_ptr<Tween> keep = shared_from_this();  // a callback may drop the last owner
-    if (time >= lastTime_) {
+    // Taken as reached before the callbacks run: one that moves this sequence (completes it)
+    // does not meet itself again.
+    const double from = lastTime_;
+    lastTime_ = time;
+    if (time >= from) {
         for (size_t i = 0; i < items_.size() && !killed_; ++i) {
             Item& item = items_[i];
             if (item.tween) {
                 item.tween->GotoElapsed(time - item.start, FiringCallbacks());
-            } else if (FiringCallbacks() && item.start > lastTime_ && item.start <= time) {
+            } else if (FiringCallbacks() && item.start > from && item.start <= time) {
                 if (item.callback && IsActive() && !TargetGone()) item.callback();
             }
         }
@@ -505,12 +519,11 @@ void Sequence::Apply(double eased, int loop) {
             Item& item = items_[i];
             if (item.tween) {
                 item.tween->GotoElapsed(std::max(time - item.start, 0.0), FiringCallbacks());
-            } else if (FiringCallbacks() && item.start >= time && item.start < lastTime_) {
+            } else if (FiringCallbacks() && item.start >= time && item.start < from) {
                 if (item.callback && IsActive() && !TargetGone()) item.callback();
             }
         }
     }
-    lastTime_ = time;
 }
 
 // ---- manager -----------------------------------------------------------------------------------

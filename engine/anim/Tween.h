@@ -138,6 +138,7 @@ private:
     bool unscaled_ = false;
     bool paused_ = false;
     bool complete_ = false;
+    bool completing_ = false;  // inside Complete
     bool killed_ = false;
     bool startFired_ = false;
     bool hasTarget_ = false;
@@ -167,6 +168,7 @@ private:
 
     Handle<Object> target_;
     Sequence* parent_ = nullptr;
+    int nesting_ = 0;  // levels of sequences inside this one (0 for a tweener)
     double inverse_ = 0;     // 1 / duration_ ...
     double inverseOf_ = -1;  // ... for this duration
     Extras& More();
@@ -317,9 +319,13 @@ bool ValueTweener<T>::IncrementalLoops() const {
 class Sequence : public Tween {
 public:
     static std::shared_ptr<Sequence> Create();
+    // Deepest nesting of sequences accepted: playing, completing and destroying a sequence walk
+    // its tree recursively, and a chain of thousands would overflow the stack.
+    static constexpr int MAX_NESTING = 64;
 
     // Each refuses (std::invalid_argument) a tween that is killed, started, already in a sequence,
-    // or this sequence itself, and any change once this sequence started or is itself a child.
+    // this sequence itself or a sequence that would nest more than MAX_NESTING deep, and any
+    // change once this sequence started or is itself a child.
     Sequence& Append(const std::shared_ptr<Tween>& tween);      // at the current end
     Sequence& Prepend(const std::shared_ptr<Tween>& tween);     // at 0, moving the rest later
     Sequence& Join(const std::shared_ptr<Tween>& tween);        // with the last appended/joined

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/BoundedJson.h"
+
 namespace engine {
 
 const std::vector<std::string>& AssetBundleManifest::GetAllDependencies(const std::string& bundleName) const {
@@ -26,7 +28,7 @@ std::optional<AssetBundleManifest::DependencyTable> AssetBundleManifest::Parse(s
         if (error) *error = "malformed manifest: " + why;
         return std::nullopt;
     };
-    auto json = nlohmann::json::parse(payload.begin(), payload.end(), nullptr, false);
+    auto json = engine::ParseBoundedJson(payload.begin(), payload.end());
     if (json.is_discarded() || !json.is_object()) return fail("not a JSON object");
     auto bundles = json.find("bundles");
     if (bundles == json.end() || !bundles->is_object()) return fail("no \"bundles\" object");

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/BoundedJson.h"
+
 namespace engine {
 
 namespace {
@@ -70,6 +72,11 @@ std::optional<SpriteShape> DecodeSpritePayload(std::span<const uint8_t> payload,
 
 bool CheckSpriteShape(const SpriteShape& s, int textureWidth, int textureHeight, std::string& error) {
     const Rect& r = s.rect;
+    for (float f : {r.x, r.y, r.width, r.height, s.pivot.x, s.pivot.y, s.border.x, s.border.y, s.border.z, s.border.w})
+        if (!std::isfinite(f)) {
+            error = "sprite rectangle, pivot or border not a finite number";
+            return false;
+        }
     if (r.x < 0 || r.y < 0 || r.width < 0 || r.height < 0 || r.x + r.width > static_cast<float>(textureWidth) ||
         r.y + r.height > static_cast<float>(textureHeight)) {
         error = "sprite rectangle outside its texture";
@@ -84,7 +91,7 @@ bool CheckSpriteShape(const SpriteShape& s, int textureWidth, int textureHeight,
 }
 
 bool ReadSpriteSettings(std::span<const uint8_t> bytes, SpriteShape& shape, std::string& error) {
-    json j = json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    json j = engine::ParseBoundedJson<json>(bytes.begin(), bytes.end());
     if (j.is_discarded() || !j.is_object()) {
         error = "sprite settings must be a JSON object";
         return false;
@@ -214,7 +221,7 @@ std::vector<uint8_t> EncodeAtlasPayload(const std::vector<std::pair<std::string,
 
 std::optional<std::vector<std::pair<std::string, SpriteShape>>> DecodeAtlasPayload(std::span<const uint8_t> payload,
                                                                                    std::string& error) {
-    json j = json::parse(payload.begin(), payload.end(), nullptr, false);
+    json j = engine::ParseBoundedJson<json>(payload.begin(), payload.end());
     auto fail = [&](std::string why) {
         error = "malformed sprite atlas: " + why;
         return std::nullopt;

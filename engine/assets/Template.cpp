@@ -1,5 +1,6 @@
 #include "engine/assets/Template.h"
 
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Layers.h"
 
 #include <algorithm>
@@ -279,7 +280,7 @@ std::optional<TemplateData> ParseTemplate(std::span<const uint8_t> payload, std:
     auto warn = [&](const std::string& text) {
         if (warnings) warnings->push_back(text);
     };
-    json root = json::parse(payload.begin(), payload.end(), nullptr, false);
+    json root = engine::ParseBoundedJson<json>(payload.begin(), payload.end(), nullptr, TEMPLATE_JSON_LIMITS);
     if (root.is_discarded() || !root.is_object()) return fail("not a JSON object");
     auto format = root.find("format");
     if (format == root.end() || !format->is_number_integer() || format->get<int64_t>() != 1) return fail("unknown format");

@@ -20,6 +20,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/assets/Asset.h"
+#include "engine/core/BoundedJson.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
@@ -31,6 +32,9 @@ class SceneObject;
 // Deepest nesting a template may have (the root is level 1). Trees of real content stay far
 // below it; deeper ones come from damaged or hostile files and are refused.
 inline constexpr int32_t MAX_TEMPLATE_DEPTH = 1024;
+// The JSON nesting such a tree takes (an object and its "children" list per level), with room
+// left so that the tree's own depth check is the one that refuses it.
+inline constexpr JsonLimits TEMPLATE_JSON_LIMITS{.maxDepth = 2 * MAX_TEMPLATE_DEPTH + 16};
 
 struct TemplateAssetRef {
     std::string bundle;

@@ -1,5 +1,6 @@
 #include "engine/assets/TemplateCompiler.h"
 
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Layers.h"
 
 #include <algorithm>
@@ -23,7 +24,7 @@ public:
         : self_(self), content_(content), error_(error) {}
 
     bool Compile() {
-        json root = json::parse(self_.bytes.begin(), self_.bytes.end(), nullptr, false);
+        json root = engine::ParseBoundedJson<json>(self_.bytes.begin(), self_.bytes.end(), nullptr, TEMPLATE_JSON_LIMITS);
         if (root.is_discarded()) return Fail("not valid JSON");
         if (!root.is_object()) return Fail("the template must be a JSON object");
         std::string stem = self_.name.substr(self_.name.rfind('/') + 1);

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "engine/assets/AssetKindRegistry.h"
+#include "engine/core/BoundedJson.h"
 #include "engine/assets/ByteAssets.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDecoders.h"
@@ -88,7 +89,7 @@ bool CompileCueSheet(const PackSource& src, PackContext& out, std::string& error
         error = std::string("cue sheet folder without ") + CUE_LIST;
         return false;
     }
-    nlohmann::json json = nlohmann::json::parse(list->second->begin(), list->second->end(), nullptr, false);
+    nlohmann::json json = engine::ParseBoundedJson(list->second->begin(), list->second->end());
     if (!json.is_object() || !json.contains("cues") || !json["cues"].is_array()) {
         error = std::string(CUE_LIST) + ": expected an object with an array \"cues\"";
         return false;

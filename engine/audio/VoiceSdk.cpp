@@ -14,6 +14,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/Microphone.h"
 #include "engine/core/AsyncOperation.h"
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/Hex.h"
@@ -229,7 +230,7 @@ int HttpFailure(const WebRequest& http) {
 
 // A text field of a JSON answer; none when the answer is not such an object.
 std::optional<std::string> JsonText(const WebRequest& http, const char* field) {
-    auto json = nlohmann::json::parse(http.Data().begin(), http.Data().end(), nullptr, false);
+    auto json = engine::ParseBoundedJson(http.Data().begin(), http.Data().end());
     if (!json.is_object() || !json.contains(field) || !json[field].is_string()) return std::nullopt;
     return json[field].get<std::string>();
 }

@@ -41,9 +41,14 @@ void Engine::Shutdown() {
     if (!inst) return;
     // A hook may make a subsystem register its own hook for the first time: index, don't iterate.
     auto& hooks = ResetHooks();
+    // One hook failing (out of memory at shutdown) is logged; the others still run.
     for (size_t i = 0; i < hooks.size(); ++i) {
-        auto hook = hooks[i];
-        hook();
+        try {
+            auto hook = hooks[i];
+            hook();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("shutdown: a subsystem's reset failed: ") + e.what());
+        }
     }
     Workers::Drain();
     inst->Teardown();

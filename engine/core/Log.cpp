@@ -1,6 +1,8 @@
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 #include <mutex>
 #include <vector>
 
@@ -34,6 +36,18 @@ int nextSinkId = 1;
 namespace Log {
 
 void Write(LogLevel level, std::string_view text) {
+    std::string safe;
+    if (text.size() > MAX_LINE_BYTES || text.find('\0') != std::string_view::npos) {
+        size_t keep = std::min(text.size(), MAX_LINE_BYTES);
+        // Not inside a UTF-8 sequence: continuation bytes are 10xxxxxx.
+        while (keep < text.size() && keep > 0 && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80) --keep;
+        for (char c : text.substr(0, keep)) {
+            if (c == '\0') safe += "\\0";
+            else safe += c;
+        }
+        if (keep < text.size()) safe += " ... (" + std::to_string(text.size() - keep) + " more bytes)";
+        text = safe;
+    }
     std::lock_guard lock(SinkMutex());
     for (auto& entry : Sinks()) entry.sink(level, text);
 }

@@ -14,6 +14,10 @@ const char* LogLevelName(LogLevel level);
 using LogSink = std::function<void(LogLevel, std::string_view)>;
 
 namespace Log {
+// Longest text one line carries, in bytes; the rest is cut with a note of how much was left out.
+inline constexpr size_t MAX_LINE_BYTES = 64 * 1024;
+// Hands `text` to every sink, with each NUL written as "\0" (a sink writing C strings would end
+// the line there) and cut to MAX_LINE_BYTES.
 void Write(LogLevel level, std::string_view text);
 inline void Info(std::string_view text) { Write(LogLevel::Info, text); }
 inline void Warning(std::string_view text) { Write(LogLevel::Warning, text); }

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "engine/core/Engine.h"
@@ -151,6 +152,11 @@ std::optional<Settings::Value> Settings::Get(const std::string& key) {
 }
 
 bool Settings::Set(const std::string& key, const Value& value) {
+    // SQLite stores NaN as NULL and reads it back as 0.0: such a number is refused, not altered.
+    if (const double* d = std::get_if<double>(&value); d && !std::isfinite(*d)) {
+        Log::Warning("settings: \"" + key + "\" refused: the number is not finite");
+        return false;
+    }
     return Run("INSERT INTO settings(key, kind, value) VALUES(?1, ?2, ?3) "
                "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
                &key, &value, "writing a setting");

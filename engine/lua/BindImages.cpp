@@ -1,6 +1,7 @@
 // Assets, textures, sprites and images as scripts see them.
 #include <charconv>
 
+#include "engine/assets/SpriteImport.h"
 #include "engine/assets/Texture.h"
 #include "engine/render/ImageEncoder.h"
 #include "engine/render/RenderTexture.h"
@@ -77,7 +78,13 @@ void BindImages(State& lua) {
                         [](RenderTexture* rt) { RenderTexture::SetActive(rt); });
     Class<Sprite, Asset>(lua, "engine.Sprite")
         .Function("Create", [](Texture2D* tex, Rect rect, std::optional<Vector2> pivot, std::optional<Vector4> border) {
-            return Sprite::Create(tex, rect, pivot.value_or(Vector2(0.5f, 0.5f)), border.value_or(Vector4()));
+            // The checks content gets from the content tool and the bundle reader.
+            SpriteShape shape{rect, pivot.value_or(Vector2(0.5f, 0.5f)), border.value_or(Vector4())};
+            std::string error;
+            if (!tex) throw std::runtime_error("engine.Sprite.Create: no texture");
+            if (!CheckSpriteShape(shape, tex->Width(), tex->Height(), error))
+                throw std::runtime_error("engine.Sprite.Create: " + error);
+            return Sprite::Create(tex, shape.rect, shape.pivot, shape.border);
         })
         .Property("texture", &Sprite::GetTexture)
         .Property("rect", &Sprite::GetRect)

@@ -210,6 +210,10 @@ struct Stack<std::vector<uint8_t>> {
 // Values nest at most JSON_MAX_DEPTH levels either way (a deeper table is refused; a deeper JSON
 // value is pushed with nil in its place, logged).
 inline constexpr int JSON_MAX_DEPTH = 200;
+// And one conversion from Lua takes at most this many values and bytes of strings and keys (a
+// script's error beyond), so a small table cannot stand for an exponential document.
+inline constexpr size_t JSON_MAX_NODES = 1'000'000;
+inline constexpr size_t JSON_MAX_TEXT_BYTES = size_t{64} << 20;
 void PushJson(lua_State* L, const nlohmann::json& value);
 nlohmann::json GetJson(lua_State* L, int idx);
 template <>

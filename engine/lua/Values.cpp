@@ -54,8 +54,17 @@ void PushJsonAt(lua_State* L, const nlohmann::json& v, int depth) {
     }
 }
 
-nlohmann::json GetJsonAt(lua_State* L, int idx, int argIdx, int depth) {
+// What one conversion has used of its budget (JSON_MAX_NODES, JSON_MAX_TEXT_BYTES): a table
+// that holds itself twice per level doubles the work with every level however shallow it is.
+struct JsonBudget {
+    size_t nodes = 0;
+    size_t bytes = 0;
+};
+
+nlohmann::json GetJsonAt(lua_State* L, int idx, int argIdx, int depth, JsonBudget& budget) {
     idx = lua_absindex(L, idx);
+    if (++budget.nodes > JSON_MAX_NODES)
+        ArgErrorDetail(L, argIdx, "value too large for JSON (more than " + std::to_string(JSON_MAX_NODES) + " values)");
     switch (lua_type(L, idx)) {
     case LUA_TNIL:
     case LUA_TNONE: return nullptr;
@@ -67,6 +76,10 @@ nlohmann::json GetJsonAt(lua_State* L, int idx, int argIdx, int depth) {
     case LUA_TSTRING: {
         size_t len = 0;
         const char* s = lua_tolstring(L, idx, &len);
+        budget.bytes += len;
+        if (budget.bytes > JSON_MAX_TEXT_BYTES)
+            ArgErrorDetail(L, argIdx, "value too large for JSON (more than " + std::to_string(JSON_MAX_TEXT_BYTES) +
+                                          " bytes of text)");
         return std::string(s, len);
     }
     case LUA_TLIGHTUSERDATA:
@@ -89,7 +102,7 @@ nlohmann::json GetJsonAt(lua_State* L, int idx, int argIdx, int depth) {
             nlohmann::json arr = nlohmann::json::array();
             for (lua_Integer i = 1; i <= n; ++i) {
                 lua_rawgeti(L, idx, i);
-                arr.push_back(GetJsonAt(L, -1, argIdx, depth + 1));
+                arr.push_back(GetJsonAt(L, -1, argIdx, depth + 1, budget));
                 lua_pop(L, 1);
             }
             return arr;
@@ -109,7 +122,8 @@ nlohmann::json GetJsonAt(lua_State* L, int idx, int argIdx, int depth) {
             } else {
                 ArgErrorDetail(L, argIdx, std::string("JSON keys must be strings or numbers, got ") + luaL_typename(L, -2));
             }
-            obj[key] = GetJsonAt(L, -1, argIdx, depth + 1);
+            budget.bytes += key.size();
+            obj[key] = GetJsonAt(L, -1, argIdx, depth + 1, budget);
             lua_pop(L, 1);
         }
         return obj;
@@ -134,7 +148,10 @@ void PushJson(lua_State* L, const nlohmann::json& value) {
     else PushJsonAt(L, value, 0);
 }
 
-nlohmann::json GetJson(lua_State* L, int idx) { return GetJsonAt(L, idx, lua_absindex(L, idx), 0); }
+nlohmann::json GetJson(lua_State* L, int idx) {
+    JsonBudget budget;
+    return GetJsonAt(L, idx, lua_absindex(L, idx), 0, budget);
+}
 
 // ---- callbacks --------------------------------------------------------------------------------
 

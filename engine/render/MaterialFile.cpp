@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/BoundedJson.h"
+
 namespace engine {
 
 namespace {
@@ -39,7 +41,7 @@ json Numbers(std::initializer_list<float> values) {
 }  // namespace
 
 bool CompileMaterialFile(const PackSource& source, PackContext& content, std::string& error) {
-    json j = json::parse(source.bytes.begin(), source.bytes.end(), nullptr, false);
+    json j = engine::ParseBoundedJson<json>(source.bytes.begin(), source.bytes.end());
     if (j.is_discarded() || !j.is_object()) {
         error = "a material file must be a JSON object";
         return false;
@@ -115,7 +117,7 @@ std::vector<uint8_t> EncodeMaterialPayload(const MaterialData& data) {
 }
 
 std::optional<MaterialData> DecodeMaterialPayload(std::span<const uint8_t> payload, std::string& error) {
-    json j = json::parse(payload.begin(), payload.end(), nullptr, false);
+    json j = engine::ParseBoundedJson<json>(payload.begin(), payload.end());
     auto fail = [&](const std::string& why) {
         error = "malformed material: " + why;
         return std::nullopt;

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 
@@ -26,6 +27,8 @@ float Finite(float v, float fallback = 0) { return std::isfinite(v) ? v : fallba
 struct ParticleSystems {
     std::vector<Handle<ParticleSystem>> running;
     bool hooked = false;
+    int64_t workFrame = -1;  // the frame workLeft belongs to
+    int64_t workLeft = 0;
 };
 
 ParticleSystems& Systems() {
@@ -33,6 +36,7 @@ ParticleSystems& Systems() {
     static bool resetHooked = (Engine::AddResetHook([] {
         systems.running.clear();
         systems.hooked = false;
+        systems.workFrame = -1;
     }), true);
     (void)resetHooked;
     return systems;
@@ -130,7 +134,25 @@ void ParticleSystem::Simulate(float seconds) {
     if (!(seconds > 0)) return;
     int steps = static_cast<int>(std::ceil(seconds / kMaxStep));
     float dt = seconds / static_cast<float>(steps);
-    for (int i = 0; i < steps; ++i) Advance(dt);
+    ParticleSystems& systems = Systems();
+    if (systems.workFrame != Time::FrameCount()) {
+        systems.workFrame = Time::FrameCount();
+        systems.workLeft = MAX_WORK_PER_FRAME;
+    }
+    const int64_t budget = std::min(MAX_WORK_PER_CALL, systems.workLeft);
+    int64_t used = 0;
+    int done = 0;
+    for (; done < steps && used < budget; ++done) {
+        Advance(dt);
+        used += static_cast<int64_t>(particles_.size()) + 1;
+    }
+    systems.workLeft -= std::min(used, systems.workLeft);
+    if (done < steps) {
+        SceneObject* object = GetSceneObject();
+        Log::Warning("particles " + (object ? "\"" + object->GetName() + "\" " : std::string()) + "simulated " +
+                     std::to_string(done) + " of " + std::to_string(steps) +
+                     " steps: the rest is past the work budget of one call or frame");
+    }
 }
 
 void ParticleSystem::Step(float dt) {

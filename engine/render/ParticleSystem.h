@@ -204,6 +204,12 @@ public:
     static constexpr int MAX_POOL = 100000;
     // Most seconds one Simulate (a frame, a prewarm) runs.
     static constexpr float MAX_SIMULATED = 600;
+    // Work budgets, in particle updates (each step costs its live particles, at least one): one
+    // Simulate (a frame's step, a prewarm, a script's call) and all systems in one frame. What
+    // lies past them is not simulated, with a warning: a prewarm of ten minutes of 100,000
+    // particles would otherwise freeze the player for a minute.
+    static constexpr int64_t MAX_WORK_PER_CALL = 20'000'000;
+    static constexpr int64_t MAX_WORK_PER_FRAME = 40'000'000;
 
     float duration = 5;
     bool loop = true;
@@ -241,7 +247,8 @@ public:
     // Emits `count` particles now (within the pool's room), whether playing or not.
     void Emit(int count);
     // Advances the system by `seconds` of its own time (as frames do, but at once), in steps of
-    // at most 1/32 s, at most MAX_SIMULATED seconds. Tests and prewarm use it.
+    // at most 1/32 s, at most MAX_SIMULATED seconds and within the work budgets. Tests and
+    // prewarm use it.
     void Simulate(float seconds);
 
     bool IsPlaying() const { return state_ == State::Playing; }

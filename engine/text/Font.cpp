@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <unordered_set>
 
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -286,7 +287,7 @@ AssetKindInfo FontKind() {
         nlohmann::json header = {{"face", 0}, {"fallbacks", nlohmann::json::array()}};
         int face = 0;
         if (src.settings) {
-            auto settings = nlohmann::json::parse(src.settings->begin(), src.settings->end(), nullptr, false);
+            auto settings = engine::ParseBoundedJson(src.settings->begin(), src.settings->end());
             if (settings.is_discarded() || !settings.is_object()) {
                 error = "font settings: not a JSON object";
                 return false;
@@ -349,7 +350,7 @@ AssetKindInfo FontKind() {
             error = "malformed font";
             return nullptr;
         }
-        auto header = nlohmann::json::parse(payload.begin() + 4, payload.begin() + 4 + n, nullptr, false);
+        auto header = engine::ParseBoundedJson(payload.begin() + 4, payload.begin() + 4 + n);
         FontPayload p;
         if (header.is_discarded() || !header.is_object() || !header.value("face", nlohmann::json(0)).is_number_integer()) {
             error = "malformed font";

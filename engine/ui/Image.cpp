@@ -12,7 +12,9 @@ namespace engine {
 namespace {
 
 // Most quads one tiled image makes; smaller tiles are drawn larger so the mesh stays bounded.
-constexpr float kMaxTiles = 10000;
+// Rows and columns of a tiled area, each: past them the tiles grow to fit.
+constexpr int kMaxTileRows = 100;
+constexpr int kMaxTileColumns = 100;
 constexpr float kPi = 3.14159265358979f;
 
 float Lerp(float a, float b, float t) { return a + (b - a) * t; }
@@ -93,20 +95,30 @@ void AddSector(Mesh& mesh, const Square& sq, Vector2 centre, float startDeg, flo
 // bottom-left corner; the last row and column are cut, and so is their texture rectangle (the
 // sprite may sit in an atlas: no wrapping). A tile size of 0 stretches one copy instead.
 void AddTiles(Mesh& mesh, Rect area, Rect uv, float tileW, float tileH, Color c) {
-    if (area.width <= 0 || area.height <= 0) return;
+    if (!(area.width > 0) || !(area.height > 0) || !std::isfinite(area.width) || !std::isfinite(area.height)) return;
     if (!(tileW > 0)) tileW = area.width;
     if (!(tileH > 0)) tileH = area.height;
-    float tiles = std::ceil(area.width / tileW) * std::ceil(area.height / tileH);
-    if (tiles > kMaxTiles) {
-        float grow = std::sqrt(tiles / kMaxTiles);
-        tileW *= grow;
-        tileH *= grow;
-    }
-    for (float y = area.y; y < area.y + area.height - 1e-4f; y += tileH) {
-        float y1 = std::min(y + tileH, area.y + area.height);
-        for (float x = area.x; x < area.x + area.width - 1e-4f; x += tileW) {
-            float x1 = std::min(x + tileW, area.x + area.width);
-            AddQuad(mesh, x, y, x1, y1, uv.x, uv.y, uv.x + uv.width * (x1 - x) / tileW, uv.y + uv.height * (y1 - y) / tileH, c);
+    // Counted in integers (a float step below one ulp never ends); a cut below 1e-4 is dropped.
+    auto count = [](float length, float& tile, int cap) {
+        double n = std::ceil((static_cast<double>(length) - 1e-4) / tile);
+        if (!(n >= 1)) return 1;
+        if (n > cap) {
+            tile = length / static_cast<float>(cap);
+            return cap;
+        }
+        return static_cast<int>(n);
+    };
+    const int columns = count(area.width, tileW, kMaxTileColumns);
+    const int rows = count(area.height, tileH, kMaxTileRows);
+    const float right = area.x + area.width, top = area.y + area.height;
+    for (int j = 0; j < rows; ++j) {
+        float y = area.y + static_cast<float>(j) * tileH;
+        float y1 = j == rows - 1 ? top : std::min(y + tileH, top);
+        for (int i = 0; i < columns; ++i) {
+            float x = area.x + static_cast<float>(i) * tileW;
+            float x1 = i == columns - 1 ? right : std::min(x + tileW, right);
+            AddQuad(mesh, x, y, x1, y1, uv.x, uv.y, uv.x + uv.width * std::min((x1 - x) / tileW, 1.0f),
+                    uv.y + uv.height * std::min((y1 - y) / tileH, 1.0f), c);
         }
     }
 }

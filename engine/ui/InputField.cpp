@@ -68,10 +68,18 @@ void InputField::SetLineType(InputLineType t) {
 }
 
 char32_t InputField::ContentValidate(const std::u16string& text, size_t at, char32_t c) const {
+    SingleCharacters has;
+    has.minus = text.find(u'-') != std::u16string::npos;
+    has.dot = text.find(u'.') != std::u16string::npos;
+    has.at = text.find(u'@') != std::u16string::npos;
+    return ContentValidate(text, at, c, has);
+}
+
+char32_t InputField::ContentValidate(const std::u16string& text, size_t at, char32_t c, const SingleCharacters& has) const {
     if (c == '\n' && GetLineType() == InputLineType::SingleLine) return 0;
     if (c < 0x20 && c != '\n') return 0;  // other control characters never enter the text
     if (c == 0x7F) return 0;
-    bool hasMinus = text.find(u'-') != std::u16string::npos;
+    const bool hasMinus = has.minus;
     switch (contentType_) {
         case InputContentType::Standard:
         case InputContentType::Password: return c;
@@ -83,7 +91,7 @@ char32_t InputField::ContentValidate(const std::u16string& text, size_t at, char
         case InputContentType::Decimal:
             if (IsDigit(c)) return at == 0 && hasMinus ? 0 : c;
             if (c == '-') return at == 0 && !hasMinus ? c : 0;
-            if (c == '.') return text.find(u'.') == std::u16string::npos && !(at == 0 && hasMinus) ? c : 0;
+            if (c == '.') return !has.dot && !(at == 0 && hasMinus) ? c : 0;
             return 0;
         case InputContentType::Alphanumeric:
             return IsAsciiLetter(c) || IsDigit(c) ? c : 0;
@@ -100,7 +108,7 @@ char32_t InputField::ContentValidate(const std::u16string& text, size_t at, char
         }
         case InputContentType::Email: {
             if (IsAsciiLetter(c) || IsDigit(c)) return c;
-            if (c == '@') return text.find(u'@') == std::u16string::npos ? c : 0;
+            if (c == '@') return !has.at ? c : 0;
             if (c == '.') {
                 bool doubled = (at > 0 && text[at - 1] == u'.') || (at < text.size() && text[at] == u'.');
                 return at > 0 && !doubled ? c : 0;
@@ -113,12 +121,14 @@ char32_t InputField::ContentValidate(const std::u16string& text, size_t at, char
 
 void InputField::Assign(const std::string& text, bool notify) {
     std::u16string kept;
+    SingleCharacters has;
     for (char32_t c : CodePoints(text)) {
-        char32_t v = ContentValidate(kept, kept.size(), c);
+        char32_t v = ContentValidate(kept, kept.size(), c, has);
         if (!v) continue;
         std::u16string units = Units(v);
         if (characterLimit_ > 0 && kept.size() + units.size() > static_cast<size_t>(characterLimit_)) break;
         kept += units;
+        has.Add(v);
     }
     if (kept == text_) {
         UpdateLabel();

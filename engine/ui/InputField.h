@@ -133,6 +133,17 @@ private:
     bool Append(const std::string& ch);
     // The character the content type makes of `c` at unit position `at` of `text` (0: refused).
     char32_t ContentValidate(const std::u16string& text, size_t at, char32_t c) const;
+    // Which of the characters the content types allow once `text` holds: kept up to date while
+    // a text is built character by character, so each check is constant time.
+    struct SingleCharacters {
+        bool minus = false, dot = false, at = false;
+        void Add(char32_t c) {
+            minus = minus || c == '-';
+            dot = dot || c == '.';
+            at = at || c == '@';
+        }
+    };
+    char32_t ContentValidate(const std::u16string& text, size_t at, char32_t c, const SingleCharacters& has) const;
     void DeleteSelection();
     void Backspace();
     void ForwardDelete();

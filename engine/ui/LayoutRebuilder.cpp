@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -95,32 +97,56 @@ bool HasEnabledController(const RectTransform& rect) {
     return found;
 }
 
+// The walks below keep their own stacks: a chain of thousands of nested groups would overflow
+// the call stack.
+
+// Every active rectangle of the subtree, children before their parent.
 template <class Act>
-void CalculateInputs(RectTransform& rect, const Act& act) {
-    SceneObject* object = rect.GetSceneObject();
-    if (!object || !object->ActiveInHierarchy()) return;
-    for (size_t i = 0; i < object->ChildCount(); ++i)
-        if (RectTransform* child = object->GetChild(i)->GetComponent<RectTransform>()) CalculateInputs(*child, act);
-    LayoutUtility::ForEachEnabled<ILayoutElement>(*object, act);
+void CalculateInputs(RectTransform& root, const Act& act) {
+    struct Frame {
+        SceneObject* object;
+        size_t next;  // the next child to visit
+    };
+    std::vector<Frame> stack;
+    if (SceneObject* o = root.GetSceneObject(); o && o->ActiveInHierarchy()) stack.push_back({o, 0});
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        if (f.next < f.object->ChildCount()) {
+            SceneObject* child = f.object->GetChild(f.next++);
+            if (child->GetComponent<RectTransform>() && child->ActiveInHierarchy()) stack.push_back({child, 0});
+            continue;
+        }
+        SceneObject* done = f.object;
+        stack.pop_back();
+        LayoutUtility::ForEachEnabled<ILayoutElement>(*done, act);
+    }
 }
 
+// Every active rectangle of the subtree, parents before their children.
 template <class Act>
-void Control(RectTransform& rect, const Act& act) {
-    SceneObject* object = rect.GetSceneObject();
-    if (!object || !object->ActiveInHierarchy()) return;
-    // Controllers of their own rectangle first, so the others lay out in the size it gets. Most
-    // objects have no controller: one pass over their components finds that out.
-    bool others = false;
-    LayoutUtility::ForEachEnabled<ILayoutController>(*object, [&](ILayoutController& c) {
-        if (c.ControlsSelf()) act(c);
-        else others = true;
-    });
-    if (others)
-        LayoutUtility::ForEachEnabled<ILayoutController>(*object, [&act](ILayoutController& c) {
-            if (!c.ControlsSelf()) act(c);
+void Control(RectTransform& root, const Act& act) {
+    std::vector<SceneObject*> stack;
+    if (SceneObject* o = root.GetSceneObject(); o && o->ActiveInHierarchy()) stack.push_back(o);
+    while (!stack.empty()) {
+        SceneObject* object = stack.back();
+        stack.pop_back();
+        // Controllers of their own rectangle first, so the others lay out in the size it gets.
+        // Most objects have no controller: one pass over their components finds that out.
+        bool others = false;
+        LayoutUtility::ForEachEnabled<ILayoutController>(*object, [&](ILayoutController& c) {
+            if (c.ControlsSelf()) act(c);
+            else others = true;
         });
-    for (size_t i = 0; i < object->ChildCount(); ++i)
-        if (RectTransform* child = object->GetChild(i)->GetComponent<RectTransform>()) Control(*child, act);
+        if (others)
+            LayoutUtility::ForEachEnabled<ILayoutController>(*object, [&act](ILayoutController& c) {
+                if (!c.ControlsSelf()) act(c);
+            });
+        // Pushed last child first, so the first child is laid out first.
+        for (size_t i = object->ChildCount(); i-- > 0;) {
+            SceneObject* child = object->GetChild(i);
+            if (child->GetComponent<RectTransform>() && child->ActiveInHierarchy()) stack.push_back(child);
+        }
+    }
 }
 
 void Rebuild(RectTransform& root) {
@@ -143,6 +169,7 @@ void Rebuild(RectTransform& root) {
 void RememberAll() {
     auto& state = State();
     std::erase_if(state.controllers, [](const Watched& w) { return !w.component.IsAlive(); });
+    RectTransform::RefreshPass pass;
     for (auto& w : state.controllers) w.seen = Signature(w);
 }
 
@@ -152,36 +179,74 @@ size_t Depth(const SceneObject* object) {
     return depth;
 }
 
+// The layout root of each rectangle, remembered along the way: the rectangles of one deep chain
+// share their walk up instead of each walking it again.
+class RootFinder {
+public:
+    RectTransform* Find(RectTransform* rect) {
+        std::vector<RectTransform*> path;
+        RectTransform* root = rect;
+        for (;;) {
+            if (auto it = known_.find(root); it != known_.end()) {
+                root = it->second;
+                break;
+            }
+            path.push_back(root);
+            RectTransform* parent = root->ParentRect();
+            if (!parent || !parent->GetSceneObject() || !HasEnabledGroup(*parent->GetSceneObject())) break;
+            root = parent;
+        }
+        for (RectTransform* r : path) known_[r] = root;
+        return root;
+    }
+
+private:
+    std::unordered_map<RectTransform*, RectTransform*> known_;
+};
+
+void MarkRoot(RectTransform* root) {
+    auto& state = State();
+    if (!HasEnabledController(*root)) return;
+    for (auto& h : state.dirty)
+        if (h.Get() == root) return;
+    state.dirty.emplace_back(root);
+}
+
 void Step() {
     auto& state = State();
     // Changes the marks did not report: a child added, moved, removed or (de)activated, a
-    // rectangle resized from outside.
-    for (size_t i = 0; i < state.controllers.size(); ++i) {
-        Watched& w = state.controllers[i];
-        Component* c = w.component.Get();
-        if (!c || !c->IsActiveAndEnabled()) continue;
-        if (Signature(w) != w.seen)
-            if (RectTransform* rect = c->GetComponent<RectTransform>()) LayoutRebuilder::MarkLayoutForRebuild(rect);
+    // rectangle resized from outside. Nothing changes a rectangle during the check, so each one
+    // is refreshed once however many share its parent chain.
+    std::vector<RectTransform*> changed;
+    {
+        RectTransform::RefreshPass pass;
+        for (size_t i = 0; i < state.controllers.size(); ++i) {
+            Watched& w = state.controllers[i];
+            Component* c = w.component.Get();
+            if (!c || !c->IsActiveAndEnabled()) continue;
+            if (Signature(w) != w.seen)
+                if (RectTransform* rect = c->GetComponent<RectTransform>(); rect && rect->GetSceneObject())
+                    changed.push_back(rect);
+        }
     }
+    RootFinder finder;
+    for (RectTransform* rect : changed) MarkRoot(finder.Find(rect));
     if (state.dirty.empty()) return;
 
-    std::vector<RectTransform*> roots;
+    std::vector<std::pair<size_t, RectTransform*>> roots;  // (depth, root)
     for (auto& h : state.dirty)
         if (RectTransform* r = h.Get(); r && r->GetSceneObject() && r->GetSceneObject()->ActiveInHierarchy())
-            roots.push_back(r);
+            roots.emplace_back(Depth(r->GetSceneObject()), r);
     state.dirty.clear();
     // Outer roots first; a root inside one just laid out was laid out with it.
-    std::stable_sort(roots.begin(), roots.end(), [](RectTransform* a, RectTransform* b) {
-        return Depth(a->GetSceneObject()) < Depth(b->GetSceneObject());
-    });
-    std::vector<SceneObject*> done;
-    for (RectTransform* root : roots) {
+    std::stable_sort(roots.begin(), roots.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::unordered_set<SceneObject*> done;
+    for (auto& [depth, root] : roots) {
         bool inside = false;
-        for (SceneObject* o = root->GetSceneObject(); o && !inside; o = o->GetParent())
-            inside = std::find(done.begin(), done.end(), o) != done.end();
+        for (SceneObject* o = root->GetSceneObject(); o && !inside; o = o->GetParent()) inside = done.count(o) > 0;
         if (inside) continue;
         Rebuild(*root);
-        done.push_back(root->GetSceneObject());
+        done.insert(root->GetSceneObject());
     }
     RememberAll();
 }
@@ -200,11 +265,7 @@ void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
     auto& state = State();
     // The layout's own writes do not ask for another layout.
     if (state.rebuilding) return;
-    RectTransform* root = LayoutRoot(rect);
-    if (!HasEnabledController(*root)) return;
-    for (auto& h : state.dirty)
-        if (h.Get() == root) return;
-    state.dirty.emplace_back(root);
+    MarkRoot(LayoutRoot(rect));
 }
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {

@@ -129,9 +129,15 @@ void LoopScrollList::Layout(bool fillAll) {
     int first = 0, last = -1;
     if (stride > 0 && totalCount_ > 0) {
         float offset = Offset(), view = ViewLength();
-        first = std::clamp(static_cast<int>(std::floor(offset / stride)), 0, totalCount_ - 1);
-        last = std::clamp(static_cast<int>(std::ceil((offset + view) / stride)) - 1, 0, totalCount_ - 1);
-        if (!std::isfinite(offset) || last < first) last = first - 1;
+        // In doubles, clamped before the conversion: a tiny cell makes quotients past any int.
+        auto index = [this](double v) {
+            return std::isfinite(v) ? static_cast<int>(std::clamp(v, 0.0, double(totalCount_ - 1))) : 0;
+        };
+        first = index(std::floor(double(offset) / stride));
+        last = index(std::ceil((double(offset) + view) / stride) - 1);
+        if (!std::isfinite(offset) || !std::isfinite(view) || last < first) last = first - 1;
+        // A view shows at most MAX_SHOWN_CELLS, whatever the sizes say.
+        last = std::min(last, first + MAX_SHOWN_CELLS - 1);
     }
     // Cells that left the view become spare (or go back to the source).
     for (auto it = shown_.begin(); it != shown_.end();) {

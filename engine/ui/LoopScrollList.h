@@ -52,6 +52,8 @@ struct EnumFieldNames<LoopScrollDirection> {
 class LoopScrollList : public Component {
 public:
     static constexpr const char* kTypeName = "engine.LoopScrollList";
+    // Most cells shown at once: a cell size of 1e-5 in a tall view would ask for millions.
+    static constexpr int MAX_SHOWN_CELLS = 500;
     std::string TypeName() const override { return kTypeName; }
     template <class D>
     static void DescribeFields(D& d) {

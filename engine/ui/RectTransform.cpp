@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
@@ -9,6 +10,9 @@ namespace engine {
 namespace {
 
 uint64_t g_anyChange = 1;
+// The RefreshPass in force (0: none) and the last one handed out.
+uint64_t g_refreshPass = 0;
+uint64_t g_lastRefreshPass = 0;
 
 float& At(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 
@@ -27,11 +31,6 @@ RectTransform* RectTransform::ParentRect() const {
     return parent ? parent->GetComponent<RectTransform>() : nullptr;
 }
 
-RectTransform::Placement RectTransform::Compute() const {
-    RectTransform* parent = ParentRect();
-    return ComputeFrom(parent, parent ? parent->GetRect() : Rect{});
-}
-
 RectTransform::Placement RectTransform::ComputeFrom(const RectTransform* parentRt, const Rect& parentRect) const {
     Placement p;
     p.parentRect = parentRt;
@@ -44,7 +43,24 @@ RectTransform::Placement RectTransform::ComputeFrom(const RectTransform* parentR
     return p;
 }
 
-void RectTransform::Refresh() const { Apply(Compute()); }  // refreshes the parent chain on the way
+RectTransform::RefreshPass::RefreshPass() : outer_(g_refreshPass) { g_refreshPass = ++g_lastRefreshPass; }
+RectTransform::RefreshPass::~RefreshPass() { g_refreshPass = outer_; }
+
+void RectTransform::Refresh() const {
+    // The parent chain first, from the top down and without recursion: a chain thousands deep
+    // would otherwise overflow the stack. Nothing in Apply refreshes again, so one buffer serves.
+    static std::vector<const RectTransform*> chain;
+    chain.clear();
+    for (const RectTransform* r = ParentRect(); r && !(g_refreshPass && r->refreshedInPass_ == g_refreshPass);
+         r = r->ParentRect())
+        chain.push_back(r);
+    for (size_t i = chain.size(); i-- > 0;) {
+        chain[i]->RefreshWithParent(chain[i]->ParentRect());
+        chain[i]->refreshedInPass_ = g_refreshPass;
+    }
+    RefreshWithParent(ParentRect());
+    refreshedInPass_ = g_refreshPass;
+}
 
 void RectTransform::RefreshWithParent(const RectTransform* parent) const {
     Apply(ComputeFrom(parent, parent ? parent->LastRect() : Rect{}));

@@ -76,6 +76,19 @@ public:
     void RefreshWithParent(const RectTransform* parent) const;
     // The rectangle as of the last refresh, without refreshing.
     Rect LastRect() const;
+    // While one lives, a rectangle refreshed once is not refreshed again: for read-only walks
+    // over many rectangles (nothing may change them meanwhile), so a deep chain is walked once
+    // instead of once per rectangle in it.
+    class RefreshPass {
+    public:
+        RefreshPass();
+        ~RefreshPass();
+        RefreshPass(const RefreshPass&) = delete;
+        RefreshPass& operator=(const RefreshPass&) = delete;
+
+    private:
+        uint64_t outer_;
+    };
     // Grows whenever the rectangle or the anchored position changes through this component
     // (a changed parent rectangle included): layout and graphics compare it with what they saw.
     uint64_t ChangeCount() const { return changes_; }
@@ -104,7 +117,6 @@ private:
         Rect parent;
         Vector2 reference;
     };
-    Placement Compute() const;
     Placement ComputeFrom(const RectTransform* parentRect, const Rect& parent) const;
     void Apply(const Placement& now) const;
     void Changed() const;
@@ -124,6 +136,7 @@ private:
     // position (localPosition changed with it) from one that kept the local values.
     mutable Vector2 lastLocal_;
     mutable uint64_t changes_ = 1;
+    mutable uint64_t refreshedInPass_ = 0;
 };
 
 }  // namespace engine

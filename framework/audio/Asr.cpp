@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/net/WebRequest.h"
@@ -39,7 +40,7 @@ engine::Task RecognizeTask(std::shared_ptr<Base::State> state, std::vector<uint8
 
 AsrResponse AsrResponse::FromJson(const std::string& text) {
     AsrResponse out;
-    auto json = nlohmann::json::parse(text, nullptr, false);
+    auto json = engine::ParseBoundedJson(text);
     if (!json.is_object()) return out;
     if (auto it = json.find("err_no"); it != json.end() && it->is_number_integer()) {
         const int64_t v = it->get<int64_t>();

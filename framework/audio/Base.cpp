@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
 #include "engine/net/WebRequest.h"
 #include "framework/boot/BuilderHelper.h"
@@ -89,7 +90,7 @@ engine::Task Base::FetchToken(std::shared_ptr<State> state) {
     co_await std::shared_ptr<engine::AsyncOperation>(request);
     if (request->Error().empty()) {
         // The body carries the token: it is read, never written to the log.
-        auto json = nlohmann::json::parse(request->Text(), nullptr, false);
+        auto json = engine::ParseBoundedJson(request->Text());
         TokenResponse response;
         if (json.is_object() && json.contains("access_token") && json["access_token"].is_string())
             response.access_token = json["access_token"].get<std::string>();

@@ -7,6 +7,7 @@
 
 #include "engine/lua/ComponentClass.h"
 #include "engine/lua/Lua.h"
+#include "engine/lua/ScriptAccess.h"
 #include "framework/audio/Asr.h"
 #include "framework/audio/AudioClipSaver.h"
 #include "framework/audio/BindAudio.h"
@@ -43,9 +44,22 @@ void BindRecording(engine::lua::State& lua) {
 
     Class<LocalAudioSaver>(lua, "Marrowby.LocalAudioSaver")
         .ReadOnlyField("_savePath", &LocalAudioSaver::_savePath)
-        .Method("IsExsitAudioFile", &LocalAudioSaver::IsExsitAudioFile)
-        .Method("FileToBytes", &LocalAudioSaver::FileToBytes)
-        .Method("ByteToFile", &LocalAudioSaver::ByteToFile)
+        // The saver keeps names inside its folder; the scripts' file rule also keeps links in it
+        // from leading to what scripts may not read.
+        .Method("IsExsitAudioFile", [](const LocalAudioSaver& s, const std::string& name) {
+            return engine::lua::ScriptMayUseFile(s._savePath + name, engine::lua::FileAccess::Read) &&
+                   s.IsExsitAudioFile(name);
+        })
+        .Method("FileToBytes", [](const LocalAudioSaver& s, const std::string& name) {
+            engine::lua::ScriptFilePath("Marrowby.LocalAudioSaver:FileToBytes", s._savePath + name,
+                                        engine::lua::FileAccess::Read);
+            return s.FileToBytes(name);
+        })
+        .Method("ByteToFile", [](const LocalAudioSaver& s, const std::string& name, const std::vector<uint8_t>& bytes) {
+            engine::lua::ScriptFilePath("Marrowby.LocalAudioSaver:ByteToFile", s._savePath + name,
+                                        engine::lua::FileAccess::Write);
+            return s.ByteToFile(name, bytes);
+        })
         .Method("DeleteOutOdData", &LocalAudioSaver::DeleteOutOdData);
 
     Class<VoiceTextSaver>(lua, "Marrowby.VoiceTextSaver")

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "engine/lua/ComponentClass.h"
+#include "engine/core/Folders.h"
 #include "engine/lua/Lua.h"
+#include "engine/lua/ScriptAccess.h"
 #include "framework/audio/EnginePollHelper.h"
 #include "framework/audio/UserConfig.h"
 #include "framework/audio/VoiceMessageManager.h"
@@ -46,7 +48,9 @@ void BindVoiceMessage(engine::lua::State& lua) {
         .Method("CancelRecord", &VoiceMessageManager::CancelRecord)
         .Method("UpLoadAudioFile",
                 [](VoiceMessageManager& m, const std::string& file, TextCallback onSuccessed) {
-                    m.UpLoadAudioFile(file, Text(std::move(onSuccessed)));
+                    m.UpLoadAudioFile(engine::lua::ScriptFilePath("Marrowby.VoiceMessageManager:UpLoadAudioFile", file,
+                                                                  engine::lua::FileAccess::Read),
+                                      Text(std::move(onSuccessed)));
                 })
         .Method("AudioConvertToText",
                 [](VoiceMessageManager& m, const std::string& fileId, TextCallback onSuccessed) {
@@ -55,8 +59,20 @@ void BindVoiceMessage(engine::lua::State& lua) {
         .Method("DownloadAudioFile",
                 [](VoiceMessageManager& m, const std::string& fileId, const std::string& savePath,
                    TextCallback onSuccessed) { m.DownloadAudioFile(fileId, savePath, Text(std::move(onSuccessed))); })
-        .Method("PlayAudio", &VoiceMessageManager::PlayAudio)
-        .Method("CopyFileFromAssetsToPersistent", &VoiceMessageManager::CopyFileFromAssetsToPersistent);
+        .Method("PlayAudio",
+                [](VoiceMessageManager& m, const std::string& path) {
+                    m.PlayAudio(engine::lua::ScriptFilePath("Marrowby.VoiceMessageManager:PlayAudio", path,
+                                                            engine::lua::FileAccess::Read));
+                })
+        // The copy reads the install folder and writes the application data folder: both ends
+        // pass the scripts' file rule (the deployment settings are never copied out).
+        .Method("CopyFileFromAssetsToPersistent", [](VoiceMessageManager& m, const std::string& fileName) {
+            constexpr const char* op = "Marrowby.VoiceMessageManager:CopyFileFromAssetsToPersistent";
+            engine::lua::ScriptFilePath(op, engine::Folders::Install() + "/" + fileName, engine::lua::FileAccess::Read);
+            engine::lua::ScriptFilePath(op, engine::Folders::ApplicationData() + "/" + fileName,
+                                        engine::lua::FileAccess::Write);
+            m.CopyFileFromAssetsToPersistent(fileName);
+        });
 
     // The authentication key and buffer stay on the host side: scripts may set a key but not
     // read one back.

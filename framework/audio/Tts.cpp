@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioDecoders.h"
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/net/WebRequest.h"
@@ -70,7 +71,7 @@ engine::Task SynthesisTask(std::shared_ptr<Base::State> state, std::string text,
 
 TtsResponse TtsResponse::FromJson(const std::string& text) {
     TtsResponse out;
-    auto json = nlohmann::json::parse(text, nullptr, false);
+    auto json = engine::ParseBoundedJson(text);
     if (!json.is_object()) {
         // Neither audio nor an error answer: still not a success.
         out.err_no = -1;

@@ -141,7 +141,8 @@ std::string WavUtil::FormatCode(uint32_t code) {
 }
 
 bool WavUtil::Save(const std::string& filename, const engine::AudioClip* clip, bool trim) {
-    if (filename.empty() || filename == "." || filename == ".." || filename.find_first_of("/\\") != std::string::npos) {
+    if (filename.empty() || filename == "." || filename == ".." ||
+        filename.find_first_of(std::string_view("/\\\0", 3)) != std::string::npos) {
         engine::Log::Error("WavUtil.Save: refused file name \"" + filename + "\"");
         return false;
     }

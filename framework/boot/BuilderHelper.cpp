@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -120,7 +121,7 @@ std::optional<nlohmann::json> BuilderHelper::ReadValuesFile(const std::string& p
     if (!in) return std::nullopt;
     std::stringstream text;
     text << in.rdbuf();
-    nlohmann::json values = nlohmann::json::parse(text.str(), nullptr, false);
+    nlohmann::json values = engine::ParseBoundedJson(text.str());
     if (values.is_discarded()) {
         engine::Log::Error("builder values: " + path + " is not valid JSON");
         return std::nullopt;

@@ -53,7 +53,10 @@ uint64_t runGeneration = 0;
 uint64_t checkGeneration = 0;
 bool runActive = false;
 
+bool loopBuilt = false;
+
 detail::DownloadLoop& Loop() {
+    loopBuilt = true;
     static detail::DownloadLoop loop{SRCFixer::Max, SRCFixer::downloadedOffset, SRCFixer::downloadingSize,
                                      SRCFixer::allSize, SRCFixer::downloadErrorHappen, SRCFixer::downloaders,
                                      SRCFixer::needDownLoadList, SRCFixer::Revision, SRCFixer::SavePerCount,
@@ -503,7 +506,9 @@ void SRCFixer::SaveSrc() {
 }
 
 void SRCFixer::Reset() {
-    Loop().Forget();  // queued transfers and their finishes too
+    // Queued transfers and their finishes too. A loop never used is not built here: this runs at
+    // shutdown, where an allocation failure could not be reported.
+    if (loopBuilt) Loop().Forget();
     ++runGeneration;
     runActive = false;
     ++checkGeneration;

@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "engine/core/BoundedJson.h"
+
 namespace Marrowby {
 
 namespace {
@@ -12,7 +14,7 @@ using ordered = nlohmann::ordered_json;
 std::string Dump(const ordered& j) { return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
 
 nlohmann::json ParseObject(const std::string& text) {
-    nlohmann::json j = nlohmann::json::parse(text);
+    nlohmann::json j = engine::ParseBoundedJsonOrThrow(text);
     if (!j.is_object()) throw std::runtime_error("manifest is not a JSON object");
     return j;
 }

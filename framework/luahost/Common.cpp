@@ -1,11 +1,12 @@
 #include "framework/luahost/Common.h"
 
 #include "engine/anim/CurveField.h"
+#include "engine/core/BoundedJson.h"
 
 namespace Marrowby {
 
 engine::AnimationCurve Common::Json2Curve(const std::string& json) {
-    nlohmann::json keys = nlohmann::json::parse(json, nullptr, false);
+    nlohmann::json keys = engine::ParseBoundedJson(json);
     if (keys.is_discarded()) throw std::runtime_error("curve JSON is malformed");
     return JsonData2Curve(keys);
 }

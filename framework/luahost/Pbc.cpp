@@ -26,6 +26,9 @@ Registry& TheRegistry() {
 }
 
 constexpr int kMaxDepth = 64;
+// Values one encode converts: a table listed twice in each of 40 levels stands for 2^40 of them.
+constexpr size_t kMaxValues = 1'000'000;
+size_t valuesLeft = kMaxValues;  // of the encode running now (scripts run on one thread)
 
 const pb::Descriptor* FindType(const std::string& name) {
     const pb::Descriptor* d = TheRegistry().pool.FindMessageTypeByName(name);
@@ -37,6 +40,8 @@ void FillMessage(lua_State* L, int index, pb::Message& msg, int depth);
 
 // Sets one value (at the top of the stack) into a singular field or appends it to a repeated one.
 void SetValue(lua_State* L, pb::Message& msg, const pb::FieldDescriptor* f, bool add, int depth) {
+    if (valuesLeft == 0) throw std::runtime_error("pbc: message too large (more than " + std::to_string(kMaxValues) + " values)");
+    --valuesLeft;
     const pb::Reflection* r = msg.GetReflection();
     auto integer = [&]() -> lua_Integer {
         int isnum = 0;
@@ -115,6 +120,9 @@ void SetValue(lua_State* L, pb::Message& msg, const pb::FieldDescriptor* f, bool
 
 void FillMessage(lua_State* L, int index, pb::Message& msg, int depth) {
     if (depth > kMaxDepth) throw std::runtime_error("pbc: tables nested too deeply");
+    // Each level holds a key, a value and a map's or array's entries on the stack: room for them
+    // is asked for at every level (the interpreter does not check pushes from host code).
+    if (!lua_checkstack(L, 8)) throw std::runtime_error("pbc: tables nested too deeply");
     const pb::Descriptor* d = msg.GetDescriptor();
     lua_pushnil(L);
     while (lua_next(L, index) != 0) {
@@ -250,6 +258,7 @@ int Encode(lua_State* L) {
     return Guard(L, [&] {
         const pb::Descriptor* d = FindType(type);
         std::unique_ptr<pb::Message> msg(TheRegistry().factory.GetPrototype(d)->New());
+        valuesLeft = kMaxValues;
         FillMessage(L, 2, *msg, 0);
         std::string out;
         if (!msg->SerializeToString(&out)) throw std::runtime_error("pbc: cannot encode " + type);

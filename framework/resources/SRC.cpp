@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Log.h"
 #include "framework/boot/HeaderInfo.h"
 #include "framework/boot/DEFINE.h"
@@ -48,7 +49,7 @@ bool FileExists(const std::string& path) {
 void ReadNameMap(std::function<void()> then) {
     STREAMINGASSETS::Get(QENPath::Streaming() + "/" + DEFINE::ABCAST, [then](const std::vector<uint8_t>& bytes) {
         try {
-            ABMap map = nlohmann::json::parse(Text(bytes)).get<ABMap>();
+            ABMap map = engine::ParseBoundedJsonOrThrow(Text(bytes)).get<ABMap>();
             SRC::abStartIndex = map.headInfo.size();  // UTF-8 bytes, not characters
             SRC::abMap = std::move(map);
         } catch (const std::exception& e) {
@@ -121,7 +122,7 @@ void SRC::InitABEnv() {
         // The reference goes back before the text is read, so a broken list pins nothing.
         std::string listText = text->Text();
         ResourceManager::Unload(text);
-        nlohmann::json j = nlohmann::json::parse(listText);
+        nlohmann::json j = engine::ParseBoundedJsonOrThrow(listText);
         HoldAB hold;
         if (j.contains("names") && !j.at("names").is_null()) hold.names = j.at("names").get<std::vector<std::string>>();
         HandleAB(&hold.names);

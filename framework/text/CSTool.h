@@ -101,8 +101,9 @@ struct CSTool {
     // registered ones; a type that is not registered is logged and skipped).
     static void InitStoryRole(engine::SceneObject* role);
 
-    // The persistent-folder path of a chat history file (the checks of SaveChat).
-    static std::string ChatFilePath(const std::string& path);
+    // The persistent-folder path of a chat history file (the checks of SaveChat and GetChat,
+    // the scripts' file rule included); throws when refused.
+    static std::string ChatFilePath(const std::string& path, bool forWriting);
 
     // ---- objects, positions and picking (framework/scene/CSToolTransform.cpp) --------------------
     // Screen points are pixels from the bottom-left corner of the camera's target (the screen for

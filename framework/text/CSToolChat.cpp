@@ -13,6 +13,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Folders.h"
 #include "engine/core/Text.h"
+#include "engine/lua/ScriptAccess.h"
 #include "framework/text/CSTool.h"
 #include "framework/text/TextUnits.h"
 
@@ -84,17 +85,19 @@ const TextPattern& CSTool::richTextRegex_2() {
     return pattern;
 }
 
-std::string CSTool::ChatFilePath(const std::string& path) {
+std::string CSTool::ChatFilePath(const std::string& path, bool forWriting) {
     std::filesystem::path relative(path);
     std::filesystem::path normal = relative.lexically_normal();
     bool escapes = !normal.empty() && *normal.begin() == "..";
     if (path.empty() || relative.has_root_path() || escapes || normal == "." || path.find('\0') != std::string::npos)
         throw std::runtime_error(fmt::format("CSTool: the chat file path \"{0}\" is not inside the persistent folder", path));
-    return engine::Folders::Persistent() + "/" + path;
+    // A link inside the persistent folder must not lead to what scripts may not read.
+    return engine::lua::ScriptFilePath(forWriting ? "CSTool.SaveChat" : "CSTool.GetChat", engine::Folders::Persistent() + "/" + path,
+                                       forWriting ? engine::lua::FileAccess::Write : engine::lua::FileAccess::Read);
 }
 
 void CSTool::SaveChat(const std::string& path, const std::string& context) {
-    std::string target = ChatFilePath(path);
+    std::string target = ChatFilePath(path, true);
     std::error_code ec;
     if (!std::filesystem::is_directory(std::filesystem::path(target).parent_path(), ec))
         throw std::runtime_error(fmt::format("CSTool.SaveChat: cannot write {0}: its folder does not exist", path));
@@ -105,7 +108,7 @@ void CSTool::SaveChat(const std::string& path, const std::string& context) {
 }
 
 std::string CSTool::GetChat(const std::string& path) {
-    std::string file = ChatFilePath(path);
+    std::string file = ChatFilePath(path, false);
     std::error_code ec;
     auto status = std::filesystem::status(file, ec);
     if (status.type() == std::filesystem::file_type::not_found) return {};

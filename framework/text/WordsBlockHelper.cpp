@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/assets/ByteAssets.h"
+#include "engine/core/BoundedJson.h"
 #include "engine/core/Text.h"
 #include "framework/resources/ResourceManager.h"
 
@@ -20,7 +21,7 @@ const TextPattern& WordsBlockHelper::_inputTagRegex() {
 
 namespace {
 std::vector<std::string> ReadNameList(const std::string& text) {
-    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    nlohmann::json doc = engine::ParseBoundedJson(text);
     if (doc.is_discarded() || !doc.is_object()) throw std::runtime_error("it is not a JSON object");
     auto list = doc.find("NameList");
     if (list == doc.end() || !list->is_array()) throw std::runtime_error("it has no \"NameList\" array");

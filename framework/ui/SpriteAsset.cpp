@@ -8,6 +8,7 @@
 #include <map>
 
 #include "engine/assets/SpriteImport.h"
+#include "engine/core/BoundedJson.h"
 #include "engine/render/ImageEncoder.h"
 
 namespace Marrowby {
@@ -138,7 +139,7 @@ bool Compile(const engine::PackSource& src, engine::PackContext& out, std::strin
     if (!page) return false;
     std::map<std::string, engine::Rect> placed;
     for (auto& [name, shape] : page->sprites) placed[name] = shape.rect;
-    json doc = json::parse(source->begin(), source->end(), nullptr, false);
+    json doc = engine::ParseBoundedJson<json>(source->begin(), source->end());
     if (doc.is_discarded()) {
         error = std::string(SOURCE_FILE) + ": not JSON";
         return false;
@@ -189,7 +190,7 @@ std::vector<uint8_t> EncodeSpriteAssetPayload(const SpriteAssetData& data) {
 }
 
 bool DecodeSpriteAssetPayload(std::span<const uint8_t> payload, SpriteAssetData& data, std::string& error) {
-    json doc = json::parse(payload.begin(), payload.end(), nullptr, false);
+    json doc = engine::ParseBoundedJson<json>(payload.begin(), payload.end());
     if (doc.is_discarded()) {
         error = "sprite asset payload is not JSON";
         return false;

@@ -9,10 +9,12 @@
 #include <random>
 
 #include "apps/pack/Pack.h"
+#include "fuzz/AssetPayloadHarness.h"
 #include "fuzz/BundleHarness.h"
 #include "fuzz/ImageHarness.h"
 #include "fuzz/ManifestHarness.h"
 #include "fuzz/SeedCorpus.h"
+#include "fuzz/SoundPlaybackHarness.h"
 #include "fuzz/TemplateHarness.h"
 #include "support/EngineFixture.h"
 
@@ -97,5 +99,6 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzHarnessReplayTest,
                          ::testing::Values(Target{"bundle", &fuzzing::RunBundle, 600},
                                            Target{"template", &fuzzing::RunTemplate, 4000},
                                            Target{"manifest", &fuzzing::RunManifest, 800},
-                                           Target{"image", &fuzzing::RunImage, 400}),
+                                           Target{"image", &fuzzing::RunImage, 400},
+                                           Target{"assetpayload", &fuzzing::RunAssetPayload, 400}),
                          [](const auto& info) { return std::string(info.param.seeds); });

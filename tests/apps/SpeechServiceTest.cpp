@@ -232,6 +232,22 @@ TEST(SpeechUrls, SecretQueryValuesAreRedacted) {
     for (const auto& [url, redacted] : cases) EXPECT_EQ(Base::Redacted(url), redacted);
 }
 
+TEST(SpeechServerLogTest, QueryValuesCannotForgeLogLines) {
+    std::vector<std::string> lines;
+    devserver::SpeechOptions o = Options();
+    o.log = [&lines](const std::string& line) { lines.push_back(line); };
+    devserver::SpeechServer server(o);
+    std::string error;
+    ASSERT_TRUE(server.Start(0, error)) << error;
+    httplib::Client client("127.0.0.1", std::stoi(server.Url().substr(server.Url().rfind(':') + 1)));
+    auto res = client.Get("/oauth/2.0/token?grant_type=x%0A[info]%20forged&client_id=a%5Cb");
+    ASSERT_TRUE(res);
+    server.Stop();
+    ASSERT_FALSE(lines.empty());
+    for (const auto& line : lines) EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+    EXPECT_NE(lines[0].find("grant_type=x\\x0a[info] forged"), std::string::npos) << lines[0];
+}
+
 TEST_F(SpeechServiceTest, FileServerRefusesIncompleteOrUnsafeUploads) {
     httplib::Client client("127.0.0.1", std::stoi(files.Url().substr(files.Url().rfind(':') + 1)));
     auto post = [&](httplib::MultipartFormDataItems items) {

@@ -1,6 +1,7 @@
 // Writes the seed corpora of the content fuzzers: packs a content folder with marrowby-pack's
-// library and stores the seeds of every target in OUT/<target>/.
-//   fuzz-seed-corpus CONTENT OUT
+// library and stores the seeds of every target in OUT/<target>/. Later folders are laid over
+// the first (the sample's update content over its shipped content) before packing.
+//   fuzz-seed-corpus CONTENT [MORE_CONTENT...] OUT
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,22 +11,34 @@
 
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: fuzz-seed-corpus CONTENT OUT\n");
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: fuzz-seed-corpus CONTENT [MORE_CONTENT...] OUT\n");
         return 2;
     }
-    const fs::path out = argv[2];
+    const fs::path out = argv[argc - 1];
     std::error_code ec;
     fs::remove_all(out, ec);
     pack::PackOptions options;
     options.content = argv[1];
+    if (argc > 3) {
+        const fs::path merged = out / "packed" / "content";
+        fs::create_directories(merged);
+        for (int i = 1; i < argc - 1; ++i)
+            fs::copy(argv[i], merged, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        options.content = merged.string();
+    }
     options.install = (out / "packed" / "install").string();
     options.server = (out / "packed" / "server").string();
     options.version = "1.0.0.1";
     pack::PackResult packed = pack::Pack(options);
     for (auto& e : packed.errors) std::fprintf(stderr, "error: %s\n", e.c_str());
     if (!packed.errors.empty()) return 1;
-    for (auto& [target, seeds] : fuzzing::CollectSeeds(options.install, options.server)) {
+    auto all = fuzzing::CollectSeeds(options.install, options.server);
+    // The sound files themselves (the bundles hold them inside cue sheets).
+    for (auto& f : fs::recursive_directory_iterator(options.content))
+        if (f.is_regular_file() && (f.path().extension() == ".ogg" || f.path().extension() == ".wav"))
+            all["soundplayback"].push_back({f.path().filename().string(), fuzzing::ReadAll(f.path())});
+    for (auto& [target, seeds] : all) {
         fs::create_directories(out / target);
         for (auto& seed : seeds) {
             std::ofstream file(out / target / seed.name, std::ios::binary);

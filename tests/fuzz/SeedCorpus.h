@@ -14,6 +14,7 @@
 #include "engine/assets/BundleFormat.h"
 #include "framework/boot/GameUtility.h"
 #include "framework/hotupdate/SRCMain.h"
+#include "fuzz/AssetPayloadHarness.h"
 
 namespace fuzzing {
 
@@ -22,7 +23,7 @@ struct Seed {
     std::vector<uint8_t> bytes;
 };
 
-// Target ("bundle", "image", "template", "manifest") -> its seeds.
+// Target ("bundle", "image", "template", "manifest", "assetpayload", "soundplayback") -> its seeds.
 using SeedSet = std::map<std::string, std::vector<Seed>>;
 
 inline std::vector<uint8_t> ReadAll(const std::filesystem::path& path) {
@@ -53,6 +54,14 @@ inline SeedSet CollectSeeds(const std::filesystem::path& install, const std::fil
                 seeds["template"].push_back({name + ".json", {payload.begin(), payload.end()}});
             if (e.kind == engine::AssetKind::Texture)
                 seeds["image"].push_back({name + ".png", {payload.begin(), payload.end()}});
+            // The payload harness: the kind's number in its list, then the payload.
+            if (int index = PayloadKindIndex(e.kind); index >= 0) {
+                std::vector<uint8_t> input{static_cast<uint8_t>(index)};
+                input.insert(input.end(), payload.begin(), payload.end());
+                seeds["assetpayload"].push_back({name + "." + engine::AssetKindName(e.kind), std::move(input)});
+            }
+            if (e.kind == engine::AssetKind::AudioClip)
+                seeds["soundplayback"].push_back({name + ".sound", {payload.begin(), payload.end()}});
         }
     }
     for (auto& f : fs::directory_iterator(install))

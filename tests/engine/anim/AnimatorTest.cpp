@@ -161,6 +161,16 @@ TEST_F(AnimatorTest, ClipEventsFireOncePerPassAndSurviveTheirHandlers) {
     EXPECT_FALSE(alive) << "deleted at the end of the frame, after the animator's update";
 }
 
+TEST_F(AnimatorTest, HugeStepsFireABoundedNumberOfEvents) {
+    // 1e20 s of a 1 s loop: cycle numbers past 2^53 must still advance and the walk must end.
+    animator->Update(1e20f);
+    EXPECT_GE(listener->heard.size(), 1u);
+    EXPECT_LE(listener->heard.size(), 65u);
+    listener->heard.clear();
+    Step(4, Q);
+    EXPECT_LE(listener->heard.size(), 1u) << "later frames go on from the huge time";
+}
+
 TEST_F(AnimatorTest, OverridesReplaceClipsAndFieldsOfComponentsAnimate) {
     const char* other = R"({"clips": [{"name": "bob", "length": 1, "loop": true,
         "curves": [{"property": "localPosition.y", "keys": [[0, 0, 4, 4], [1, 4, 4, 4]]},
@@ -240,7 +250,9 @@ TEST(AnimatorControllerTest, RefusesMalformedControllers) {
         {layer(R"([{"name": "A", "transitions": [{"to": "A"}]}])"), "needs an exit time or a condition"},
         {layer(R"([{"name": "A"}, {"name": "A"}])"), "repeats a name"},
         {layer(R"([{"name": "A", "clip": "d"}])"), "no clip \"d\""},
-        {R"({"clips": [{"name": "c", "length": 0}], "layers": [{"name": "L", "states": [{"name": "A"}]}]})", "must be above 0"},
+        {R"({"clips": [{"name": "c", "length": 0}], "layers": [{"name": "L", "states": [{"name": "A"}]}]})", "must be at least 0.001 s"},
+        {R"({"clips": [{"name": "c", "length": 1e-30, "loop": true, "events": [{"time": 0, "function": "f"}]}], "layers": [{"name": "L", "states": [{"name": "A", "clip": "c"}]}]})",
+         "must be at least 0.001 s"},
         {R"({"clips": [{"name": "c", "length": 1, "events": [{"time": 2, "function": "f"}]}], "layers": [{"name": "L", "states": [{"name": "A"}]}]})",
          "within the clip"},
         {R"({"clips": [{"name": "c", "curves": [{"property": "active", "keys": [[1, 0], [0, 1]]}]}], "layers": [{"name": "L", "states": [{"name": "A"}]}]})",

@@ -232,6 +232,36 @@ TEST_F(TweenTest, SequenceRefusesWhatWouldBreakIt) {
     child->Kill();
     child->Pause();
     EXPECT_TRUE(child->IsActive()) << "children are controlled through their sequence only";
+
+    // Each appended into the next: 64 levels play and complete, the 65th is refused.
+    value = 0;
+    auto inner = Sequence::Create();
+    inner->Append(Float(1, 1));
+    for (int level = 2; level <= Sequence::MAX_NESTING; ++level) {
+        auto next = Sequence::Create();
+        next->Append(inner);
+        inner = next;
+    }
+    auto tooDeep = Sequence::Create();
+    EXPECT_THROW(tooDeep->Append(inner), std::invalid_argument) << "a 65th level";
+    EXPECT_NO_THROW(tooDeep->Append(Float(1, 1))) << "the refused one left it open";
+    Step(5, Q);
+    EXPECT_FLOAT_EQ(value, 1) << "the deepest tweener ran through 64 levels";
+}
+
+TEST_F(TweenTest, ACallbackThatKillsItsSequenceWithCompletingRunsOnce) {
+    int calls = 0, after = 0;
+    std::shared_ptr<Sequence> seq = Sequence::Create();
+    seq->Append(Float(1, 1)).AppendCallback([&] {
+        ++calls;
+        seq->Kill(true);
+    });
+    seq->AppendInterval(1).AppendCallback([&] { ++after; });
+    Step(6, Q);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(after, 1) << "completing still reaches the later callback";
+    EXPECT_FALSE(seq->IsActive());
+    seq.reset();
 }
 
 TEST_F(TweenTest, CompleteRewindRestartAndKill) {

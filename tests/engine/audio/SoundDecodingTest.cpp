@@ -212,4 +212,26 @@ TEST(SoundDecodingTest, ResamplingKeepsTheDurationAndTheLevel) {
     }
 }
 
+TEST(SoundDecodingTest, ResamplingToNothingOrToTooMuchGivesAnEmptyBuffer) {
+    struct Case {
+        const char* what;
+        int from, to;
+        int64_t frames;
+    };
+    const Case cases[] = {
+        {"one frame at a high rate rounds to no frame", 192000, 8000, 1},
+        {"a long clip at a low rate would grow past the budget", 1000, 48000, 2'000'000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PcmBuffer in;
+        in.channels = 1;
+        in.frequency = c.from;
+        in.samples.assign(static_cast<size_t>(c.frames), 0.5f);
+        PcmBuffer out = Resample(in, c.to);
+        EXPECT_EQ(out.frequency, c.to);
+        EXPECT_TRUE(out.samples.empty());
+    }
+}
+
 }  // namespace

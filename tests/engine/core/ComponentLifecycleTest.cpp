@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,26 @@ TEST_F(LifecycleTest, ExceptionInLifeEventIsLoggedAndFrameGoesOn) {
     Step();
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Update of engine.Component failed: boom"));
     EXPECT_NE(std::find(events.begin(), events.end(), "r:update"), events.end());
+}
+
+TEST_F(LifecycleTest, AResetHookRunningOutOfMemoryIsLoggedAndTheOthersStillRun) {
+    // Hooks stay registered for the process: this one throws only while the test arms it.
+    static bool armed = false;
+    static int laterRuns = 0;
+    static const bool registered = [] {
+        Engine::AddResetHook([] {
+            if (armed) throw std::bad_alloc();
+        });
+        Engine::AddResetHook([] { ++laterRuns; });
+        return true;
+    }();
+    (void)registered;
+    armed = true;
+    int before = laterRuns;
+    EXPECT_NO_THROW(Engine::Reset());
+    armed = false;
+    EXPECT_EQ(laterRuns, before + 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "shutdown: a subsystem's reset failed: std::bad_alloc"));
 }
 
 TEST_F(LifecycleTest, DestroyImmediateFromInsideAnEventWaitsForTheEventToReturn) {

@@ -6,6 +6,7 @@
 #include "engine/core/Compression.h"
 #include "engine/core/Files.h"
 #include "engine/core/Hex.h"
+#include "engine/core/Log.h"
 #include "support/EngineFixture.h"
 
 namespace fs = std::filesystem;
@@ -81,4 +82,20 @@ TEST(FilesTest, FailedAtomicWriteLeavesNoTemporaryFile) {
     EXPECT_EQ(back, data);
     EXPECT_FALSE(engine::ReadWholeFile(temp / "x/none", back, error));
     EXPECT_EQ(error.rfind("Could not open file ", 0), 0u) << error;
+}
+
+TEST(LogTest, ANulIsWrittenOutAndALongLineIsCut) {
+    testsupport::LogCapture log;
+    engine::Log::Info(std::string("before\0after", 12));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].text, "before\\0after");
+    // One line of a gigabyte from a script (DebugLog.Info) or a server answer: cut, not copied
+    // whole, and never inside a character.
+    std::string longText = "x" + std::string(engine::Log::MAX_LINE_BYTES, '\xC3');
+    for (size_t i = 2; i < longText.size(); i += 2) longText[i] = '\xA9';  // "é" repeated after the x
+    engine::Log::Info(longText);
+    ASSERT_EQ(log.Lines().size(), 2u);
+    const std::string& cut = log.Lines()[1].text;
+    EXPECT_LE(cut.size(), engine::Log::MAX_LINE_BYTES + 32);
+    EXPECT_NE(cut.find(" ... (2 more bytes)"), std::string::npos) << cut.substr(cut.size() - 40);
 }

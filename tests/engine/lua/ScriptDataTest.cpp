@@ -195,6 +195,10 @@ TEST_F(ScriptJsonTest, BadTextAndUnencodableValuesAreReported) {
         {"'\\xff'", "not valid UTF-8"},
         {"{print}", "cannot convert a function to JSON"},
         {"(function() local t = {} t.self = t return t end)()", "nested too deeply for JSON (or a cycle)"},
+        // Shallow but exponential: 2^40 values from 40 small tables.
+        {"(function() local t = {} for _ = 1, 40 do t = {t, t} end return t end)()", "more than 1000000 values"},
+        {"(function() local s, t = string.rep('x', 1 << 20), {} for i = 1, 100 do t[i] = s end return t end)()",
+         "bytes of text"},
     };
     for (const auto& [value, message] : refused) {
         std::string error = Error(std::string("engine.Json.Encode(") + value + ")");
@@ -241,6 +245,12 @@ TEST_F(SettingsTest, ScriptValuesKeepTheirTypesAcrossARestart) {
     )");
     EXPECT_TRUE(std::filesystem::exists(temp / ("persistent/" + std::string(Settings::FILE_NAME))));
     EXPECT_NE(Error("engine.Settings.Set('t', {})").find("bad argument #2 to 'engine.Settings.Set'"), std::string::npos);
+    // Numbers the store would change (NaN reads back as 0.0) are refused.
+    Run(R"(
+        local S = engine.Settings
+        assert(not S.Set("nan", 0/0) and not S.Has("nan"))
+        assert(not S.Set("inf", math.huge) and not S.Set("inf", -math.huge) and not S.Has("inf"))
+    )");
 }
 
 TEST_F(SettingsTest, EachPersistentFolderHasItsOwnStore) {

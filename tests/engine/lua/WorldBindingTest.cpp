@@ -61,6 +61,21 @@ TEST_F(WorldBindingTest, AtlasGivesItsSpritesByName) {
     EXPECT_EQ(Eval<float>("atlas:GetSprite('b').border.w"), 1);
 }
 
+TEST_F(WorldBindingTest, SpritesFromScriptsGetTheChecksOfContent) {
+    Run("tex = engine.Texture2D(8, 4)");
+    EXPECT_TRUE(Eval<bool>("engine.Sprite.Create(tex, engine.Rect(0, 0, 8, 4)) ~= nil"));
+    const std::pair<const char*, const char*> refused[] = {
+        {"engine.Sprite.Create(tex, engine.Rect(0/0, 0, 1, 1))", "not a finite number"},
+        {"engine.Sprite.Create(tex, engine.Rect(0, 0, 2, 2), engine.Vector2(0/0, 0))", "not a finite number"},
+        {"engine.Sprite.Create(tex, engine.Rect(4, 0, 8, 4))", "outside its texture"},
+        {"engine.Sprite.Create(tex, engine.Rect(-1, 0, 2, 2))", "outside its texture"},
+        {"engine.Sprite.Create(tex, engine.Rect(0, 0, 2, 2), nil, engine.Vector4(2, 0, 1, 0))", "border outside its rectangle"},
+        {"engine.Sprite.Create(nil, engine.Rect(0, 0, 2, 2))", "no texture"},
+    };
+    for (const auto& [call, message] : refused)
+        EXPECT_NE(Error(call).find(message), std::string::npos) << call << ": " << Error(call);
+}
+
 TEST_F(WorldBindingTest, LayersTagsAndLookUps) {
     Run(R"(
         o = engine.SceneObject("hero")

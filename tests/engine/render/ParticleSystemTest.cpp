@@ -3,6 +3,7 @@
 // and prewarm, how they follow (or not) a moving object, and what they draw off-screen.
 #include "engine/render/ParticleSystem.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <string>
@@ -263,6 +264,36 @@ TEST_F(ParticleSystemTest, HugeTimesAreCutToWhatOneSimulationRuns) {
     ps->simulationSpeed = 1e9f;
     Step(1, kFrame);
     EXPECT_EQ(ps->ParticleCount(), 1200);
+}
+
+TEST_F(ParticleSystemTest, PrewarmAndSimulateStopAtTheirWorkBudgets) {
+    // Four full pools prewarmed over ten minutes (7.7e9 particle updates before the budget): the
+    // first call stops at its own budget, the frame's budget then leaves little for the rest.
+    int64_t steps = 0;
+    for (int i = 0; i < 4; ++i) {
+        ParticleSystem* ps = Add();
+        ps->duration = 600;
+        ps->prewarm = true;
+        ps->maxParticles = ParticleSystem::MAX_POOL;
+        ps->rateOverTime = ParticleCurve::Of(1e6f);
+        ps->startLifetime = ParticleCurve::Of(1e9f);
+        ps->Play();
+        if (i == 0) {
+            EXPECT_EQ(ps->ParticleCount(), ParticleSystem::MAX_POOL) << "the first call fills its pool";
+        }
+        EXPECT_LT(ps->GetTime(), 10) << "most of the ten minutes is refused";
+        steps += std::lround(ps->GetTime() * 32);
+    }
+    EXPECT_LE(steps * ParticleSystem::MAX_POOL, ParticleSystem::MAX_WORK_PER_FRAME + 4 * ParticleSystem::MAX_POOL);
+    auto warned = [&] {
+        return std::count_if(log.Lines().begin(), log.Lines().end(), [](const testsupport::LogLine& l) {
+            return l.level == LogLevel::Warning && l.text.find("past the work budget") != std::string::npos;
+        });
+    };
+    EXPECT_EQ(warned(), 4);
+    log.Clear();
+    Step(1, kFrame);  // a new frame: a new budget, and an ordinary step fits it
+    EXPECT_EQ(warned(), 0);
 }
 
 TEST_F(ParticleSystemTest, LocalParticlesFollowTheirObjectAndWorldParticlesStayPut) {

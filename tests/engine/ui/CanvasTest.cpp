@@ -246,6 +246,16 @@ TEST_F(CanvasTest, ImageMeshesForTheirTypes) {
     EXPECT_FLOAT_EQ(80, maxX);
     EXPECT_FLOAT_EQ(0.5f, maxU) << "the sprite's own uv width, never past it";
 
+    // Hostile sizes: a one-column area of 1e30 (a float step there is below one ulp) and a huge
+    // square are capped in rows and columns each.
+    for (Vector2 size : {Vector2{1, 1e30f}, Vector2{1e30f, 1}, Vector2{1e11f, 1e11f}}) {
+        Place(image->GetSceneObject(), {0, 0, size.x, size.y});
+        image->Rebuild();
+        EXPECT_LE(image->GetMesh().vertices.size(), 100u * 100u * 4u) << size.x << " x " << size.y;
+        EXPECT_GE(image->GetMesh().vertices.size(), 4u);
+    }
+    Place(image->GetSceneObject(), {0, 0, 80, 40});
+
     // With borders: fixed corners, edges repeated along their length, the middle both ways.
     // 4-pixel borders of a 32 x 16 sprite in 80 x 40: 4 corners, 2 x 3 + 2 x 4 edge tiles
     // (72 / 24 and 32 / 8) and 3 x 4 in the middle.

@@ -276,3 +276,29 @@ TEST_F(LayoutRebuildTest, WidthsAreSetBeforeHeightsAreMeasured) {
     Frame();
     ExpectBox({370, 0, 30, 40}, InPanel(text));
 }
+
+TEST_F(LayoutRebuildTest, ADeepChainOfGroupsIsLaidOutWithoutRecursionOrRepeatedWalks) {
+    // Thousands of nested groups, each holding the next: the layout walks must not recurse once
+    // per level, and a frame without changes must not walk up from every group (quadratic:
+    // 14,000 levels took 1.3 s a frame).
+    constexpr int kDepth = 2000;
+    SceneObject* parent = panelObject;
+    RectTransform* leaf = nullptr;
+    for (int i = 0; i < kDepth; ++i) {
+        leaf = layouttest::AddChild(parent, "level");
+        auto* group = leaf->GetSceneObject()->AddComponent<VerticalLayoutGroup>();
+        group->SetChildForceExpandWidth(true);
+        group->SetChildForceExpandHeight(true);
+        parent = leaf->GetSceneObject();
+    }
+    MakeRow();
+    Frame();
+    EXPECT_FLOAT_EQ(leaf->GetRect().height, 300) << "every level fills its parent";
+    uint64_t before = LayoutRebuilder::RebuildCount();
+    Frame();
+    Frame();
+    EXPECT_EQ(LayoutRebuilder::RebuildCount(), before) << "nothing changed, nothing laid out";
+    panel->SetSizeDelta({400, 200});
+    Frame();
+    EXPECT_FLOAT_EQ(leaf->GetRect().height, 200);
+}

@@ -286,6 +286,17 @@ TEST_F(InputFieldTest, TypedTextIsKeptWithinTheLimitAndTheContentType) {
     SetUp();
 }
 
+TEST_F(InputFieldTest, ALongTextIsCheckedInLinearTime) {
+    // A million characters from a peer: each character's check once scanned the whole text.
+    auto* field = SceneObject::Create("bare")->AddComponent<InputField>();
+    field->SetContentType(InputContentType::Decimal);
+    std::string text = "-" + std::string(500000, '1') + ".." + std::string(499999, '2') + "-";
+    field->SetText(text);
+    EXPECT_EQ(field->GetText().size(), 1000001u) << "one sign, one point, every digit";
+    EXPECT_EQ(field->GetText().substr(0, 3), "-11");
+    EXPECT_EQ(field->GetText().substr(500000, 3), "1.2");
+}
+
 TEST_F(InputFieldTest, EditingKeysMoveTheCaretSelectAndDelete) {
     struct Case {
         const char* what;
@@ -510,6 +521,15 @@ TEST_F(TouchControlsTest, ALoopingListKeepsOnlyTheCellsInViewPlusOne) {
         l.list->SetTotalCount(3);
         EXPECT_EQ(l.list->ShownIndices(), (std::vector<int>{0, 1, 2}));
         EXPECT_LE(l.list->CellCount(), 6);
+        // Hostile sizes: a cell of 1e-5 (then 1e-30, past any int) over two billion rows shows
+        // at most MAX_SHOWN_CELLS.
+        for (float size : {1e-5f, 1e-30f}) {
+            l.list->cellSize = size;
+            l.list->SetTotalCount(2'000'000'000);
+            Step();
+            EXPECT_LE(l.list->CellCount(), LoopScrollList::MAX_SHOWN_CELLS) << size;
+            EXPECT_GE(l.list->CellCount(), 1) << size;
+        }
         TearDown();
     }
     SetUp();

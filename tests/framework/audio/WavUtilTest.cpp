@@ -194,6 +194,9 @@ TEST_F(WavUtilTest, SaveWritesTheFileIntoTheMusicFolder) {
     EXPECT_FALSE(WavUtil::Save("none", nullptr, false));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "WavUtil.Save: no clip to save as \"none\""));
     EXPECT_FALSE(std::filesystem::exists(temp.Path() / "data/Download/Music/none.wav"));
+    // A NUL would cut the name there: "notes.lua" without ".wav".
+    EXPECT_FALSE(WavUtil::Save(std::string("notes.lua\0x", 11), clip, false));
+    EXPECT_FALSE(std::filesystem::exists(temp / "data/Download/Music/notes.lua"));
 }
 
 }  // namespace

@@ -6,6 +6,10 @@
 
 #include "BootTestSupport.h"
 #include "framework/Startup.h"
+#include "engine/core/Folders.h"
+#include "engine/core/SceneObject.h"
+#include "framework/audio/MicrophoneManager.h"
+#include "framework/audio/VoiceMessageManager.h"
 #include "framework/boot/QENIOSync.h"
 #include "framework/hotupdate/SRCFixer.h"
 #include "framework/luahost/LuaHost.h"
@@ -194,4 +198,40 @@ TEST_F(ScriptFileAccessTest, WebRequestsFromScriptsAreHttpOnly) {
         local r = engine.WebRequest.Get('HTTPS://127.0.0.1:1/x')
         r:Abort()
     )");
+}
+
+TEST_F(ScriptFileAccessTest, TheDeploymentSettingsAreUnreadableThroughEveryFunctionTakingAFileName) {
+    // Every host function that takes a file name from a script, each asked for builder.json by
+    // its own path or through a link to it in a writable folder. The functions that refuse
+    // names with folders (the savers, the chat files) are asked through a link in their folder.
+    auto* voice = engine::SceneObject::Create("voice")->AddComponent<VoiceMessageManager>();
+    auto* mic = engine::SceneObject::Create("mic")->AddComponent<MicrophoneManager>();
+    mic->localPath = temp / "persistent";
+    mic->InitDataFromLua(1, 4);
+    fs::create_directories(temp / "persistent/audio");
+    fs::create_symlink(temp / "install/builder.json", temp / "persistent/settings");
+    fs::create_symlink(temp / "install/builder.json", temp / "persistent/audio/settings");
+    Allowed("VOICE = Marrowby.VoiceMessageManager.Ins MIC = Marrowby.MicrophoneManager.Ins");
+    ASSERT_NE(voice, nullptr);
+    const std::string calls[] = {
+        "Marrowby.QENIOSync.Read(INSTALL .. '/builder.json')",
+        "Marrowby.QENIOSync.ReadBytes(INSTALL .. '/builder.json')",
+        "Marrowby.QENIOSync.Read(PERSISTENT .. '/settings')",
+        "Marrowby.STREAMINGASSETS.Get(INSTALL .. '/builder.json', function() end)",
+        "engine.AssetBundle.LoadFromFile(INSTALL .. '/builder.json')",
+        "engine.AssetBundle.LoadFromFileAsync(INSTALL .. '/builder.json')",
+        "VOICE:CopyFileFromAssetsToPersistent('builder.json')",
+        "VOICE:CopyFileFromAssetsToPersistent('./builder.json')",
+        "VOICE:UpLoadAudioFile(INSTALL .. '/builder.json', function() end)",
+        "VOICE:PlayAudio(PERSISTENT .. '/settings')",
+        "MIC.localAudioSaver:FileToBytes('settings')",
+        "Marrowby.CSTool.GetChat('settings')",
+    };
+    for (const auto& call : calls) {
+        std::string error = Refusal(call);
+        EXPECT_NE(error.find("is not readable by scripts"), std::string::npos) << call << "\n  gave: " << error;
+    }
+    Allowed("assert(not MIC.localAudioSaver:IsExsitAudioFile('settings'), 'the link is not a file for scripts')");
+    Step(3);
+    EXPECT_FALSE(fs::exists(engine::Folders::ApplicationData() + "/builder.json")) << "nothing was copied out";
 }

@@ -55,6 +55,10 @@ std::string DescriptorSet() {
     addField(hero, "stats", 6, pb::FieldDescriptorProto::TYPE_MESSAGE, pb::FieldDescriptorProto::LABEL_REPEATED,
              ".demo.Hero.StatsEntry");
     addField(hero, "blob", 7, pb::FieldDescriptorProto::TYPE_BYTES);
+    auto* node = file->add_message_type();
+    node->set_name("Node");
+    addField(node, "child", 1, pb::FieldDescriptorProto::TYPE_MESSAGE, pb::FieldDescriptorProto::LABEL_OPTIONAL, ".demo.Node");
+    addField(node, "kids", 2, pb::FieldDescriptorProto::TYPE_MESSAGE, pb::FieldDescriptorProto::LABEL_REPEATED, ".demo.Node");
     std::string out;
     set.SerializeToString(&out);
     return out;
@@ -113,4 +117,29 @@ TEST_F(PbcTest, BadInputGivesErrorsNotCrashes) {
     EXPECT_NE(Run(R"(require("pbc").register("garbage"))").find("not a descriptor set"), std::string::npos);
     EXPECT_EQ(Run(R"(local t, e = require("pbc").decode("demo.Hero", "\255\255\255"); assert(t == nil and e:find("not a demo.Hero")))"), "");
     EXPECT_NE(Run(R"(local t = {}; t.weapon = t; require("pbc").encode("demo.Item", {name = t}))").find("wants a string"), std::string::npos);
+}
+
+TEST_F(PbcTest, DeepMessagesEncodeWithinTheStackAndTooDeepOnesAreRefused) {
+    // Arrays inside messages inside arrays: every level pushes several stack slots, past the
+    // interpreter's guaranteed room by the 35th level.
+    ASSERT_EQ(Run(R"(
+        local pbc = require "pbc"
+        assert(pbc.register(DESCRIPTORS))
+        local function chain(levels)
+            local t = {}
+            for _ = 1, levels do t = {kids = {t}, child = {}} end
+            return t
+        end
+        local bytes = pbc.encode("demo.Node", chain(60))
+        local back, depth = pbc.decode("demo.Node", bytes), 0
+        while back.kids[1] do back, depth = back.kids[1], depth + 1 end
+        assert(depth == 60, depth)
+        local ok, err = pcall(pbc.encode, "demo.Node", chain(1000))
+        assert(not ok and tostring(err):find("nested too deeply"), err)
+        -- Shallow but exponential: each level lists the one below twice.
+        local t = {}
+        for _ = 1, 40 do t = {kids = {t, t}} end
+        ok, err = pcall(pbc.encode, "demo.Node", t)
+        assert(not ok and tostring(err):find("message too large"), err)
+    )"), "");
 }
