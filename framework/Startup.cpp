@@ -237,6 +237,9 @@ void ConnectScriptHost() {
         VideoCaches::Clean();
         ResourceManager::Clean();
         SRC::Clean();
+        // The bundle-name map belongs to a build (a protected one has it), not to a restart.
+        SRC::abMap.reset();
+        SRC::abStartIndex = 0;
         WordsBlockHelper::Clean();
         StoryPlayableBehaviour::PlayLuaEvent = nullptr;
     });
