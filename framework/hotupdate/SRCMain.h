@@ -16,6 +16,8 @@
 
 namespace Marrowby {
 
+struct PatchPlan;
+
 struct SRCEntry {
     SRCEntry() = default;
     SRCEntry(std::string relativeName, int32_t size, std::string md5, uint32_t crc_, std::string sha256_ = {})
@@ -70,6 +72,8 @@ struct SRCRevision {
         // memory only (the stored form has no such member): a revision read back from disk gets
         // it again from the check's manifests (AttachDigests).
         std::string sha256;
+        // Set by a download run when the item is fetched as a patch (PatchPlanner.h); in memory only.
+        std::shared_ptr<const PatchPlan> patch;
     };
 
     ::Version version;
