@@ -12,6 +12,7 @@
 #include "fuzz/BundleHarness.h"
 #include "fuzz/ImageHarness.h"
 #include "fuzz/ManifestHarness.h"
+#include "fuzz/PatchHarness.h"
 #include "fuzz/SeedCorpus.h"
 #include "fuzz/TemplateHarness.h"
 #include "support/EngineFixture.h"
@@ -97,5 +98,6 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzHarnessReplayTest,
                          ::testing::Values(Target{"bundle", &fuzzing::RunBundle, 600},
                                            Target{"template", &fuzzing::RunTemplate, 4000},
                                            Target{"manifest", &fuzzing::RunManifest, 800},
-                                           Target{"image", &fuzzing::RunImage, 400}),
+                                           Target{"image", &fuzzing::RunImage, 400},
+                                           Target{"patch", &fuzzing::RunPatch, 300}),
                          [](const auto& info) { return std::string(info.param.seeds); });
