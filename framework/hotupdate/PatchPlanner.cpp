@@ -173,8 +173,8 @@ void PatchPlanner::LogRun(const SRCRevision& revision) {
         if (item.patch) ++patched;
     }
     if (patched == 0) return;
-    engine::Log::Info(fmt::format("{0} of {1} files as patches, {2} KB instead of {3} KB", patched, files, (transfer + 1023) / 1024,
-                                  (whole + 1023) / 1024));
+    engine::Log::Info(fmt::format("{0} of {1} files as patches, {2:.1f} KB instead of {3:.1f} KB", patched, files,
+                                  static_cast<double>(transfer) / 1024.0, static_cast<double>(whole) / 1024.0));
 }
 
 std::string PatchPlanner::Address(const std::string& host, const SRCRevision::Item& item, const std::string& versionCode) {

@@ -80,9 +80,9 @@ TEST_F(PatchUpdateTest, PatchedUpdateIsByteIdenticalAndCountsTransferredBytes) {
     EXPECT_EQ(server->Requests("/" + patchPath), 1);
     EXPECT_EQ(server->Requests("/resources/code.ab"), 0);
     EXPECT_EQ(server->Requests("/resources/ui.ab"), 1);
-    EXPECT_TRUE(Logged(engine::LogLevel::Info, fmt::format("1 of 2 files as patches, {0} KB instead of {1} KB",
-                                                            (patchSize + WholeSize(newUi) + 1023) / 1024,
-                                                            (WholeSize(newCode) + WholeSize(newUi) + 1023) / 1024)));
+    EXPECT_TRUE(Logged(engine::LogLevel::Info, fmt::format("1 of 2 files as patches, {0:.1f} KB instead of {1:.1f} KB",
+                                                            (patchSize + WholeSize(newUi)) / 1024.0,
+                                                            (WholeSize(newCode) + WholeSize(newUi)) / 1024.0)));
     EXPECT_FALSE(Logged("downloading the whole file"));
     // The digest of the patched file is cached beside it for the next revision.
     std::ifstream cache(Marrowby::PatchPlanner::CachePathOf(Local(""), "resources/code").c_str());
