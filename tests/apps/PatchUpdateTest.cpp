@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "HotUpdateTestSupport.h"
+#include "apps/pack/Pack.h"
 #include "framework/hotupdate/PatchPlanner.h"
 #include "framework/hotupdate/Patches.h"
 
@@ -37,7 +38,7 @@ protected:
 
     // Installs 1.0.0.1 (manifest and plain bundles) and serves 1.0.0.2 with a patch for the code
     // bundle; `usha256` replaces the entry's digest of the result when given.
-    void Publish(std::optional<std::string> usha256 = {}) {
+    void Publish(std::optional<std::string> usha256 = {}, bool sign = false) {
         Install("1.0.0.1", {oldCode, ui});
         testsupport::WriteFile(temp / "install/resources/code.ab", oldCode.plain);
         testsupport::WriteFile(temp / "install/resources/ui.ab", ui.plain);
@@ -52,10 +53,19 @@ protected:
         code.patches.push_back({from, static_cast<int32_t>(patch.size()), ContentSecurity::Sha256Hex(patch)});
         code.usize = static_cast<int32_t>(newBytes.size());
         code.usha256 = usha256.value_or(ContentSecurity::Sha256Hex(newBytes));
+        if (sign)
+            for (size_t k = 0; k < files.size(); ++k) (*manifest.entries)[k].sha256 = ContentSecurity::Sha256Hex(Served(files[k].plain));
         patchPath = RelativePath(from, code.RelativeName);
         patchSize = static_cast<int32_t>(patch.size());
         Serve("1.0.0.2", files, manifest);
         testsupport::WriteFile(serverDir + "/" + patchPath, std::string(patch.begin(), patch.end()));
+        if (sign) {
+            std::string publicHex, signature;
+            ASSERT_TRUE(pack::GenerateSigningKey(temp / "keys", publicHex, error)) << error;
+            ASSERT_TRUE(pack::SignManifest(temp / "keys/content-private.pem", manifest.ToJson(), signature, error)) << error;
+            testsupport::WriteFile(serverDir + "/src.json.sig", signature);
+            ContentSecurity::SetContentPublicKey(publicHex);
+        }
         StartServer();
         BootEnv();
     }
@@ -89,6 +99,17 @@ TEST_F(PatchUpdateTest, PatchedUpdateIsByteIdenticalAndCountsTransferredBytes) {
     std::string digest;
     std::getline(cache, digest);
     EXPECT_EQ(digest, ContentSecurity::Sha256Hex(reinterpret_cast<const uint8_t*>(newCode.plain.data()), newCode.plain.size()));
+}
+
+TEST_F(PatchUpdateTest, SignedContentVerifiesPatchAndResultByTheSignedDigests) {
+    Publish(std::nullopt, true);
+    auto check = Check();
+    ASSERT_TRUE(check.need);
+    EXPECT_EQ(*check.need, patchSize + WholeSize(newUi));
+    EXPECT_EQ(Update(), 1);
+    ExpectUpdated();
+    EXPECT_EQ(server->Requests("/" + patchPath), 1);
+    EXPECT_FALSE(Logged("downloading the whole file"));
 }
 
 TEST_F(PatchUpdateTest, LocalCopyOfAnotherRevisionDownloadsTheWholeFile) {
