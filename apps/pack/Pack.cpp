@@ -1,5 +1,6 @@
 #include "apps/pack/Pack.h"
 #include "apps/CommandLineHints.h"
+#include "apps/pack/PackPatches.h"
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -625,10 +626,23 @@ PackResult Pack(const PackOptions& options, const ProgressFn& progress) {
         served[name] = std::move(z);
         result.bundles.push_back(name);
     }
+    // Patches from earlier versions go into the server manifest only.
+    std::map<std::string, Bytes> patchFiles;
+    if (!options.previous.empty() && !options.server.empty()) {
+        std::vector<PreviousVersion> previous;
+        if (!LoadPrevious(options.previous, previous, errors)) return result;
+        std::map<std::string, Bytes> plainByEntry;
+        for (auto& [name, bytes] : bundleBytes) plainByEntry["resources/" + name] = bytes;
+        AddPatches(previous, plainByEntry, *src.entries, patchFiles, result.warnings);
+        AddPatches(previous, plainByEntry, *src.extras, patchFiles, result.warnings);
+    }
+    std::vector<Marrowby::SRCEntry> serverEntries = *src.entries;
+    for (auto& e : *src.entries) e.patches.clear(), e.usize = 0, e.usha256.clear();
     std::vector<Marrowby::SRCEntry> extras = std::move(*src.extras);
     src.extras->clear();
     const Bytes installSrcJson = ToBytes(src.ToJson());
     *src.extras = std::move(extras);
+    *src.entries = std::move(serverEntries);
     const Bytes srcJson = ToBytes(src.ToJson());
     const Bytes versionTxt = ToBytes(options.version);
     std::string signature;
@@ -707,6 +721,9 @@ PackResult Pack(const PackOptions& options, const ProgressFn& progress) {
             fs::remove(server / "src.json.sig", ec);  // a stale signature would refuse the new manifest
         }
         clearStale(server / "resources", serverNames);
+        // Patches of earlier runs lead to files this manifest no longer lists.
+        fs::remove_all(server / "patches", ec);
+        for (auto& [path, bytes] : patchFiles) WriteAtomic(server / path, bytes, errors);
     }
     return result;
 }
@@ -723,6 +740,7 @@ int RunPack(int argc, char** argv, std::ostream& out, std::ostream& err) {
     app.add_option("--sign-key", options.signKey, "Ed25519 private key (PEM) that signs the server manifest");
     app.add_option("--gen-key", genKey, "write a new signing key pair into this folder and exit");
     app.add_option("--server", options.server, "content-server tree to write");
+    app.add_option("--previous", options.previous, "earlier published server tree (or a folder of them) to make patches from; repeatable");
     app.add_option("--head-info", options.headInfo, "header text of a protected install folder");
     app.add_flag("--quiet", quiet, "no progress lines");
     app.add_flag("--strict", options.strict, "refuse content files of no registered asset kind");

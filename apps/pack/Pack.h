@@ -21,6 +21,9 @@ struct PackOptions {
     // Content files whose extension no asset kind claims: refused when set, otherwise packed as
     // Text with a warning.
     bool strict = false;
+    // Earlier published versions (server trees, or folders of them) to make patches from; only
+    // with `server`.
+    std::vector<std::string> previous;
 };
 
 // Writes a new Ed25519 key pair into `dir`: "content-private.pem" (PKCS#8, owner-only) and
@@ -46,7 +49,7 @@ struct PackResult {
 PackResult Pack(const PackOptions& options, const ProgressFn& progress = {});
 
 // The command line: marrowby-pack CONTENT --install DIR --version a.b.c.d [--server DIR]
-// [--head-info TEXT] [--sign-key FILE] [--strict] [--quiet], or marrowby-pack --gen-key DIR. Returns the exit code (0 success, 1 bad content, 2 bad usage).
+// [--head-info TEXT] [--sign-key FILE] [--previous DIR]... [--strict] [--quiet], or marrowby-pack --gen-key DIR. Returns the exit code (0 success, 1 bad content, 2 bad usage).
 int RunPack(int argc, char** argv, std::ostream& out, std::ostream& err);
 
 // marrowby-pack map new FILE | map save CONFIG.lua FILE | map load FILE: the map workbook's

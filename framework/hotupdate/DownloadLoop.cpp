@@ -11,6 +11,7 @@
 #include "framework/hotupdate/ContentSecurity.h"
 #include "framework/hotupdate/DownloadLimits.h"
 #include "framework/hotupdate/HotUpdateIO.h"
+#include "framework/hotupdate/PatchPlanner.h"
 #include "framework/hotupdate/SRCFixer.h"
 #include "framework/resources/SRC.h"
 
@@ -39,6 +40,10 @@ void DownloadLoop::Start(const std::string& versionCode) {
     pinned = std::make_shared<SRCRevision>(*revision);
     if (SRCFixer::Remote && SRCFixer::Remote->src) AttachDigests(*pinned, *SRCFixer::Remote->src);
     if (SRC::Local.src) AttachDigests(*pinned, *SRC::Local.src);
+    // Files whose check found a patch for the local copy are fetched as patches.
+    for (auto& item : pinned->entries)
+        if (item.Over == 0) item.patch = PatchPlanner::For(item);
+    PatchPlanner::LogRun(*pinned);
     for (auto& item : pinned->entries)
         if (item.Over == 0) needDownLoadList.push_back(&item);
     // The first files go to the slots, one per lane; lanes without a slot stay shut.
@@ -69,9 +74,9 @@ void DownloadLoop::Enqueue(SRCRevision::Item* item, uint32_t times, const std::s
     q.item = item;
     q.times = times;
     if (WebDownloader::Refusal(*item).empty()) {
-        auto limits = DownloadLimits::File(item->Size, WebDownloader::TIMEOUT_SECONDS);
+        auto limits = DownloadLimits::File(PatchPlanner::TransferSize(*item), WebDownloader::TIMEOUT_SECONDS);
         q.job = Prepare(*item, WebDownloader::SavePathOf(folder, item->Name), limits);
-        q.request = queue->Get(WebDownloader::Address(host, item->Name, versionCode), limits, front);
+        q.request = queue->Get(PatchPlanner::Address(host, *item, versionCode), limits, front);
     }
     if (front) {
         queued.push_front(std::move(q));
@@ -225,6 +230,13 @@ bool DownloadLoop::Finish(WebDownloader::Finishing& file, const std::string& ver
                 break;
         }
     }
+    // A failed patch is not tried again: the whole file goes to the front of the queue instead.
+    if (file.item && file.item->patch) {
+        PatchPlanner::FallBack(*file.item, file.request->Error().empty() && file.job ? file.job->error : file.request->Error());
+        Enqueue(file.item, 0, versionCode, true);
+        needDownLoadList.push_front(file.item);
+        return true;
+    }
     // The file failed: another attempt goes to the front of the queue (its slot's lane has
     // moved on), or after the last one the run counts an error and the file stays pending.
     QENDebug::Log("retry download file : " + file.url);
@@ -274,6 +286,12 @@ void DownloadLoop::SaveRevision() const {
 }
 
 void DownloadLoop::DealItem(WebDownloader& slot, bool downloaded, bool finish, const std::string& versionCode, size_t i) {
+    if (!downloaded && slot.item && slot.item->patch) {
+        // A patch that cannot be fetched (missing, stalled): the whole file on the same lane.
+        PatchPlanner::FallBack(*slot.item, slot.ErrorText().empty() ? "no progress" : slot.ErrorText());
+        slot.Request(slot.item, versionCode, host, folder);
+        return;
+    }
     if (!downloaded) {
         QENDebug::Log("retry download file : " + slot.url);
         if (slot.CanTryAgain()) {
@@ -304,9 +322,11 @@ void DownloadLoop::DealItem(WebDownloader& slot, bool downloaded, bool finish, c
 std::shared_ptr<FileJob> DownloadLoop::Prepare(const SRCRevision::Item& item, const std::string& savePath,
                                                engine::WebRequest::Options& limits) const {
     auto job = std::make_shared<FileJob>();
-    job->crc = item.Crc;
-    job->checkDigest = !publicKey.empty();
+    job->crc = item.patch ? 0 : item.Crc;
+    job->checkDigest = !publicKey.empty() && !item.patch;  // a patch has its own digests
     if (job->checkDigest) job->sha256 = item.sha256;
+    job->patch = item.patch;
+    job->localFolder = folder;
     job->inflateLimit = inflateLimit;
     job->savePath = savePath;
     limits.onBody = [job](std::vector<uint8_t>&& body) {
@@ -320,7 +340,9 @@ void DownloadLoop::StartFinish(WebDownloader::Finishing& file) {
     auto job = std::make_shared<FileJob>();
     job->request = file.request;
     job->crc = file.crc;
-    job->checkDigest = !publicKey.empty();
+    job->patch = file.item ? file.item->patch : nullptr;
+    job->localFolder = folder;
+    job->checkDigest = !publicKey.empty() && !job->patch;
     if (job->checkDigest && file.item) job->sha256 = file.item->sha256;
     job->inflateLimit = inflateLimit;
     job->savePath = file.savePath;

@@ -169,6 +169,10 @@ void FileJob::Start(const std::shared_ptr<FileJob>& job) {
 }
 
 void FileJob::Run() {
+    if (patch) {
+        RunPatch();
+        return;
+    }
     const std::vector<uint8_t>& received = request ? request->Data() : bytes;
     if (crc != 0 && Crc32Helper::FileCRC32(received) != crc) {
         outcome = Outcome::CrcMismatch;

@@ -22,6 +22,8 @@ class WebRequest;
 
 namespace Marrowby {
 
+struct PatchPlan;
+
 struct ManifestDisk {
     // Replaces the file's content (atomically; missing folders are created).
     static void Write(std::string path, std::string text);
@@ -50,7 +52,7 @@ void RunOnWorker(std::function<void()> work, std::function<void()> then);
 using engine::WriteFileAtomic;
 
 struct FileJob {
-    enum class Outcome { Pending, Written, CrcMismatch, DigestMismatch, InflateFailed, WriteFailed, Cancelled };
+    enum class Outcome { Pending, Written, CrcMismatch, DigestMismatch, InflateFailed, WriteFailed, Cancelled, PatchFailed };
 
     // Inputs, fixed before Start.
     std::shared_ptr<engine::WebRequest> request;  // finished; its bytes are read on the worker
@@ -60,6 +62,9 @@ struct FileJob {
     std::string sha256;
     size_t inflateLimit = 0;
     std::string savePath;
+    // Set when the received bytes are a patch to apply to the plan's base (PatchPlanner.h).
+    std::shared_ptr<const PatchPlan> patch;
+    std::string localFolder;  // where the digest of the written file is cached
 
     // Set by the worker before `done`.
     Outcome outcome = Outcome::Pending;
@@ -73,6 +78,8 @@ struct FileJob {
     static void Start(const std::shared_ptr<FileJob>& job);
     // The whole job on the calling thread (the worker body).
     void Run();
+    // The patch form of Run (PatchPlanner.cpp): patch digest, apply, result digest, atomic write.
+    void RunPatch();
 };
 
 }  // namespace Marrowby

@@ -19,6 +19,7 @@
 #include "framework/hotupdate/DownloadLimits.h"
 #include "framework/hotupdate/DownloadLoop.h"
 #include "framework/hotupdate/HotUpdateIO.h"
+#include "framework/hotupdate/PatchPlanner.h"
 #include "framework/hotupdate/SRCFixerExt.h"
 #include "framework/resources/SRC.h"
 
@@ -333,8 +334,15 @@ engine::Task ContentCheck(uint64_t generation, std::string versionNumber, std::f
         SRCFixer::Revision = GameUtility::MakeRevision(*patch, false);
     }
 
-    // 8. What is left to fetch.
-    SRCFixer::Size = GameUtility::MakeSize(*SRCFixer::Revision);
+    // 8. What is left to fetch: files with a patch for the local copy count the patch's bytes.
+    auto planned = std::make_shared<bool>(false);
+    PatchPlanner::Plan(*SRCFixer::Revision, *remoteSrc, SRC::Local.folder, SRC::Source.folder, [planned] { *planned = true; });
+    if (!*planned) {
+        engine::WaitAwaiter plansIn{[planned] { return *planned; }};
+        co_await plansIn;
+        if (generation != checkGeneration) co_return;
+    }
+    SRCFixer::Size = detail::Clamp32(GameUtility::MakeSize(*SRCFixer::Revision) - PatchPlanner::Savings(*SRCFixer::Revision));
     if (SRCFixer::Size != 0) {
         if (callback) callback(SRCFixer::Size);
     } else if (needNot) {

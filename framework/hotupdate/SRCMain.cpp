@@ -44,6 +44,7 @@ ordered EntriesJson(const std::vector<SRCEntry>& list) {
     for (const auto& e : list) {
         ordered entry{{"RelativeName", e.RelativeName}, {"Size", e.Size}, {"MD5", e.MD5}, {"crc", e.crc}};
         if (!e.sha256.empty()) entry["sha256"] = e.sha256;
+        Patches::WriteMembers(e, entry);
         out.push_back(std::move(entry));
     }
     return out;
@@ -62,6 +63,7 @@ std::vector<SRCEntry> ReadEntries(const nlohmann::json& j, const char* name) {
         Read(e, "MD5", entry.MD5);
         Read(e, "crc", entry.crc);
         Read(e, "sha256", entry.sha256);
+        Patches::ReadMembers(e, entry);
         out.push_back(std::move(entry));
     }
     return out;

@@ -12,8 +12,11 @@
 #include <vector>
 
 #include "framework/boot/Version.h"
+#include "framework/hotupdate/Patches.h"
 
 namespace Marrowby {
+
+struct PatchPlan;
 
 struct SRCEntry {
     SRCEntry() = default;
@@ -27,6 +30,11 @@ struct SRCEntry {
     // SHA-256 (lower-case hex) of the file as served, written by signing content tools. Stored
     // as the member "sha256" only when not empty, so unsigned manifests keep their exact form.
     std::string sha256;
+    // Patches to this file from earlier revisions, with the size and SHA-256 of the file
+    // uncompressed that verify a patched result (Patches.h). Stored only when set.
+    std::vector<SRCPatch> patches;
+    int32_t usize = 0;
+    std::string usha256;
 
     // The same file: equal names, sizes and MD5 texts (the CRC takes no part).
     bool SameFile(const SRCEntry& other) const {
@@ -64,6 +72,8 @@ struct SRCRevision {
         // memory only (the stored form has no such member): a revision read back from disk gets
         // it again from the check's manifests (AttachDigests).
         std::string sha256;
+        // Set by a download run when the item is fetched as a patch (PatchPlanner.h); in memory only.
+        std::shared_ptr<const PatchPlan> patch;
     };
 
     ::Version version;

@@ -6,6 +6,7 @@
 #include "framework/hotupdate/ContentSecurity.h"
 #include "framework/hotupdate/DownloadLimits.h"
 #include "framework/hotupdate/HotUpdateIO.h"
+#include "framework/hotupdate/PatchPlanner.h"
 #include "framework/hotupdate/SRCFixer.h"
 #include "framework/resources/SRC.h"
 
@@ -77,10 +78,10 @@ void WebDownloader::HandOver() {
 void WebDownloader::Target(SRCRevision::Item* _item, const std::string& versionCode, const std::string& host,
                            const std::string& folder) {
     item = _item;
-    url = Address(host, item->Name, versionCode);
+    url = PatchPlanner::Address(host, *item, versionCode);  // the file, or its patch
     savePath = SavePathOf(folder, item->Name);
-    size = item->Size;
-    crc = item->Crc;
+    size = PatchPlanner::TransferSize(*item);
+    crc = item->patch ? 0 : item->Crc;
     times = 0;
     stopTime = 0;
     downloadedSize = 0;

@@ -13,6 +13,7 @@
 #include "fuzz/BundleHarness.h"
 #include "fuzz/ImageHarness.h"
 #include "fuzz/ManifestHarness.h"
+#include "fuzz/PatchHarness.h"
 #include "fuzz/SeedCorpus.h"
 #include "fuzz/SoundPlaybackHarness.h"
 #include "fuzz/TemplateHarness.h"
@@ -100,5 +101,6 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzHarnessReplayTest,
                                            Target{"template", &fuzzing::RunTemplate, 4000},
                                            Target{"manifest", &fuzzing::RunManifest, 800},
                                            Target{"image", &fuzzing::RunImage, 400},
-                                           Target{"assetpayload", &fuzzing::RunAssetPayload, 400}),
+                                           Target{"assetpayload", &fuzzing::RunAssetPayload, 400},
+                                           Target{"patch", &fuzzing::RunPatch, 300}),
                          [](const auto& info) { return std::string(info.param.seeds); });

@@ -12,6 +12,7 @@
 
 #include "HotUpdateTestSupport.h"
 #include "apps/pack/Pack.h"
+#include "framework/hotupdate/Patches.h"
 
 using namespace hottest;
 namespace fs = std::filesystem;
@@ -133,4 +134,83 @@ TEST_F(UpdateCrashTest, KilledAtManyPointsTheUpdateStillEndsAtTheServerRevision)
     }
     std::printf("[ crash ] %d kill points ran\n", killPoints);
     EXPECT_GE(killPoints, 30);
+}
+
+namespace {
+
+// The same with patches: the server publishes 1.0.0.2 with patches from 1.0.0.1, the install
+// copy, so the runner is killed inside patch transfers, applies and renames too.
+class PatchCrashTest : public UpdateCrashTest {
+protected:
+    void SetUp() override {
+        HotUpdateTest::SetUp();
+        fs::copy(std::string(MARROWBY_TEST_DATA) + "/../demo/content", temp / "content", fs::copy_options::recursive);
+        std::mt19937 rng(11);
+        std::vector<std::string> pages;
+        for (int i = 0; i < 24; ++i) {
+            std::string text(20000 + rng() % 40000, ' ');
+            for (auto& ch : text) ch = static_cast<char>('a' + rng() % 26);
+            pages.push_back(text);
+            testsupport::WriteFile(temp / ("content/Assets/ABResources/Text/Page" + std::to_string(i) + "/page.txt"), text);
+        }
+        PackTo("1.0.0.1", temp / "install", temp / "server1");
+        // One line changed in every page.
+        for (int i = 0; i < 24; ++i) {
+            pages[i].replace(pages[i].size() / 2, 12, "revision two");
+            testsupport::WriteFile(temp / ("content/Assets/ABResources/Text/Page" + std::to_string(i) + "/page.txt"), pages[i]);
+        }
+        pack::PackOptions o;
+        o.content = temp / "content";
+        o.install = temp / "install2";
+        o.server = serverDir;
+        o.version = "1.0.0.2";
+        o.previous = {temp / "server1"};
+        auto r = pack::Pack(o);
+        ASSERT_TRUE(r.errors.empty()) << r.errors[0];
+        served = SRCMain::FromJson(testsupport::ReadFile(serverDir + "/src.json"));
+        for (const auto& e : *served.entries) patched += e.patches.size();
+        StartServer();
+    }
+    int PatchRequests() const {
+        int n = 0;
+        for (const auto& e : *served.entries)
+            for (const auto& p : e.patches) n += server->Requests("/" + Marrowby::Patches::RelativePath(p.from, e.RelativeName));
+        return n;
+    }
+    SRCMain served;
+    size_t patched = 0;
+};
+
+}  // namespace
+
+TEST_F(PatchCrashTest, KilledInsidePatchDownloadsTheUpdateStillEndsAtTheServerRevision) {
+    ASSERT_GE(patched, 24u) << "every changed page has a patch";
+    const std::vector<std::vector<long>> scenarios = {{0}, {2}, {3}, {4, 4}, {6}, {8, 2, 2}, {10}, {13}, {16, 1},
+                                                      {20}, {30}, {45}, {60}, {7, 7, 7, 7, 7}};
+    int killPoints = 0;
+    for (size_t s = 0; s < scenarios.size(); ++s) {
+        SCOPED_TRACE("scenario " + std::to_string(s));
+        std::string persistent = temp / ("p" + std::to_string(s));
+        for (long frames : scenarios[s]) {
+            int status = RunRunner(persistent, frames);
+            if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) ++killPoints;
+        }
+        int status = RunRunner(persistent, -1);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        ExpectServerContent(persistent);
+    }
+    for (int ms : {5, 15, 30, 60}) {
+        SCOPED_TRACE("external kill after " + std::to_string(ms) + " ms");
+        std::string persistent = temp / ("k" + std::to_string(ms));
+        int status = RunRunner(persistent, -1, ms);
+        if (WIFSIGNALED(status)) ++killPoints;
+        status = RunRunner(persistent, -1);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        ExpectServerContent(persistent);
+    }
+    std::printf("[ crash ] %d kill points ran, %d patch transfers\n", killPoints, PatchRequests());
+    EXPECT_GE(killPoints, 15);
+    EXPECT_GT(PatchRequests(), static_cast<int>(patched)) << "the runs fetched patches";
 }

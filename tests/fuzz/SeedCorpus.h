@@ -15,6 +15,7 @@
 #include "framework/boot/GameUtility.h"
 #include "framework/hotupdate/SRCMain.h"
 #include "fuzz/AssetPayloadHarness.h"
+#include "fuzz/PatchHarness.h"
 
 namespace fuzzing {
 
@@ -79,6 +80,20 @@ inline SeedSet CollectSeeds(const std::filesystem::path& install, const std::fil
     withExtras.entries = std::make_shared<std::vector<Marrowby::SRCEntry>>();
     seeds["manifest"].push_back({"src-extras.json", BytesOf(withExtras.ToJson())});
     seeds["manifest"].push_back({"extrevision.json", BytesOf(Marrowby::GameUtility::MakeRevision(withExtras, true)->ToJson())});
+
+    // Patches the content tool's patch maker makes between each small bundle and a revision of
+    // it (a few bytes changed in the middle, a few appended).
+    for (auto& path : bundles) {
+        auto base = ReadAll(path);
+        if (base.empty() || base.size() > 64 * 1024) continue;
+        auto revised = base;
+        for (size_t k = 0; k < 8 && k < revised.size(); ++k) revised[revised.size() / 2 + k / 2] ^= 0x5a;
+        revised.insert(revised.end(), {'r', 'e', 'v', '2'});
+        std::vector<uint8_t> patch;
+        std::string error;
+        if (!Marrowby::Patches::Make(base, revised, patch, error)) continue;
+        seeds["patch"].push_back({path.filename().string() + ".zpatch", PatchInput(base, patch, revised.size())});
+    }
     return seeds;
 }
 
