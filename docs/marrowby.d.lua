@@ -320,6 +320,48 @@ function Marrowby.AnimatorEx:DeleteEvent() end
 
 ---@param a1 string
 function Marrowby.AnimatorEx:OnEventTrigget(a1) end
+---@class Marrowby.Anchor : engine.Component
+---@field index integer
+---@field row integer
+---@field column integer
+Marrowby.Anchor = {}
+
+---@param a1 engine.SceneObject|nil
+function Marrowby.Anchor:Set(a1) end
+
+---@enum Marrowby.Anchor.Dir
+Marrowby.Anchor.Dir = {
+    none = 0,
+    right = 1,
+    left = 2,
+}
+
+---@enum Marrowby.Anchor.Type
+Marrowby.Anchor.Type = {
+    none = 0,
+    front = 1,
+    behind = 2,
+}
+
+---@class Marrowby.Area : engine.Component
+---@field LT engine.SceneObject|nil
+---@field scaler number
+Marrowby.Area = {}
+
+---@param a1 engine.SceneObject|nil
+function Marrowby.Area:Set(a1) end
+
+---@class Marrowby.Arena : engine.Component
+---@field mainCamera engine.Camera|nil
+---@field area Marrowby.Area|nil
+---@field anchor engine.SceneObject|nil
+---@field BG engine.SceneObject|nil
+Marrowby.Arena = {}
+
+---@param a1 engine.SceneObject|nil
+function Marrowby.Arena:SetBG(a1) end
+
+function Marrowby.Arena:Close() end
 
 ---@class Marrowby.Asr : Marrowby.Base
 ---@overload fun(a1: string, a2: string): Marrowby.Asr|nil
@@ -458,6 +500,108 @@ function Marrowby.BranchSelection:SetCountdown(a1, a2, a3) end
 function Marrowby.BranchSelection:Hide(a1) end
 
 function Marrowby.BranchSelection:Clear() end
+---@class Marrowby.BattleEditorContent
+Marrowby.BattleEditorContent = {}
+
+---@return Marrowby.BattleEditorContent
+function Marrowby.BattleEditorContent.New() end
+
+---@param a1 string
+---@return Marrowby.BattleEditorContent|nil
+function Marrowby.BattleEditorContent.FromJson(a1) end
+
+---@param a1 Marrowby.BattleEditorContent
+---@return string
+function Marrowby.BattleEditorContent.ToJson(a1) end
+
+---@class Marrowby.BattleFieldContent
+Marrowby.BattleFieldContent = {}
+
+---@return Marrowby.BattleFieldContent
+function Marrowby.BattleFieldContent.New() end
+
+---@param a1 string
+---@return Marrowby.BattleFieldContent|nil
+function Marrowby.BattleFieldContent.FromJson(a1) end
+
+---@param a1 Marrowby.BattleFieldContent
+---@return string
+function Marrowby.BattleFieldContent.ToJson(a1) end
+
+---@class Marrowby.BattleUnit
+Marrowby.BattleUnit = {}
+
+---@return Marrowby.BattleUnit
+function Marrowby.BattleUnit.New() end
+
+---@param a1 string
+---@return Marrowby.BattleUnit|nil
+function Marrowby.BattleUnit.FromJson(a1) end
+
+---@param a1 Marrowby.BattleUnit
+---@return string
+function Marrowby.BattleUnit.ToJson(a1) end
+
+---@class Marrowby.Board : engine.Component
+---@field type integer
+---@field index integer
+---@field anchors (Marrowby.Anchor|nil)[]
+---@field center Marrowby.Anchor|nil
+---@field rowMax integer
+---@field colMax integer
+Marrowby.Board = {}
+
+---@param a1 integer
+---@param a2 integer
+---@return Marrowby.Anchor|nil
+---@overload fun(a1: integer): Marrowby.Anchor|nil
+function Marrowby.Board:Search(a1, a2) end
+
+---@param a1 integer
+---@return engine.Vector3
+function Marrowby.Board:RowCenter(a1) end
+
+---@param a1 integer
+---@return engine.Vector3
+function Marrowby.Board:ColumnCenter(a1) end
+
+---@param a1 integer
+---@return engine.Vector3
+function Marrowby.Board:RowCenterPos(a1) end
+
+---@param a1 integer
+---@return engine.Vector3
+function Marrowby.Board:ColumnCenterPos(a1) end
+
+---@enum Marrowby.Board.Type
+Marrowby.Board.Type = {
+    none = 0,
+    left = 1,
+    right = 2,
+}
+
+---@class Marrowby.Buff : engine.Component
+---@field Children table<integer, Marrowby.Effectx|nil> (read-only)
+Marrowby.Buff = {}
+
+---@param a1 engine.Vector3
+function Marrowby.Buff:SetLocation(a1) end
+
+---@param a1 engine.SceneObject|nil
+function Marrowby.Buff:SetParent(a1) end
+
+---@param a1 integer
+---@param a2 engine.SceneObject|nil
+function Marrowby.Buff:SetChildren(a1, a2) end
+
+---@param a1 integer
+---@param a2 number
+function Marrowby.Buff:Active(a1, a2) end
+
+---@param a1 number
+function Marrowby.Buff:Delete(a1) end
+
+function Marrowby.Buff:Hide() end
 
 ---@class Marrowby.BuilderHelper : engine.Component
 ---@field Instance Marrowby.BuilderHelper|nil (read-only)
@@ -896,6 +1040,143 @@ function Marrowby.DirectorDriver2:Play() end
 function Marrowby.DirectorDriver2:Resume() end
 
 function Marrowby.DirectorDriver2:Pause() end
+---@class Marrowby.DisSortArea : engine.Component
+---@field horizon engine.SceneObject|nil
+---@field scaler number
+Marrowby.DisSortArea = {}
+
+---@param a1 engine.SceneObject|nil
+function Marrowby.DisSortArea:Set(a1) end
+
+---@class Marrowby.EFFAnimEndCtrl : engine.Component
+---@field time number
+---@field timer number
+---@field start_listen boolean
+---@field EndAction fun()
+Marrowby.EFFAnimEndCtrl = {}
+
+---@class Marrowby.EffectDriver : engine.Component
+---@field checkTimeSpacing number
+---@field Instance Marrowby.EffectDriver|nil (read-only)
+---@field CheckTimeSapcing number
+Marrowby.EffectDriver = {}
+
+---@param a1 string
+---@param a2 Marrowby.Emiter|nil
+function Marrowby.EffectDriver:CacheEffect(a1, a2) end
+
+---@param a1 string
+---@param a2 engine.SceneObject|nil
+---@param a3 engine.Vector3
+---@return Marrowby.EffectUnit|nil
+function Marrowby.EffectDriver:ShowEffect(a1, a2, a3) end
+
+---@param a1 string
+---@return boolean
+function Marrowby.EffectDriver:IsInCache(a1) end
+
+---@class Marrowby.EffectUnit
+---@field EffectName string (read-only)
+---@field EmiterMB Marrowby.Emiter|nil (read-only)
+---@field UseStatus integer (read-only)
+---@field LifeTime number (read-only)
+---@field TrackTime number (read-only)
+---@field DynamicUseCnt integer (read-only)
+Marrowby.EffectUnit = {}
+
+---@param a1 engine.SceneObject|nil
+---@param a2 engine.Vector3
+function Marrowby.EffectUnit:Show(a1, a2) end
+
+---@param a1 number
+---@param a2 number
+---@param a3 number
+function Marrowby.EffectUnit:SetLocation(a1, a2, a3) end
+
+function Marrowby.EffectUnit:TriggerDestroing() end
+
+function Marrowby.EffectUnit:ResetDynamicUseCnt() end
+
+---@class Marrowby.EffectUseStatus
+---@field WaitUse integer (read-only)
+---@field Using integer (read-only)
+---@field Destroing integer (read-only)
+Marrowby.EffectUseStatus = {}
+
+---@class Marrowby.Effectx : engine.Component
+---@field duration number
+Marrowby.Effectx = {}
+
+---@param a1 number
+function Marrowby.Effectx:Active(a1) end
+
+---@class Marrowby.Emiter : engine.Component
+---@field duration number
+---@field trackTime number
+---@field Root engine.SceneObject|nil
+---@field bullet engine.SceneObject|nil
+---@field Target engine.Vector3
+---@field trackCurve engine.AnimationCurve
+---@field origin engine.Vector3
+---@field destination engine.Vector3
+---@field forward engine.Vector3
+---@field direction engine.Vector3
+---@field distance number
+---@field sum number
+---@field ticker number
+---@field stay_idle boolean
+---@field onReachCallBack fun(a1: engine.Vector3)
+---@field onLifeTimeOver fun()
+Marrowby.Emiter = {}
+
+function Marrowby.Emiter:Show() end
+
+function Marrowby.Emiter:Hide() end
+
+---@param a1 number
+---@param a2 number
+function Marrowby.Emiter:SetTime(a1, a2) end
+
+---@param a1 engine.SceneObject|nil
+function Marrowby.Emiter:SetParent(a1) end
+
+---@param a1 engine.SceneObject|nil
+function Marrowby.Emiter:SetParent2(a1) end
+
+---@param a1 engine.Vector3
+function Marrowby.Emiter:SetLocation(a1) end
+
+---@param a1 string
+function Marrowby.Emiter:SetCurve(a1) end
+
+---@param a1 engine.SceneObject|nil
+function Marrowby.Emiter:SetBullet(a1) end
+
+---@param a1 engine.Vector3
+function Marrowby.Emiter:Rotate(a1) end
+
+function Marrowby.Emiter:SyncPosition() end
+
+function Marrowby.Emiter:SyncRotation() end
+
+function Marrowby.Emiter:SyncScale() end
+
+---@param a1 engine.Vector3
+function Marrowby.Emiter:SetDirection(a1) end
+
+---@param a1 engine.Vector3
+function Marrowby.Emiter:SetForward(a1) end
+
+---@param a1 engine.Vector3
+function Marrowby.Emiter:SetFront(a1) end
+
+---@param a1 engine.Vector3
+function Marrowby.Emiter:SetAngle(a1) end
+
+---@param a1 engine.Vector3
+---@param a2 engine.Vector3
+---@param a3 number
+function Marrowby.Emiter:Launch(a1, a2, a3) end
 
 ---@class Marrowby.EmojiFont : engine.Text
 ---@field text string
@@ -1165,6 +1446,44 @@ function Marrowby.FontUtil.TransformPoint2World(a1, a2) end
 ---@return engine.Vector3
 function Marrowby.FontUtil.TransformWorld2Point(a1, a2) end
 
+---@class Marrowby.Formation : engine.Component
+---@field boards (Marrowby.Board|nil)[]
+---@field Debug boolean
+Marrowby.Formation = {}
+
+---@param a1 integer
+---@param a2 integer
+---@param a3 integer
+---@return Marrowby.Anchor|nil
+---@overload fun(a1: integer, a2: integer): Marrowby.Anchor|nil
+function Marrowby.Formation:Search(a1, a2, a3) end
+
+---@param a1 integer
+---@return Marrowby.Anchor|nil
+function Marrowby.Formation:Center(a1) end
+
+---@param a1 integer
+---@param a2 integer
+---@return engine.Vector3
+function Marrowby.Formation:RowCenter(a1, a2) end
+
+---@param a1 integer
+---@param a2 integer
+---@return engine.Vector3
+function Marrowby.Formation:ColumnCenter(a1, a2) end
+
+---@param a1 integer
+---@param a2 integer
+---@return engine.Vector3
+function Marrowby.Formation:RowCenterPos(a1, a2) end
+
+---@param a1 integer
+---@param a2 integer
+---@return engine.Vector3
+function Marrowby.Formation:ColumnCenterPos(a1, a2) end
+
+function Marrowby.Formation:Mirror() end
+
 ---@class Marrowby.GameUtility
 Marrowby.GameUtility = {}
 
@@ -1209,6 +1528,84 @@ function Marrowby.GameUtility.MakeAllSize(a1) end
 ---@param a1 Marrowby.SRCMain
 ---@return Marrowby.SRCMain|nil
 function Marrowby.GameUtility.CopySRCMain(a1) end
+
+---@class Marrowby.HudDriver : engine.Component
+---@field hudUnitTemplate Marrowby.HudUnit|nil
+---@field arrBattleFonts (engine.Font|nil)[]
+---@field hudSpacing number
+---@field mHUDUnitUseLimit integer
+---@field Instance Marrowby.HudDriver|nil (read-only)
+---@field HudUnitTemplate Marrowby.HudUnit|nil
+---@field FreeCount integer (read-only)
+---@field UsingCount integer (read-only)
+Marrowby.HudDriver = {}
+
+---@param a1 string[]
+---@param a2 string[]
+---@param a3 string[]
+---@param a4 engine.SceneObject|nil
+---@param a5 integer
+function Marrowby.HudDriver:Init(a1, a2, a3, a4, a5) end
+
+---@param a1 integer
+---@param a2 string
+---@param a3 engine.SceneObject|nil
+---@param a4 integer
+---@param a5 integer
+---@param a6 number
+---@param a7 number
+---@return engine.SceneObject|nil
+function Marrowby.HudDriver:Jump(a1, a2, a3, a4, a5, a6, a7) end
+
+---@param a1 string
+---@return engine.Font|nil
+function Marrowby.HudDriver:GetFont(a1) end
+
+function Marrowby.HudDriver:ReverseAllWorker() end
+
+function Marrowby.HudDriver:ReduceTotalUnitsUseLimit() end
+
+---@class Marrowby.HudUnit : engine.Component
+---@field strJumpSlotPath string
+---@field base_layer_id integer
+---@field anim_controller_component_path string
+---@field shown_stay_time number
+---@field jump_type_param string
+---@field leave_param string
+---@field mEmptyAnimName string
+---@field ActorPos integer
+---@field SkeletonAnchor integer
+---@field CurSelectSlotChild engine.SceneObject|nil (read-only)
+---@field IsWaitToDeath boolean (read-only)
+---@field unique_id integer (read-only)
+---@field mHUDUseLimit integer (read-only)
+Marrowby.HudUnit = {}
+
+---@param a1 string[]
+---@param a2 string[]
+---@param a3 string[]
+---@param a4 fun()
+function Marrowby.HudUnit:InitHudUnit(a1, a2, a3, a4) end
+
+---@param a1 number
+---@param a2 number
+function Marrowby.HudUnit:SetPos(a1, a2) end
+
+---@param a1 integer
+---@param a2 string
+function Marrowby.HudUnit:Jump(a1, a2) end
+
+---@return boolean
+function Marrowby.HudUnit:IsAnimRunning() end
+
+function Marrowby.HudUnit:Reverse() end
+
+function Marrowby.HudUnit:AddUseLimit() end
+
+function Marrowby.HudUnit:ReduceUseLimit() end
+
+---@param a1 fun()
+function Marrowby.HudUnit:SetAnimOverEvent(a1) end
 
 ---@class Marrowby.Initializer : engine.Component
 Marrowby.Initializer = {}
@@ -1732,6 +2129,16 @@ function Marrowby.ObjectPool:Release(a1) end
 ---@field host string
 ---@field channel integer
 Marrowby.PKG = {}
+
+---@class Marrowby.ParticleGroup : engine.Component
+---@field speedScale number
+---@field particles (engine.ParticleSystem|nil)[] (read-only)
+---@field speeds number[] (read-only)
+Marrowby.ParticleGroup = {}
+
+function Marrowby.ParticleGroup:Play() end
+
+function Marrowby.ParticleGroup:Stop() end
 
 ---@class Marrowby.PathExt
 Marrowby.PathExt = {}
@@ -2290,6 +2697,14 @@ Marrowby.SceneLoader = {}
 ---@param a1 engine.AsyncOperation|nil
 function Marrowby.SceneLoader:SetAsyncOperation(a1) end
 
+---@class Marrowby.Scenery : engine.Component
+---@field LT engine.SceneObject|nil
+---@field scaler number
+Marrowby.Scenery = {}
+
+---@param a1 engine.SceneObject|nil
+function Marrowby.Scenery:Set(a1) end
+
 ---@class Marrowby.ServerFileManager : engine.Component
 ---@field Instance Marrowby.ServerFileManager|nil (read-only)
 ---@field Ins Marrowby.ServerFileManager|nil (read-only)
@@ -2362,6 +2777,12 @@ function Marrowby.ShareHelper.FromQR(a1) end
 ---@param a4 engine.Texture2D|nil
 ---@return engine.Texture2D|nil
 function Marrowby.ShareHelper.GenerateQRWithLogo(a1, a2, a3, a4) end
+---@class Marrowby.SkillPlayer
+---@field Instance Marrowby.SkillPlayer|nil (read-only)
+---@field onAction fun(a1: string)
+Marrowby.SkillPlayer = {}
+
+function Marrowby.SkillPlayer:Online() end
 
 ---@class Marrowby.SpriteAsset : engine.Asset
 ---@field Id integer (read-only)
@@ -2875,6 +3296,15 @@ Marrowby.ZERO = {}
 ---@param a3 fun(a1: string)
 ---@param a4 integer
 function Marrowby.ZERO.Search(a1, a2, a3, a4) end
+
+---@class Marrowby.ZProject : engine.Component
+---@field depthBasic integer
+---@field depthOffset integer
+---@field renderers (engine.Renderer|nil)[]
+Marrowby.ZProject = {}
+
+---@param a1 engine.SceneObject|nil
+function Marrowby.ZProject:Refresh(a1) end
 
 ---@class OutlineEx : engine.Component
 ---@field config OutlineExConfig

@@ -16,6 +16,11 @@
 #include "framework/battle/BindBattle.h"
 #include "framework/battle/SkeletonActor.h"
 #include "framework/battle/Shaker.h"
+#include "framework/battle/BattleLayout.h"
+#include "framework/battle/EffectDriver.h"
+#include "framework/battle/EffectParts.h"
+#include "framework/battle/HudDriver.h"
+#include "framework/battle/SkillTimeline.h"
 #include "framework/app/Initializer.h"
 #include "framework/boot/BindBoot.h"
 #include "framework/boot/COROUTINE.h"
@@ -148,6 +153,23 @@ void RegisterComponentTypes() {
     registry.Register<SDKManager>();
     registry.Register<TakePhoto>();
     registry.Register<TestWebView>();
+    // Battle presentation: pooled effects, HUD numbers, battlefield layout.
+    registry.Register<Emiter>();
+    registry.Register<EffectDriver>();
+    registry.Register<Effectx>();
+    registry.Register<Buff>();
+    registry.Register<ParticleGroup>();
+    registry.Register<EFFAnimEndCtrl>();
+    registry.Register<DisSortArea>();
+    registry.Register<HudUnit>();
+    registry.Register<HudDriver>();
+    registry.Register<Anchor>();
+    registry.Register<Board>();
+    registry.Register<Formation>();
+    registry.Register<Arena>();
+    registry.Register<Area>();
+    registry.Register<Scenery>();
+    registry.Register<ZProject>();
 }
 
 // The framework's own asset kinds, for the loader and the content tool alike.
@@ -190,6 +212,7 @@ void InitializeFramework() {
     RegisterComponentTypes();
     RegisterAssetKinds();
     RegisterTrackTypes();
+    RegisterSkillTracks();
     ConnectScriptHost();
 }
 

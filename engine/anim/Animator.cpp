@@ -363,6 +363,12 @@ std::string Animator::GetCurrentStateName(int layer) const {
     return c->Layers()[static_cast<size_t>(layer)].states[static_cast<size_t>(layers_[static_cast<size_t>(layer)].current)].name;
 }
 
+int32_t Animator::GetCurrentStateHash(int layer) const {
+    AnimatorController* c = controller_.Get();
+    if (!c || layer < 0 || static_cast<size_t>(layer) >= layers_.size()) return 0;
+    return c->Layers()[static_cast<size_t>(layer)].states[static_cast<size_t>(layers_[static_cast<size_t>(layer)].current)].hash;
+}
+
 float Animator::GetCurrentNormalizedTime(int layer) const {
     if (!controller_ || layer < 0 || static_cast<size_t>(layer) >= layers_.size()) return 0;
     const LayerRun& r = layers_[static_cast<size_t>(layer)];

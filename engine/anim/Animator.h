@@ -78,6 +78,9 @@ public:
     // The current state's name (empty without a controller or for a bad layer) and its time in
     // lengths of its clip (1.5: half-way through the second loop).
     std::string GetCurrentStateName(int layer = 0) const;
+    // The current state's name hash (AnimatorStringToHash; 0 without a controller or for a bad
+    // layer): for callers that watch states every frame without copying names.
+    int32_t GetCurrentStateHash(int layer = 0) const;
     float GetCurrentNormalizedTime(int layer = 0) const;
     bool IsInTransition(int layer = 0) const;
     float GetLayerWeight(int layer) const;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
@@ -82,7 +83,11 @@ void SceneObject::SetActive(bool active) {
 
 void SceneObject::UpdateActiveInHierarchy() {
     MarkHierarchyChanged();
-    std::vector<SceneObject*> stack{this};
+    // Scratch kept between calls: the walk calls no one, so it is never re-entered, and moving
+    // objects about (pooled objects are reparented all the time) allocates nothing once grown.
+    static thread_local std::vector<SceneObject*> stack;
+    stack.clear();
+    stack.push_back(this);
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();
@@ -115,7 +120,20 @@ void SceneObject::PropagateActive(bool active) {
         size_t next;
     };
     RunActivationEvents(*this, active);
-    std::vector<Frame> stack;
+    // One scratch stack per nesting level (events may activate other trees), kept between calls
+    // so that activation allocates nothing once grown; a deque keeps the outer levels in place.
+    static thread_local std::deque<std::vector<Frame>> scratch;
+    static thread_local size_t depth = 0;
+    if (scratch.size() <= depth) scratch.emplace_back();
+    std::vector<Frame>& stack = scratch[depth];
+    struct Level {
+        std::vector<Frame>& stack;
+        size_t& depth;
+        ~Level() {
+            stack.clear();  // lets the handles go
+            --depth;
+        }
+    } level{stack, ++depth};
     stack.push_back({Handle<SceneObject>(this), 0});
     while (!stack.empty()) {
         SceneObject* o = stack.back().object.Get();

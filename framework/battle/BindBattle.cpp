@@ -69,6 +69,7 @@ void BindBattle(engine::lua::State& lua) {
     BindShakeMethods<CameraShaker>(engine::lua::ComponentClass<CameraShaker>(lua));
     BindShakeMethods<TransShaker>(engine::lua::ComponentClass<TransShaker>(lua));
     BindSkeletonActors(lua);
+    BindBattlePresentation(lua);
 }
 
 }  // namespace Marrowby

@@ -6,4 +6,6 @@ class State;
 
 namespace Marrowby {
 void BindBattle(engine::lua::State& lua);
+// Pooled effects, HUD numbers, battlefield layout and skill timelines (BindBattlePresentation.cpp).
+void BindBattlePresentation(engine::lua::State& lua);
 }
