@@ -2,10 +2,12 @@
 #include "engine/audio/CueSheet.h"
 #include "engine/audio/MoviePlayer.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/device/Gestures.h"
 #include "engine/device/WebView.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Physics2DRaycaster.h"
 #include "engine/render/CameraComponent.h"
+#include "engine/render/CameraRig.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -14,6 +16,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/GestureArea.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
@@ -87,6 +90,12 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     registry.Register<PolygonCollider2D>();
     registry.Register<Physics2DRaycaster>();
     registry.Register<TimelineDirector>();
+    registry.Register<TwistRecognizer>();
+    registry.Register<PinchRecognizer>();
+    registry.Register<CameraRigView>();
+    registry.Register<CameraRigController>();
+    // Gesture recognisers on a UI object take fingers that go down inside its rectangle.
+    Gestures::SetAreaTest(&RectContainsScreenPoint);
 }
 
 }  // namespace engine
