@@ -57,7 +57,11 @@
 #include "framework/text/WordsBlockHelper.h"
 #include "framework/story/AnimatorEx.h"
 #include "framework/story/BindStory.h"
+#include "framework/story/BonePoints.h"
 #include "framework/story/BranchSelection.h"
+#include "framework/story/KanbanGirl.h"
+#include "framework/story/TouchArea.h"
+#include "framework/story/TouchAreaControl.h"
 #include "framework/story/EventTrigger.h"
 #include "framework/story/PreludeStory.h"
 #include "framework/story/StoryPlayable.h"
@@ -170,6 +174,11 @@ void RegisterComponentTypes() {
     registry.Register<Area>();
     registry.Register<Scenery>();
     registry.Register<ZProject>();
+    // The companion figure's touch areas.
+    registry.Register<TouchAreaControl>();
+    registry.Register<KanbanGirl>();
+    registry.Register<TouchArea>();
+    registry.Register<BonePoints>();
 }
 
 // The framework's own asset kinds, for the loader and the content tool alike.
