@@ -306,20 +306,6 @@ function Marrowby.APPEnv.BootAPP() end
 ---@param a1 fun()|nil
 function Marrowby.APPEnv.ReBootAPP(a1) end
 
----@class Marrowby.AnimatorEx : engine.Component
----@field mAnimator engine.Animator|nil
----@field Anima engine.Animator|nil (read-only)
----@field AnimaOverride engine.AnimatorOverrideController|nil (read-only)
-Marrowby.AnimatorEx = {}
-
----@param a1 string
----@param a2 fun()
-function Marrowby.AnimatorEx:AddEvent(a1, a2) end
-
-function Marrowby.AnimatorEx:DeleteEvent() end
-
----@param a1 string
-function Marrowby.AnimatorEx:OnEventTrigget(a1) end
 ---@class Marrowby.Anchor : engine.Component
 ---@field index integer
 ---@field row integer
@@ -342,6 +328,21 @@ Marrowby.Anchor.Type = {
     front = 1,
     behind = 2,
 }
+
+---@class Marrowby.AnimatorEx : engine.Component
+---@field mAnimator engine.Animator|nil
+---@field Anima engine.Animator|nil (read-only)
+---@field AnimaOverride engine.AnimatorOverrideController|nil (read-only)
+Marrowby.AnimatorEx = {}
+
+---@param a1 string
+---@param a2 fun()
+function Marrowby.AnimatorEx:AddEvent(a1, a2) end
+
+function Marrowby.AnimatorEx:DeleteEvent() end
+
+---@param a1 string
+function Marrowby.AnimatorEx:OnEventTrigget(a1) end
 
 ---@class Marrowby.Area : engine.Component
 ---@field LT engine.SceneObject|nil
@@ -475,31 +476,6 @@ Marrowby.Base = {}
 
 function Marrowby.Base:GetAccessToken() end
 
----@class Marrowby.BranchSelection : engine.Component
----@field btns (engine.Button|nil)[]
----@field texts (engine.Text|nil)[]
----@field countdownTxt engine.Text|nil
----@field countdownRoot engine.SceneObject|nil
----@field waitTime number
----@field waitTimeMark number
----@field oneSecondMark number
----@field endResultIndex integer
-Marrowby.BranchSelection = {}
-
----@param a1 integer
----@param a2 string
----@param a3 fun()
-function Marrowby.BranchSelection:SetMsg(a1, a2, a3) end
-
----@param a1 boolean
----@param a2 number
----@param a3 integer
-function Marrowby.BranchSelection:SetCountdown(a1, a2, a3) end
-
----@param a1 integer
-function Marrowby.BranchSelection:Hide(a1) end
-
-function Marrowby.BranchSelection:Clear() end
 ---@class Marrowby.BattleEditorContent
 Marrowby.BattleEditorContent = {}
 
@@ -579,6 +555,56 @@ Marrowby.Board.Type = {
     left = 1,
     right = 2,
 }
+
+---@class Marrowby.BonePoints : engine.Component
+---@field anime engine.SkeletonAnimation|nil
+---@field defaultBones string[]
+---@field Datas Marrowby.BoneEntry[]
+---@field Front engine.Vector3 (read-only)
+Marrowby.BonePoints = {}
+
+---@param a1 string
+function Marrowby.BonePoints:InitSkeletonData(a1) end
+
+---@param a1 string
+---@param a2 string
+function Marrowby.BonePoints:InitSkeletonDataWithSkin(a1, a2) end
+
+---@param a1 string[]
+---@param a2 string[]
+function Marrowby.BonePoints:CreateBones(a1, a2) end
+
+---@param a1 string
+---@return engine.SceneObject|nil
+function Marrowby.BonePoints:Get(a1) end
+
+function Marrowby.BonePoints:HideAllBones() end
+
+---@class Marrowby.BranchSelection : engine.Component
+---@field btns (engine.Button|nil)[]
+---@field texts (engine.Text|nil)[]
+---@field countdownTxt engine.Text|nil
+---@field countdownRoot engine.SceneObject|nil
+---@field waitTime number
+---@field waitTimeMark number
+---@field oneSecondMark number
+---@field endResultIndex integer
+Marrowby.BranchSelection = {}
+
+---@param a1 integer
+---@param a2 string
+---@param a3 fun()
+function Marrowby.BranchSelection:SetMsg(a1, a2, a3) end
+
+---@param a1 boolean
+---@param a2 number
+---@param a3 integer
+function Marrowby.BranchSelection:SetCountdown(a1, a2, a3) end
+
+---@param a1 integer
+function Marrowby.BranchSelection:Hide(a1) end
+
+function Marrowby.BranchSelection:Clear() end
 
 ---@class Marrowby.Buff : engine.Component
 ---@field Children table<integer, Marrowby.Effectx|nil> (read-only)
@@ -938,6 +964,35 @@ function Marrowby.CSTool.MoveTo(a1, a2, a3) end
 ---@return boolean
 function Marrowby.CSTool.SaveTextToFile(a1, a2) end
 
+---@class Marrowby.CameraRigFinder
+---@field FindBrain engine.Component|nil
+Marrowby.CameraRigFinder = {}
+
+---@class Marrowby.CameraScaler : engine.Component
+---@field scaleMode integer
+---@field factor number
+---@field width number
+---@field height number
+---@field mainCamera engine.Camera|nil
+---@field screenw number
+---@field screenh number
+---@field wRatio number
+---@field wSpace number
+---@field hRatio number
+---@field hSpace number
+---@field finalRatio number
+---@field size number
+Marrowby.CameraScaler = {}
+
+function Marrowby.CameraScaler:Fit() end
+
+---@enum Marrowby.CameraScaler.Mode
+Marrowby.CameraScaler.Mode = {
+    baseOnWidth = 0,
+    baseOnHeight = 1,
+    Auto = 2,
+}
+
 ---@class Marrowby.Common
 Marrowby.Common = {}
 
@@ -1040,6 +1095,7 @@ function Marrowby.DirectorDriver2:Play() end
 function Marrowby.DirectorDriver2:Resume() end
 
 function Marrowby.DirectorDriver2:Pause() end
+
 ---@class Marrowby.DisSortArea : engine.Component
 ---@field horizon engine.SceneObject|nil
 ---@field scaler number
@@ -1529,6 +1585,47 @@ function Marrowby.GameUtility.MakeAllSize(a1) end
 ---@return Marrowby.SRCMain|nil
 function Marrowby.GameUtility.CopySRCMain(a1) end
 
+---@class Marrowby.GestureHelper : engine.Component
+---@field text engine.Text|nil
+---@field twistAction fun(a1: number)
+---@field pinchAction fun(a1: number)
+Marrowby.GestureHelper = {}
+
+---@class Marrowby.GyroCamera : engine.Component
+---@field aix engine.SceneObject|nil
+---@field defaultPosition engine.Vector3
+---@field delta engine.Vector3
+---@field Action boolean
+---@field speed number
+---@field offsetMax number
+Marrowby.GyroCamera = {}
+
+---@param a1 boolean
+function Marrowby.GyroCamera:Switch(a1) end
+
+---@param a1 engine.Vector3
+---@param a2 engine.Vector3
+function Marrowby.GyroCamera:SetDefaultAix(a1, a2) end
+
+---@param a1 number
+function Marrowby.GyroCamera:SetOffsetMax(a1) end
+
+---@param a1 engine.SceneObject|nil
+function Marrowby.GyroCamera:SetDefaultSurface(a1) end
+
+---@param a1 number
+function Marrowby.GyroCamera:SetYawMax(a1) end
+
+---@param a1 number
+---@param a2 number
+---@return number
+function Marrowby.GyroCamera:FloatCut(a1, a2) end
+
+---@class Marrowby.GyroScope : engine.Component
+---@field layers Marrowby.GyroScope.GyroScopeLayer[]
+---@field tempR engine.Vector2
+Marrowby.GyroScope = {}
+
 ---@class Marrowby.HudDriver : engine.Component
 ---@field hudUnitTemplate Marrowby.HudUnit|nil
 ---@field arrBattleFonts (engine.Font|nil)[]
@@ -1636,6 +1733,16 @@ Marrowby.InputLengthLimit.SplitType = {
     UTF8 = 4,
 }
 
+---@class Marrowby.KanbanGirl : engine.Component
+---@field skeletonGraphic engine.SkeletonGraphic|nil
+---@field defaultBones string[]
+---@field Bones Marrowby.BoneEntry[]
+---@field eventTriggers (Marrowby.EventTriggerListener|nil)[] (read-only)
+Marrowby.KanbanGirl = {}
+
+---@param a1 string[]
+function Marrowby.KanbanGirl:CreateBones(a1) end
+
 ---@class Marrowby.Launcher : engine.Component
 ---@field waitTime number
 ---@field launcherImg engine.Image|nil
@@ -1709,6 +1816,10 @@ Marrowby.LuaHost = {}
 function Marrowby.LuaHost.Locate(a1) end
 
 function Marrowby.LuaHost.ReloadBundle() end
+
+---@class Marrowby.MainCamera : engine.Component
+---@field mainCamera engine.Camera|nil (read-only)
+Marrowby.MainCamera = {}
 
 ---@class Marrowby.MapConfig
 ---@overload fun(): Marrowby.MapConfig
@@ -2777,6 +2888,7 @@ function Marrowby.ShareHelper.FromQR(a1) end
 ---@param a4 engine.Texture2D|nil
 ---@return engine.Texture2D|nil
 function Marrowby.ShareHelper.GenerateQRWithLogo(a1, a2, a3, a4) end
+
 ---@class Marrowby.SkillPlayer
 ---@field Instance Marrowby.SkillPlayer|nil (read-only)
 ---@field onAction fun(a1: string)
@@ -2935,6 +3047,33 @@ Marrowby.TokenFetchStatus = {}
 ---@class Marrowby.TokenResponse
 ---@field access_token string
 Marrowby.TokenResponse = {}
+
+---@class Marrowby.TouchArea : engine.Component
+---@field amount number
+---@field onPress fun(a1: engine.Vector2)
+---@field onRelease fun(a1: engine.Vector2)
+---@field onDrag fun(a1: engine.Vector2)
+---@field onBeginDrag fun()
+---@field onEndDrag fun()
+Marrowby.TouchArea = {}
+
+---@class Marrowby.TouchAreaControl : engine.Component
+---@field isTestModel boolean
+---@field skeletonGraphic engine.SkeletonGraphic|nil
+---@field headRoot engine.SceneObject|nil
+---@field ArmHandRoot engine.SceneObject|nil
+---@field LegRoot engine.SceneObject|nil
+---@field BodyRoot engine.SceneObject|nil
+Marrowby.TouchAreaControl = {}
+
+---@return engine.SkeletonGraphic|nil
+function Marrowby.TouchAreaControl:GetSkeletonGraphic() end
+
+---@param a1 string
+---@param a2 number
+---@param a3 number
+---@return Marrowby.EventTriggerListener|nil
+function Marrowby.TouchAreaControl:CreateTouchArea(a1, a2, a3) end
 
 ---@class Marrowby.Tts : Marrowby.Base
 ---@overload fun(a1: string, a2: string): Marrowby.Tts|nil
@@ -3305,6 +3444,10 @@ Marrowby.ZProject = {}
 
 ---@param a1 engine.SceneObject|nil
 function Marrowby.ZProject:Refresh(a1) end
+
+---@class Marrowby.testanimations : engine.Component
+---@field animationName string
+Marrowby.testanimations = {}
 
 ---@class OutlineEx : engine.Component
 ---@field config OutlineExConfig
@@ -3982,6 +4125,16 @@ engine.Camera.ClearFlags = {
     Nothing = 2,
 }
 
+---@class engine.CameraRigController : engine.Component
+---@field blendTime number
+---@field ActiveView engine.CameraRigView|nil (read-only)
+---@field IsBlending boolean (read-only)
+engine.CameraRigController = {}
+
+---@class engine.CameraRigView : engine.Component
+---@field priority integer
+engine.CameraRigView = {}
+
 ---@class engine.Canvas : engine.Component
 ---@field renderMode integer
 ---@field worldCamera engine.Camera|nil
@@ -4240,6 +4393,21 @@ engine.FontStyle = {
     BoldAndItalic = 3,
 }
 
+---@enum engine.GesturePhase
+engine.GesturePhase = {
+    Started = 0,
+    Updated = 1,
+    Ended = 2,
+    Cancelled = 3,
+}
+
+---@class engine.Gestures
+engine.Gestures = {}
+
+---@param a1 number
+---@return number
+function engine.Gestures.PixelsToCentimetres(a1) end
+
 ---@class engine.Graphic : engine.Component
 ---@field color engine.Color
 ---@field raycastTarget boolean
@@ -4420,6 +4588,14 @@ function engine.Input.GetMouseButtonDown(a1) end
 ---@param a1 integer
 ---@return boolean
 function engine.Input.GetMouseButtonUp(a1) end
+
+---@class engine.Input.gyro
+---@field enabled boolean
+---@field rotationRate engine.Vector3 (read-only)
+---@field rotationRateUnbiased engine.Vector3 (read-only)
+---@field attitude engine.Quaternion (read-only)
+---@field updateInterval number
+engine.Input.gyro = {}
 
 ---@class engine.InputField : engine.Selectable
 ---@field interactable boolean
@@ -4910,6 +5086,19 @@ function engine.Physics2D.GetRayIntersectionAll(a1, a2, a3) end
 ---@class engine.Physics2DRaycaster : engine.Component
 ---@field eventMask integer
 engine.Physics2DRaycaster = {}
+
+---@class engine.PinchGesture
+---@field phase integer (read-only)
+---@field delta number (read-only)
+---@field gap number (read-only)
+---@field focus engine.Vector2 (read-only)
+engine.PinchGesture = {}
+
+---@class engine.PinchRecognizer : engine.Component
+---@field thresholdCentimetres number
+---@field active boolean (read-only)
+---@field onPinch fun(a1: engine.PinchGesture)
+engine.PinchRecognizer = {}
 
 ---@class engine.PointerEventData
 ---@field pointerId integer
@@ -6442,6 +6631,19 @@ function engine.Tweens.Play(a1) end
 ---@return (engine.Tween|nil)[]
 function engine.Tweens.TweensOf(a1) end
 
+---@class engine.TwistGesture
+---@field phase integer (read-only)
+---@field deltaRotation number (read-only)
+---@field totalRotation number (read-only)
+---@field focus engine.Vector2 (read-only)
+engine.TwistGesture = {}
+
+---@class engine.TwistRecognizer : engine.Component
+---@field thresholdDegrees number
+---@field active boolean (read-only)
+---@field onTwist fun(a1: engine.TwistGesture)
+engine.TwistRecognizer = {}
+
 ---@class engine.UIEvent
 ---@overload fun(): engine.UIEvent|nil
 ---@field listenerCount integer (read-only)
@@ -6731,6 +6933,11 @@ engine.WebView = {}
 ---@param a1 string
 ---@return boolean
 function engine.WebView:LoadURL(a1) end
+
+---@class Marrowby.GyroScope.GyroScopeLayer
+---@field root engine.RectTransform|nil
+---@field sensitivity engine.Vector2
+---@field maxChange engine.Vector2
 
 ---@class Marrowby.TimelinePlayer.EventData
 ---@field frame integer
