@@ -255,3 +255,14 @@ TEST_F(BonePointsTest, HideAllBonesDeactivatesEveryEmitter) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(BonePointsTest, AMissingTemplateChangesNothing) {
+    const auto before = points->Datas.size();
+    SkeletonData* data = anime->GetSkeletonDataAsset();
+    points->InitSkeletonData("Showcase/Nowhere/Missing");
+    EXPECT_EQ(points->Datas.size(), before);
+    EXPECT_EQ(anime->GetSkeletonDataAsset(), data);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "BonePoints.InitSkeletonData: no template Showcase/Nowhere/Missing; nothing changes"));
+}
+}  // namespace
