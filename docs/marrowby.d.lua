@@ -293,6 +293,30 @@ Marrowby.Board.Type = {
     right = 2,
 }
 
+---@class Marrowby.BonePoints : engine.Component
+---@field anime engine.SkeletonAnimation|nil
+---@field defaultBones string[]
+---@field Datas Marrowby.BoneEntry[]
+---@field Front engine.Vector3 (read-only)
+Marrowby.BonePoints = {}
+
+---@param a1 string
+function Marrowby.BonePoints:InitSkeletonData(a1) end
+
+---@param a1 string
+---@param a2 string
+function Marrowby.BonePoints:InitSkeletonDataWithSkin(a1, a2) end
+
+---@param a1 string[]
+---@param a2 string[]
+function Marrowby.BonePoints:CreateBones(a1, a2) end
+
+---@param a1 string
+---@return engine.SceneObject|nil
+function Marrowby.BonePoints:Get(a1) end
+
+function Marrowby.BonePoints:HideAllBones() end
+
 ---@class Marrowby.BranchSelection : engine.Component
 ---@field btns (engine.Button|nil)[]
 ---@field texts (engine.Text|nil)[]
@@ -680,6 +704,35 @@ function Marrowby.CSTool.MoveTo(a1, a2, a3) end
 ---@param a2 string
 ---@return boolean
 function Marrowby.CSTool.SaveTextToFile(a1, a2) end
+
+---@class Marrowby.CameraRigFinder
+---@field FindBrain engine.Component|nil
+Marrowby.CameraRigFinder = {}
+
+---@class Marrowby.CameraScaler : engine.Component
+---@field scaleMode integer
+---@field factor number
+---@field width number
+---@field height number
+---@field mainCamera engine.Camera|nil
+---@field screenw number
+---@field screenh number
+---@field wRatio number
+---@field wSpace number
+---@field hRatio number
+---@field hSpace number
+---@field finalRatio number
+---@field size number
+Marrowby.CameraScaler = {}
+
+function Marrowby.CameraScaler:Fit() end
+
+---@enum Marrowby.CameraScaler.Mode
+Marrowby.CameraScaler.Mode = {
+    baseOnWidth = 0,
+    baseOnHeight = 1,
+    Auto = 2,
+}
 
 ---@class Marrowby.CameraShaker : engine.Component
 ---@field mainCamera engine.Camera|nil
@@ -1471,6 +1524,12 @@ function Marrowby.GameUtility.CleanCanvas(a1) end
 ---@param a1 engine.SceneObject|nil
 function Marrowby.GameUtility.ForceUpdateOutlineEx(a1) end
 
+---@class Marrowby.GestureHelper : engine.Component
+---@field text engine.Text|nil
+---@field twistAction fun(a1: number)
+---@field pinchAction fun(a1: number)
+Marrowby.GestureHelper = {}
+
 ---@class Marrowby.GuideClickAgent : engine.Component
 ---@field hand Marrowby.IMGMove2|nil
 Marrowby.GuideClickAgent = {}
@@ -1516,6 +1575,41 @@ function Marrowby.GuideDragAgent:ShowHand(a1) end
 ---@class Marrowby.GuiderBlowAgent : Marrowby.GuideClickAgent
 ---@field hand Marrowby.IMGMove2|nil
 Marrowby.GuiderBlowAgent = {}
+
+---@class Marrowby.GyroCamera : engine.Component
+---@field aix engine.SceneObject|nil
+---@field defaultPosition engine.Vector3
+---@field delta engine.Vector3
+---@field Action boolean
+---@field speed number
+---@field offsetMax number
+Marrowby.GyroCamera = {}
+
+---@param a1 boolean
+function Marrowby.GyroCamera:Switch(a1) end
+
+---@param a1 engine.Vector3
+---@param a2 engine.Vector3
+function Marrowby.GyroCamera:SetDefaultAix(a1, a2) end
+
+---@param a1 number
+function Marrowby.GyroCamera:SetOffsetMax(a1) end
+
+---@param a1 engine.SceneObject|nil
+function Marrowby.GyroCamera:SetDefaultSurface(a1) end
+
+---@param a1 number
+function Marrowby.GyroCamera:SetYawMax(a1) end
+
+---@param a1 number
+---@param a2 number
+---@return number
+function Marrowby.GyroCamera:FloatCut(a1, a2) end
+
+---@class Marrowby.GyroScope : engine.Component
+---@field layers Marrowby.GyroScope.GyroScopeLayer[]
+---@field tempR engine.Vector2
+Marrowby.GyroScope = {}
 
 ---@class Marrowby.HudDriver : engine.Component
 ---@field hudUnitTemplate Marrowby.HudUnit|nil
@@ -1846,6 +1940,16 @@ Marrowby.InputLengthLimit.SplitType = {
     UTF8 = 4,
 }
 
+---@class Marrowby.KanbanGirl : engine.Component
+---@field skeletonGraphic engine.SkeletonGraphic|nil
+---@field defaultBones string[]
+---@field Bones Marrowby.BoneEntry[]
+---@field eventTriggers (Marrowby.EventTriggerListener|nil)[] (read-only)
+Marrowby.KanbanGirl = {}
+
+---@param a1 string[]
+function Marrowby.KanbanGirl:CreateBones(a1) end
+
 ---@class Marrowby.LabelRollAnimation : engine.Component
 ---@field duration number
 ---@field interval number
@@ -1951,6 +2055,10 @@ Marrowby.LuaHost = {}
 function Marrowby.LuaHost.Locate(a1) end
 
 function Marrowby.LuaHost.ReloadBundle() end
+
+---@class Marrowby.MainCamera : engine.Component
+---@field mainCamera engine.Camera|nil (read-only)
+Marrowby.MainCamera = {}
 
 ---@class Marrowby.MapConfig
 ---@overload fun(): Marrowby.MapConfig
@@ -3414,6 +3522,33 @@ Marrowby.TokenFetchStatus = {}
 ---@field access_token string
 Marrowby.TokenResponse = {}
 
+---@class Marrowby.TouchArea : engine.Component
+---@field amount number
+---@field onPress fun(a1: engine.Vector2)
+---@field onRelease fun(a1: engine.Vector2)
+---@field onDrag fun(a1: engine.Vector2)
+---@field onBeginDrag fun()
+---@field onEndDrag fun()
+Marrowby.TouchArea = {}
+
+---@class Marrowby.TouchAreaControl : engine.Component
+---@field isTestModel boolean
+---@field skeletonGraphic engine.SkeletonGraphic|nil
+---@field headRoot engine.SceneObject|nil
+---@field ArmHandRoot engine.SceneObject|nil
+---@field LegRoot engine.SceneObject|nil
+---@field BodyRoot engine.SceneObject|nil
+Marrowby.TouchAreaControl = {}
+
+---@return engine.SkeletonGraphic|nil
+function Marrowby.TouchAreaControl:GetSkeletonGraphic() end
+
+---@param a1 string
+---@param a2 number
+---@param a3 number
+---@return Marrowby.EventTriggerListener|nil
+function Marrowby.TouchAreaControl:CreateTouchArea(a1, a2, a3) end
+
 ---@class Marrowby.TransShaker : engine.Component
 ---@field execute boolean
 ---@field duration number
@@ -3830,6 +3965,10 @@ Marrowby.ZProject = {}
 
 ---@param a1 engine.SceneObject|nil
 function Marrowby.ZProject:Refresh(a1) end
+
+---@class Marrowby.testanimations : engine.Component
+---@field animationName string
+Marrowby.testanimations = {}
 
 ---@class QEN.TID : engine.Component
 ---@field onUpdate fun()
@@ -4401,6 +4540,16 @@ engine.Camera.ClearFlags = {
     Nothing = 2,
 }
 
+---@class engine.CameraRigController : engine.Component
+---@field blendTime number
+---@field ActiveView engine.CameraRigView|nil (read-only)
+---@field IsBlending boolean (read-only)
+engine.CameraRigController = {}
+
+---@class engine.CameraRigView : engine.Component
+---@field priority integer
+engine.CameraRigView = {}
+
 ---@class engine.Canvas : engine.Component
 ---@field renderMode integer
 ---@field worldCamera engine.Camera|nil
@@ -4689,6 +4838,21 @@ engine.FontStyle = {
     BoldAndItalic = 3,
 }
 
+---@enum engine.GesturePhase
+engine.GesturePhase = {
+    Started = 0,
+    Updated = 1,
+    Ended = 2,
+    Cancelled = 3,
+}
+
+---@class engine.Gestures
+engine.Gestures = {}
+
+---@param a1 number
+---@return number
+function engine.Gestures.PixelsToCentimetres(a1) end
+
 ---@class engine.Graphic : engine.Component
 ---@field color engine.Color
 ---@field raycastTarget boolean
@@ -4874,6 +5038,14 @@ function engine.Input.GetMouseButtonDown(a1) end
 ---@param a1 integer
 ---@return boolean
 function engine.Input.GetMouseButtonUp(a1) end
+
+---@class engine.Input.gyro
+---@field enabled boolean
+---@field rotationRate engine.Vector3 (read-only)
+---@field rotationRateUnbiased engine.Vector3 (read-only)
+---@field attitude engine.Quaternion (read-only)
+---@field updateInterval number
+engine.Input.gyro = {}
 
 ---@class engine.InputField : engine.Selectable
 ---@field interactable boolean
@@ -5369,6 +5541,19 @@ function engine.Physics2D.GetRayIntersectionAll(a1, a2, a3) end
 ---@class engine.Physics2DRaycaster : engine.Component
 ---@field eventMask integer
 engine.Physics2DRaycaster = {}
+
+---@class engine.PinchGesture
+---@field phase integer (read-only)
+---@field delta number (read-only)
+---@field gap number (read-only)
+---@field focus engine.Vector2 (read-only)
+engine.PinchGesture = {}
+
+---@class engine.PinchRecognizer : engine.Component
+---@field thresholdCentimetres number
+---@field active boolean (read-only)
+---@field onPinch fun(a1: engine.PinchGesture)
+engine.PinchRecognizer = {}
 
 ---@class engine.PointerEventData
 ---@field pointerId integer
@@ -6901,6 +7086,19 @@ function engine.Tweens.Play(a1) end
 ---@return (engine.Tween|nil)[]
 function engine.Tweens.TweensOf(a1) end
 
+---@class engine.TwistGesture
+---@field phase integer (read-only)
+---@field deltaRotation number (read-only)
+---@field totalRotation number (read-only)
+---@field focus engine.Vector2 (read-only)
+engine.TwistGesture = {}
+
+---@class engine.TwistRecognizer : engine.Component
+---@field thresholdDegrees number
+---@field active boolean (read-only)
+---@field onTwist fun(a1: engine.TwistGesture)
+engine.TwistRecognizer = {}
+
 ---@class engine.UIEvent
 ---@overload fun(): engine.UIEvent|nil
 ---@field listenerCount integer (read-only)
@@ -7190,6 +7388,11 @@ engine.WebView = {}
 ---@param a1 string
 ---@return boolean
 function engine.WebView:LoadURL(a1) end
+
+---@class Marrowby.GyroScope.GyroScopeLayer
+---@field root engine.RectTransform|nil
+---@field sensitivity engine.Vector2
+---@field maxChange engine.Vector2
 
 ---@class Marrowby.TimelinePlayer.EventData
 ---@field frame integer

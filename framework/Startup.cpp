@@ -57,7 +57,11 @@
 #include "framework/text/WordsBlockHelper.h"
 #include "framework/story/AnimatorEx.h"
 #include "framework/story/BindStory.h"
+#include "framework/story/BonePoints.h"
 #include "framework/story/BranchSelection.h"
+#include "framework/story/KanbanGirl.h"
+#include "framework/story/TouchArea.h"
+#include "framework/story/TouchAreaControl.h"
 #include "framework/story/EventTrigger.h"
 #include "framework/story/PreludeStory.h"
 #include "framework/story/StoryPlayable.h"
@@ -65,6 +69,13 @@
 #include "framework/story/TitleAnimEvent.h"
 #include "framework/story/TypeWriter.h"
 #include "framework/story/VTypeWriter.h"
+#include "framework/input/BindInput.h"
+#include "framework/input/CameraScaler.h"
+#include "framework/input/GestureHelper.h"
+#include "framework/input/GyroCamera.h"
+#include "framework/input/GyroScope.h"
+#include "framework/input/MainCamera.h"
+#include "framework/input/testanimations.h"
 #include "framework/platform/BindPlatform.h"
 #include "framework/platform/SDKManager.h"
 #include "framework/platform/TakePhoto.h"
@@ -104,6 +115,7 @@ void RegisterScriptModules() {
     engine::lua::AddModule("Marrowby.MapEditor", &BindMapEditor);
     engine::lua::AddModule("Marrowby.Story", &BindStory);
     engine::lua::AddModule("Marrowby.Platform", &BindPlatform);
+    engine::lua::AddModule("Marrowby.Input", &BindInput);
 }
 
 // Every framework component with authored fields or a script binding; each declares its
@@ -211,6 +223,18 @@ void RegisterComponentTypes() {
     registry.Register<GuideClickAgent>();
     registry.Register<GuiderBlowAgent>();
     registry.Register<GuideDragAgent>();
+    // The companion figure's touch areas.
+    registry.Register<TouchAreaControl>();
+    registry.Register<KanbanGirl>();
+    registry.Register<TouchArea>();
+    registry.Register<BonePoints>();
+    // Gestures, the gyroscope and camera fitting.
+    registry.Register<GestureHelper>();
+    registry.Register<GyroCamera>();
+    registry.Register<GyroScope>();
+    registry.Register<CameraScaler>();
+    registry.Register<MainCamera>();
+    registry.Register<testanimations>();
 }
 
 // The framework's own asset kinds, for the loader and the content tool alike.

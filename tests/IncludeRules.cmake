@@ -33,6 +33,8 @@ endforeach()
 list(REMOVE_DUPLICATES RULES)
 # Story presentation sits above the UI kit and battle and below input, platform and the map sheet.
 set(FORBIDDEN_framework/story framework/input/ framework/platform/ framework/mapeditor/ framework/app/ apps/)
+# Input and camera sit above story presentation and below the platform bridge and the map sheet.
+set(FORBIDDEN_framework/input framework/platform/ framework/mapeditor/ framework/app/ apps/)
 # The platform bridge sits above the subsystems it serves and below the application level.
 list(APPEND RULES framework/platform)
 set(FORBIDDEN_framework/platform framework/app/ framework/mapeditor/ apps/)

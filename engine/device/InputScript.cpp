@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/device/Gyroscope.h"
+
 namespace engine {
 
 namespace {
@@ -56,6 +58,15 @@ bool ParseInputScript(std::string_view text, std::vector<PointerAction>& actions
         if (words.size() != 4 && words.size() != 5) return fail("expected FRAME ACTION X Y [ID]");
         PointerAction a;
         if (!Number(words[0], a.frame) || a.frame < 1) return fail("the frame must be a whole number from 1");
+        if (words[1] == "gyro") {
+            a.gyro = true;
+            if (words.size() != 5 || !Number(words[2], a.rates.x) || !Number(words[3], a.rates.y) ||
+                !Number(words[4], a.rates.z) || !std::isfinite(a.rates.x) || !std::isfinite(a.rates.y) ||
+                !std::isfinite(a.rates.z))
+                return fail("expected FRAME gyro RX RY RZ (three numbers)");
+            actions.push_back(a);
+            continue;
+        }
         a.wheel = words.size() > 1 && words[1] == "wheel";
         if (a.wheel && words.size() != 4) return fail("expected FRAME wheel DX DY");
         if (!a.wheel && !Phase(words[1], a.phase)) return fail("the action must be down, move, up, cancel or wheel");
@@ -73,7 +84,8 @@ void InputScript::Queue(int64_t frame) {
     // Actions of frames already past (a script starting late) go out with this frame.
     while (next_ < actions_.size() && actions_[next_].frame <= frame) {
         const PointerAction& a = actions_[next_++];
-        if (a.wheel) Input::InjectScroll(a.position);
+        if (a.gyro) Gyroscope::SetRates(a.rates);
+        else if (a.wheel) Input::InjectScroll(a.position);
         else Input::InjectPointer(a.id, a.phase, a.position);
     }
 }

@@ -10,6 +10,8 @@
 // or a turn of the mouse wheel: FRAME wheel DX DY
 //   DX DY   wheel steps (DY > 0: away from the user, scrolling up), at the mouse's position
 //           (a move of pointer 0 without a button puts the mouse there first)
+// or a gyroscope reading: FRAME gyro RX RY RZ
+//   RX RY RZ  rotation rates in radians per second about x, y, z, held until the next such line
 // Blank lines and text after '#' are ignored; actions of one frame keep their order.
 #include <cstdint>
 #include <string>
@@ -27,6 +29,8 @@ struct PointerAction {
     Vector2 position;
     int id = Input::MOUSE_POINTER;
     bool wheel = false;  // a wheel turn: `position` holds its steps
+    bool gyro = false;   // a gyroscope reading: `rates` holds it
+    Vector3 rates;
 };
 
 // The actions of a script, ordered by frame; false with `error` ("line N: ...") for a line

@@ -10,6 +10,7 @@
 namespace engine::lua {
 
 void BindInput(State& lua);  // BindInput.cpp
+void BindGestures(State& lua);  // BindGestures.cpp
 
 void BindDevice(State& lua) {
     using O = ScreenOrientation;
@@ -43,6 +44,7 @@ void BindDevice(State& lua) {
         .Method("LoadURL", &WebView::LoadURL);
 
     BindInput(lua);
+    BindGestures(lua);
 }
 
 }  // namespace engine::lua

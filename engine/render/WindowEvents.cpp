@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/device/Gyroscope.h"
 #include "engine/device/Input.h"
 
 namespace engine {
@@ -93,6 +94,11 @@ void WindowEvents::Handle(const SDL_Event& e) {
         case SDL_FINGERUP:
             Input::InjectPointer(PointerId(e.tfinger.fingerId), TouchPhase::Ended, fingerPoint(e.tfinger.x, e.tfinger.y));
             fingers_.erase(e.tfinger.fingerId);
+            break;
+        case SDL_SENSORUPDATE:
+            // Gyroscope readings (radians per second about x, y, z); other sensors are not read.
+            if (SDL_SensorGetType(SDL_SensorFromInstanceID(e.sensor.which)) == SDL_SENSOR_GYRO)
+                Gyroscope::SetRates({e.sensor.data[0], e.sensor.data[1], e.sensor.data[2]});
             break;
         case SDL_TEXTINPUT: Input::InjectText(e.text.text); break;
         case SDL_TEXTEDITING: Input::InjectComposition(e.edit.text); break;

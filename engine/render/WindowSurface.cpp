@@ -61,6 +61,7 @@ std::unique_ptr<WindowSurface> WindowSurface::Create(const std::string& title, i
         if (open) SDL_StartTextInput();
         else SDL_StopTextInput();
     });
+    surface->OpenGyroscope();
     WindowSurface* self = surface.get();
     surface->events_.resized = [self] { self->UpdateSize(); };
     surface->UpdateSize();
@@ -71,7 +72,22 @@ std::unique_ptr<WindowSurface> WindowSurface::Create(const std::string& title, i
     return surface;
 }
 
+// The first gyroscope sensor SDL reports feeds engine::Gyroscope (SDL_SENSORUPDATE events); a
+// machine without one simply has none.
+void WindowSurface::OpenGyroscope() {
+    if (SDL_InitSubSystem(SDL_INIT_SENSOR) != 0) return;
+    sensorSubsystem_ = true;
+    for (int i = 0; i < SDL_NumSensors(); ++i)
+        if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_GYRO) {
+            gyro_ = SDL_SensorOpen(i);
+            if (gyro_) Log::Info(std::string("window: gyroscope ") + (SDL_SensorGetName(gyro_) ? SDL_SensorGetName(gyro_) : ""));
+            return;
+        }
+}
+
 WindowSurface::~WindowSurface() {
+    if (gyro_) SDL_SensorClose(gyro_);
+    if (sensorSubsystem_) SDL_QuitSubSystem(SDL_INIT_SENSOR);
     Input::SetKeyboardHandler({});
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);

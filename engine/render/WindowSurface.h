@@ -12,6 +12,7 @@
 #include "engine/render/WindowEvents.h"
 
 struct SDL_Window;
+struct _SDL_Sensor;
 
 namespace engine {
 
@@ -43,6 +44,9 @@ private:
     void UpdateSize();
 
     SDL_Window* window_ = nullptr;
+    void OpenGyroscope();
+    _SDL_Sensor* gyro_ = nullptr;
+    bool sensorSubsystem_ = false;
     void* context_ = nullptr;
     int width_ = 0;
     int height_ = 0;

@@ -2,10 +2,12 @@
 #include "engine/audio/CueSheet.h"
 #include "engine/audio/MoviePlayer.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/device/Gestures.h"
 #include "engine/device/WebView.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/physics2d/Physics2DRaycaster.h"
 #include "engine/render/CameraComponent.h"
+#include "engine/render/CameraRig.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RendererComponent.h"
 #include "engine/render/SpriteRenderer.h"
@@ -16,6 +18,7 @@
 #include "engine/ui/CarouselView.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/GestureArea.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Graphic.h"
@@ -98,6 +101,12 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
     // image or a text).
     registry.RegisterKind<Graphic>(Graphic::kTypeName);
     registry.RegisterKind<RendererComponent>(RendererComponent::kTypeName);
+    registry.Register<TwistRecognizer>();
+    registry.Register<PinchRecognizer>();
+    registry.Register<CameraRigView>();
+    registry.Register<CameraRigController>();
+    // Gesture recognisers on a UI object take fingers that go down inside its rectangle.
+    Gestures::SetAreaTest(&RectContainsScreenPoint);
 }
 
 }  // namespace engine

@@ -126,6 +126,7 @@ void BindStory(engine::lua::State& lua) {
     BindTypeWriters(lua);
     BindPrelude(lua);
     BindTimelines(lua);
+    BindCompanion(lua);
 }
 
 }  // namespace Marrowby

@@ -4,4 +4,6 @@
 namespace Marrowby {
 // The story presentation classes for scripts (module "Marrowby.Story").
 void BindStory(engine::lua::State& lua);
+// The companion figure's touch areas (BindCompanion.cpp), part of the same module.
+void BindCompanion(engine::lua::State& lua);
 }  // namespace Marrowby
