@@ -1,5 +1,6 @@
 #include "apps/pack/Pack.h"
 #include "apps/CommandLineHints.h"
+#include "apps/pack/Watch.h"
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -725,6 +726,8 @@ int RunPack(int argc, char** argv, std::ostream& out, std::ostream& err) {
     app.add_option("--head-info", options.headInfo, "header text of a protected install folder");
     app.add_flag("--quiet", quiet, "no progress lines");
     app.add_flag("--strict", options.strict, "refuse content files of no registered asset kind");
+    bool watch = false;
+    app.add_flag("--watch", watch, "pack, then repack on every saved change and publish it as a live revision (with --server)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -754,6 +757,7 @@ int RunPack(int argc, char** argv, std::ostream& out, std::ostream& err) {
         err << "error: missing " << missing << " (marrowby-pack CONTENT --install DIR --version a.b.c.d; --help shows every option)\n";
         return 2;
     }
+    if (watch) return RunWatch(options, out, err);
     PackResult r = Pack(options, [&](size_t done, size_t total, const std::string& bundle) {
         if (!quiet) out << "[" << done << "/" << total << "] " << bundle << "\n";
     });

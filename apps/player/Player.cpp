@@ -35,6 +35,7 @@
 #include "engine/ui/RenderPasses.h"
 #include "framework/boot/BuilderHelper.h"
 #include "framework/app/Initializer.h"
+#include "framework/app/LiveReload.h"
 #include "framework/boot/HeaderInfo.h"
 #include "framework/boot/Launcher.h"
 #include "framework/Startup.h"
@@ -160,6 +161,8 @@ bool ParseCommandLine(int argc, char** argv, Options& options, int& exitCode) {
         ->capture_default_str()
         ->check(CLI::PositiveNumber);
     app.add_flag("--exit-on-error", options.exitOnError, "stop with exit code 1 after the first script error (CI runs of a game)");
+    app.add_option("--live", options.live,
+                   "development: follow the live revisions of this content server (marrowby-pack --watch) and apply them while running");
     app.add_flag("--window", options.window, "show the game in a window (where a display exists)");
     auto* shot = app.add_option("--screenshot", options.screenshot,
                                 "write a PNG of the frames named by --screenshot-frame; {frame} in FILE becomes the frame number");
@@ -251,6 +254,16 @@ static bool StartAudio(const Options& options) {
     return true;
 }
 
+bool CheckDevelopmentOptions(const Options& options) {
+    if (options.live.empty()) return true;
+    auto values = BuilderHelper::ReadValuesFile(options.install + "/" + BuilderHelper::VALUES_FILE);
+    if (values && values->is_object() && values->contains("release") && (*values)["release"] == true) {
+        engine::Log::Error("--live refused: builder.json marks this build as release");
+        return false;
+    }
+    return true;
+}
+
 int Run(const Options& options) {
     std::error_code ec;
     if (!fs::is_directory(options.install, ec)) {
@@ -270,6 +283,12 @@ int Run(const Options& options) {
         versioned = versioned || (name.size() >= 11 && name.compare(name.size() - 11, 11, "version.txt") == 0);
     }
     if (!versioned) engine::Log::Warning("the install folder has no version.txt (marrowby-pack writes one)");
+    if (!CheckDevelopmentOptions(options)) return 2;
+    std::unique_ptr<LiveReload> live;
+    if (!options.live.empty()) {
+        live = std::make_unique<LiveReload>(options.live);
+        engine::Log::Info("live: following " + options.live);
+    }
     auto& eng = engine::Engine::Get();
     if (options.fast) {
         eng.SetClock(std::make_unique<engine::ManualClock>());
@@ -350,11 +369,13 @@ int Run(const Options& options) {
             // Network transfers cannot be drained; give them a moment of real time per frame.
             if (eng.PendingOperationCount() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
             eng.StepFrame(1.0 / 60.0);
+            if (live) live->Step();
             if (options.statsLog > 0 && (frame + 1) % options.statsLog == 0)
                 engine::Log::Info(FrameStatsLine(presenter.get()));
             continue;
         }
         eng.RunFrame();
+        if (live) live->Step();
         if (options.statsLog > 0 && (frame + 1) % options.statsLog == 0) engine::Log::Info(FrameStatsLine(presenter.get()));
         int fps = engine::Application::TargetFrameRate();
         nextFrame += std::chrono::microseconds(1000000 / (fps > 0 ? fps : 60));
