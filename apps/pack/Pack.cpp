@@ -252,7 +252,11 @@ bool CheckLua(const std::string& file, const Bytes& bytes, std::vector<std::stri
     if (!L) return true;
     std::string chunk = "@" + file;
     int rc = luaL_loadbufferx(L, reinterpret_cast<const char*>(bytes.data()), bytes.size(), chunk.c_str(), "t");
-    if (rc != LUA_OK) errors.push_back(file + ": " + (lua_tostring(L, -1) ? lua_tostring(L, -1) : "cannot compile"));
+    if (rc != LUA_OK) {
+        // The message already starts with "file:line:" (the chunk is named after the file).
+        std::string message = lua_tostring(L, -1) ? lua_tostring(L, -1) : "cannot compile";
+        errors.push_back(message.starts_with(file + ":") ? message : file + ": " + message);
+    }
     lua_close(L);
     return rc == LUA_OK;
 }

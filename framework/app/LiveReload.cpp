@@ -79,6 +79,26 @@ std::vector<std::string> LoadedKeysOf(engine::lua::State& lua, const std::string
     return keys;
 }
 
+// Every upvalue of the functions in table `fresh` that holds `fresh` itself is made to hold
+// `live` instead (raw access only: script metatables take no part).
+void RebindUpvalues(lua_State* L, int fresh, int live) {
+    if (!lua_istable(L, fresh) || !lua_istable(L, live) || lua_rawequal(L, fresh, live)) return;
+    lua_pushnil(L);
+    while (lua_next(L, fresh) != 0) {
+        if (lua_type(L, -1) == LUA_TFUNCTION) {
+            int fn = lua_gettop(L);
+            for (int i = 1; i <= 255 && lua_getupvalue(L, fn, i) != nullptr; ++i) {
+                bool self = lua_rawequal(L, -1, fresh);
+                lua_pop(L, 1);
+                if (!self) continue;
+                lua_pushvalue(L, live);
+                lua_setupvalue(L, fn, i);
+            }
+        }
+        lua_pop(L, 1);
+    }
+}
+
 // Runs a changed module again and merges it into package.loaded[key]; false (logged) when its
 // chunk fails, leaving the old table.
 bool ReloadModule(engine::lua::State& lua, const std::string& key, const std::string& file, const std::string& code) {
@@ -89,25 +109,37 @@ bool ReloadModule(engine::lua::State& lua, const std::string& key, const std::st
         engine::Log::Error("live: module " + key + " kept its old table: " + why);
         return false;
     };
+    // package.loaded[key], read raw (scripts may give the table a metatable).
+    auto pushLoaded = [&] {
+        lua_getfield(L, LUA_REGISTRYINDEX, LUA_LOADED_TABLE);
+        lua_pushlstring(L, key.data(), key.size());
+        lua_rawget(L, -2);
+        lua_remove(L, -2);
+    };
     engine::lua::Result loaded = lua.Load(code, file, {}, LuaHost::ContentChunkMode());
     if (!loaded.ok) return fail(loaded.error);
     lua_pushstring(L, key.c_str());
     lua_pushstring(L, file.c_str());
     engine::lua::Result ran = lua.PCall(2, 1);
     if (!ran.ok) return fail(ran.error);
-    // Stack: new value. Merge it into the loaded one.
+    // Stack: new value. Its functions close over the chunk's own table ("local M = {}"); they
+    // are pointed at the live table, which keeps its identity and its state.
+    pushLoaded();
+    RebindUpvalues(L, lua_gettop(L) - 1, lua_gettop(L));
+    lua_pop(L, 1);
+    // Merge it into the loaded one.
     engine::lua::Result merge = lua.Load(kMergeChunk, "=live reload", {}, "t");
     if (!merge.ok) return fail(merge.error);
-    lua_getfield(L, LUA_REGISTRYINDEX, LUA_LOADED_TABLE);
-    lua_getfield(L, -1, key.c_str());
-    lua_remove(L, -2);
+    pushLoaded();
     lua_pushvalue(L, -3);
     engine::lua::Result merged = lua.PCall(2, 1);
     if (!merged.ok) return fail(merged.error);
     if (!lua_isnil(L, -1)) {
+        int value = lua_gettop(L);
         lua_getfield(L, LUA_REGISTRYINDEX, LUA_LOADED_TABLE);
-        lua_pushvalue(L, -2);
-        lua_setfield(L, -2, key.c_str());
+        lua_pushlstring(L, key.data(), key.size());
+        lua_pushvalue(L, value);
+        lua_rawset(L, -3);
         lua_pop(L, 1);
     }
     lua_settop(L, top);
@@ -253,6 +285,7 @@ void LiveReload::OnManifest() {
     for (const auto& entry : *manifest.entries) {
         auto used = inUse_.find(entry.RelativeName);
         if (used != inUse_.end() && used->second == entry.MD5) continue;
+        if (!entry.RelativeName.starts_with(DEFINE::RESOURCES + "/")) continue;  // bundles only
         if (auto why = ContentSecurity::RefuseName(entry.RelativeName)) {
             engine::Log::Error("live: refused entry " + entry.RelativeName + ": " + *why);
             continue;
@@ -267,7 +300,7 @@ void LiveReload::OnManifest() {
         fetch.job->checkDigest = !publicKey.empty();
         fetch.job->sha256 = entry.sha256;
         fetch.job->inflateLimit = ContentSecurity::InflateLimit();
-        fetch.job->savePath = SRC::Local.folder + "/" + entry.RelativeName;
+        fetch.job->savePath = SRC::Local.folder + "/" + entry.RelativeName + ".ab";
         engine::WebRequest::Options options;
         options.timeoutSeconds = 120;
         options.onBody = [job = fetch.job](std::vector<uint8_t>&& body) {
@@ -275,7 +308,7 @@ void LiveReload::OnManifest() {
             FileJob::Start(job);
         };
         fetch.request = engine::WebRequest::Get(
-            ContentSecurity::ContentUrl(url_, entry.RelativeName, "live" + std::to_string(announced_)), options);
+            ContentSecurity::ContentUrl(url_, entry.RelativeName + ".ab", "live" + std::to_string(announced_)), options);
         fetches_.push_back(std::move(fetch));
     }
     phase_ = Phase::Fetching;
@@ -293,12 +326,11 @@ void LiveReload::FollowFetches() {
 }
 
 void LiveReload::Apply() {
-    const std::string code = DEFINE::RESOURCES + "/" + DEFINE::CODE + ".ab";
+    const std::string code = DEFINE::RESOURCES + "/" + DEFINE::CODE;
     std::vector<std::string> names;
     size_t modules = 0, assets = 0;
     for (const Fetch& f : fetches_) {
-        std::string bundleName = f.name.substr(DEFINE::RESOURCES.size() + 1);
-        bundleName = bundleName.substr(0, bundleName.size() - 3);
+        const std::string bundleName = f.name.substr(f.name.rfind('/') + 1);
         if (f.name == code) {
             LuaHost& host = LuaHost::Instance();
             engine::AssetBundle* old = host.codeAB.Get();
@@ -358,9 +390,11 @@ void LiveReload::Apply() {
         assets += changed.size();
     }
     for (const auto& [name, md5] : next_) inUse_[name] = md5;
+    const bool nothing = fetches_.empty();
     fetches_.clear();
     applied_ = announced_;
     phase_ = Phase::Waiting;
+    if (nothing) return;  // the revision is the content already in use (the first answer, mostly)
     engine::Log::Info(fmt::format("live: revision {0} applied in {1} ms ({2} modules, {3} assets)", applied_,
                                   static_cast<int64_t>((Now() - startedAt_) * 1000 + 0.5), modules, assets));
     // A listener may start anything (even a new scene): copies, so one added meanwhile waits

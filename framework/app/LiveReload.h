@@ -60,7 +60,7 @@ public:
 private:
     enum class Phase { Waiting, Polling, Manifest, Fetching, Applying };
     struct Fetch {
-        std::string name;  // "resources/<bundle>.ab"
+        std::string name;  // the manifest entry: "resources/<bundle>"
         std::shared_ptr<engine::WebRequest> request;
         std::shared_ptr<FileJob> job;
     };
