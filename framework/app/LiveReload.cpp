@@ -20,6 +20,7 @@
 #include "framework/hotupdate/SRCMain.h"
 #include "framework/luahost/LuaBehaviour.h"
 #include "framework/luahost/LuaHost.h"
+#include "framework/resources/ResourceManager.h"
 #include "framework/resources/SRC.h"
 
 namespace Marrowby {
@@ -122,18 +123,17 @@ bool ReloadModule(engine::lua::State& lua, const std::string& key, const std::st
     lua_pushstring(L, file.c_str());
     engine::lua::Result ran = lua.PCall(2, 1);
     if (!ran.ok) return fail(ran.error);
-    // Stack: new value. Its functions close over the chunk's own table ("local M = {}"); they
-    // are pointed at the live table, which keeps its identity and its state.
-    pushLoaded();
-    RebindUpvalues(L, lua_gettop(L) - 1, lua_gettop(L));
-    lua_pop(L, 1);
-    // Merge it into the loaded one.
+    // Stack: new value. Merge it into the loaded one.
+    const int fresh = lua_gettop(L);
     engine::lua::Result merge = lua.Load(kMergeChunk, "=live reload", {}, "t");
     if (!merge.ok) return fail(merge.error);
     pushLoaded();
-    lua_pushvalue(L, -3);
+    lua_pushvalue(L, fresh);
     engine::lua::Result merged = lua.PCall(2, 1);
     if (!merged.ok) return fail(merged.error);
+    // The new functions close over the chunk's own table ("local M = {}"): they are pointed at
+    // the live table, which keeps its identity and its state.
+    RebindUpvalues(L, fresh, lua_gettop(L));
     if (!lua_isnil(L, -1)) {
         int value = lua_gettop(L);
         lua_getfield(L, LUA_REGISTRYINDEX, LUA_LOADED_TABLE);
@@ -386,6 +386,7 @@ void LiveReload::Apply() {
             engine::Log::Error("live: bundle " + bundleName + " not replaced: " + error);
             continue;
         }
+        ResourceManager::ForgetChanged(changed);
         for (auto& n : changed) names.push_back(n);
         assets += changed.size();
     }
