@@ -732,6 +732,8 @@ int RunPack(int argc, char** argv, std::ostream& out, std::ostream& err) {
     app.add_flag("--strict", options.strict, "refuse content files of no registered asset kind");
     bool watch = false;
     app.add_flag("--watch", watch, "pack, then repack on every saved change and publish it as a live revision (with --server)");
+    std::vector<std::string> overlays;
+    app.add_option("--overlay", overlays, "with --watch: a folder laid over CONTENT (its files replace CONTENT's; repeatable)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -761,7 +763,7 @@ int RunPack(int argc, char** argv, std::ostream& out, std::ostream& err) {
         err << "error: missing " << missing << " (marrowby-pack CONTENT --install DIR --version a.b.c.d; --help shows every option)\n";
         return 2;
     }
-    if (watch) return RunWatch(options, out, err);
+    if (watch) return RunWatch(options, out, err, overlays);
     PackResult r = Pack(options, [&](size_t done, size_t total, const std::string& bundle) {
         if (!quiet) out << "[" << done << "/" << total << "] " << bundle << "\n";
     });

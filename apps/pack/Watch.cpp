@@ -81,7 +81,8 @@ int ReadRevision(const fs::path& server) {
 }
 }  // namespace
 
-LivePublisher::LivePublisher(PackOptions options) : target_(std::move(options)) {
+LivePublisher::LivePublisher(PackOptions options, std::vector<std::string> overlays)
+    : target_(std::move(options)), overlays_(std::move(overlays)) {
     staging_ = (fs::temp_directory_path() / ("marrowby-watch-" + std::to_string(::getpid()) + "-" +
                                              std::to_string(reinterpret_cast<uintptr_t>(this))))
                    .string();
@@ -96,6 +97,23 @@ LivePublisher::~LivePublisher() {
 PublishResult LivePublisher::Publish() {
     PublishResult result;
     PackOptions staged = target_;
+    if (!overlays_.empty()) {
+        // The content as it would ship: the folder, then each overlay copied over it.
+        const fs::path merged = fs::path(staging_) / "content";
+        std::error_code ec;
+        fs::remove_all(merged, ec);
+        std::vector<std::string> layers = {target_.content};
+        layers.insert(layers.end(), overlays_.begin(), overlays_.end());
+        for (const std::string& layer : layers) {
+            fs::create_directories(merged, ec);
+            fs::copy(layer, merged, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+            if (ec) {
+                result.pack.errors.push_back(layer + ": cannot copy into the staging folder: " + ec.message());
+                return result;
+            }
+        }
+        staged.content = merged.string();
+    }
     staged.install = (fs::path(staging_) / "install").string();
     staged.server = target_.server.empty() ? std::string() : (fs::path(staging_) / "server").string();
     result.pack = Pack(staged);
@@ -143,8 +161,9 @@ void WatchTree(int fd, const fs::path& root, std::map<int, fs::path>& folders) {
 bool Ignored(const std::string& name) { return name.empty() || name[0] == '.' || name.back() == '~'; }
 }  // namespace
 
-int RunWatch(const PackOptions& options, std::ostream& out, std::ostream& err, const std::atomic<bool>* stop, int debounceMs) {
-    LivePublisher publisher(options);
+int RunWatch(const PackOptions& options, std::ostream& out, std::ostream& err, const std::vector<std::string>& overlays,
+             const std::atomic<bool>* stop, int debounceMs) {
+    LivePublisher publisher(options, overlays);
     auto report = [&](const PublishResult& r) {
         for (auto& w : r.pack.warnings) err << "warning: " << w << "\n";
         for (auto& e : r.pack.errors) err << "error: " << e << "\n";
@@ -167,7 +186,10 @@ int RunWatch(const PackOptions& options, std::ostream& out, std::ostream& err, c
     }
     std::map<int, fs::path> folders;
     WatchTree(fd, options.content, folders);
-    out << "watch: watching " << options.content << " (" << folders.size() << " folders); stop with Ctrl+C\n";
+    for (const std::string& layer : overlays) WatchTree(fd, layer, folders);
+    out << "watch: watching " << options.content;
+    for (const std::string& layer : overlays) out << " + " << layer;
+    out << " (" << folders.size() << " folders); stop with Ctrl+C\n";
     out.flush();
     interrupted = false;
     auto previous = std::signal(SIGINT, [](int) { interrupted = true; });

@@ -24,7 +24,9 @@ struct PublishResult {
 // pack that fails publishes nothing.
 class LivePublisher {
 public:
-    explicit LivePublisher(PackOptions options);
+    // `overlays`: folders laid over the content folder in order (their files replace its files of
+    // the same path), as a game's update content lies over its shipped content.
+    explicit LivePublisher(PackOptions options, std::vector<std::string> overlays = {});
     ~LivePublisher();
     LivePublisher(const LivePublisher&) = delete;
     LivePublisher& operator=(const LivePublisher&) = delete;
@@ -34,14 +36,15 @@ public:
 
 private:
     PackOptions target_;
+    std::vector<std::string> overlays_;
     std::string staging_;
     int revision_ = 0;
 };
 
-// Watches `options.content` (inotify, every folder below it) and publishes after each burst of
+// Watches `options.content` and the overlays (inotify, every folder below them) and publishes after each burst of
 // changes has been quiet for `debounceMs`. Runs until `stop` becomes true (checked at least every
 // 100 ms) or the process is interrupted. Returns the exit code.
-int RunWatch(const PackOptions& options, std::ostream& out, std::ostream& err, const std::atomic<bool>* stop = nullptr,
-             int debounceMs = 150);
+int RunWatch(const PackOptions& options, std::ostream& out, std::ostream& err, const std::vector<std::string>& overlays = {},
+             const std::atomic<bool>* stop = nullptr, int debounceMs = 150);
 
 }  // namespace pack

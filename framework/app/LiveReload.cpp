@@ -14,7 +14,6 @@
 #include "engine/lua/Lua.h"
 #include "engine/net/WebRequest.h"
 #include "framework/boot/DEFINE.h"
-#include "framework/boot/QENIOSync.h"
 #include "framework/hotupdate/ContentSecurity.h"
 #include "framework/hotupdate/HotUpdateIO.h"
 #include "framework/hotupdate/SRCMain.h"
@@ -178,48 +177,10 @@ void LiveReload::Fail(const std::string& why) {
     retryAt_ = Now() + 2.0;
 }
 
-void LiveReload::TakeBaseline() {
-    baselineTaken_ = true;
-    for (const SRCEnv* env : {&SRC::Local, &SRC::Source})
-        if (env->src && !env->src->entries->empty()) {
-            inUse_ = EntriesOf(*env->src);
-            return;
-        }
-    // No manifest in memory (no update ran): the copy on disk the bundles come from, read on a
-    // worker; polling waits for it.
-    auto text = std::make_shared<std::string>();
-    std::string local = SRC::Local.folder + "/" + DEFINE::SRCJSON;
-    std::string shipped = SRC::Source.folder + "/" + DEFINE::SRCJSON;
-    phase_ = Phase::Applying;  // busy until the read is back
-    RunOnWorker(
-        [text, local, shipped] {
-            for (const std::string& path : {local, shipped}) {
-                std::vector<uint8_t> bytes;
-                std::string why;
-                if (engine::ReadWholeFile(path, bytes, why)) {
-                    *text = QENIOSync::Decode(bytes);
-                    return;
-                }
-            }
-        },
-        [this, text] {
-            try {
-                if (!text->empty()) inUse_ = EntriesOf(SRCMain::FromJson(*text));
-            } catch (const std::exception& e) {
-                engine::Log::Warning(std::string("live: unreadable content manifest: ") + e.what());
-            }
-            phase_ = Phase::Waiting;
-        });
-}
-
 void LiveReload::Step() {
     switch (phase_) {
         case Phase::Waiting:
             if (!Ready() || Now() < retryAt_) return;
-            if (!baselineTaken_) {
-                TakeBaseline();
-                if (phase_ != Phase::Waiting) return;
-            }
             StartPoll();
             return;
         case Phase::Polling:
@@ -282,6 +243,15 @@ void LiveReload::OnManifest() {
     }
     next_ = EntriesOf(manifest);
     fetches_.clear();
+    if (!following_) {
+        // The first answer: the game runs this revision already (it booted from the tool's
+        // install folder, or its own update fetched the server's content), so it is only noted.
+        following_ = true;
+        inUse_ = next_;
+        applied_ = announced_;
+        phase_ = Phase::Waiting;
+        return;
+    }
     for (const auto& entry : *manifest.entries) {
         auto used = inUse_.find(entry.RelativeName);
         if (used != inUse_.end() && used->second == entry.MD5) continue;

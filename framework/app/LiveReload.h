@@ -4,8 +4,10 @@
 // game runs, without a restart.
 //
 // Between frames it long-polls "{url}/live?after=N" (the server answers when a revision newer
-// than N exists, or after a while with the current one), fetches the server manifest and every
-// bundle whose entry differs from the content in use, with the checks of the update driver
+// than N exists, or after a while with the current one). The first revision it hears of is the
+// one the game runs (it booted from the tool's install folder, or its own update fetched the
+// server's content). For each later one it fetches the server manifest and every bundle whose
+// entry differs from the content in use, with the checks of the update driver
 // (CRC, the digest and the manifest's signature when content is signed, the inflate limit, an
 // atomic write into the downloaded copy), then applies them at once on the main thread:
 // - Lua modules already required are run again; the new table's functions and new fields go
@@ -71,15 +73,13 @@ private:
     void Apply();
     void Fail(const std::string& why);
     bool Ready() const;
-    // Name -> MD5 of the manifest in use; read from the downloaded (else shipped) copy first.
-    void TakeBaseline();
 
     std::string url_;
     Phase phase_ = Phase::Waiting;
     double retryAt_ = 0;  // real time of the next poll after a failure
     int applied_ = 0;
     int announced_ = 0;
-    bool baselineTaken_ = false;
+    bool following_ = false;  // the first revision was taken as the one in use
     std::map<std::string, std::string> inUse_;  // entry name -> MD5 of the content in use
     std::shared_ptr<engine::WebRequest> poll_;
     std::shared_ptr<engine::WebRequest> manifest_;
