@@ -1,6 +1,7 @@
 #include "apps/player/Player.h"
 #include "apps/CommandLineHints.h"
 #include "apps/player/FrameReport.h"
+#include "apps/player/StatsOverlay.h"
 
 #include <CLI/CLI.hpp>
 
@@ -155,6 +156,8 @@ bool ParseCommandLine(int argc, char** argv, Options& options, int& exitCode) {
             return ParseScreenSize(text, w, h) ? std::string()
                                                : "expected WxH, each side 1.." + std::to_string(engine::Screen::MAX_SIDE);
         });
+    app.add_flag("--stats", options.stats, "draw the frame statistics in the top-left corner (left out of screenshots)");
+    app.add_flag("--stats-in-shots", options.statsInShots, "with --stats: show the statistics in screenshots too");
     app.add_option("--stats-log", options.statsLog, "log the frame statistics every N frames")->check(CLI::PositiveNumber);
     app.add_option("--trace", options.trace, "write a trace of the run (trace-event JSON, for trace viewers) to FILE at exit");
     app.add_option("--trace-frames", options.traceFrames, "frames the trace covers at most")
@@ -307,6 +310,13 @@ int Run(const Options& options) {
     }
     BuildStartScenes(options);
     auto presenter = StartPresenter(options);
+    std::unique_ptr<StatsOverlay> statsOverlay;
+    if (options.stats && presenter) {
+        presenter->SetOverlaysInCaptures(options.statsInShots);
+        statsOverlay = std::make_unique<StatsOverlay>(*presenter);
+    } else if (options.stats) {
+        engine::Log::Info("--stats: nothing is drawn in this run (no --window or --screenshot); --stats-log N logs the figures");
+    }
     std::unique_ptr<engine::InputScript> inputScript;
     if (!options.input.empty()) {
         std::vector<uint8_t> bytes;

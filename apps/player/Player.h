@@ -32,6 +32,8 @@ struct Options {
     std::string trace;         // write a trace of the run to this file (--trace FILE)
     int64_t traceFrames = 3600;  // the frames the trace covers at most (--trace-frames N)
     std::string native;   // the development native side's answers (--native FILE); empty: none
+    bool stats = false;         // draw the frame statistics panel (--stats)
+    bool statsInShots = false;  // ... in screenshots too (--stats-in-shots)
     std::string live;     // follow this development content server's live revisions (--live URL)
 };
 
