@@ -13,7 +13,8 @@ void BindLive(engine::lua::State& lua) {
     engine::lua::Namespace(lua, "engine.Live")
         .Function("OnChanged", [](std::function<void(std::vector<std::string>)> listener) {
             LiveReload::OnChanged(std::move(listener));
-        });
+        })
+        .Doc("Calls the listener after each live revision is applied (--live), with the changed assets' names.", {"listener"});
 }
 
 }  // namespace Marrowby

@@ -368,7 +368,7 @@ TEST(LiveReleaseBuild, RefusesLive) {
         if (c.builder) testsupport::WriteFile(temp / "install/builder.json", c.builder);
         Marrowby::Player::Options options;
         options.install = temp / "install";
-        options.live = "http://127.0.0.1:1";
+        options.live = std::string("http://127.0.0.1:1");
         EXPECT_EQ(Marrowby::Player::CheckDevelopmentOptions(options), c.allowed);
         options.live.clear();
         EXPECT_TRUE(Marrowby::Player::CheckDevelopmentOptions(options));
