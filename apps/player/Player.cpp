@@ -207,10 +207,13 @@ void BuildStartScenes(const Options& options) {
 
     // The launcher already reads install files, before the configuration exists: the build's
     // header info decides their form from the start.
+    // An install without one is unprotected, whatever an earlier start in this process used.
+    std::string headInfo;
     if (auto values = BuilderHelper::ReadValuesFile(options.install + "/" + BuilderHelper::VALUES_FILE)) {
         auto head = values->find("ABHeadInfo");
-        if (head != values->end() && head->is_string()) RecordHeaderInfo(head->get<std::string>());
+        if (head != values->end() && head->is_string()) headInfo = head->get<std::string>();
     }
+    RecordHeaderInfo(headInfo);
     auto& scenes = engine::Scenes();
     scenes.RegisterBuilder("launcher", BuildLauncherScene);
     std::string install = options.install;

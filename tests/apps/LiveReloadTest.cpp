@@ -23,6 +23,7 @@
 #include "framework/app/LiveReload.h"
 #include "framework/luahost/LuaHost.h"
 #include "framework/resources/ResourceManager.h"
+#include "framework/resources/SRC.h"
 #include "support/EngineFixture.h"
 
 namespace fs = std::filesystem;
@@ -85,6 +86,9 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
+        // An earlier protected boot in this process leaves its bundle-name map behind.
+        Marrowby::SRC::abMap.reset();
+        Marrowby::SRC::abStartIndex = 0;
         content = temp.Path() / "content";
         install = temp.Path() / "install";
         server = temp.Path() / "server";
