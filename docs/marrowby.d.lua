@@ -2032,11 +2032,12 @@ function Marrowby.LoopScrollPrefabSource:Clear() end
 ---@field GCInterval number (read-only)
 Marrowby.LuaBehaviour = {}
 
----@param a1 engine.SceneObject
----@param a2 string
----@param a3 table<string, engine.SceneObject|nil>|nil
+---Adds a behaviour running a module of the code bundle to an object, with named objects as injections.
+---@param object engine.SceneObject
+---@param module string
+---@param injections table<string, engine.SceneObject|nil>|nil
 ---@return Marrowby.LuaBehaviour|nil
-function Marrowby.LuaBehaviour.Add(a1, a2, a3) end
+function Marrowby.LuaBehaviour.Add(object, module, injections) end
 
 ---@class Marrowby.LuaEventRelay : engine.Component
 ---@field index integer
@@ -2733,17 +2734,19 @@ function Marrowby.ResourceManager.GetBundleNameByAssetName(a1, a2) end
 ---@return engine.Asset|nil
 function Marrowby.ResourceManager.Load(a1, a2, a3, a4) end
 
----@param a1 string
----@param a2 boolean
----@param a3 integer|nil
+---Loads an asset now from its bundle (opened as needed); nil when it is missing (logged).
+---@param name string
+---@param combine boolean
+---@param kind integer|nil
 ---@return engine.Asset|nil
-function Marrowby.ResourceManager.LoadSync(a1, a2, a3) end
+function Marrowby.ResourceManager.LoadSync(name, combine, kind) end
 
----@param a1 string
----@param a2 boolean
----@param a3 fun(name: string, asset: engine.Asset)
----@param a4 integer|nil
-function Marrowby.ResourceManager.LoadAsync(a1, a2, a3, a4) end
+---Loads an asset on a worker; the callback gets it (or nil) on a later frame.
+---@param file string
+---@param combine boolean
+---@param callback fun(name: string, asset: engine.Asset)
+---@param kind integer|nil
+function Marrowby.ResourceManager.LoadAsync(file, combine, callback, kind) end
 
 ---@param a1 string
 ---@param a2 boolean
@@ -2751,8 +2754,9 @@ function Marrowby.ResourceManager.LoadAsync(a1, a2, a3, a4) end
 ---@param a4 integer|nil
 function Marrowby.ResourceManager.LoadAsyncEx(a1, a2, a3, a4) end
 
----@param a1 engine.Object|nil
-function Marrowby.ResourceManager.Unload(a1) end
+---Gives back one reference to a loaded asset (its bundle closes when none is left).
+---@param asset engine.Object|nil
+function Marrowby.ResourceManager.Unload(asset) end
 
 function Marrowby.ResourceManager.UnloadUnusedAssets() end
 
@@ -2772,21 +2776,25 @@ function Marrowby.ResourceManager.LoadUSM(a1) end
 ---@return BinaryAsset|nil
 function Marrowby.ResourceManager.LoadBinary(a1) end
 
----@param a1 string
+---Loads the sprite of an image below Assets/ABResources ("UI/bg"); nil when missing (logged).
+---@param name string
 ---@return engine.Sprite|nil
-function Marrowby.ResourceManager.LoadSprite(a1) end
+function Marrowby.ResourceManager.LoadSprite(name) end
 
----@param a1 string
+---Loads the texture of an image below Assets/ABResources; nil when missing (logged).
+---@param name string
 ---@return engine.Texture2D|nil
-function Marrowby.ResourceManager.LoadTexture(a1) end
+function Marrowby.ResourceManager.LoadTexture(name) end
 
----@param a1 string
+---Loads an asset of any kind by its path below Assets/ABResources; nil when missing.
+---@param name string
 ---@return engine.Asset|nil
-function Marrowby.ResourceManager.LoadAsset(a1) end
+function Marrowby.ResourceManager.LoadAsset(name) end
 
----@param a1 string
+---Loads a template (not instantiated) by its path below Assets/ABResources.
+---@param name string
 ---@return engine.Template|nil
-function Marrowby.ResourceManager.LoadPrefab(a1) end
+function Marrowby.ResourceManager.LoadPrefab(name) end
 
 ---@param a1 string
 ---@param a2 fun(name: string, asset: engine.Asset)
@@ -5178,6 +5186,13 @@ function engine.LayoutUtility.GetPreferredSize(a1, a2) end
 ---@param a2 integer
 ---@return number
 function engine.LayoutUtility.GetFlexibleSize(a1, a2) end
+
+---@class engine.Live
+engine.Live = {}
+
+---Calls the listener after each live revision is applied (--live), with the changed assets' names.
+---@param listener fun(a1: string[])
+function engine.Live.OnChanged(listener) end
 
 ---@enum engine.LoadSceneMode
 engine.LoadSceneMode = {

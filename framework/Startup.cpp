@@ -6,6 +6,7 @@
 #include "engine/lua/State.h"
 #include "framework/app/APPEnv.h"
 #include "framework/app/BindApp.h"
+#include "framework/app/BindLive.h"
 #include "framework/audio/AudioManager.h"
 #include "framework/audio/BindAudio.h"
 #include "framework/audio/BindVoiceMessage.h"
@@ -101,6 +102,7 @@ namespace {
 void RegisterScriptModules() {
     engine::lua::AddModule("Marrowby.Boot", &BindBoot);
     engine::lua::AddModule("Marrowby.App", &BindApp);
+    engine::lua::AddModule("Marrowby.Live", &BindLive);
     engine::lua::AddModule("Marrowby.Resources", &BindResources);
     engine::lua::AddModule("Marrowby.LuaHost", &BindLuaHost);
     engine::lua::AddModule("Marrowby.Net", &BindNet);

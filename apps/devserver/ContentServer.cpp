@@ -4,6 +4,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +13,7 @@
 
 #include "apps/devserver/LoopbackServer.h"
 #include "engine/core/BoundedJson.h"
+#include "framework/app/LiveReload.h"
 
 namespace fs = std::filesystem;
 
@@ -57,6 +59,43 @@ bool ContentServer::Start(const std::string& bind, int port, std::string& error)
     server_->set_read_timeout(LoopbackServer::IDLE_READ_SECONDS, 0);  // idle connections are let go soon
     // The only body it takes is a login's few bytes: a larger one is refused (413) unread.
     server_->set_payload_max_length(MAX_LOGIN_BODY_BYTES);
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = false;
+    }
+    server_->Get("/live", [this](const httplib::Request& req, httplib::Response& res) {
+        Record("/live", QueryText(req));
+        long long after = -1;
+        if (req.has_param("after")) {
+            const std::string text = req.get_param_value("after");
+            char* end = nullptr;
+            after = std::strtoll(text.c_str(), &end, 10);
+            if (text.empty() || *end != '\0') {
+                res.status = 400;
+                res.set_content(nlohmann::json{{"error", "after: expected a revision number"}}.dump(), "application/json");
+                return;
+            }
+        }
+        auto revision = [this] {
+            std::string text;
+            if (!ReadAll(fs::path(root_) / Marrowby::LiveReload::REVISION_FILE, text)) return 0LL;
+            char* end = nullptr;
+            long long r = std::strtoll(text.c_str(), &end, 10);
+            return r > 0 ? r : 0LL;
+        };
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(liveWaitSeconds_);
+        long long current = revision();
+        std::unique_lock lock(mutex_);
+        while (current <= after && !stopping_ && std::chrono::steady_clock::now() < deadline) {
+            released_.wait_for(lock, std::chrono::milliseconds(20), [this] { return stopping_; });
+            lock.unlock();
+            current = revision();
+            lock.lock();
+        }
+        lock.unlock();
+        res.set_header("Cache-Control", "no-store");
+        res.set_content(nlohmann::json{{"revision", current}}.dump(), "application/json");
+    });
     server_->Get(R"(/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
         std::string rel = req.matches[1];
         Record("/" + rel, QueryText(req));
@@ -130,6 +169,10 @@ bool ContentServer::Start(const std::string& bind, int port, std::string& error)
 }
 
 void ContentServer::Stop() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
     ReleaseStalls();
     if (server_) server_->stop();
     if (thread_.joinable()) thread_.join();

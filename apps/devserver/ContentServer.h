@@ -16,6 +16,11 @@
 // post and read the answer: "/login" with the JSON body {"user": "<name>"} answers 200 with
 // {"user": "<name>", "token": "dev-<name>"}; any other body answers 400 with {"error": "<why>"}.
 // A "X-Request-Id" request header comes back as a response header.
+//
+// Live revisions: "GET /live?after=N" answers {"revision": R} with the revision the watching
+// content tool wrote last (its marker file in the tree; 0 when there is none) as soon as R > N,
+// or after the live wait (25 s) with R as it is: players learn of a new revision at once without
+// polling often.
 #include <condition_variable>
 #include <map>
 #include <memory>
@@ -54,6 +59,8 @@ public:
     void ReleaseStalls();
     // Lets every trickling transfer send one more byte.
     void TrickleByte();
+    // How long a /live request without news is held open (tests shorten it).
+    void SetLiveWait(double seconds) { liveWaitSeconds_ = seconds; }
     // Requests seen for `path`, and the query text of the last one.
     int Requests(const std::string& path) const;
     std::string LastQuery(const std::string& path) const;
@@ -79,6 +86,8 @@ private:
     bool stallsReleased_ = false;
     uint64_t trickleBytes_ = 0;  // TrickleByte() calls so far
     std::map<std::string, Rule> faults_;
+    double liveWaitSeconds_ = 25;
+    bool stopping_ = false;  // ends the waits of /live
     std::map<std::string, int> requests_;
     std::map<std::string, std::string> queries_;
 };

@@ -1,6 +1,7 @@
 #include "apps/pack/Pack.h"
 #include "apps/CommandLineHints.h"
 #include "apps/pack/PackPatches.h"
+#include "apps/pack/Watch.h"
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -253,7 +254,11 @@ bool CheckLua(const std::string& file, const Bytes& bytes, std::vector<std::stri
     if (!L) return true;
     std::string chunk = "@" + file;
     int rc = luaL_loadbufferx(L, reinterpret_cast<const char*>(bytes.data()), bytes.size(), chunk.c_str(), "t");
-    if (rc != LUA_OK) errors.push_back(file + ": " + (lua_tostring(L, -1) ? lua_tostring(L, -1) : "cannot compile"));
+    if (rc != LUA_OK) {
+        // The message already starts with "file:line:" (the chunk is named after the file).
+        std::string message = lua_tostring(L, -1) ? lua_tostring(L, -1) : "cannot compile";
+        errors.push_back(message.starts_with(file + ":") ? message : file + ": " + message);
+    }
     lua_close(L);
     return rc == LUA_OK;
 }
@@ -744,6 +749,10 @@ int RunPack(int argc, char** argv, std::ostream& out, std::ostream& err) {
     app.add_option("--head-info", options.headInfo, "header text of a protected install folder");
     app.add_flag("--quiet", quiet, "no progress lines");
     app.add_flag("--strict", options.strict, "refuse content files of no registered asset kind");
+    bool watch = false;
+    app.add_flag("--watch", watch, "pack, then repack on every saved change and publish it as a live revision (with --server)");
+    std::vector<std::string> overlays;
+    app.add_option("--overlay", overlays, "with --watch: a folder laid over CONTENT (its files replace CONTENT's; repeatable)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -773,6 +782,7 @@ int RunPack(int argc, char** argv, std::ostream& out, std::ostream& err) {
         err << "error: missing " << missing << " (marrowby-pack CONTENT --install DIR --version a.b.c.d; --help shows every option)\n";
         return 2;
     }
+    if (watch) return RunWatch(options, out, err, overlays);
     PackResult r = Pack(options, [&](size_t done, size_t total, const std::string& bundle) {
         if (!quiet) out << "[" << done << "/" << total << "] " << bundle << "\n";
     });

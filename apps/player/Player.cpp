@@ -1,6 +1,7 @@
 #include "apps/player/Player.h"
 #include "apps/CommandLineHints.h"
 #include "apps/player/FrameReport.h"
+#include "apps/player/StatsOverlay.h"
 
 #include <CLI/CLI.hpp>
 
@@ -36,6 +37,7 @@
 #include "engine/ui/RenderPasses.h"
 #include "framework/boot/BuilderHelper.h"
 #include "framework/app/Initializer.h"
+#include "framework/app/LiveReload.h"
 #include "framework/boot/HeaderInfo.h"
 #include "framework/boot/Launcher.h"
 #include "framework/Startup.h"
@@ -156,12 +158,16 @@ bool ParseCommandLine(int argc, char** argv, Options& options, int& exitCode) {
             return ParseScreenSize(text, w, h) ? std::string()
                                                : "expected WxH, each side 1.." + std::to_string(engine::Screen::MAX_SIDE);
         });
+    app.add_flag("--stats", options.stats, "draw the frame statistics in the top-left corner (left out of screenshots)");
+    app.add_flag("--stats-in-shots", options.statsInShots, "with --stats: show the statistics in screenshots too");
     app.add_option("--stats-log", options.statsLog, "log the frame statistics every N frames")->check(CLI::PositiveNumber);
     app.add_option("--trace", options.trace, "write a trace of the run (trace-event JSON, for trace viewers) to FILE at exit");
     app.add_option("--trace-frames", options.traceFrames, "frames the trace covers at most")
         ->capture_default_str()
         ->check(CLI::PositiveNumber);
     app.add_flag("--exit-on-error", options.exitOnError, "stop with exit code 1 after the first script error (CI runs of a game)");
+    app.add_option("--live", options.live,
+                   "development: follow the live revisions of this content server (marrowby-pack --watch) and apply them while running");
     app.add_flag("--window", options.window, "show the game in a window (where a display exists)");
     auto* shot = app.add_option("--screenshot", options.screenshot,
                                 "write a PNG of the frames named by --screenshot-frame; {frame} in FILE becomes the frame number");
@@ -203,10 +209,13 @@ void BuildStartScenes(const Options& options) {
 
     // The launcher already reads install files, before the configuration exists: the build's
     // header info decides their form from the start.
+    // An install without one is unprotected, whatever an earlier start in this process used.
+    std::string headInfo;
     if (auto values = BuilderHelper::ReadValuesFile(options.install + "/" + BuilderHelper::VALUES_FILE)) {
         auto head = values->find("ABHeadInfo");
-        if (head != values->end() && head->is_string()) RecordHeaderInfo(head->get<std::string>());
+        if (head != values->end() && head->is_string()) headInfo = head->get<std::string>();
     }
+    RecordHeaderInfo(headInfo);
     auto& scenes = engine::Scenes();
     scenes.RegisterBuilder("launcher", BuildLauncherScene);
     std::string install = options.install;
@@ -253,6 +262,16 @@ static bool StartAudio(const Options& options) {
     return true;
 }
 
+bool CheckDevelopmentOptions(const Options& options) {
+    if (options.live.empty()) return true;
+    auto values = BuilderHelper::ReadValuesFile(options.install + "/" + BuilderHelper::VALUES_FILE);
+    if (values && values->is_object() && values->contains("release") && (*values)["release"] == true) {
+        engine::Log::Error("--live refused: builder.json marks this build as release");
+        return false;
+    }
+    return true;
+}
+
 int Run(const Options& options) {
     std::error_code ec;
     if (!fs::is_directory(options.install, ec)) {
@@ -272,6 +291,12 @@ int Run(const Options& options) {
         versioned = versioned || (name.size() >= 11 && name.compare(name.size() - 11, 11, "version.txt") == 0);
     }
     if (!versioned) engine::Log::Warning("the install folder has no version.txt (marrowby-pack writes one)");
+    if (!CheckDevelopmentOptions(options)) return 2;
+    std::unique_ptr<LiveReload> live;
+    if (!options.live.empty()) {
+        live = std::make_unique<LiveReload>(options.live);
+        engine::Log::Info("live: following " + options.live);
+    }
     auto& eng = engine::Engine::Get();
     if (options.fast) {
         eng.SetClock(std::make_unique<engine::ManualClock>());
@@ -290,6 +315,13 @@ int Run(const Options& options) {
     }
     BuildStartScenes(options);
     auto presenter = StartPresenter(options);
+    std::unique_ptr<StatsOverlay> statsOverlay;
+    if (options.stats && presenter) {
+        presenter->SetOverlaysInCaptures(options.statsInShots);
+        statsOverlay = std::make_unique<StatsOverlay>(*presenter);
+    } else if (options.stats) {
+        engine::Log::Info("--stats: nothing is drawn in this run (no --window or --screenshot); --stats-log N logs the figures");
+    }
     std::unique_ptr<engine::InputScript> inputScript;
     if (!options.input.empty()) {
         std::vector<uint8_t> bytes;
@@ -358,11 +390,13 @@ int Run(const Options& options) {
             // Network transfers cannot be drained; give them a moment of real time per frame.
             if (eng.PendingOperationCount() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
             eng.StepFrame(1.0 / 60.0);
+            if (live) live->Step();
             if (options.statsLog > 0 && (frame + 1) % options.statsLog == 0)
                 engine::Log::Info(FrameStatsLine(presenter.get()));
             continue;
         }
         eng.RunFrame();
+        if (live) live->Step();
         if (options.statsLog > 0 && (frame + 1) % options.statsLog == 0) engine::Log::Info(FrameStatsLine(presenter.get()));
         int fps = engine::Application::TargetFrameRate();
         nextFrame += std::chrono::microseconds(1000000 / (fps > 0 ? fps : 60));

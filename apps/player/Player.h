@@ -32,6 +32,9 @@ struct Options {
     std::string trace;         // write a trace of the run to this file (--trace FILE)
     int64_t traceFrames = 3600;  // the frames the trace covers at most (--trace-frames N)
     std::string native;   // the development native side's answers (--native FILE); empty: none
+    bool stats = false;         // draw the frame statistics panel (--stats)
+    bool statsInShots = false;  // ... in screenshots too (--stats-in-shots)
+    std::string live;     // follow this development content server's live revisions (--live URL)
 };
 
 // "WxH" (decimal, each side 1..engine::Screen::MAX_SIDE) into its two sides; false otherwise.
@@ -48,6 +51,9 @@ void BuildStartScenes(const Options& options);
 // screenshots queued; none when the game runs headless, or when no drawing is possible here
 // (logged; the game runs on without pictures).
 std::unique_ptr<engine::Presenter> StartPresenter(const Options& options);
+
+// False (logged) when the build refuses the options: --live in a build marked as release.
+bool CheckDevelopmentOptions(const Options& options);
 
 // Runs the player until the frame budget is used or it is interrupted; returns the exit code.
 int Run(const Options& options);

@@ -77,6 +77,13 @@ public:
     void Unload(bool unloadAllLoadedObjects);
     // Assets loaded from this bundle and still alive.
     std::vector<Asset*> LoadedAssets() const;
+    // Takes a newer archive of the same bundle (a live content change): textures already loaded
+    // take the new pixels in place (same objects, so what shows them draws the new picture next
+    // frame); every other loaded asset is let go by the bundle (it lives on where it is used) and
+    // the next load reads the new entry. Refused (false, `error`) for another bundle's archive,
+    // or while an asynchronous load of this bundle runs (it indexes the old entries). Fills
+    // `changed` with the names of the entries whose payload differs (added and removed ones too).
+    bool ReplaceArchive(std::shared_ptr<BundleArchive> newer, std::vector<std::string>& changed, std::string& error);
 
 protected:
     void ReleaseFromOwner() override;

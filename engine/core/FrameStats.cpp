@@ -40,6 +40,7 @@ FrameStats& FrameStats::Get() {
 }
 
 void FrameStats::BeginFrame(int64_t frame) {
+    if (!collecting_) return;
     frame_ = frame;
     frameStartNs_ = stageStartNs_ = NowNs();
     stageNs_.fill(0);
@@ -47,6 +48,7 @@ void FrameStats::BeginFrame(int64_t frame) {
 }
 
 void FrameStats::Stage(FrameStage stage) {
+    if (!collecting_) return;
     const int64_t now = NowNs();
     if (current_ >= 0) {
         stageNs_[static_cast<size_t>(current_)] += now - stageStartNs_;
@@ -60,6 +62,7 @@ void FrameStats::Stage(FrameStage stage) {
 }
 
 void FrameStats::EndFrame() {
+    if (!collecting_) return;
     const int64_t now = NowNs();
     if (current_ >= 0) {
         stageNs_[static_cast<size_t>(current_)] += now - stageStartNs_;

@@ -48,6 +48,10 @@ public:
     double FramesPerSecond() const;
     // Forgets everything (a fresh engine).
     void Reset();
+    // Off: the loop's stamps do nothing (no clock reads, no trace spans of the stages). On by
+    // default; the off state is the baseline of the statistics' cost in the benchmarks.
+    void SetCollecting(bool on) { collecting_ = on; }
+    bool Collecting() const { return collecting_; }
 
 private:
     static double NsToMs(int64_t ns) { return static_cast<double>(ns) / 1e6; }
@@ -57,6 +61,7 @@ private:
     };
     void Prune(int64_t nowNs);
 
+    bool collecting_ = true;
     int64_t frame_ = 0;
     int64_t frameStartNs_ = 0;
     int64_t stageStartNs_ = 0;

@@ -8,11 +8,17 @@ namespace engine::lua {
 
 namespace {
 
-std::string Params(const Signature& sig, bool withTypes) {
+// Parameter i's name: the one the binding gave (Doc), else a1, a2, ...
+std::string ParamName(const std::vector<std::string>* names, size_t i) {
+    if (names && i < names->size() && !(*names)[i].empty()) return (*names)[i];
+    return "a" + std::to_string(i + 1);
+}
+
+std::string Params(const Signature& sig, bool withTypes, const std::vector<std::string>* names = nullptr) {
     std::string out;
     for (size_t i = 0; i < sig.params.size(); ++i) {
         if (i) out += ", ";
-        out += "a" + std::to_string(i + 1);
+        out += ParamName(names, i);
         if (withTypes) out += ": " + sig.params[i]();
     }
     return out;
@@ -34,14 +40,16 @@ void WriteFunction(std::ostringstream& out, const std::string& table, const Memb
     const auto& overloads = m.record->overloads;
     if (overloads.empty()) return;
     const Signature& first = overloads[0].signature;
-    for (size_t i = 0; i < first.params.size(); ++i) out << "---@param a" << i + 1 << " " << first.params[i]() << "\n";
+    if (!m.summary.empty()) out << "---" << m.summary << "\n";
+    for (size_t i = 0; i < first.params.size(); ++i)
+        out << "---@param " << ParamName(&m.paramNames, i) << " " << first.params[i]() << "\n";
     for (const auto& r : first.results) out << "---@return " << r() << "\n";
     for (size_t k = 1; k < overloads.size(); ++k) {
         Signature sig = overloads[k].signature;
         out << "---@overload " << FunType(sig) << "\n";
     }
     const char* sep = m.kind == MemberDoc::Method ? ":" : ".";
-    out << "function " << table << sep << m.name << "(" << Params(first, false) << ") end\n\n";
+    out << "function " << table << sep << m.name << "(" << Params(first, false, &m.paramNames) << ") end\n\n";
 }
 
 const char* OperatorName(const std::string& meta) {

@@ -363,6 +363,7 @@ void TableBuilder::AddFunction(std::string_view name, MemberDoc::Kind kind, std:
         m = doc.get();
         doc_->members.push_back(std::move(doc));
     }
+    last_ = m;
     target->name = m->record->name;
     overload.target = target.get();
     m->record->overloads.push_back(std::move(overload));
@@ -460,7 +461,16 @@ void TableBuilder::AddRaw(std::string_view name, lua_CFunction fn, Signature sig
     lua_pushcclosure(L, fn, 1);
     lua_setfield(L, -2, doc->name.c_str());
     lua_pop(L, 1);
+    last_ = doc.get();
     doc_->members.push_back(std::move(doc));
+}
+
+void TableBuilder::DocumentLast(std::string summary, std::vector<std::string> paramNames) {
+    if (!last_ || !last_->record) throw std::logic_error("lua: Doc() of " + doc_->name + " follows no function");
+    if (!last_->record->overloads.empty() && paramNames.size() > last_->record->overloads[0].signature.params.size())
+        throw std::logic_error("lua: Doc() of " + last_->record->name + " names more parameters than it has");
+    last_->summary = std::move(summary);
+    last_->paramNames = std::move(paramNames);
 }
 
 }  // namespace engine::lua

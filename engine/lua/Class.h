@@ -50,11 +50,13 @@ protected:
     // Leaves the value on the stack top set as a plain field of the table.
     void AddConstant(std::string_view name, TypeNameFn type);
     void AddRaw(std::string_view name, lua_CFunction fn, Signature signature);
+    void DocumentLast(std::string summary, std::vector<std::string> paramNames);
     // Instance side (classes only).
     void SetupInstances(const ClassInfo* parent);
 
     State& state_;
     ClassDoc* doc_;
+    MemberDoc* last_ = nullptr;  // the member declared last (Doc)
 };
 
 template <class G>
@@ -143,6 +145,12 @@ public:
     }
     Derived& Enum(std::string_view name, std::initializer_list<std::pair<const char*, lua_Integer>> values) {
         AddEnum(name, values);
+        return self();
+    }
+    // Describes the member declared last (a function, method or constructor) for the
+    // annotations: a one-line summary and the names of its parameters, as Lua passes them.
+    Derived& Doc(std::string summary, std::vector<std::string> paramNames = {}) {
+        DocumentLast(std::move(summary), std::move(paramNames));
         return self();
     }
     // A raw lua_CFunction (variadic functions); `params`/`results` are for the annotations.

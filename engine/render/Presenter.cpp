@@ -144,6 +144,8 @@ void Presenter::Draw() {
     lastVertices_ = renderer_->Vertices();
     ++framesDrawn_;
 
+    if (overlaysInCaptures_) DrawOverlays(width, height);
+
     int64_t frame = Time::FrameCount();
     bool shotDue = std::any_of(screenshots_.begin(), screenshots_.end(), [frame](const Screenshot& s) { return s.frame == frame; });
     if (shotDue || !captures_.empty()) {
@@ -169,6 +171,7 @@ void Presenter::Draw() {
             }
         }
     }
+    if (!overlaysInCaptures_) DrawOverlays(width, height);
     renderer_->EndFrame();
     if (statsInterval_ > 0 && framesDrawn_ % statsInterval_ == 0)
         Log::Info("render: frame " + std::to_string(frame) + ", " + std::to_string(lastDrawCalls_) + " draw calls");
@@ -177,6 +180,29 @@ void Presenter::Draw() {
 
 void Presenter::FlushScreenshots() {
     if (writer_) writer_->Flush();
+}
+
+int Presenter::AddOverlayProvider(PassProvider provider) {
+    overlays_.push_back({nextProviderId_, std::move(provider)});
+    return nextProviderId_++;
+}
+
+void Presenter::RemoveOverlayProvider(int id) {
+    std::erase_if(overlays_, [id](const Provider& p) { return p.id == id; });
+}
+
+void Presenter::DrawOverlays(int width, int height) {
+    if (overlays_.empty()) return;
+    std::vector<RenderPass> passes;
+    for (size_t i = 0; i < overlays_.size(); ++i) {
+        auto provider = overlays_[i].fn;  // a copy: the provider may remove itself
+        try {
+            provider(passes, width, height);
+        } catch (const std::exception& e) {
+            Log::Error(std::string("render: an overlay provider failed: ") + e.what());
+        }
+    }
+    if (!passes.empty()) renderer_->Render(passes);
 }
 
 }  // namespace engine

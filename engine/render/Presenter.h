@@ -65,6 +65,14 @@ public:
     int AddPassProvider(PassProvider provider);
     void RemovePassProvider(int id);
 
+    // Overlays: passes of the presenter's own (a statistics panel), drawn after the game's passes
+    // and after the screenshots and captures of the frame read the pixels back, so pictures
+    // never show them (unless SetOverlaysInCaptures), and left out of the draw figures below.
+    // An overlay pass's camera should not clear (CameraClearFlags::Nothing).
+    int AddOverlayProvider(PassProvider provider);
+    void RemoveOverlayProvider(int id);
+    void SetOverlaysInCaptures(bool inCaptures) { overlaysInCaptures_ = inCaptures; }
+
     // Writes a PNG of frame `frame` (Time::FrameCount()) as drawn to `path` (folders made as
     // needed, the file replaced atomically). A frame that has already been drawn is missed,
     // with a warning. Several screenshots may wait for the same or for different frames. The
@@ -109,6 +117,9 @@ private:
     std::unique_ptr<Renderer> renderer_;
     WindowSurface* window_ = nullptr;
     std::vector<Provider> providers_;
+    std::vector<Provider> overlays_;
+    bool overlaysInCaptures_ = false;
+    void DrawOverlays(int width, int height);
     int nextProviderId_ = 1;
     std::vector<Screenshot> screenshots_;
     std::unique_ptr<ScreenshotWriter> writer_;  // made at the first screenshot

@@ -106,9 +106,11 @@ void BuilderHelper::ApplyValues(const nlohmann::json& values) {
     Take(values, "sharePlatforms", sharePlatforms);
     Take(values, "EditorLoadBundle", EditorLoadBundle);
     Take(values, "ABHeadInfo", ABHeadInfo);
+    Take(values, "release", release);
     static const char* fields[] = {"supportLoginBGSprite", "Index", "appID", "openDebug", "openLog",
                                    "SkipBattle", "skipPrelude", "skipGuider", "InvalidSDK", "version",
-                                   "isLoginSDKShare", "sharePlatforms", "EditorLoadBundle", "ABHeadInfo"};
+                                   "isLoginSDKShare", "sharePlatforms", "EditorLoadBundle", "ABHeadInfo",
+                                   "release"};
     for (auto it = values.begin(); it != values.end(); ++it) {
         bool isField = false;
         for (const char* f : fields) isField = isField || it.key() == f;

@@ -41,6 +41,8 @@ public:
     std::string sharePlatforms;
     bool EditorLoadBundle = false;
     std::string ABHeadInfo;
+    // A release build: development features (the player's --live) are refused.
+    bool release = false;
     std::function<void()> OnInited;
 
     // Registration: moves its object to the survivor scene (the configuration lives for the

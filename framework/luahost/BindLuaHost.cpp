@@ -55,6 +55,8 @@ void BindLuaHost(engine::lua::State& lua) {
                           for (auto& [name, value] : *injections) list.push_back({name, value});
                       return LuaBehaviour::Add(object, std::move(module), std::move(list));
                   })
+        .Doc("Adds a behaviour running a module of the code bundle to an object, with named objects as injections.",
+             {"object", "module", "injections"})
         .Property("scriptEnv", [](const LuaBehaviour& b) { return b.scriptEnv; })
         .StaticProperty("GCInterval", [] { return LuaBehaviour::GCInterval; });
 

@@ -1,11 +1,13 @@
 #include "framework/luahost/LuaBehaviour.h"
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/lua/Lua.h"
+#include "framework/boot/DEFINE.h"
 #include "framework/luahost/LuaHost.h"
 
 namespace Marrowby {
@@ -123,6 +125,27 @@ LuaBehaviour* LuaBehaviour::Add(engine::SceneObject& object, std::string module,
     behaviour->luaModule = std::move(module);
     behaviour->injections = std::move(injections);
     return static_cast<LuaBehaviour*>(object.AddComponent(std::move(behaviour)));
+}
+
+bool LuaBehaviour::ReloadModule(const std::string& code) {
+    engine::lua::State* lua = LuaHost::Instance().Lua.get();
+    if (!lua || !scriptEnv || luaScript.Get() || luaModule.empty()) return false;
+    std::string path = luaModule;
+    std::replace(path.begin(), path.end(), '.', '/');
+    engine::lua::Result r = lua->Run(code, std::string(DEFINE::ASSETSEMMYLUASRC) + "/" + path + ".lua", scriptEnv,
+                                     LuaHost::ContentChunkMode());
+    if (!r.ok) {
+        engine::Log::Error("LuaBehaviour " + luaModule + " kept its old code: " + r.error);
+        return false;
+    }
+    luaStart = Field(*lua, scriptEnv, "start");
+    luaUpdate = Field(*lua, scriptEnv, "update");
+    luaOnDestroy = Field(*lua, scriptEnv, "ondestroy");
+    luaOnEnable = Field(*lua, scriptEnv, "onenable");
+    engine::lua::Ref hook = Field(*lua, scriptEnv, "OnReload");
+    if (!hook) hook = Field(*lua, scriptEnv, "onreload");
+    Call(hook, "OnReload");
+    return true;
 }
 
 }  // namespace Marrowby

@@ -71,6 +71,12 @@ public:
     // (and, on an active object, "awake" and "onenable") runs with them before this returns.
     static LuaBehaviour* Add(engine::SceneObject& object, std::string module, std::vector<Injection> injections = {});
 
+    // Live reload of its module: runs `code` (the module's new chunk) again in the instance's
+    // private table, so its functions are the new ones while the values it keeps stay, takes the
+    // life-event functions afresh and calls "OnReload" (or "onreload") when the chunk defines
+    // one. A chunk that fails is logged and leaves the old functions in place; false then.
+    bool ReloadModule(const std::string& code);
+
 protected:
     void Awake() override;
     void OnEnable() override;

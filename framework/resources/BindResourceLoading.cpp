@@ -61,22 +61,29 @@ void BindResourceLoading(engine::lua::State& lua) {
         .Function("LoadSync", [](const std::string& name, bool combine, std::optional<int> kind) {
             return ResourceManager::LoadSyncKind(name, combine, Kind(kind));
         })
+        .Doc("Loads an asset now from its bundle (opened as needed); nil when it is missing (logged).", {"name", "combine", "kind"})
         .Function("LoadAsync", [](const std::string& file, bool combine, AssetsLoadCallback cb, std::optional<int> kind) {
             ResourceManager::LoadAsyncKind(file, combine, Kind(kind), std::move(cb));
         })
+        .Doc("Loads an asset on a worker; the callback gets it (or nil) on a later frame.", {"file", "combine", "callback", "kind"})
         .Function("LoadAsyncEx", [](const std::string& name, bool combine, AssetsLoadCallback cb, std::optional<int> kind) {
             ResourceManager::LoadAsyncExKind(name, combine, Kind(kind), std::move(cb));
         })
         .Function("Unload", [](engine::Object* obj) { ResourceManager::Unload(obj); })
+        .Doc("Gives back one reference to a loaded asset (its bundle closes when none is left).", {"asset"})
         .Function("UnloadUnusedAssets", &ResourceManager::UnloadUnusedAssets)
         .Function("LoadEffectAsync", &ResourceManager::LoadEffectAsync)
         .Function("Clean", &ResourceManager::Clean)
         .Function("LoadUSM", &ResourceManager::LoadUSM)
         .Function("LoadBinary", &ResourceManager::LoadBinary)
         .Function("LoadSprite", &ResourceManager::LoadSprite)
+        .Doc("Loads the sprite of an image below Assets/ABResources (\"UI/bg\"); nil when missing (logged).", {"name"})
         .Function("LoadTexture", &ResourceManager::LoadTexture)
+        .Doc("Loads the texture of an image below Assets/ABResources; nil when missing (logged).", {"name"})
         .Function("LoadAsset", &ResourceManager::LoadAsset)
+        .Doc("Loads an asset of any kind by its path below Assets/ABResources; nil when missing.", {"name"})
         .Function("LoadPrefab", &ResourceManager::LoadPrefab)
+        .Doc("Loads a template (not instantiated) by its path below Assets/ABResources.", {"name"})
         .Function("LoadSpriteAsync", &ResourceManager::LoadSpriteAsync)
         .Function("LoadTextureAsync", &ResourceManager::LoadTextureAsync)
         .Function("LoadPrefabAsync", &ResourceManager::LoadPrefabAsync)

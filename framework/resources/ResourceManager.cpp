@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <unordered_set>
 
 #include "engine/assets/AssetKindRegistry.h"
 #include "engine/core/Log.h"
@@ -456,6 +457,19 @@ void ResourceManager::AddAssetRef(const std::string& _assetName) {
 const ResourceManager::AssetObject* ResourceManager::FindLoaded(const std::string& assetName, engine::AssetKind kind) {
     const Entry* e = _loadedList.Find(KeyOf(assetName, kind));
     return e ? e->get() : nullptr;
+}
+
+void ResourceManager::ForgetChanged(const std::vector<std::string>& assetNames) {
+    const std::unordered_set<std::string> names(assetNames.begin(), assetNames.end());
+    std::vector<Entry> gone;
+    for (auto& [key, entry] : _loadedList) {
+        engine::Asset* asset = entry->_asset.Get();
+        if (asset && (asset->Kind() == engine::AssetKind::Texture || asset->Kind() == engine::AssetKind::Sprite)) continue;
+        if (names.count(entry->_assetName)) gone.push_back(entry);
+    }
+    // An entry waiting in the unload list still goes through it (its bundle reference is given
+    // back there).
+    for (auto& entry : gone) _loadedList.RemoveIf(entry->_key, entry);
 }
 
 }  // namespace Marrowby

@@ -111,6 +111,11 @@ public:
     void AddAsset(const std::string& _assetName, engine::Asset* _asset);
     void AddAssetRef(const std::string& _assetName);
 
+    // Live reload: the loaded entries of these assets (full names) are let go, so the next load
+    // reads the changed asset anew; the old objects live on where they are used, and giving one
+    // back still releases its bundle. Textures and sprites stay (they change in place).
+    static void ForgetChanged(const std::vector<std::string>& assetNames);
+
     // Read access for tests and tools.
     // The loaded entry of a name and kind (any kind: the first entry the name has).
     static const AssetObject* FindLoaded(const std::string& assetName, engine::AssetKind kind = engine::AssetKind::Any);
