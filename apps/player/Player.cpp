@@ -315,6 +315,9 @@ int Run(const Options& options) {
     }
     BuildStartScenes(options);
     auto presenter = StartPresenter(options);
+    // In a window a script error is shown on screen too.
+    std::unique_ptr<ScriptErrorOverlay> errorOverlay;
+    if (presenter && presenter->HasWindow()) errorOverlay = std::make_unique<ScriptErrorOverlay>(*presenter);
     std::unique_ptr<StatsOverlay> statsOverlay;
     if (options.stats && presenter) {
         presenter->SetOverlaysInCaptures(options.statsInShots);

@@ -180,10 +180,11 @@ bool StopRequested() noexcept;
 void ClearStopRequest() noexcept;
 
 // Script errors the host has logged since the start (or the last reset): chunks run by the host,
-// callbacks, tasks and behaviours that raised. A player that must stop at the first one (CI runs
-// of a game) watches the count.
-void CountScriptError() noexcept;
+// callbacks, tasks and behaviours that raised, with the text of the last one. A player that must
+// stop at the first one (CI runs of a game) watches the count; a window shows the last text.
+void CountScriptError(std::string_view message);
 uint64_t ScriptErrorCount() noexcept;
+std::string LastScriptError();
 void ResetScriptErrorCount() noexcept;
 
 }  // namespace engine::lua

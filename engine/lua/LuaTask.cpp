@@ -103,8 +103,9 @@ Task RunThread(Ref thread, bool fresh) {
         if (status != LUA_YIELD) {
             const char* msg = lua_tostring(co, -1);
             luaL_traceback(L, co, msg ? msg : "(error object is not a string)", 0);
-            Log::Error(std::string("lua task failed: ") + lua_tostring(L, -1));
-            CountScriptError();
+            const std::string text = std::string("lua task failed: ") + lua_tostring(L, -1);
+            Log::Error(text);
+            CountScriptError(text);
             lua_pop(L, 1);
             co_return;
         }

@@ -192,10 +192,30 @@ void ClearStopRequest() noexcept { stopRequested.store(false, std::memory_order_
 
 namespace {
 std::atomic<uint64_t> scriptErrors{0};
+std::mutex lastScriptErrorMutex;
+std::string& LastScriptErrorText() {
+    static std::string* text = new std::string;  // read while the process ends
+    return *text;
 }
-void CountScriptError() noexcept { scriptErrors.fetch_add(1, std::memory_order_relaxed); }
+}  // namespace
+void CountScriptError(std::string_view message) {
+    {
+        std::lock_guard lock(lastScriptErrorMutex);
+        // The first lines are enough to point at the fault (a traceback follows them).
+        LastScriptErrorText().assign(message.substr(0, 4096));
+    }
+    scriptErrors.fetch_add(1, std::memory_order_relaxed);
+}
 uint64_t ScriptErrorCount() noexcept { return scriptErrors.load(std::memory_order_relaxed); }
-void ResetScriptErrorCount() noexcept { scriptErrors.store(0, std::memory_order_relaxed); }
+std::string LastScriptError() {
+    std::lock_guard lock(lastScriptErrorMutex);
+    return LastScriptErrorText();
+}
+void ResetScriptErrorCount() noexcept {
+    scriptErrors.store(0, std::memory_order_relaxed);
+    std::lock_guard lock(lastScriptErrorMutex);
+    LastScriptErrorText().clear();
+}
 
 // ---- Ref --------------------------------------------------------------------------------------
 

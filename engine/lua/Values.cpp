@@ -162,8 +162,9 @@ int BeginCallbackSlow(const Ref& fn, int) {
 
 void ReportCallbackError(lua_State* L, int errorIdx) {
     const char* msg = lua_tostring(L, errorIdx);
-    Log::Error(std::string("lua callback failed: ") + (msg ? msg : "(error object is not a string)"));
-    CountScriptError();
+    const std::string text = std::string("lua callback failed: ") + (msg ? msg : "(error object is not a string)");
+    Log::Error(text);
+    CountScriptError(text);
 }
 
 void ReportCallbackResult(lua_State* L, int idx, const std::string& expected) {

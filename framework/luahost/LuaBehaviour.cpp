@@ -82,8 +82,9 @@ void LuaBehaviour::Call(const engine::lua::Ref& fn, const char* event) {
     fn.Push(L);
     engine::lua::Result r = lua->PCall(0, 0);
     if (!r.ok) {
-        engine::Log::Error(std::string("LuaBehaviour ") + event + " failed: " + r.error);
-        engine::lua::CountScriptError();
+        const std::string text = std::string("LuaBehaviour ") + event + " failed: " + r.error;
+        engine::Log::Error(text);
+        engine::lua::CountScriptError(text);
     }
 }
 

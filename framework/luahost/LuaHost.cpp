@@ -75,7 +75,7 @@ engine::lua::Result LuaHost::Run(const std::string& code, const std::string& chu
     engine::lua::Result r = Lua->Run(code, chunkName);
     if (!r.ok) {
         engine::Log::Error(r.error);
-        engine::lua::CountScriptError();
+        engine::lua::CountScriptError(r.error);
     }
     return r;
 }

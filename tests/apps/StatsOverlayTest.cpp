@@ -7,6 +7,7 @@
 #include "apps/player/StatsOverlay.h"
 #include "engine/assets/Texture.h"
 #include "engine/device/Screen.h"
+#include "engine/lua/Core.h"
 #include "engine/render/Presenter.h"
 #include "support/EngineFixture.h"
 
@@ -99,4 +100,24 @@ TEST_F(StatsOverlayTest, PicturesLeaveThePanelOutUnlessAsked) {
     ASSERT_FALSE(overlay.Text().empty()) << "the panel was drawn";
     presenter->SetOverlaysInCaptures(true);
     EXPECT_GT(LitInCorner(DrawFrame()), 100) << "--stats-in-shots shows it";
+}
+
+TEST_F(StatsOverlayTest, TheLastScriptErrorIsShownAlongTheBottomOnceThereIsOne) {
+    presenter->SetOverlaysInCaptures(true);
+    Marrowby::Player::ScriptErrorOverlay overlay(*presenter);
+    auto reddish = [](const engine::CapturedFrame& f) {
+        int red = 0;  // rows top first: the bottom band is the last rows
+        for (int y = f.height - 130; y < f.height; ++y)
+            for (int x = 0; x < f.width; ++x) {
+                const uint8_t* p = &f.rgba[(static_cast<size_t>(y) * f.width + x) * 4];
+                if (p[0] > 150 && p[1] < 140 && p[2] < 140) ++red;
+            }
+        return red;
+    };
+    engine::lua::ResetScriptErrorCount();
+    EXPECT_EQ(reddish(DrawFrame()), 0) << "nothing before an error";
+    engine::lua::CountScriptError("Assets/EmmyLua/src/APP.lua:3: attempt to index a nil value");
+    EXPECT_GT(reddish(DrawFrame()), 50);
+    EXPECT_EQ(engine::lua::LastScriptError(), "Assets/EmmyLua/src/APP.lua:3: attempt to index a nil value");
+    engine::lua::ResetScriptErrorCount();
 }
