@@ -148,9 +148,9 @@ TEST_F(FramePhaseTest, HooksRunByStageWhateverOrderTheyWereAddedIn) {
     eng.AddPhaseHook(FramePhase::Layout, PhaseStage::CanvasPlacement, [] { calls.push_back("placement"); });
     eng.AddPhaseHook(FramePhase::Layout, PhaseStage::LayoutRebuild, [] { calls.push_back("rebuilder"); });
     // One added during a frame joins in its stage's place, not at the end.
-    eng.AddPhaseHook(FramePhase::Input, PhaseStage::DeviceInput, [&eng] {
-        static bool once = false;
-        if (std::exchange(once, true)) return;
+    bool added = false;
+    eng.AddPhaseHook(FramePhase::Input, PhaseStage::DeviceInput, [&eng, &added] {
+        if (std::exchange(added, true)) return;
         eng.AddPhaseHook(FramePhase::Animation, PhaseStage::Timers, [] { calls.push_back("late timers"); });
     });
     Step(1);
