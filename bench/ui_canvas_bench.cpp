@@ -5,6 +5,9 @@
 // submitting to the GPU:
 //   MovingFrame  every image moves each frame
 //   IdleFrame    the same canvas with nothing changed
+//   UnrelatedObjectFrame  the same canvas while an object outside it is created (and the one
+//                before destroyed) every frame: nothing the canvas shows changed, so the goal
+//                is the idle frame's cost
 //   DrawListOnly baseline: appending 2,000 ready quads to a draw list (the batching alone)
 // Counters: drawCalls (batches of the canvas's draw list, one draw call each), rebatched lists.
 #include <benchmark/benchmark.h>
@@ -82,6 +85,18 @@ void BM_IdleFrame(benchmark::State& state) {
     engine::Engine::Reset();
 }
 
+void BM_UnrelatedObjectFrame(benchmark::State& state) {
+    Scene s = Build();
+    engine::SceneObject* other = nullptr;
+    for (auto _ : state) {
+        if (other) engine::DestroyImmediate(other);
+        other = engine::SceneObject::Create("elsewhere");
+        engine::Canvas::ForceUpdateCanvases();
+    }
+    Report(state, s);
+    engine::Engine::Reset();
+}
+
 void BM_DrawListOnly(benchmark::State& state) {
     engine::Log::ClearSinks();
     engine::Engine::Reset();
@@ -104,6 +119,7 @@ void BM_DrawListOnly(benchmark::State& state) {
 
 BENCHMARK(BM_MovingFrame)->Name("MovingFrame")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IdleFrame)->Name("IdleFrame")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UnrelatedObjectFrame)->Name("UnrelatedObjectFrame")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawListOnly)->Name("DrawListOnly")->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -599,7 +599,7 @@ void Animator::Evaluate() {
 void Animator::OnEnable() {
     AnimatorSystem& s = System();
     if (!s.hooked) {
-        Engine::Get().AddPhaseHook(FramePhase::Animation, &UpdateAnimators);
+        Engine::Get().AddPhaseHook(FramePhase::Animation, PhaseStage::Animators, &UpdateAnimators);
         s.hooked = true;
     }
     for (const auto& h : s.running)

@@ -126,7 +126,7 @@ void Step() {
 
 void Hook(System& s) {
     if (s.hooked) return;
-    Engine::Get().AddPhaseHook(FramePhase::Animation, &Step);
+    Engine::Get().AddPhaseHook(FramePhase::Animation, PhaseStage::Skeletons, &Step);
     s.hooked = true;
 }
 

@@ -94,7 +94,7 @@ void TimelineDirector::Play() {
     // Counted from the next Animation phase.
     DirectorSystem& s = System();
     if (!s.hooked) {
-        Engine::Get().AddPhaseHook(FramePhase::Animation, &UpdateDirectors);
+        Engine::Get().AddPhaseHook(FramePhase::Animation, PhaseStage::Timelines, &UpdateDirectors);
         s.hooked = true;
     }
     Notify(onPlayed);
@@ -298,7 +298,7 @@ void TimelineDirector::Notify(const std::function<void(TimelineDirector&)>& noti
 void TimelineDirector::OnEnable() {
     DirectorSystem& s = System();
     if (!s.hooked) {
-        Engine::Get().AddPhaseHook(FramePhase::Animation, &UpdateDirectors);
+        Engine::Get().AddPhaseHook(FramePhase::Animation, PhaseStage::Timelines, &UpdateDirectors);
         s.hooked = true;
     }
     if (std::none_of(s.running.begin(), s.running.end(), [&](const auto& h) { return h.Get() == this; }))

@@ -77,7 +77,7 @@ std::shared_ptr<Timer> TimerService::Register(float duration, std::function<void
     }
     TimerState& s = State();
     if (!s.hooked) {
-        Engine::Get().AddPhaseHook(FramePhase::Animation, [] { TimerService::Update(); });
+        Engine::Get().AddPhaseHook(FramePhase::Animation, PhaseStage::Timers, [] { TimerService::Update(); });
         s.hooked = true;
     }
     s.timers.push_back(t);

@@ -532,7 +532,7 @@ void TweenManager::Add(const std::shared_ptr<Tween>& tween) {
     if (!tween || tween->killed_) return;
     ManagerState& s = State();
     if (!s.hooked) {
-        s.hookId = Engine::Get().AddPhaseHook(FramePhase::Animation, [] { TweenManager::Update(); });
+        s.hookId = Engine::Get().AddPhaseHook(FramePhase::Animation, PhaseStage::Tweens, [] { TweenManager::Update(); });
         s.hooked = true;
     }
     if (tween->inManager_) return;

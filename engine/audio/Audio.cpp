@@ -94,7 +94,7 @@ void InstallHooks(System& s) {
     }
     if (!s.hooked) {
         s.hooked = true;
-        Engine::Get().AddPhaseHook(FramePhase::Input, [] { Audio::Pump(); });
+        Engine::Get().AddPhaseHook(FramePhase::Input, PhaseStage::AudioPump, [] { Audio::Pump(); });
     }
 }
 

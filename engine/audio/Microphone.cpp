@@ -150,7 +150,7 @@ void Hook() {
     }
     if (!s.hooked) {
         s.hooked = true;
-        Engine::Get().AddPhaseHook(FramePhase::Input, Feed);
+        Engine::Get().AddPhaseHook(FramePhase::Input, PhaseStage::Microphone, Feed);
     }
 }
 

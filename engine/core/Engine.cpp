@@ -158,13 +158,30 @@ const char* FramePhaseName(FramePhase phase) {
     return "?";
 }
 
-int Engine::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
-    phaseHooks_.push_back({nextHookId_, phase, std::move(hook)});
+int Engine::AddPhaseHook(FramePhase phase, PhaseStage stage, std::function<void()> hook) {
+    addedPhaseHooks_.push_back({nextHookId_, phase, stage, std::move(hook)});
     return nextHookId_++;
+}
+
+void Engine::MergeAddedPhaseHooks() {
+    if (addedPhaseHooks_.empty()) return;
+    auto before = [](const PhaseHook& a, const PhaseHook& b) {
+        if (a.phase != b.phase) return a.phase < b.phase;
+        return a.stage < b.stage;
+    };
+    for (auto& added : addedPhaseHooks_) {
+        if (!added.fn) continue;  // removed before it ever ran
+        // After every hook of the same place: equal stages keep the order they were added in.
+        auto at = std::upper_bound(phaseHooks_.begin(), phaseHooks_.end(), added, before);
+        phaseHooks_.insert(at, std::move(added));
+    }
+    addedPhaseHooks_.clear();
 }
 
 void Engine::RemovePhaseHook(int id) {
     // Only emptied here: a phase may be running over the list right now.
+    for (auto& h : addedPhaseHooks_)
+        if (h.id == id) h.fn = nullptr;
     for (auto& h : phaseHooks_)
         if (h.id == id) {
             h.fn = nullptr;
@@ -173,7 +190,8 @@ void Engine::RemovePhaseHook(int id) {
 }
 
 void Engine::RunPhase(FramePhase phase) {
-    // Hooks added by a hook are appended and wait for the next frame.
+    // Hooks added by a hook wait in addedPhaseHooks_ until the next phase starts.
+    MergeAddedPhaseHooks();
     size_t count = phaseHooks_.size();
     for (size_t i = 0; i < count; ++i) {
         if (phaseHooks_[i].phase != phase || !phaseHooks_[i].fn) continue;

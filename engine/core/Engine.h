@@ -13,13 +13,23 @@
 //   6. per-frame tasks
 //   7. LateUpdate, then the hooks added with AddFrameHook (subsystems that step after the
 //      frame's updates: network pumps, loaders)
-//   8. Animation phase hooks (tweens, animators, timelines, skeletons, particles)
+//   8. Animation phase hooks (timers, tweens, animators, timelines, skeletons, particles)
 //   9. UI rebuild: the Layout phase hooks, then the Meshes phase hooks. The UI's mesh step hands
 //      each graphic's rebuilt mesh to the mesh-editing components on its object before it is
 //      drawn, so a component can change vertices the graphic made.
 //  10. Render phase hooks, only when a frame is wanted: a display is attached (a window), or a
 //      frame was requested for this one (a screenshot, a capture)
 //  11. destruction of what was destroyed during the frame
+//
+// Inside a phase, hooks run by their stage number (PhaseStage below), lowest first, so the
+// order is fixed here and not by which system a program happened to use first:
+//   Input:     device input (touches, keys, the pointer), gyroscope, native bridge messages,
+//              UI event dispatch, audio pump, microphone feed, frame pacing (due frames)
+//   Animation: timers, tweens, animators, timelines, skeletons, particles
+//   Layout:    the layout rebuilder, then canvas placement
+//   Meshes:    canvas meshes (graphics rebuilt, mesh editors, batches)
+//   Render:    drawing
+// Hooks of the same stage run in the order they were added.
 //
 // The phases without a user in engine/core are registration points: the engine folders above
 // it (input, animation, UI, rendering) plug their steps in, and engine/core includes none of them.
@@ -41,6 +51,32 @@ class AsyncOperation;
 // The frame's registration points, in the order they run (see the frame above).
 enum class FramePhase { Input, Animation, Layout, Meshes, Render };
 const char* FramePhaseName(FramePhase phase);
+
+// A hook's place inside its phase (see the stages above); the numbers leave room between them.
+enum class PhaseStage : int {
+    // Input
+    DeviceInput = 100,
+    Gyroscope = 110,
+    NativeBridge = 120,
+    UiEvents = 200,
+    AudioPump = 300,
+    Microphone = 310,
+    FramePacing = 400,
+    // Animation
+    Timers = 100,
+    Tweens = 200,
+    Animators = 300,
+    Timelines = 400,
+    Skeletons = 500,
+    Particles = 600,
+    // Layout
+    LayoutRebuild = 100,
+    CanvasPlacement = 200,
+    // Meshes
+    CanvasMeshes = 100,
+    // Render
+    Draw = 100,
+};
 
 class Engine {
 public:
@@ -71,9 +107,11 @@ public:
     int AddFrameHook(std::function<void()> hook);
     void RemoveFrameHook(int id);
 
-    // Adds a step to a frame phase; hooks of one phase run in the order they were added. A hook
-    // added while its phase runs first runs in the next frame. Returns an id for RemovePhaseHook.
-    int AddPhaseHook(FramePhase phase, std::function<void()> hook);
+    // Adds a step to a frame phase at `stage`; hooks of one phase run by stage, and in the order
+    // they were added within a stage. A hook added while a phase runs joins before the next
+    // phase starts, so one added to the running phase first runs in the next frame. Returns an
+    // id for RemovePhaseHook.
+    int AddPhaseHook(FramePhase phase, PhaseStage stage, std::function<void()> hook);
     void RemovePhaseHook(int id);
 
     // The Render phase runs while at least one display is attached, and in a frame for which
@@ -145,9 +183,12 @@ private:
     struct PhaseHook {
         int id;
         FramePhase phase;
+        PhaseStage stage;
         std::function<void()> fn;  // empty once removed; dropped after the frame
     };
-    std::vector<PhaseHook> phaseHooks_;
+    void MergeAddedPhaseHooks();
+    std::vector<PhaseHook> phaseHooks_;  // sorted by phase, then stage, then when added
+    std::vector<PhaseHook> addedPhaseHooks_;  // added since the last phase started
     bool phaseHooksRemoved_ = false;
     int nextHookId_ = 1;
     int displays_ = 0;

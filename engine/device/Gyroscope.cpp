@@ -23,7 +23,7 @@ GyroState& State() {
     static GyroState state;
     static bool hooked = (Engine::AddResetHook([] { state = GyroState{}; }), true);
     (void)hooked;
-    if (state.hookId == 0) state.hookId = Engine::Get().AddPhaseHook(FramePhase::Input, Integrate);
+    if (state.hookId == 0) state.hookId = Engine::Get().AddPhaseHook(FramePhase::Input, PhaseStage::Gyroscope, Integrate);
     return state;
 }
 

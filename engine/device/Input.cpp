@@ -53,7 +53,7 @@ InputState& State() {
     // A fresh engine starts with no input and registers the step again on first use.
     static bool hooked = (Engine::AddResetHook([] { state = InputState{}; }), true);
     (void)hooked;
-    if (state.hookId == 0) state.hookId = Engine::Get().AddPhaseHook(FramePhase::Input, ApplyFrame);
+    if (state.hookId == 0) state.hookId = Engine::Get().AddPhaseHook(FramePhase::Input, PhaseStage::DeviceInput, ApplyFrame);
     return state;
 }
 

@@ -43,7 +43,7 @@ BridgeState& State() {
                           }),
                           true);
     (void)hooked;
-    if (state.hookId == 0) state.hookId = Engine::Get().AddPhaseHook(FramePhase::Input, Step);
+    if (state.hookId == 0) state.hookId = Engine::Get().AddPhaseHook(FramePhase::Input, PhaseStage::NativeBridge, Step);
     return state;
 }
 

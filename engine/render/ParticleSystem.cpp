@@ -371,7 +371,7 @@ std::unique_ptr<Component> ParticleSystem::CloneComponent() const {
 void ParticleSystem::OnEnable() {
     ParticleSystems& s = Systems();
     if (!s.hooked) {
-        Engine::Get().AddPhaseHook(FramePhase::Animation, &UpdateParticleSystems);
+        Engine::Get().AddPhaseHook(FramePhase::Animation, PhaseStage::Particles, &UpdateParticleSystems);
         s.hooked = true;
     }
     if (std::none_of(s.running.begin(), s.running.end(), [this](const auto& h) { return h.Get() == this; }))

@@ -45,8 +45,8 @@ Presenter::Presenter(std::unique_ptr<RenderSurface> surface) : surface_(std::mov
     renderer_ = std::make_unique<Renderer>(*surface_);
     window_ = dynamic_cast<WindowSurface*>(surface_.get());
     auto& engine = Engine::Get();
-    inputHook_ = engine.AddPhaseHook(FramePhase::Input, [this] { RequestDueFrames(); });
-    renderHook_ = engine.AddPhaseHook(FramePhase::Render, [this] { Draw(); });
+    inputHook_ = engine.AddPhaseHook(FramePhase::Input, PhaseStage::FramePacing, [this] { RequestDueFrames(); });
+    renderHook_ = engine.AddPhaseHook(FramePhase::Render, PhaseStage::Draw, [this] { Draw(); });
     if (window_) {
         engine.AttachDisplay();
         WindowSurface* window = window_;

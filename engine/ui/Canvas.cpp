@@ -61,8 +61,8 @@ struct CanvasSystem {
     void Install() {
         if (installed) return;
         installed = true;
-        Engine::Get().AddPhaseHook(FramePhase::Layout, [] { Get().LayoutStep(); });
-        Engine::Get().AddPhaseHook(FramePhase::Meshes, [] { Get().MeshStep(); });
+        Engine::Get().AddPhaseHook(FramePhase::Layout, PhaseStage::CanvasPlacement, [] { Get().LayoutStep(); });
+        Engine::Get().AddPhaseHook(FramePhase::Meshes, PhaseStage::CanvasMeshes, [] { Get().MeshStep(); });
         if (!resetHookAdded) {
             resetHookAdded = true;
             // The hooks belong to the engine being reset; the next canvas installs them again.

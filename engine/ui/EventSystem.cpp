@@ -30,9 +30,9 @@ struct EventSystems {
     void Install() {
         if (installed) return;
         installed = true;
-        // The input step must run first: asking Input anything registers it for this engine.
-        (void)Input::TouchCount();
-        Engine::Get().AddPhaseHook(FramePhase::Input, [] {
+        // Runs after the device input step (by stage): queuing input registers that step, so
+        // events queued before this frame are applied before they are dispatched.
+        Engine::Get().AddPhaseHook(FramePhase::Input, PhaseStage::UiEvents, [] {
             if (EventSystem* es = EventSystem::Current()) es->Process();
         });
         if (!resetHookAdded) {

@@ -255,7 +255,7 @@ void EnsureHooked() {
     auto& state = State();
     if (state.hooked) return;
     state.hooked = true;
-    Engine::Get().AddPhaseHook(FramePhase::Layout, [] { Step(); });
+    Engine::Get().AddPhaseHook(FramePhase::Layout, PhaseStage::LayoutRebuild, [] { Step(); });
 }
 
 }  // namespace

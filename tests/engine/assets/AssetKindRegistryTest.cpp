@@ -67,12 +67,16 @@ class ReservedKindTest : public testsupport::EngineTest {};
 // A reserved kind (registered by number and name only) gets its reader later; bundles listing it
 // then load it.
 TEST_F(ReservedKindTest, FullEntryReplacesTheReservedOne) {
-    constexpr uint32_t kFuture = 120;
+    // Entries live as long as the program: a test run again in the same process takes a new
+    // kind from the tests' range.
+    static uint32_t nextKind = 950;
+    const uint32_t kFuture = nextKind++;
+    const std::string name = "Future" + std::to_string(kFuture);
     AssetKindInfo reserved;
     reserved.kind = static_cast<AssetKind>(kFuture);
-    reserved.name = "Future";
+    reserved.name = name;
     ASSERT_TRUE(AssetKinds::Register(reserved));
-    bundletest::WriteBytes(temp / "future.ab", "", [] {
+    bundletest::WriteBytes(temp / "future.ab", "", [kFuture] {
         BundleWriter w("future");
         w.Add("ui", static_cast<AssetKind>(kFuture), std::string_view("{}"));
         return bundletest::Bytes(w);
@@ -80,11 +84,11 @@ TEST_F(ReservedKindTest, FullEntryReplacesTheReservedOne) {
     AssetBundle* before = AssetBundle::LoadFromFile(temp / "future.ab");
     ASSERT_NE(before, nullptr);
     EXPECT_EQ(before->LoadAsset("ui", static_cast<AssetKind>(kFuture)), nullptr);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "AssetBundle future: cannot load ui: no reader for asset kind Future"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "AssetBundle future: cannot load ui: no reader for asset kind " + name));
     before->Unload(true);
 
-    ASSERT_TRUE(AssetKinds::Register(Entry(kFuture, "Future")));
-    EXPECT_FALSE(AssetKinds::Register(Entry(kFuture, "Future"))) << "only a reserved entry is replaced";
+    ASSERT_TRUE(AssetKinds::Register(Entry(kFuture, name.c_str())));
+    EXPECT_FALSE(AssetKinds::Register(Entry(kFuture, name.c_str()))) << "only a reserved entry is replaced";
     AssetBundle* after = AssetBundle::LoadFromFile(temp / "future.ab");
     ASSERT_NE(after, nullptr);
     EXPECT_NE(after->LoadAsset("ui", static_cast<AssetKind>(kFuture)), nullptr);

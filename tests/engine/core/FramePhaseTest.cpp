@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -32,7 +33,7 @@ protected:
         calls.clear();
     }
     int Record(FramePhase phase) {
-        return Engine::Get().AddPhaseHook(phase, [phase] { calls.push_back(FramePhaseName(phase)); });
+        return Engine::Get().AddPhaseHook(phase, PhaseStage::Draw, [phase] { calls.push_back(FramePhaseName(phase)); });
     }
 };
 }  // namespace
@@ -91,14 +92,14 @@ TEST_F(FramePhaseTest, RenderRunsOnlyWhenAFrameIsWanted) {
 TEST_F(FramePhaseTest, HooksAddedOrRemovedWhileTheirPhaseRuns) {
     auto& eng = Engine::Get();
     int self = 0;
-    self = eng.AddPhaseHook(FramePhase::Layout, [&] {
+    self = eng.AddPhaseHook(FramePhase::Layout, PhaseStage::LayoutRebuild, [&] {
         calls.push_back("once");
         Engine::Get().RemovePhaseHook(self);
-        Engine::Get().AddPhaseHook(FramePhase::Layout, [] { calls.push_back("added"); });
+        Engine::Get().AddPhaseHook(FramePhase::Layout, PhaseStage::LayoutRebuild, [] { calls.push_back("added"); });
     });
-    eng.AddPhaseHook(FramePhase::Layout, [] { calls.push_back("second"); });
-    eng.AddPhaseHook(FramePhase::Layout, [] { throw std::runtime_error("boom"); });
-    eng.AddPhaseHook(FramePhase::Layout, [] { calls.push_back("after failure"); });
+    eng.AddPhaseHook(FramePhase::Layout, PhaseStage::LayoutRebuild, [] { calls.push_back("second"); });
+    eng.AddPhaseHook(FramePhase::Layout, PhaseStage::LayoutRebuild, [] { throw std::runtime_error("boom"); });
+    eng.AddPhaseHook(FramePhase::Layout, PhaseStage::LayoutRebuild, [] { calls.push_back("after failure"); });
 
     Step(1);
     EXPECT_EQ(calls, (std::vector<std::string>{"once", "second", "after failure"}))
@@ -132,4 +133,27 @@ TEST_F(FramePhaseTest, FocusAndPauseChangesReachComponentsNextFrameInOrder) {
     eng.ReportFocus(true);
     Step(1, 0.001);
     EXPECT_EQ(calls, (std::vector<std::string>{"pause:off", "focus:on", "update", "late"}));
+}
+
+TEST_F(FramePhaseTest, HooksRunByStageWhateverOrderTheyWereAddedIn) {
+    auto& eng = Engine::Get();
+    // The animation systems added last to first: the stage numbers still fix the order.
+    const std::pair<PhaseStage, const char*> stages[] = {
+        {PhaseStage::Particles, "particles"}, {PhaseStage::Skeletons, "skeletons"},
+        {PhaseStage::Timelines, "timelines"}, {PhaseStage::Animators, "animators"},
+        {PhaseStage::Tweens, "tweens"},       {PhaseStage::Timers, "timers"},
+    };
+    for (const auto& [stage, name] : stages)
+        eng.AddPhaseHook(FramePhase::Animation, stage, [name] { calls.push_back(name); });
+    eng.AddPhaseHook(FramePhase::Layout, PhaseStage::CanvasPlacement, [] { calls.push_back("placement"); });
+    eng.AddPhaseHook(FramePhase::Layout, PhaseStage::LayoutRebuild, [] { calls.push_back("rebuilder"); });
+    // One added during a frame joins in its stage's place, not at the end.
+    bool added = false;
+    eng.AddPhaseHook(FramePhase::Input, PhaseStage::DeviceInput, [&eng, &added] {
+        if (std::exchange(added, true)) return;
+        eng.AddPhaseHook(FramePhase::Animation, PhaseStage::Timers, [] { calls.push_back("late timers"); });
+    });
+    Step(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"timers", "late timers", "tweens", "animators", "timelines", "skeletons",
+                                               "particles", "rebuilder", "placement"}));
 }
