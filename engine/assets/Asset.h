@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/assets/AssetKind.h"
+#include "engine/core/HostMemory.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -37,6 +38,10 @@ public:
 
     // Appends the assets this one keeps alive (a sprite's texture, a template's assets).
     virtual void CollectReferences(std::vector<Asset*>& out) const { (void)out; }
+
+    // What a script's budget of host memory was charged for this asset (none for content): given
+    // back when the asset is deleted.
+    HostMemoryCharge scriptCharge;
 
 protected:
     void ReleaseFromOwner() override;

@@ -1,5 +1,6 @@
 // Clips, sources, the mixer's groups, the microphone and cue sheets as scripts see them.
 // See docs/lua-api.md.
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 
@@ -17,7 +18,11 @@ namespace engine::lua {
 void BindAudio(State& lua) {
     Class<AudioClip, Asset>(lua, "engine.AudioClip")
         .Function("Create", [](const std::string& name, int lengthSamples, int channels, int frequency) {
-            return AudioClip::Create(name, lengthSamples, channels, frequency);
+            uint64_t bytes = uint64_t(std::max(lengthSamples, 0)) * uint64_t(std::max(channels, 0)) * sizeof(float);
+            HostMemoryCharge charge = ChargeHostMemory(bytes, "engine.AudioClip.Create");
+            AudioClip* clip = AudioClip::Create(name, lengthSamples, channels, frequency);
+            clip->scriptCharge = std::move(charge);
+            return clip;
         })
         .Property("samples", [](const AudioClip& c) { return int64_t(c.Samples()); })
         .Property("channels", [](const AudioClip& c) { return int64_t(c.Channels()); })

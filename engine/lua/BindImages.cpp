@@ -1,5 +1,7 @@
 // Assets, textures, sprites and images as scripts see them.
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 
 #include "engine/assets/SpriteImport.h"
 #include "engine/assets/Texture.h"
@@ -32,7 +34,9 @@ void BindImages(State& lua) {
             int f = format.value_or(int(TextureFormat::RGBA32));
             if (f != int(TextureFormat::RGB24) && f != int(TextureFormat::RGBA32) && f != int(TextureFormat::ARGB32))
                 throw std::runtime_error("engine.Texture2D: unknown format " + std::to_string(f));
+            HostMemoryCharge charge = ChargeHostMemory(uint64_t(w) * uint64_t(h) * 4, "engine.Texture2D");
             Texture2D* t = Texture2D::Create(w, h);
+            t->scriptCharge = std::move(charge);
             t->format = TextureFormat(f);
             if (t->format == TextureFormat::RGB24)
                 for (size_t i = 3; i < t->Pixels().size(); i += 4) t->Pixels()[i] = 255;
@@ -66,9 +70,14 @@ void BindImages(State& lua) {
                                                     {"ARGB32", lua_Integer(TextureFormat::ARGB32)}});
     Class<RenderTexture, Asset>(lua, "engine.RenderTexture")
         .Constructor([](int w, int h, std::optional<int> depth) {
+            // Colour and depth storage, charged before anything is made (a refused size costs nothing).
+            int d = depth.value_or(24);
+            uint64_t bytes = uint64_t(std::max(w, 0)) * uint64_t(std::max(h, 0)) * (4 + uint64_t(std::clamp(d, 0, 32)) / 8);
+            HostMemoryCharge charge = ChargeHostMemory(bytes, "engine.RenderTexture");
             std::string error;
-            RenderTexture* rt = RenderTexture::Create(w, h, depth.value_or(24), &error);
+            RenderTexture* rt = RenderTexture::Create(w, h, d, &error);
             if (!rt) throw std::runtime_error("engine.RenderTexture(" + std::to_string(w) + ", " + std::to_string(h) + "): " + error);
+            rt->scriptCharge = std::move(charge);
             return rt;
         })
         .Property("width", &RenderTexture::Width)

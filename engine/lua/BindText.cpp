@@ -1,4 +1,6 @@
 // Fonts and text layout as scripts see them (engine.Font, engine.TextGenerator). See docs/lua-api.md.
+#include <cstdint>
+
 #include "engine/core/Text.h"
 #include "engine/lua/Class.h"
 #include "engine/text/Font.h"
@@ -7,6 +9,10 @@
 namespace engine::lua {
 
 namespace {
+// Host memory a layout takes per byte of its text (glyph quads, their vertices and the line and
+// character records; about 170 bytes were measured for plain text), rounded up.
+constexpr uint64_t TEXT_LAYOUT_BYTES_PER_BYTE = 256;
+
 // The first character of UTF-8 text (none for empty text).
 char32_t FirstCharacter(const std::string& text) {
     std::u16string units = Text::ToUtf16(Text::SubstringUnits(text, 0, 2));
@@ -67,9 +73,21 @@ void BindText(State& lua) {
 
     Class<TextGenerator>(lua, "engine.TextGenerator")
         .Constructor([] { return std::make_shared<TextGenerator>(); })
-        .Method("Populate", &TextGenerator::Populate)
-        .Method("GetPreferredWidth", &TextGenerator::GetPreferredWidth)
-        .Method("GetPreferredHeight", &TextGenerator::GetPreferredHeight)
+        // A layout costs host memory by the character: the text a script lays out is charged to
+        // the scripts' host memory budget, for as long as the generator holds the layout.
+        .Method("Populate", [](TextGenerator& g, const std::string& text, const TextGenerationSettings& s) {
+            g.scriptCharge.Reset();
+            g.scriptCharge = ChargeHostMemory(uint64_t(text.size()) * TEXT_LAYOUT_BYTES_PER_BYTE, "TextGenerator:Populate");
+            return g.Populate(text, s);
+        })
+        .Method("GetPreferredWidth", [](TextGenerator& g, const std::string& text, const TextGenerationSettings& s) {
+            HostMemoryCharge during = ChargeHostMemory(uint64_t(text.size()) * TEXT_LAYOUT_BYTES_PER_BYTE, "TextGenerator:GetPreferredWidth");
+            return g.GetPreferredWidth(text, s);
+        })
+        .Method("GetPreferredHeight", [](TextGenerator& g, const std::string& text, const TextGenerationSettings& s) {
+            HostMemoryCharge during = ChargeHostMemory(uint64_t(text.size()) * TEXT_LAYOUT_BYTES_PER_BYTE, "TextGenerator:GetPreferredHeight");
+            return g.GetPreferredHeight(text, s);
+        })
         .Property("lines", [](const TextGenerator& g) { return g.Lines(); })
         .Property("lineCount", &TextGenerator::LineCount)
         .Property("characterCount", &TextGenerator::CharacterCount)

@@ -1,10 +1,13 @@
 #include "engine/lua/Core.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
+#include <stdexcept>
 #include <typeindex>
 #include <unordered_map>
 
+#include "engine/core/Log.h"
 #include "engine/lua/State.h"
 
 namespace engine::lua {
@@ -138,6 +141,15 @@ void RaiseCurrentException(lua_State* L, const std::exception& e) {
     lua_pushstring(L, e.what());
     lua_error(L);
     std::abort();
+}
+
+HostMemoryCharge ChargeHostMemory(uint64_t bytes, std::string_view what) {
+    if (bytes <= SIZE_MAX)
+        if (auto charge = HostMemoryCharge::Take(static_cast<size_t>(bytes))) return std::move(*charge);
+    Log::Warning(std::string(what) + ": " + std::to_string(bytes) + " bytes would pass the scripts' host memory budget (" +
+                 std::to_string(ScriptHostMemory::Used()) + " of " + std::to_string(ScriptHostMemory::Limit()) +
+                 " bytes held)");
+    throw std::runtime_error("not enough memory");
 }
 
 lua_Integer GetInteger(lua_State* L, int idx, lua_Integer min, lua_Integer max) {

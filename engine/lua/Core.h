@@ -14,6 +14,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/HostMemory.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -164,6 +165,12 @@ void RegisterObjectClass(const std::type_info& type, const ClassInfo* cls);
 // ---- C++ exceptions at the boundary -----------------------------------------------------------
 // Turns the exception being handled into a Lua error with the same message.
 [[noreturn]] void RaiseCurrentException(lua_State* L, const std::exception& e);
+
+// ---- host memory made for scripts ------------------------------------------------------------
+// A charge of `bytes` against the scripts' host memory budget (engine/core/HostMemory.h) for a
+// binding about to allocate that much; past the budget it logs what asked and throws the error
+// scripts get from the interpreter's own cap, "not enough memory", so nothing is allocated.
+HostMemoryCharge ChargeHostMemory(uint64_t bytes, std::string_view what);
 
 // ---- calls from the host into Lua ------------------------------------------------------------
 // Marks a call from host code into Lua code for as long as it lives. The outermost one arms

@@ -408,7 +408,10 @@ struct LuaFunction {
     R operator()(A... args) const {
         // The callback may destroy the host's copy of this function object while it runs: after
         // the call nothing of `this` is touched, only the state and the stack.
-        int handler = BeginCallback(fn, static_cast<int>(sizeof...(A)));
+        // Once the watchdog fired in the call this callback is made from, the call is unwinding:
+        // the callback is skipped without a log line of its own.
+        lua_State* main = fn.MainState();
+        int handler = main && CallsHalted(main) ? 0 : BeginCallback(fn, static_cast<int>(sizeof...(A)));
         if (handler == 0) {
             if constexpr (!std::is_void_v<R>) return R{};
             else return;

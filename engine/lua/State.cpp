@@ -45,6 +45,7 @@ void* LimitedAlloc(void* ud, void* ptr, size_t osize, size_t nsize) {
 void WatchdogHook(lua_State* L, lua_Debug*);
 
 void Trip(lua_State* L, const char* message) {
+    if (StateCore* core = CoreSlot(L)) core->tripped = true;
     if (lua_gethookcount(L) != 1) lua_sethook(L, &WatchdogHook, LUA_MASKCOUNT, 1);
     luaL_error(L, "%s", message);
 }

@@ -83,12 +83,23 @@ struct StateCore {
     int callDepth = 0;
     std::chrono::steady_clock::time_point callStart;
     double scriptTimeout = 0;
+    // Set when the watchdog or a stop request raised its error during the open outermost call:
+    // from then on callbacks made inside that call are skipped (CallsHalted).
+    bool tripped = false;
     // Budget of the sandboxed pattern functions (they read it through a pointer).
     size_t patternStepLimit = 0;
 };
 
 // The interpreter's pointer to its core, kept in the state's extra space (every thread shares it).
 inline StateCore*& CoreSlot(lua_State* L) { return *static_cast<StateCore**>(lua_getextraspace(L)); }
+
+// True once the watchdog or a stop request has fired inside the open outermost call: the call is
+// unwinding, so a host loop that calls back into Lua per element stops there rather than making
+// (and logging) a failing call for each remaining element. Callbacks check it themselves.
+inline bool CallsHalted(lua_State* L) {
+    StateCore* core = CoreSlot(L);
+    return core && core->callDepth > 0 && core->tripped;
+}
 
 // Marks a host-to-Lua call for the watchdog and the memory limit for its lifetime (nested calls
 // count as one). Inline: it sits on every callback's path. While a trace records, an outermost
@@ -99,6 +110,7 @@ public:
     explicit CallScope(lua_State* L, int functionIndex = 0) : core_(CoreSlot(L)) {
         if (core_ && core_->callDepth++ == 0) {
             core_->callStart = {};
+            core_->tripped = false;
             if (Trace::Active()) BeginTraced(L, functionIndex);
         }
     }

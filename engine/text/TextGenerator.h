@@ -33,6 +33,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/HostMemory.h"
 #include "engine/core/Math.h"
 #include "engine/core/TextAnchor.h"
 #include "engine/render/DrawList.h"
@@ -85,6 +86,9 @@ public:
     ~TextGenerator();
     TextGenerator(const TextGenerator&) = delete;
     TextGenerator& operator=(const TextGenerator&) = delete;
+
+    // What a script's budget of host memory was charged for the layout this generator holds.
+    HostMemoryCharge scriptCharge;
 
     // Lays out the text; the results below describe it. The same text with the same settings
     // is not laid out again (unless the glyph atlas moved its glyphs). False, with empty

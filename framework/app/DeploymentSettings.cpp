@@ -81,7 +81,9 @@ void ApplyDeploymentSettings(const BuilderHelper& helper) {
     if (helper.PositiveSetting("scriptTimeout", 1e6, v)) scriptTimeout = v;
     size_t patternSteps = LuaHost::DEFAULT_PATTERN_STEPS;
     if (helper.PositiveSetting("scriptPatternSteps", 1e15, v)) patternSteps = std::max<size_t>(1, static_cast<size_t>(v));
-    LuaHost::Instance().SetLimits(memoryLimit, scriptTimeout, patternSteps);
+    size_t hostMemoryLimit = LuaHost::DEFAULT_HOST_MEMORY_LIMIT;
+    if (helper.PositiveSetting("scriptHostMemoryLimit", 1e15, v)) hostMemoryLimit = static_cast<size_t>(v);
+    LuaHost::Instance().SetLimits(memoryLimit, scriptTimeout, patternSteps, hostMemoryLimit);
     if (helper.PositiveSetting("contentInflateLimit", 1e15, v)) ContentSecurity::SetInflateLimit(static_cast<size_t>(v));
     DownloadLimits::Apply(helper);
     Base::ApplySettings(helper);

@@ -80,7 +80,8 @@ engine::lua::Result LuaHost::Run(const std::string& code, const std::string& chu
     return r;
 }
 
-void LuaHost::SetLimits(size_t memory, double timeout, size_t patternSteps) {
+void LuaHost::SetLimits(size_t memory, double timeout, size_t patternSteps, size_t hostMemory) {
+    engine::ScriptHostMemory::SetLimit(hostMemory);
     memoryLimit = memory;
     scriptTimeout = timeout;
     patternStepLimit = patternSteps;

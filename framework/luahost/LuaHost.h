@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/assets/AssetBundle.h"
+#include "engine/core/HostMemory.h"
 #include "engine/core/SceneObject.h"
 #include "engine/lua/State.h"
 #include "framework/boot/Singleton.h"
@@ -44,12 +45,15 @@ public:
     void Shutdown();
 
     // Deployment limits of the environment (settings "scriptMemoryLimit", bytes,
-    // "scriptTimeout", seconds, and "scriptPatternSteps", matching steps per pattern call):
+    // "scriptTimeout", seconds, "scriptPatternSteps", matching steps per pattern call, and
+    // "scriptHostMemoryLimit", bytes of clips, textures and text layouts scripts make):
     // applied when the environment is made and, when it exists already, at once.
     static constexpr size_t DEFAULT_MEMORY_LIMIT = size_t(1) << 30;
     static constexpr double DEFAULT_SCRIPT_TIMEOUT = 5.0;
     static constexpr size_t DEFAULT_PATTERN_STEPS = engine::lua::DEFAULT_PATTERN_STEPS;
-    void SetLimits(size_t memoryLimit, double scriptTimeout, size_t patternStepLimit);
+    static constexpr size_t DEFAULT_HOST_MEMORY_LIMIT = engine::ScriptHostMemory::DEFAULT_LIMIT;
+    void SetLimits(size_t memoryLimit, double scriptTimeout, size_t patternStepLimit,
+                   size_t hostMemoryLimit = DEFAULT_HOST_MEMORY_LIMIT);
     size_t memoryLimit = DEFAULT_MEMORY_LIMIT;
     double scriptTimeout = DEFAULT_SCRIPT_TIMEOUT;
     size_t patternStepLimit = DEFAULT_PATTERN_STEPS;

@@ -1,5 +1,6 @@
 // Scripts written to break the host: reaching host metatables, loading chunks, debugging, eating
 // memory, never returning, and Lua errors that cross engine events on their way to a pcall.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,10 @@ protected:
                      engine::StartTask(RefusingTask());
                      return 0;
                  })
+            .Function("Each",
+                      [](int count, std::function<void(int)> fn) {
+                          for (int i = 0; i < count; ++i) fn(i);
+                      })
             .Raw("RequestStop", [](lua_State*) -> int {
                 lua::RequestStop();
                 return 0;
@@ -151,6 +156,20 @@ TEST_F(HostileScriptTest, WatchdogEndsCallsThatNeverReturn) {
     lua::Ref spin = lua->GetGlobal("Spin");
     lua::LuaFunction<void>{spin}();
     EXPECT_TRUE(Logged("script timed out"));
+}
+
+TEST_F(HostileScriptTest, AHostLoopStopsCallingBackOnceTheWatchdogFired) {
+    lua->SetScriptTimeout(0.2);
+    auto r = lua->Run("calls = 0 Host.Each(100000, function() calls = calls + 1 while true do end end)", "each");
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("script timed out"), std::string::npos) << r.error;
+    int timeouts = 0;
+    for (auto& l : log.Lines()) timeouts += l.text.find("script timed out") != std::string::npos;
+    EXPECT_EQ(timeouts, 1) << "one callback timed out; the rest of the loop was skipped";
+    EXPECT_EQ(Eval<int>("calls"), 1);
+    // The next call from the host starts afresh: its callbacks run.
+    Run("calls = 0 Host.Each(3, function() calls = calls + 1 end)");
+    EXPECT_EQ(Eval<int>("calls"), 3);
 }
 
 TEST_F(HostileScriptTest, StopRequestEndsARunningScriptAtOnce) {

@@ -299,13 +299,16 @@ TEST_F(LuaHostTest, DeploymentLimitsStopAHostileMainScript) {
     object->SetActive(false);
     auto* helper = object->AddComponent<BuilderHelper>();
     helper->ApplyValues(
-        nlohmann::json::parse(R"({"scriptMemoryLimit": 16777216, "scriptTimeout": 1, "scriptPatternSteps": 100000})"));
+        nlohmann::json::parse(R"({"scriptMemoryLimit": 16777216, "scriptTimeout": 1, "scriptPatternSteps": 100000, "scriptHostMemoryLimit": 1048576})"));
     object->SetActive(true);
     ApplyDeploymentSettings(*helper);
     WriteCode({{"APP", "while true do end"}, {"hog", "local t = {} while true do t[#t + 1] = {} end"}});
     Boot();
     EXPECT_EQ(LuaHost::Instance().Lua->MemoryLimit(), 16777216u);
     EXPECT_EQ(LuaHost::Instance().Lua->PatternStepLimit(), 100000u);
+    EXPECT_EQ(engine::ScriptHostMemory::Limit(), 1048576u);
+    auto texture = Run("local ok, e = pcall(engine.Texture2D, 1024, 1024) assert(not ok and e == 'not enough memory', e)");
+    EXPECT_TRUE(texture.ok) << texture.error;
     auto match = Run("local ok, e = pcall(string.find, ('a'):rep(20), ('a*'):rep(20) .. 'b') assert(e == 'pattern too complex', e)");
     EXPECT_TRUE(match.ok) << match.error;
     auto spin = Run("require 'APP'");
@@ -315,7 +318,7 @@ TEST_F(LuaHostTest, DeploymentLimitsStopAHostileMainScript) {
     EXPECT_TRUE(Run("collectgarbage() assert(1 + 1 == 2)").ok) << "the host and its scripts go on";
 
     helper->ApplyValues(
-        nlohmann::json::parse(R"({"scriptMemoryLimit": -1, "scriptTimeout": "long", "scriptPatternSteps": 0})"));
+        nlohmann::json::parse(R"({"scriptMemoryLimit": -1, "scriptTimeout": "long", "scriptPatternSteps": 0, "scriptHostMemoryLimit": 0})"));
     ApplyDeploymentSettings(*helper);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "builder values: scriptMemoryLimit must be a positive number"));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "builder values: scriptTimeout must be a positive number"));
@@ -323,6 +326,8 @@ TEST_F(LuaHostTest, DeploymentLimitsStopAHostileMainScript) {
     EXPECT_EQ(LuaHost::Instance().Lua->ScriptTimeout(), LuaHost::DEFAULT_SCRIPT_TIMEOUT);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "builder values: scriptPatternSteps must be a positive number"));
     EXPECT_EQ(LuaHost::Instance().Lua->PatternStepLimit(), LuaHost::DEFAULT_PATTERN_STEPS);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "builder values: scriptHostMemoryLimit must be a positive number"));
+    EXPECT_EQ(engine::ScriptHostMemory::Limit(), LuaHost::DEFAULT_HOST_MEMORY_LIMIT);
 }
 
 TEST(CommonTest, CurvesToAndFromJson) {
