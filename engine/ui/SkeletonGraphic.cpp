@@ -1,8 +1,10 @@
 #include "engine/ui/SkeletonGraphic.h"
 
 #include <cmath>
+#include <variant>
 
 #include "engine/anim/SkeletonAnimation.h"
+#include "engine/assets/Template.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 
@@ -61,6 +63,26 @@ bool BoneFollowerGraphic::Follow() {
 
 void BoneFollowerGraphic::OnEnable() {
     SkeletonSystem::AddFollower(this, [this] { Follow(); });
+}
+
+StoredSkeletonGraphic FirstStoredSkeletonGraphic(const Template& prefab) {
+    const TemplateComponent* graphic = nullptr;
+    for (const auto& o : prefab.Data().objects) {
+        for (const auto& c : o.components)
+            if (c.type == SkeletonGraphic::kTypeName) {
+                graphic = &c;
+                break;
+            }
+        if (graphic) break;
+    }
+    StoredSkeletonGraphic stored;
+    if (!graphic) return stored;
+    for (const auto& f : graphic->fields) {
+        if (f.name == "skeletonDataAsset" && f.assetIndex >= 0 && static_cast<size_t>(f.assetIndex) < prefab.Assets().size())
+            stored.data = dynamic_cast<SkeletonData*>(prefab.Assets()[static_cast<size_t>(f.assetIndex)].Get());
+        if (f.name == "initialFlipX" && std::holds_alternative<bool>(f.value)) stored.flipX = std::get<bool>(f.value);
+    }
+    return stored;
 }
 
 }  // namespace engine

@@ -98,4 +98,13 @@ protected:
     void OnEnable() override;
 };
 
+// What a template's first UI skeleton is authored with, read from its stored fields (no copy is
+// made): its skeleton data (none when it has no UI skeleton or no data) and its initial flip.
+struct StoredSkeletonGraphic {
+    SkeletonData* data = nullptr;
+    bool flipX = false;
+};
+class Template;
+StoredSkeletonGraphic FirstStoredSkeletonGraphic(const Template& prefab);
+
 }  // namespace engine

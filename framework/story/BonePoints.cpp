@@ -25,25 +25,7 @@ void BonePoints::InitData(const std::string& fullName, const std::string* skinNa
         engine::Log::Error("BonePoints.InitSkeletonData: no template " + fullName + "; nothing changes");
         return;
     }
-    // The template's first UI skeleton, read from its stored fields (no copy is made).
-    const engine::TemplateComponent* graphic = nullptr;
-    for (const auto& o : prefab->Data().objects) {
-        for (const auto& c : o.components)
-            if (c.type == engine::SkeletonGraphic::kTypeName) {
-                graphic = &c;
-                break;
-            }
-        if (graphic) break;
-    }
-    engine::SkeletonData* data = nullptr;
-    bool flipX = false;
-    if (graphic)
-        for (const auto& f : graphic->fields) {
-            if (f.name == "skeletonDataAsset" && f.assetIndex >= 0 &&
-                static_cast<size_t>(f.assetIndex) < prefab->Assets().size())
-                data = dynamic_cast<engine::SkeletonData*>(prefab->Assets()[static_cast<size_t>(f.assetIndex)].Get());
-            if (f.name == "initialFlipX" && std::holds_alternative<bool>(f.value)) flipX = std::get<bool>(f.value);
-        }
+    const auto [data, flipX] = engine::FirstStoredSkeletonGraphic(*prefab);
     if (!data) {
         engine::Log::Error("BonePoints.InitSkeletonData: template " + fullName +
                            " has no UI skeleton with data; nothing changes");

@@ -101,25 +101,7 @@ bool CSTool::LoadDataFromGraphicToAnimation(engine::SceneObject* anime, const st
         engine::Log::Error("CSTool.LoadDataFromGraphicToAnimation: no template " + fullName);
         return false;
     }
-    // The template's first UI skeleton, read from its stored fields (no copy is made).
-    const engine::TemplateComponent* graphic = nullptr;
-    for (const auto& o : prefab->Data().objects) {
-        for (const auto& c : o.components)
-            if (c.type == engine::SkeletonGraphic::kTypeName) {
-                graphic = &c;
-                break;
-            }
-        if (graphic) break;
-    }
-    engine::SkeletonData* data = nullptr;
-    bool flipX = false;
-    if (graphic)
-        for (const auto& f : graphic->fields) {
-            if (f.name == "skeletonDataAsset" && f.assetIndex >= 0 &&
-                static_cast<size_t>(f.assetIndex) < prefab->Assets().size())
-                data = dynamic_cast<engine::SkeletonData*>(prefab->Assets()[static_cast<size_t>(f.assetIndex)].Get());
-            if (f.name == "initialFlipX" && std::holds_alternative<bool>(f.value)) flipX = std::get<bool>(f.value);
-        }
+    const auto [data, flipX] = engine::FirstStoredSkeletonGraphic(*prefab);
     if (data) {
         a.SetSkeletonDataAsset(data);
         a.SetInitialFlipX(flipX);
