@@ -15,31 +15,53 @@
 namespace Marrowby {
 
 namespace {
-// Identity of a file for equality: name, size and MD5 text.
-struct FileKey {
-    std::string_view name;
-    int32_t size;
-    std::string_view md5;
-    bool operator==(const FileKey&) const = default;
-};
-struct FileKeyHash {
-    size_t operator()(const FileKey& k) const {
-        size_t h = std::hash<std::string_view>()(k.name);
-        h ^= std::hash<int32_t>()(k.size) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-        h ^= std::hash<std::string_view>()(k.md5) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-        return h;
+// An index of one manifest list for "does it hold this file" (same name, size and MD5 text).
+// Open addressing over a flat array of (hash, position) slots: building it allocates once, and
+// a lookup reads one slot and touches the entry itself only when the hashes agree, which keeps
+// a difference of two 100,000-entry lists within the cache misses it cannot avoid.
+class FileIndex {
+public:
+    explicit FileIndex(const std::vector<SRCEntry>& list) : list_(list) {
+        size_t capacity = 16;
+        while (capacity < list.size() * 2) capacity <<= 1;
+        slots_.assign(capacity, Slot{});
+        mask_ = capacity - 1;
+        for (size_t i = 0; i < list.size(); ++i) {
+            const uint64_t hash = HashOf(list[i]);
+            size_t s = hash & mask_;
+            while (slots_[s].position != kEmpty) s = (s + 1) & mask_;
+            slots_[s] = {hash, i};
+        }
     }
+
+    bool Contains(const SRCEntry& e) const {
+        const uint64_t hash = HashOf(e);
+        for (size_t s = hash & mask_;; s = (s + 1) & mask_) {
+            const Slot& slot = slots_[s];
+            if (slot.position == kEmpty) return false;
+            if (slot.hash == hash && list_[slot.position].SameFile(e)) return true;
+        }
+    }
+
+private:
+    static constexpr size_t kEmpty = static_cast<size_t>(-1);
+    struct Slot {
+        uint64_t hash = 0;
+        size_t position = kEmpty;
+    };
+
+    static uint64_t HashOf(const SRCEntry& e) {
+        uint64_t h = std::hash<std::string_view>()(e.RelativeName);
+        h ^= std::hash<std::string_view>()(e.MD5) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+        h ^= static_cast<uint64_t>(static_cast<uint32_t>(e.Size)) * 0xff51afd7ed558ccdull;
+        // The low bits pick the slot: fold the high bits in so similar names spread out.
+        return h ^ (h >> 29);
+    }
+
+    const std::vector<SRCEntry>& list_;
+    std::vector<Slot> slots_;
+    size_t mask_ = 0;
 };
-using FileSet = std::unordered_set<FileKey, FileKeyHash>;
-
-FileSet IndexFiles(const std::vector<SRCEntry>& list) {
-    FileSet set;
-    set.reserve(list.size());
-    for (const auto& e : list) set.insert({e.RelativeName, e.Size, e.MD5});
-    return set;
-}
-
-bool Contains(const FileSet& set, const SRCEntry& e) { return set.count({e.RelativeName, e.Size, e.MD5}) > 0; }
 
 const std::vector<SRCEntry>& List(const std::shared_ptr<std::vector<SRCEntry>>& list) {
     static const std::vector<SRCEntry> empty;
@@ -61,15 +83,15 @@ std::shared_ptr<SRCMain> GameUtility::MakeDifference(const SRCMain& current, con
     result->assetType = target.assetType;
     result->version = target.version;
     const bool extrasPresent = SRCFixer::extraPackageDownloadedOver;
-    FileSet currentEntries = IndexFiles(List(current.entries));
-    FileSet currentExtras = IndexFiles(List(current.extras));
+    const FileIndex currentEntries(List(current.entries));
+    const FileIndex currentExtras(List(current.extras));
     for (const auto& t : List(target.entries)) {
-        if (extrasPresent && Contains(currentExtras, t)) continue;
-        if (!Contains(currentEntries, t)) result->entries->push_back(t);
+        if (extrasPresent && currentExtras.Contains(t)) continue;
+        if (!currentEntries.Contains(t)) result->entries->push_back(t);
     }
     for (const auto& t : List(target.extras)) {
-        if (Contains(currentEntries, t)) continue;
-        if (Contains(currentExtras, t)) continue;
+        if (currentEntries.Contains(t)) continue;
+        if (currentExtras.Contains(t)) continue;
         (extrasPresent ? result->entries : result->extras)->push_back(t);
     }
     return result;

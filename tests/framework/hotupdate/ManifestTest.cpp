@@ -81,6 +81,26 @@ TEST_F(ManifestTest, DifferenceComparesNameSizeAndMd5Only) {
     EXPECT_TRUE(same->extras->empty());
 }
 
+// Large lists with names listed twice and files that differ only in size or MD5 give what the
+// entry-by-entry comparison gives, in the target's order.
+TEST_F(ManifestTest, DifferenceOfLargeListsMatchesTheEntryByEntryComparison) {
+    std::vector<SRCEntry> local, target;
+    for (int i = 0; i < 3000; ++i) {
+        std::string name = "res/" + std::to_string(i % 2500);  // 500 names twice
+        local.push_back({name, i % 7, "m" + std::to_string(i % 5), 0});
+        target.push_back({name, (i % 11 == 0) ? 99 : i % 7, (i % 13 == 0) ? "changed" : "m" + std::to_string(i % 5), 0});
+    }
+    target.push_back({"res/new", 1, "m", 0});
+    std::vector<std::string> expected;
+    for (const auto& t : target) {
+        bool found = false;
+        for (const auto& l : local) found = found || l.SameFile(t);
+        if (!found) expected.push_back(t.RelativeName);
+    }
+    ASSERT_GT(expected.size(), 400u);
+    EXPECT_EQ(Names(*GameUtility::MakeDifference(Manifest(local), Manifest(target))->entries), expected);
+}
+
 TEST_F(ManifestTest, DifferenceRoutesExtrasByTheMarker) {
     SRCMain local = Manifest({{"shared", 1, "s", 0}}, {{"x1", 1, "old", 0}});
     SRCMain target = Manifest({{"shared", 1, "s", 0}}, {{"x1", 1, "new", 0}, {"shared", 1, "s", 0}});
