@@ -228,15 +228,13 @@ void SimpleRPC::OnSend() {
     engine::Socket* sock = _sockConn ? _sockConn->Sock() : nullptr;
     if (!sock || _sockConn->State() != ESocketState::Connected) return;
     const int32_t capacity = static_cast<int32_t>(_sendBuffer.size());
-    // Take packets while they fit; the first that does not goes back behind the others.
+    // Take packets while they fit; the first that does not waits at the front of the queue for
+    // the next flush, so the peer receives packets in the order they were sent.
     while (!_sendQueue.empty()) {
+        int32_t body = _sendQueue.front()->BodySize();
+        if (_sendSize + HEAD_SIZE + body > capacity) break;
         std::shared_ptr<Packet> pack = std::move(_sendQueue.front());
         _sendQueue.pop_front();
-        int32_t body = pack->BodySize();
-        if (_sendSize + HEAD_SIZE + body > capacity) {
-            _sendQueue.push_back(std::move(pack));
-            break;
-        }
         std::memcpy(_sendBuffer.data() + _sendSize, pack->HeadBuffer().data(), HEAD_SIZE);
         if (body > 0) std::memcpy(_sendBuffer.data() + _sendSize + HEAD_SIZE, pack->BodyBuffer()->data(), body);
         _sendSize += HEAD_SIZE + body;

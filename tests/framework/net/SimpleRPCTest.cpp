@@ -153,9 +153,11 @@ TEST_F(SimpleRPCTest, PeerClosingIsNoticedAsADisconnect) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "connection closed by peer"));
 }
 
-TEST_F(SimpleRPCTest, PacketThatDoesNotFitGoesBackBehindTheOthers) {
+// A packet that does not fit the send buffer waits for the next flush at the front of the
+// queue: the peer gets packets in the order they were sent.
+TEST_F(SimpleRPCTest, PacketThatDoesNotFitWaitsAtTheFrontOfTheQueue) {
     ConnectPeer();
-    // Totals of 40000, 30000 and 100 bytes: A fills the first send, C and B go in the second.
+    // Totals of 40000, 30000 and 100 bytes: A fills the first send, B and C go in the second.
     rpc.Send(1, Arr(Body(40000 - 20)));
     rpc.Send(2, Arr(Body(30000 - 20)));
     rpc.Send(3, Arr(Body(100 - 20)));
@@ -169,8 +171,8 @@ TEST_F(SimpleRPCTest, PacketThatDoesNotFitGoesBackBehindTheOthers) {
     auto second = testsupport::ReceiveBytes(*peer, 30100);
     ASSERT_EQ(second.size(), 30100u);
     EXPECT_EQ(BigEndianHelper::ReadInt32(first.data() + 4), 1);
-    EXPECT_EQ(BigEndianHelper::ReadInt32(second.data() + 4), 3);
-    EXPECT_EQ(BigEndianHelper::ReadInt32(second.data() + 100 + 4), 2);
+    EXPECT_EQ(BigEndianHelper::ReadInt32(second.data() + 4), 2);
+    EXPECT_EQ(BigEndianHelper::ReadInt32(second.data() + 30000 + 4), 3);
 }
 
 TEST_F(SimpleRPCTest, PacketLargerThanTheSendBufferIsRefused) {
