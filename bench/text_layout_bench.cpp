@@ -10,6 +10,7 @@
 // line; the uploads counter is the glyph atlas uploads of one such frame.
 #include <benchmark/benchmark.h>
 #include <hb.h>
+#include <pango/pangoft2.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -106,6 +107,42 @@ void BM_ShapingAlone(benchmark::State& state) {
     hb_buffer_destroy(buffer);
 }
 BENCHMARK(BM_ShapingAlone);
+
+// Pango: a new layout of the paragraph, 300 pixels wide at 20 pixels (72 dots an inch, so
+// points are pixels), wrapped at words and characters, its lines taken.
+PangoContext* BenchPangoContext() {
+    static PangoContext* context = [] {
+        PangoFontMap* map = pango_ft2_font_map_new();
+        pango_ft2_font_map_set_resolution(PANGO_FT2_FONT_MAP(map), 72, 72);
+        PangoContext* c = pango_font_map_create_context(map);
+        PangoFontDescription* desc = pango_font_description_from_string("WenQuanYi Micro Hei");
+        pango_font_description_set_absolute_size(desc, 20 * PANGO_SCALE);
+        pango_context_set_font_description(c, desc);
+        pango_font_description_free(desc);
+        return c;
+    }();
+    return context;
+}
+
+int PangoLines(PangoContext* context, const std::string& text, int width) {
+    PangoLayout* layout = pango_layout_new(context);
+    pango_layout_set_width(layout, width * PANGO_SCALE);
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+    int lines = 0;
+    for (GSList* l = pango_layout_get_lines_readonly(layout); l; l = l->next) ++lines;
+    g_object_unref(layout);
+    return lines;
+}
+
+void BM_PangoLayoutNew(benchmark::State& state) {
+    const std::string text = Paragraph();
+    PangoContext* context = BenchPangoContext();
+    int lines = PangoLines(context, text, 300);  // fonts loaded once, as ours are
+    for (auto _ : state) lines = PangoLines(context, text, 300);
+    state.counters["lines"] = lines;
+}
+BENCHMARK(BM_PangoLayoutNew);
 
 // ---- chat lines -------------------------------------------------------------------------------
 
@@ -238,6 +275,60 @@ void BM_ChatLinesShapingAlone(benchmark::State& state) {
     PerLine(state);
 }
 BENCHMARK(BM_ChatLinesShapingAlone)->Unit(benchmark::kMillisecond);
+
+// Pango: each chat line laid out by a new layout, 600 pixels wide, each sprite tag an object
+// replacement character with a shape attribute of the font size (Pango's inline object).
+void BM_ChatLinesPango(benchmark::State& state) {
+    struct Line {
+        std::string text;
+        std::vector<unsigned> objectAt;  // byte offsets of the placeholders
+    };
+    std::vector<Line> lines;
+    for (const std::string& raw : RawChatLines()) {
+        std::u16string units = Text::ToUtf16(raw);
+        std::vector<Marrowby::CSTool::InputTag> tags;
+        Marrowby::CSTool::FindInputTags(units, tags);
+        Line line;
+        size_t copied = 0;
+        for (const auto& t : tags) {
+            line.text += Text::FromUtf16(units.substr(copied, t.whole.begin - copied));
+            line.objectAt.push_back(static_cast<unsigned>(line.text.size()));
+            line.text += "\xEF\xBF\xBC";  // U+FFFC
+            copied = t.whole.end;
+        }
+        line.text += Text::FromUtf16(units.substr(copied));
+        lines.push_back(std::move(line));
+    }
+    PangoContext* context = BenchPangoContext();
+    PangoFontDescription* desc = pango_font_description_from_string("WenQuanYi Micro Hei");
+    pango_font_description_set_absolute_size(desc, kChatSize * PANGO_SCALE);
+    const PangoRectangle box{0, -kChatSize * PANGO_SCALE, kChatSize * PANGO_SCALE, kChatSize * PANGO_SCALE};
+    auto layOut = [&](const Line& line) {
+        PangoLayout* layout = pango_layout_new(context);
+        pango_layout_set_font_description(layout, desc);
+        pango_layout_set_width(layout, 600 * PANGO_SCALE);
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+        pango_layout_set_text(layout, line.text.data(), static_cast<int>(line.text.size()));
+        PangoAttrList* attrs = pango_attr_list_new();
+        for (unsigned at : line.objectAt) {
+            PangoAttribute* shape = pango_attr_shape_new(&box, &box);
+            shape->start_index = at;
+            shape->end_index = at + 3;
+            pango_attr_list_insert(attrs, shape);
+        }
+        pango_layout_set_attributes(layout, attrs);
+        pango_attr_list_unref(attrs);
+        int count = pango_layout_get_line_count(layout);
+        g_object_unref(layout);
+        return count;
+    };
+    for (const Line& line : lines) layOut(line);  // fonts loaded once
+    for (auto _ : state)
+        for (const Line& line : lines) benchmark::DoNotOptimize(layOut(line));
+    pango_font_description_free(desc);
+    PerLine(state);
+}
+BENCHMARK(BM_ChatLinesPango)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
