@@ -138,8 +138,9 @@ private:
         }
         if (field.type != FieldType::Component || field.objectIndex < 0) return true;
         auto& target = data_.objects[static_cast<size_t>(field.objectIndex)];
+        const ComponentRegistry& registry = ComponentRegistry::Get();
         bool found = std::any_of(target.components.begin(), target.components.end(),
-                                 [&](auto& c) { return c.type == field.componentType; });
+                                 [&](auto& c) { return registry.TypeIsKind(c.type, field.componentType); });
         return found || Fail(at + ": object " + target.name + " has no " + field.componentType);
     }
 

@@ -59,6 +59,10 @@ bool FieldValueHasType(const FieldValue& value, FieldType type) {
 Component* FindComponentOfType(SceneObject& object, std::string_view typeName) {
     for (auto& c : object.Components())
         if (c->TypeName() == typeName) return c.get();
+    // A field declared with a base class ("engine.Graphic") names any component of its kind.
+    const ComponentRegistry& registry = ComponentRegistry::Get();
+    for (auto& c : object.Components())
+        if (registry.IsKind(*c, typeName)) return c.get();
     return nullptr;
 }
 
@@ -133,6 +137,15 @@ bool ComponentRegistry::IsKind(const Component& component, std::string_view kind
     if (component.TypeName() == kindName) return true;
     auto it = kinds_.find(kindName);
     return it != kinds_.end() && it->second && it->second(component);
+}
+
+bool ComponentRegistry::TypeIsKind(std::string_view typeName, std::string_view kindName) const {
+    if (typeName == kindName) return true;
+    auto kind = kinds_.find(kindName);
+    const ComponentType* type = Find(typeName);
+    if (kind == kinds_.end() || !kind->second || !type || !type->create) return false;
+    std::unique_ptr<Component> sample = type->create();
+    return sample && kind->second(*sample);
 }
 
 bool ComponentRegistry::MatchesKind(const Component& component, std::string_view kindName) const {

@@ -103,7 +103,8 @@ struct ComponentType {
     const FieldInfo* FindField(std::string_view fieldName) const;
 };
 
-// The first component of `object` registered as `typeName`, or none.
+// The object's component of type `typeName`, else its first component of that kind (a class
+// derived from the type's); none when it has neither.
 Component* FindComponentOfType(SceneObject& object, std::string_view typeName);
 
 // Defined by the engine's component folders (engine/ui/EngineComponents.cpp): registers the
@@ -143,6 +144,9 @@ public:
     // True when `component` is of the kind `kindName` (a full name): its type is that one, or
     // its class derives from the kind's class.
     bool IsKind(const Component& component, std::string_view kindName) const;
+    // The same for a registered type by name (false for an unknown type): the content tool
+    // checks references with it before any component exists.
+    bool TypeIsKind(std::string_view typeName, std::string_view kindName) const;
     // The same for a full or a short kind name ("engine.Text" or "Text": any kind whose last
     // part is "Text"); a name that is no kind matches the component's own type name, or its
     // last part.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/AssetBundle.h"
+#include "engine/assets/TemplateCompiler.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Image.h"
@@ -18,6 +19,7 @@ struct Pointer : Component {
     Handle<SceneObject> target;
     Handle<Asset> icon;
     Handle<Image> mark;
+    Handle<Graphic> shape;  // declared with a base class: names any graphic
     std::vector<Handle<SceneObject>> chain;
     int count = 0;
     float speed = 0;
@@ -45,6 +47,7 @@ void RegisterPointer() {
         .Field("offset", &Pointer::offset)
         .Field("tint", &Pointer::tint)
         .Field("mark", &Pointer::mark)
+        .Field("shape", &Pointer::shape)
         .Field("chain", &Pointer::chain);
 }
 
@@ -61,6 +64,12 @@ TemplateField Ref(std::string name, FieldType type, int32_t index) {
     f.type = type;
     f.value = DefaultFieldValue(type);
     (type == FieldType::Asset ? f.assetIndex : f.objectIndex) = index;
+    return f;
+}
+
+TemplateField GraphicRef(std::string name, int32_t index) {
+    TemplateField f = Ref(std::move(name), FieldType::Component, index);
+    f.componentType = Graphic::kTypeName;
     return f;
 }
 
@@ -89,7 +98,8 @@ TemplateData PanelData() {
                                  Plain("flag", FieldType::Bool, true), Plain("label", FieldType::String, std::string("go")),
                                  Plain("size", FieldType::Vector2, Vector2{3, 4}),
                                  Plain("offset", FieldType::Vector3, Vector3{5, 6, 7}),
-                                 Plain("tint", FieldType::Color, Color{0.1f, 0.2f, 0.3f, 1})}});
+                                 Plain("tint", FieldType::Color, Color{0.1f, 0.2f, 0.3f, 1}),
+                                 GraphicRef("shape", 1)}});
     d.objects = {root, icon, arrow};
     return d;
 }
@@ -148,6 +158,7 @@ TEST_F(TemplateTest, InstancesRepointInternalReferencesAndResolveAssets) {
         EXPECT_EQ(p->size, (Vector2{3, 4}));
         EXPECT_EQ(p->offset, (Vector3{5, 6, 7}));
         EXPECT_EQ(p->tint, (Color{0.1f, 0.2f, 0.3f, 1}));
+        EXPECT_EQ(p->shape.Get(), image) << "a base-class field names the derived component";
     }
 
     // Activating the arrow runs Awake with the fields already set.
@@ -296,4 +307,34 @@ TEST_F(TemplateTest, DepthIsBoundedAndInstancesStackFarDeeper) {
     Destroy(root);
     Step();
     EXPECT_FALSE(deepest.IsAlive());
+}
+
+// The content tool's reference check: a field declared with a base class accepts an object
+// holding a derived component, and still refuses an object holding none.
+TEST_F(TemplateTest, CompilerAcceptsADerivedComponentForABaseClassField) {
+    struct Sink : PackContext {
+        void Add(AssetKind, std::vector<uint8_t> payload) override { added = std::move(payload); }
+        void UseBundle(const std::string&) override {}
+        std::optional<ContentAsset> FindByPath(std::string_view, AssetKind) const override { return std::nullopt; }
+        std::vector<uint8_t> added;
+    };
+    const auto prefab = [](const std::string& targetComponents) {
+        return R"({"id": "root", "components": [{"type": "test.Pointer", "fields": {"shape": {"object": "icon"}}}],
+                   "children": [{"id": "icon", "components": [)" + targetComponents + "]}]}";
+    };
+    const std::string file = "UI/t.prefab", name = "t", bundle = "ui";
+    struct Case {
+        std::string components;
+        bool compiles;
+    } cases[] = {{R"({"type": "engine.Image"})", true}, {"", false}};
+    for (const Case& c : cases) {
+        const std::string json = prefab(c.components);
+        const std::vector<uint8_t> bytes(json.begin(), json.end());
+        Sink sink;
+        std::string error;
+        EXPECT_EQ(CompileTemplate(PackSource{file, name, bundle, bytes}, sink, error), c.compiles) << c.components << ": " << error;
+        if (!c.compiles) {
+            EXPECT_NE(error.find("has no engine.Graphic"), std::string::npos) << error;
+        }
+    }
 }
