@@ -128,12 +128,16 @@ void OwnSortedCanvases(std::vector<Canvas*>& out) {
         keys.emplace_back(first, paths.size() - first);
         order.push_back(i);
     }
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    // Ties (the same place: canvases on one object) keep the order they were enabled in; a
+    // stable sort would take a buffer from the heap.
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
         if (out[a]->sortingOrder != out[b]->sortingOrder) return out[a]->sortingOrder < out[b]->sortingOrder;
         auto pa = paths.begin() + static_cast<std::ptrdiff_t>(keys[a].first);
         auto pb = paths.begin() + static_cast<std::ptrdiff_t>(keys[b].first);
-        return std::lexicographical_compare(pa, pa + static_cast<std::ptrdiff_t>(keys[a].second), pb,
-                                            pb + static_cast<std::ptrdiff_t>(keys[b].second));
+        auto ea = pa + static_cast<std::ptrdiff_t>(keys[a].second), eb = pb + static_cast<std::ptrdiff_t>(keys[b].second);
+        if (std::lexicographical_compare(pa, ea, pb, eb)) return true;
+        if (std::lexicographical_compare(pb, eb, pa, ea)) return false;
+        return a < b;
     });
     static auto& sorted = *new std::vector<Canvas*>();
     sorted.clear();
