@@ -32,7 +32,7 @@ Component::~Component() {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    SceneObject::MarkHierarchyChanged();
+    if (owner_) owner_->ReportShapeChange();
     if (!owner_ || !owner_->ActiveInHierarchy()) return;
     if (enabled) {
         BecameActive();

@@ -57,6 +57,10 @@ protected:
     virtual void OnDestroy() {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
+    // For a component registered as its object's subtree watcher (SceneObject::SetSubtreeWatcher):
+    // the shape changed at `where`, its object or one below it. Called from inside the change;
+    // it must only take note, never call out.
+    virtual void SubtreeChanged(SceneObject& /*where*/) {}
 
     void ReleaseFromOwner() override;
 

@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -190,8 +191,24 @@ SceneObject* SceneManager::Find(const std::string& nameOrPath) const {
 }
 
 void SceneManager::ForEachObject(bool includeInactive, const std::function<void(SceneObject&)>& fn) const {
+    // Stacks kept between calls, one per nesting level (`fn` may walk again): a walk each frame
+    // (the renderers a camera draws) makes no heap allocation once they have grown. A deque
+    // keeps the outer levels' stacks in place while an inner level adds its own; scenes live on
+    // the main thread, and the stacks are never destroyed, as walks may run while the process ends.
+    static std::deque<std::vector<SceneObject*>>& stacks = *new std::deque<std::vector<SceneObject*>>();
+    static size_t depth = 0;
+    if (stacks.size() <= depth) stacks.emplace_back();
+    std::vector<SceneObject*>& stack = stacks[depth];
+    struct Level {
+        std::vector<SceneObject*>& stack;
+        size_t& depth;
+        ~Level() {
+            stack.clear();
+            --depth;
+        }
+    } level{stack, ++depth};
     auto visit = [&](const Scene& scene) {
-        std::vector<SceneObject*> stack;
+        stack.clear();
         for (size_t i = scene.Roots().size(); i-- > 0;) stack.push_back(scene.Roots()[i].get());
         while (!stack.empty()) {
             SceneObject* o = stack.back();

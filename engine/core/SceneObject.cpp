@@ -15,16 +15,54 @@
 namespace engine {
 
 namespace {
-uint64_t g_hierarchyVersion = 1;
+uint64_t g_treeEpoch = 1;
 }  // namespace
 
-uint64_t SceneObject::HierarchyVersion() { return g_hierarchyVersion; }
-void SceneObject::MarkHierarchyChanged() { ++g_hierarchyVersion; }
+uint64_t SceneObject::TreeEpoch() { return g_treeEpoch; }
+
+void SceneObject::SetSubtreeWatcher(Component* watcher) {
+    if (watcher_ == watcher) return;
+    watcher_ = watcher;
+    ++g_treeEpoch;
+}
+
+Component* SceneObject::NearestSubtreeWatcher() const {
+    // Up to the first object that has a watcher or a cache still valid, then that answer is
+    // written into every object passed on the way: a deep chain is walked once per epoch.
+    const SceneObject* stop = this;
+    Component* found = nullptr;
+    for (; stop; stop = stop->parent_) {
+        if (stop->watcher_) {
+            found = stop->watcher_;
+            break;
+        }
+        if (stop->nearestWatcherEpoch_ == g_treeEpoch) {
+            found = stop->nearestWatcher_;
+            break;
+        }
+    }
+    for (const SceneObject* o = this; o != stop; o = o->parent_) {
+        o->nearestWatcher_ = found;
+        o->nearestWatcherEpoch_ = g_treeEpoch;
+    }
+    return found;
+}
+
+void SceneObject::ReportShapeChange() const {
+    if (Component* w = NearestSubtreeWatcher()) w->SubtreeChanged(*const_cast<SceneObject*>(this));
+}
+
+void SceneObject::ForgetWhatIsAbove() {
+    if (children_.empty()) {
+        nearestWatcherEpoch_ = 0;
+    } else {
+        ++g_treeEpoch;
+    }
+}
 
 SceneObject::SceneObject(std::string name) : Object(std::move(name)) {}
 
 SceneObject::~SceneObject() {
-    MarkHierarchyChanged();
     // Children and components go first, while their owner still exists. The subtree is taken
     // apart with an explicit stack rather than by each child deleting its own children: a chain
     // of objects may be far deeper than the call stack. Every object is deleted after its
@@ -79,11 +117,12 @@ void SceneObject::SetActive(bool active) {
     bool before = activeInHierarchy_;
     activeSelf_ = active;
     UpdateActiveInHierarchy();
-    if (before != activeInHierarchy_) PropagateActive(activeInHierarchy_);
+    if (before == activeInHierarchy_) return;
+    ReportShapeChange();
+    PropagateActive(activeInHierarchy_);
 }
 
 void SceneObject::UpdateActiveInHierarchy() {
-    MarkHierarchyChanged();
     // Nothing below calls out, so one stack kept between calls serves them all: switching
     // objects on and off makes no heap allocation once it has grown. Scene objects live on the
     // main thread; the stack is never destroyed, as objects are still switched off while the
@@ -172,7 +211,7 @@ void SceneObject::SetSiblingIndex(int index) {
     index = std::clamp(index, 0, last);
     int current = GetSiblingIndex();
     if (current == index) return;
-    MarkHierarchyChanged();
+    ReportShapeChange();
     auto self = std::move((*list)[current]);
     list->erase(list->begin() + current);
     list->insert(list->begin() + index, std::move(self));
@@ -307,10 +346,12 @@ std::unique_ptr<SceneObject> SceneObject::Detach() {
     if (!list) return nullptr;
     auto it = std::find_if(list->begin(), list->end(), [this](auto& p) { return p.get() == this; });
     if (it == list->end()) return nullptr;
+    ReportShapeChange();
     auto self = std::move(*it);
     list->erase(it);
     parent_ = nullptr;
     scene_ = nullptr;
+    ForgetWhatIsAbove();
     UpdateActiveInHierarchy();
     return self;
 }
@@ -323,7 +364,9 @@ void SceneObject::AttachTo(SceneObject* parent, Scene* scene, std::unique_ptr<Sc
     } else if (scene) {
         scene->roots_.push_back(std::move(self));
     }
+    ForgetWhatIsAbove();
     UpdateActiveInHierarchy();
+    ReportShapeChange();
     // A newly attached tree that is active runs its pending Awake/OnEnable now.
     if (activeInHierarchy_) PropagateActive(true);
 }
@@ -332,7 +375,8 @@ Component* SceneObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->owner_ = this;
     components_.push_back(std::move(component));
-    MarkHierarchyChanged();
+    if (!children_.empty()) ++g_treeEpoch;
+    ReportShapeChange();
     Engine::Get().RegisterComponent(raw);
     if (activeInHierarchy_) raw->BecameActive();
     return raw;
@@ -343,7 +387,8 @@ void SceneObject::RemoveComponent(Component* component) {
     if (it == components_.end()) return;
     auto owned = std::move(*it);
     components_.erase(it);
-    MarkHierarchyChanged();
+    if (!children_.empty()) ++g_treeEpoch;
+    ReportShapeChange();
     owned->RunDestroyEvents();
     owned->owner_ = nullptr;
 }

@@ -120,11 +120,23 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
-    // Grows with every change of any tree's shape: objects attached, detached, reordered,
-    // activated or deactivated, components added, removed, enabled or disabled. Systems that
-    // keep flattened views of a tree (the UI canvases) rebuild them when it moves.
-    static uint64_t HierarchyVersion();
-    static void MarkHierarchyChanged();
+    // Subtree watchers. A component that keeps a flattened view of the subtree below its object
+    // (a UI canvas keeps the list of what it draws) registers as that object's watcher. Every
+    // change of shape (an object attached, detached, reordered, activated or deactivated; a
+    // component added, removed, enabled or disabled) is reported to the nearest watcher at or
+    // above the object it happened on (Component::SubtreeChanged), so only the view that holds
+    // the object rebuilds; a change outside every watched subtree reports nothing.
+    void SetSubtreeWatcher(Component* watcher);  // none clears it
+    Component* GetSubtreeWatcher() const { return watcher_; }
+    // The watcher of this object or of its nearest ancestor that has one (none: no watcher
+    // above). Found once and cached per object until TreeEpoch moves, so asking is cheap however
+    // deep the object lies.
+    Component* NearestSubtreeWatcher() const;
+    // Grows whenever what lies above an existing object may have changed for values cached per
+    // object from its ancestors: an object with children attached or detached, a component added
+    // to or removed from an object with children, a watcher set or cleared. (An object without
+    // children moved elsewhere only invalidates its own cache.)
+    static uint64_t TreeEpoch();
 
     // Copies this object and its subtree (transform, activation, copyable components); the copy's
     // name carries CLONE_SUFFIX. The copy goes under `parent`, or becomes a root of the active scene.
@@ -147,6 +159,10 @@ private:
     void AttachTo(SceneObject* parent, Scene* scene, std::unique_ptr<SceneObject> self);
     // Recomputes the cached hierarchy flag of this object and, where it changed, of its subtree.
     void UpdateActiveInHierarchy();
+    // Tells the nearest watcher that the shape changed at this object.
+    void ReportShapeChange() const;
+    // After this object moved: the caches of what lies above it are out of date.
+    void ForgetWhatIsAbove();
     // Runs the activation or deactivation events for the subtree.
     void PropagateActive(bool active);
     // The events of one object's components.
@@ -165,6 +181,9 @@ private:
     Scene* scene_ = nullptr;  // set on roots only
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    Component* watcher_ = nullptr;
+    mutable Component* nearestWatcher_ = nullptr;
+    mutable uint64_t nearestWatcherEpoch_ = 0;  // the TreeEpoch nearestWatcher_ holds for
 };
 
 template <class T>

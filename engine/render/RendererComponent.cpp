@@ -56,28 +56,39 @@ void AppendRenderers(const Camera& camera, int32_t cullingMask, DrawList& list) 
         int layerValue;
         int order;
         float distance;
+        size_t seen;  // hierarchy order, for ties
     };
-    const Vector3 forward = camera.rotation * Vector3{0, 0, 1};
+    struct Walk {
+        const Camera& camera;
+        int32_t cullingMask;
+        Vector3 forward;
+        std::vector<Entry>& entries;
+    };
     // Kept from call to call (main thread only): drawing a frame allocates no list of its own.
     static std::vector<Entry> entries;
     entries.clear();
-    Scenes().ForEachObject(false, [&](SceneObject& o) {
-        if (!o.ActiveInHierarchy() || !LayerMask::Contains(cullingMask, o.GetLayer())) return;
+    // The walk's state behind one pointer, so the callback fits in std::function without a heap copy.
+    Walk walk{camera, cullingMask, camera.rotation * Vector3{0, 0, 1}, entries};
+    Scenes().ForEachObject(false, [w = &walk](SceneObject& o) {
+        if (!o.ActiveInHierarchy() || !LayerMask::Contains(w->cullingMask, o.GetLayer())) return;
         for (auto& c : o.Components()) {
             auto* r = dynamic_cast<const RendererComponent*>(c.get());
             if (!r || r->IsDestroyPending() || !r->IsActiveAndEnabled()) continue;
-            Vector3 d = r->SortingPoint() - camera.position;
-            float distance = d.x * forward.x + d.y * forward.y + d.z * forward.z;
+            Vector3 d = r->SortingPoint() - w->camera.position;
+            float distance = d.x * w->forward.x + d.y * w->forward.y + d.z * w->forward.z;
             // A position a script broke (NaN) must not break the ordering of the sort.
             if (std::isnan(distance)) distance = 0;
-            entries.push_back({r, SortingLayers::GetLayerValueFromID(r->GetSortingLayerID()), r->GetSortingOrder(), distance});
+            w->entries.push_back({r, SortingLayers::GetLayerValueFromID(r->GetSortingLayerID()), r->GetSortingOrder(),
+                                  distance, w->entries.size()});
         }
     });
-    // Stable: renderers that tie on everything keep hierarchy order.
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    // Renderers that tie on everything keep hierarchy order (std::sort with that as the last
+    // key: a stable sort would take a buffer from the heap each frame).
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         if (a.layerValue != b.layerValue) return a.layerValue < b.layerValue;
         if (a.order != b.order) return a.order < b.order;
-        return a.distance > b.distance;
+        if (a.distance != b.distance) return a.distance > b.distance;
+        return a.seen < b.seen;
     });
     for (auto& e : entries) e.renderer->AddToDrawList(camera, list);
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <unordered_map>
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -89,7 +88,7 @@ struct CanvasSystem {
         for (Canvas* c : canvases)
             if (c->overrideSorting != c->seenOverride_) {
                 c->seenOverride_ = c->overrideSorting;
-                SceneObject::MarkHierarchyChanged();
+                Canvas::MarkAllCanvases();
             }
         for (size_t i = 0; i < canvases.size(); ++i)
             if (canvases[i]->IsSortedOnItsOwn()) canvases[i]->UpdateMeshes();
@@ -108,23 +107,58 @@ bool SameTransform(const Vector3& p, const Quaternion& q, const Vector3& s, cons
     return p == o.localPosition && q == o.localRotation && s == o.localScale;
 }
 
-// Canvases sort among equals by where they are in the hierarchy: the path of sibling indices.
-std::vector<int> HierarchyPath(const SceneObject* o) {
-    std::vector<int> path;
-    for (; o; o = o->GetParent()) path.push_back(o->GetSiblingIndex());
-    std::reverse(path.begin(), path.end());
-    return path;
+// The canvases sorted on their own, in drawing order among themselves: by sortingOrder, then
+// by where they are in the hierarchy (the path of sibling indices from the top). The drawing
+// and the touch raycaster both take their order from here. The paths go into buffers kept
+// between calls (nothing here calls out), so sorting makes no heap allocation once they grew.
+void OwnSortedCanvases(std::vector<Canvas*>& out) {
+    static auto& paths = *new std::vector<int>();                          // all paths, one after another
+    static auto& keys = *new std::vector<std::pair<size_t, size_t>>();    // per canvas: first, length
+    static auto& order = *new std::vector<size_t>();
+    out.clear();
+    for (Canvas* c : Canvas::AllCanvases())
+        if (c->IsSortedOnItsOwn()) out.push_back(c);
+    paths.clear();
+    keys.clear();
+    order.clear();
+    for (size_t i = 0; i < out.size(); ++i) {
+        size_t first = paths.size();
+        for (const SceneObject* o = out[i]->GetSceneObject(); o; o = o->GetParent()) paths.push_back(o->GetSiblingIndex());
+        std::reverse(paths.begin() + static_cast<std::ptrdiff_t>(first), paths.end());
+        keys.emplace_back(first, paths.size() - first);
+        order.push_back(i);
+    }
+    // Ties (the same place: canvases on one object) keep the order they were enabled in; a
+    // stable sort would take a buffer from the heap.
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        if (out[a]->sortingOrder != out[b]->sortingOrder) return out[a]->sortingOrder < out[b]->sortingOrder;
+        auto pa = paths.begin() + static_cast<std::ptrdiff_t>(keys[a].first);
+        auto pb = paths.begin() + static_cast<std::ptrdiff_t>(keys[b].first);
+        auto ea = pa + static_cast<std::ptrdiff_t>(keys[a].second), eb = pb + static_cast<std::ptrdiff_t>(keys[b].second);
+        if (std::lexicographical_compare(pa, ea, pb, eb)) return true;
+        if (std::lexicographical_compare(pb, eb, pa, ea)) return false;
+        return a < b;
+    });
+    static auto& sorted = *new std::vector<Canvas*>();
+    sorted.clear();
+    for (size_t i : order) sorted.push_back(out[i]);
+    out.assign(sorted.begin(), sorted.end());
 }
 
-void SortByOrder(std::vector<Canvas*>& list) {
-    std::vector<std::pair<Canvas*, std::vector<int>>> keyed;
-    keyed.reserve(list.size());
-    for (Canvas* c : list) keyed.emplace_back(c, HierarchyPath(c->GetSceneObject()));
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-        if (a.first->sortingOrder != b.first->sortingOrder) return a.first->sortingOrder < b.first->sortingOrder;
-        return a.second < b.second;
-    });
-    for (size_t i = 0; i < list.size(); ++i) list[i] = keyed[i].first;
+// The canvases sorted on their own that `cam` draws after its own pass, in drawing order: the
+// world-space ones it sees, then the screen-space ones placed in front of it.
+template <class Fn>
+void ForEachCanvasOfCamera(CameraComponent* cam, const std::vector<Canvas*>& own, Fn fn) {
+    for (Canvas* c : own)
+        if (c->EffectiveRenderMode() == RenderMode::WorldSpace && cam->Sees(*c->GetSceneObject())) fn(c);
+    for (Canvas* c : own)
+        if (c->EffectiveRenderMode() == RenderMode::ScreenSpaceCamera && c->EffectiveCamera() == cam) fn(c);
+}
+
+std::vector<CameraComponent*> CamerasByDepth() {
+    std::vector<CameraComponent*> cameras = CameraComponent::AllCameras();
+    std::stable_sort(cameras.begin(), cameras.end(), [](auto* a, auto* b) { return a->depth < b->depth; });
+    return cameras;
 }
 
 PixelRect Intersect(PixelRect a, PixelRect b) {
@@ -140,16 +174,42 @@ Canvas::Canvas() = default;
 Canvas::~Canvas() {
     auto& list = CanvasSystem::Get().canvases;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    if (SceneObject* o = GetSceneObject(); o && o->GetSubtreeWatcher() == this) o->SetSubtreeWatcher(nullptr);
 }
 
-bool Canvas::IsRootCanvas() const { return RootCanvas() == this; }
+bool Canvas::IsRootCanvas() const { return EnclosingCanvas() == nullptr; }
+
+// Enabled canvases are their objects' subtree watchers, so the nearest one above is a cached
+// look-up, not a walk.
+Canvas* Canvas::EnclosingCanvas() const {
+    SceneObject* o = GetSceneObject();
+    SceneObject* parent = o ? o->GetParent() : nullptr;
+    return parent ? dynamic_cast<Canvas*>(parent->NearestSubtreeWatcher()) : nullptr;
+}
 
 Canvas* Canvas::RootCanvas() const {
     Canvas* root = const_cast<Canvas*>(this);
-    SceneObject* o = GetSceneObject();
-    for (o = o ? o->GetParent() : nullptr; o; o = o->GetParent())
-        if (auto* c = o->GetComponent<Canvas>(); c && c->IsActiveAndEnabled()) root = c;
+    while (Canvas* up = root->EnclosingCanvas()) root = up;
     return root;
+}
+
+void Canvas::SubtreeChanged(SceneObject& where) {
+    shapeDirty_ = true;
+    // A nested canvas that does not sort on its own is drawn as part of the one above it.
+    if (!overrideSorting)
+        if (Canvas* up = EnclosingCanvas()) up->SubtreeChanged(where);
+}
+
+void Canvas::NoteRectChange(const SceneObject* object) {
+    if (!object) return;
+    if (auto* c = dynamic_cast<Canvas*>(object->NearestSubtreeWatcher())) ++c->RootCanvas()->rectStamp_;
+}
+
+void Canvas::MarkAllCanvases() {
+    for (Canvas* c : CanvasSystem::Get().canvases) {
+        c->shapeDirty_ = true;
+        ++c->rectStamp_;
+    }
 }
 
 bool Canvas::IsSortedOnItsOwn() const { return overrideSorting || IsRootCanvas(); }
@@ -201,13 +261,18 @@ void Canvas::OnEnable() {
     sys.Install();
     sys.canvases.push_back(this);
     forceRebatch_ = true;
-    nodesVersion_ = 0;
-    if (SceneObject* o = GetSceneObject(); o && !o->GetComponent<RectTransform>()) o->AddComponent<RectTransform>();
+    SceneObject* o = GetSceneObject();
+    if (o && !o->GetSubtreeWatcher()) o->SetSubtreeWatcher(this);
+    // Objects that belonged to the canvas above now belong to this one.
+    MarkAllCanvases();
+    if (o && !o->GetComponent<RectTransform>()) o->AddComponent<RectTransform>();
 }
 
 void Canvas::OnDisable() {
     auto& list = CanvasSystem::Get().canvases;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    if (SceneObject* o = GetSceneObject(); o && o->GetSubtreeWatcher() == this) o->SetSubtreeWatcher(nullptr);
+    MarkAllCanvases();
     nodes_.clear();
     drawn_.clear();
     list_.Clear();
@@ -294,18 +359,23 @@ void Canvas::PlaceRoot(int screenW, int screenH) {
 }
 
 void Canvas::RebuildNodes() {
-    std::vector<Node> old = std::move(nodes_);
+    // The node lists and work stacks are kept between rebuilds (nodes_ and old swap places), so
+    // a rebuild of a tree that did not grow makes no heap allocation.
+    Scratch& w = scratch_;
+    std::vector<Node>& old = w.old;
+    old.swap(nodes_);
     nodes_.clear();
-    nodesVersion_ = SceneObject::HierarchyVersion();
     SceneObject* top = GetSceneObject();
-    if (!top || !top->ActiveInHierarchy()) return;
+    if (!top || !top->ActiveInHierarchy()) {
+        old.clear();
+        return;
+    }
     // Depth first, parents before children; nested canvases drawn on their own are left out.
-    struct Frame {
-        SceneObject* object;
-        int parent;
-    };
-    std::vector<Frame> stack{{top, -1}};
-    std::vector<int> open;  // nodes whose subtree is still being added
+    auto& stack = w.stack;
+    auto& open = w.open;  // nodes whose subtree is still being added
+    stack.clear();
+    open.clear();
+    stack.push_back({top, -1});
     while (!stack.empty()) {
         Frame f = stack.back();
         stack.pop_back();
@@ -342,12 +412,13 @@ void Canvas::RebuildNodes() {
         open.pop_back();
     }
     // Keep what was known of objects that stayed, so a change of shape rebuilds no mesh.
-    std::unordered_map<SceneObject*, size_t> before;
-    before.reserve(old.size());
-    for (size_t i = 0; i < old.size(); ++i) before.emplace(old[i].object, i);
+    auto& before = w.before;
+    before.clear();
+    for (size_t i = 0; i < old.size(); ++i) before.emplace_back(old[i].object, i);
+    std::sort(before.begin(), before.end());
     for (auto& n : nodes_) {
-        auto it = before.find(n.object);
-        if (it == before.end()) continue;
+        auto it = std::lower_bound(before.begin(), before.end(), std::make_pair(n.object, size_t{0}));
+        if (it == before.end() || it->first != n.object) continue;
         Node& o = old[it->second];
         if (o.rect != n.rect) continue;
         n.fresh = false;
@@ -368,20 +439,17 @@ void Canvas::RebuildNodes() {
             (n.parent >= 0 && o.parent >= 0 && nodes_[static_cast<size_t>(n.parent)].object != old[static_cast<size_t>(o.parent)].object))
             n.fresh = true;
     }
+    old.clear();
 }
 
 void Canvas::UpdateMeshes() {
     bool changed = forceRebatch_;
-    if (Canvas* root = RootCanvas(); root->placementStamp_ != seenPlacementStamp_) {
+    Canvas* root = RootCanvas();
+    if (root->placementStamp_ != seenPlacementStamp_) {
         seenPlacementStamp_ = root->placementStamp_;
         changed = true;
     }
-    if (nodesVersion_ != SceneObject::HierarchyVersion()) {
-        RebuildNodes();
-        changed = true;
-    }
     // A canvas sorted on its own inside another one draws in the root canvas's space.
-    Canvas* root = RootCanvas();
     Matrix4x4 head;
     if (root != this) {
         SceneObject* rootObject = root->GetSceneObject();
@@ -390,9 +458,30 @@ void Canvas::UpdateMeshes() {
         if (head.m != toRoot_.m) changed = true;
         toRoot_ = head;
     }
-    // Rectangles only move against their parents through their own setters (which the change
-    // count sees) or a new parent (a change of shape): otherwise the cached ones hold.
-    bool rectsMayMove = changed || RectTransform::AnyChangeCount() != seenRectChanges_;
+    // Twice at most: when a graphic's rebuild changes the shape, the tree is flattened again and
+    // walked once more; a second such change waits for the next frame.
+    for (int pass = 0;; ++pass) {
+        if (shapeDirty_) {
+            shapeDirty_ = false;
+            RebuildNodes();
+            changed = true;
+        }
+        // Rectangles only move against their parents through their own setters (which mark
+        // the root canvas's tree) or a new parent (a change of shape): otherwise the cached
+        // ones hold.
+        bool rectsMayMove = changed || root->rectStamp_ != seenRectStamp_;
+        if (WalkNodes(changed, rectsMayMove, head)) break;
+        if (pass == 1) {
+            nodes_.clear();
+            return;
+        }
+    }
+    seenRectStamp_ = root->rectStamp_;
+    if (changed) Rebatch();
+    forceRebatch_ = false;
+}
+
+bool Canvas::WalkNodes(bool& changed, bool rectsMayMove, const Matrix4x4& head) {
     for (size_t i = 0; i < nodes_.size(); ++i) {
         Node& n = nodes_[i];
         Node* p = n.parent >= 0 ? &nodes_[static_cast<size_t>(n.parent)] : nullptr;
@@ -433,6 +522,9 @@ void Canvas::UpdateMeshes() {
             bool rebuild = n.fresh || rectChanged || n.seenGraphic != g || n.seenDirty != g->DirtyCount();
             if (rebuild) {
                 g->Rebuild();
+                // A mesh built by content may change the tree (an object destroyed at once,
+                // moved, switched off): the nodes may then hold objects that are gone.
+                if (shapeDirty_) return false;
                 n.seenGraphic = g;
                 n.seenDirty = g->DirtyCount();
             }
@@ -459,13 +551,12 @@ void Canvas::UpdateMeshes() {
         }
         n.fresh = false;
     }
-    seenRectChanges_ = RectTransform::AnyChangeCount();
-    if (changed) Rebatch();
-    forceRebatch_ = false;
+    return true;
 }
 
 void Canvas::Rebatch() {
     ++CanvasSystem::Get().rebatches;
+    ++rebatchCount_;
     list_.Clear();
     drawn_.clear();
     struct Scope {
@@ -556,34 +647,15 @@ void Canvas::Rebatch() {
 }
 
 std::vector<Canvas*> Canvas::CanvasesInDrawOrder() {
-    std::vector<Canvas*> out;
-    std::vector<CameraComponent*> cameras = CameraComponent::AllCameras();
-    std::stable_sort(cameras.begin(), cameras.end(), [](auto* a, auto* b) { return a->depth < b->depth; });
-    std::vector<Canvas*> own;
-    for (Canvas* c : AllCanvases())
-        if (c->IsSortedOnItsOwn()) own.push_back(c);
-    SortByOrder(own);
-    for (CameraComponent* cam : cameras) {
-        for (Canvas* c : own)
-            if (c->EffectiveRenderMode() == RenderMode::WorldSpace && cam->Sees(*c->GetSceneObject())) out.push_back(c);
-        for (Canvas* c : own)
-            if (c->EffectiveRenderMode() == RenderMode::ScreenSpaceCamera && c->EffectiveCamera() == cam) out.push_back(c);
-    }
+    std::vector<Canvas*> own, out;
+    OwnSortedCanvases(own);
+    for (CameraComponent* cam : CamerasByDepth()) ForEachCanvasOfCamera(cam, own, [&](Canvas* c) { out.push_back(c); });
     for (Canvas* c : own)
         if (c->EffectiveRenderMode() == RenderMode::ScreenSpaceOverlay) out.push_back(c);
     return out;
 }
 
 namespace {
-// The canvases sorted on their own, in drawing order among themselves.
-std::vector<Canvas*> OwnSortedCanvases() {
-    std::vector<Canvas*> own;
-    for (Canvas* c : Canvas::AllCanvases())
-        if (c->IsSortedOnItsOwn()) own.push_back(c);
-    SortByOrder(own);
-    return own;
-}
-
 // One camera's passes: its own (the world renderers it sees, then its draw hooks), then the
 // world-space canvases it sees and the screen-camera canvases it draws.
 void AppendCameraPasses(CameraComponent* cam, const std::vector<Canvas*>& own, std::vector<RenderPass>& passes) {
@@ -609,25 +681,24 @@ void AppendCameraPasses(CameraComponent* cam, const std::vector<Canvas*>& own, s
     };
     RenderPass pass;
     pass.camera = cam->ToCamera();
-    // The world's renderers (sprites; skeletons and particles later) in sorting order.
+    // The world's renderers in sorting order.
     AppendRenderers(pass.camera, cam->cullingMask, pass.list);
     CameraComponent::RunDrawHooks(*cam, pass);
     passes.push_back(std::move(pass));
-    for (Canvas* c : own)
-        if (c->EffectiveRenderMode() == RenderMode::WorldSpace && cam->Sees(*c->GetSceneObject())) canvasPass(c);
-    for (Canvas* c : own)
-        if (c->EffectiveRenderMode() == RenderMode::ScreenSpaceCamera && c->EffectiveCamera() == cam) canvasPass(c);
+    ForEachCanvasOfCamera(cam, own, canvasPass);
 }
 }  // namespace
 
 void CollectCameraPasses(CameraComponent& camera, std::vector<RenderPass>& passes) {
-    AppendCameraPasses(&camera, OwnSortedCanvases(), passes);
+    std::vector<Canvas*> own;
+    OwnSortedCanvases(own);
+    AppendCameraPasses(&camera, own, passes);
 }
 
 void CollectRenderPasses(std::vector<RenderPass>& passes, int screenW, int screenH) {
-    std::vector<CameraComponent*> cameras = CameraComponent::AllCameras();
-    std::stable_sort(cameras.begin(), cameras.end(), [](auto* a, auto* b) { return a->depth < b->depth; });
-    std::vector<Canvas*> own = OwnSortedCanvases();
+    std::vector<CameraComponent*> cameras = CamerasByDepth();
+    std::vector<Canvas*> own;
+    OwnSortedCanvases(own);
     for (CameraComponent* cam : cameras) AppendCameraPasses(cam, own, passes);
     bool clear = cameras.empty();
     for (Canvas* c : own) {

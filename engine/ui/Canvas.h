@@ -17,6 +17,14 @@
 // every rect transform, rebuilds the meshes of the graphics that changed, places them in canvas
 // space and, when anything changed, batches the canvas's draw list again. An idle frame only
 // compares what each element had with what it has.
+//
+// A canvas is the subtree watcher of its object (SceneObject::SetSubtreeWatcher): a change of
+// shape below it (objects attached, moved, reordered, switched on or off; components added,
+// removed, enabled, disabled) marks that canvas, and a rectangle changed below it marks the
+// canvases of its root canvas's tree, so only they flatten their tree again or refresh their
+// rectangles. A change anywhere else costs them nothing. Adding or removing a canvas, or
+// switching a canvas's overrideSorting, marks every canvas (which canvas holds which object
+// may have changed).
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -113,10 +121,16 @@ public:
     static void ForceUpdateCanvases();
     // How many draw lists were batched again in the last Meshes phase (0 on an idle frame).
     static int LastRebatchCount();
+    // How many times this canvas has batched its draw list again since it was created.
+    uint64_t RebatchCount() const { return rebatchCount_; }
+    // A rectangle on `object` changed (RectTransform calls it): the canvases of the tree it
+    // lies in refresh their rectangles in the next Meshes phase.
+    static void NoteRectChange(const SceneObject* object);
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    void SubtreeChanged(SceneObject& where) override;
 
 private:
     friend struct CanvasSystem;
@@ -126,11 +140,32 @@ private:
     void PlaceRootNow(int screenW, int screenH);
     // The Meshes step for a canvas drawn on its own.
     void UpdateMeshes();
+    // One walk over the nodes (rectangles, placement, meshes); false when a graphic's rebuild
+    // changed this canvas's shape meanwhile (the nodes may hold objects that are gone).
+    bool WalkNodes(bool& changed, bool rectsMayMove, const Matrix4x4& head);
     void RebuildNodes();
     void Rebatch();
+    // The nearest enabled canvas above this one's object (none for a root canvas).
+    Canvas* EnclosingCanvas() const;
+    static void MarkAllCanvases();
     std::vector<Node> nodes_;
-    uint64_t nodesVersion_ = 0;
+    // RebuildNodes's buffers, kept for the next rebuild.
+    struct Frame {
+        SceneObject* object;
+        int parent;
+    };
+    struct Scratch {
+        std::vector<Node> old;
+        std::vector<Frame> stack;
+        std::vector<int> open;
+        std::vector<std::pair<SceneObject*, size_t>> before;
+    };
+    Scratch scratch_;
+    bool shapeDirty_ = true;  // the node list is to be flattened again
     bool forceRebatch_ = true;
+    uint64_t rebatchCount_ = 0;
+    uint64_t rectStamp_ = 1;      // root canvases: grows with each rectangle changed in the tree
+    uint64_t seenRectStamp_ = 0;  // the root's stamp as of this canvas's last walk
     std::vector<DrawnGraphic> drawn_;
     DrawList list_;
     float scaleFactor_ = 1;
@@ -152,7 +187,6 @@ private:
     uint64_t placementStamp_ = 1;
     uint64_t seenPlacementStamp_ = 0;
     bool seenOverride_ = false;
-    uint64_t seenRectChanges_ = 0;
 };
 
 }  // namespace engine

@@ -20,8 +20,18 @@ struct Watched {
     uint64_t seen;                  // the signature after the last layout
 };
 
+// A rectangle marked for layout; its layout root is looked up in the Layout phase, when all
+// of a frame's marks share one walk up (a mark of each level of a deep chain would otherwise
+// walk the whole chain again). Its parent stands in when the rectangle is gone by then.
+struct Mark {
+    Handle<RectTransform> rect;
+    Handle<RectTransform> parent;
+};
+
 struct RebuilderState {
     std::vector<Watched> controllers;
+    std::unordered_map<Component*, size_t> index;  // where each component's entry lies
+    std::vector<Mark> marks;
     std::vector<Handle<RectTransform>> dirty;
     uint64_t rebuilds = 0;
     bool hooked = false;
@@ -79,15 +89,6 @@ bool HasEnabledGroup(const SceneObject& object) {
     bool found = false;
     LayoutUtility::ForEachEnabled<LayoutGroup>(object, [&found](LayoutGroup&) { found = true; });
     return found;
-}
-
-RectTransform* LayoutRoot(RectTransform* rect) {
-    RectTransform* root = rect;
-    while (RectTransform* parent = root->ParentRect()) {
-        if (!parent->GetSceneObject() || !HasEnabledGroup(*parent->GetSceneObject())) break;
-        root = parent;
-    }
-    return root;
 }
 
 bool HasEnabledController(const RectTransform& rect) {
@@ -168,7 +169,9 @@ void Rebuild(RectTransform& root) {
 // Remembers what every controller sees now, so the next check finds only later changes.
 void RememberAll() {
     auto& state = State();
-    std::erase_if(state.controllers, [](const Watched& w) { return !w.component.IsAlive(); });
+    std::erase_if(state.controllers, [](const Watched& w) { return !w.controller || !w.component.IsAlive(); });
+    state.index.clear();
+    for (size_t i = 0; i < state.controllers.size(); ++i) state.index[state.controllers[i].component.Get()] = i;
     RectTransform::RefreshPass pass;
     for (auto& w : state.controllers) w.seen = Signature(w);
 }
@@ -212,6 +215,20 @@ void MarkRoot(RectTransform* root) {
     state.dirty.emplace_back(root);
 }
 
+// The roots of the marks made since the last Layout phase join the dirty roots.
+void ResolveMarks(RootFinder& finder) {
+    auto& state = State();
+    std::unordered_set<RectTransform*> seen;
+    for (const Mark& m : state.marks) {
+        RectTransform* rect = m.rect.Get();
+        if (!rect || !rect->GetSceneObject()) rect = m.parent.Get();
+        if (!rect || !rect->GetSceneObject()) continue;
+        RectTransform* root = finder.Find(rect);
+        if (seen.insert(root).second) MarkRoot(root);
+    }
+    state.marks.clear();
+}
+
 void Step() {
     auto& state = State();
     // Changes the marks did not report: a child added, moved, removed or (de)activated, a
@@ -230,6 +247,7 @@ void Step() {
         }
     }
     RootFinder finder;
+    ResolveMarks(finder);
     for (RectTransform* rect : changed) MarkRoot(finder.Find(rect));
     if (state.dirty.empty()) return;
 
@@ -265,13 +283,18 @@ void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
     auto& state = State();
     // The layout's own writes do not ask for another layout.
     if (state.rebuilding) return;
-    MarkRoot(LayoutRoot(rect));
+    EnsureHooked();
+    state.marks.push_back({Handle<RectTransform>(rect), Handle<RectTransform>(rect->ParentRect())});
 }
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
     if (!rect || !rect->GetSceneObject()) return;
     auto& state = State();
     if (state.rebuilding) return;
+    {
+        RootFinder finder;
+        ResolveMarks(finder);
+    }
     Rebuild(*rect);
     // Marks of roots inside the subtree are used up; marks above it stay.
     std::erase_if(state.dirty, [rect](const Handle<RectTransform>& h) {
@@ -289,16 +312,28 @@ uint64_t LayoutRebuilder::RebuildCount() { return State().rebuilds; }
 void LayoutRebuilder::AddController(Component* component, ILayoutController* controller) {
     auto& state = State();
     EnsureHooked();
-    for (auto& w : state.controllers)
-        if (w.component.Get() == component) return;
+    // The entry is checked too: a component deleted without its events may have left its
+    // address behind for this one.
+    if (auto it = state.index.find(component);
+        it != state.index.end() && state.controllers[it->second].component.Get() == component)
+        return;
+    state.index[component] = state.controllers.size();
     // A signature no real one has: the first check marks it.
     state.controllers.push_back({Handle<Component>(component), controller, 0});
 }
 
 void LayoutRebuilder::RemoveController(Component* component) {
-    std::erase_if(State().controllers, [component](const Watched& w) {
-        return !w.component.IsAlive() || w.component.Get() == component;
-    });
+    auto& state = State();
+    auto it = state.index.find(component);
+    if (it == state.index.end()) return;
+    // Left in place, without its controller, until the next layout compacts the list: a
+    // thousand groups disabled together cost one pass, not one each.
+    Watched& w = state.controllers[it->second];
+    if (w.component.Get() == component) {
+        w.component = Handle<Component>();
+        w.controller = nullptr;
+    }
+    state.index.erase(it);
 }
 
 }  // namespace engine

@@ -5,11 +5,11 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine {
 namespace {
 
-uint64_t g_anyChange = 1;
 // The RefreshPass in force (0: none) and the last one handed out.
 uint64_t g_refreshPass = 0;
 uint64_t g_lastRefreshPass = 0;
@@ -18,11 +18,35 @@ float& At(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 
 }  // namespace
 
-uint64_t RectTransform::AnyChangeCount() { return g_anyChange; }
-
 void RectTransform::Changed() const {
     ++changes_;
-    ++g_anyChange;
+    Canvas::NoteRectChange(GetSceneObject());
+}
+
+bool RectTransform::UpToDate() const {
+    return (!outOfDate_ && refreshedEpoch_ == SceneObject::TreeEpoch()) ||
+           (g_refreshPass && refreshedInPass_ == g_refreshPass);
+}
+
+void RectTransform::MarkBelowOutOfDate() const {
+    // Nothing here calls out, so one stack kept between calls serves them all.
+    static std::vector<const SceneObject*>& stack = *new std::vector<const SceneObject*>();
+    SceneObject* owner = GetSceneObject();
+    if (!owner) return;
+    stack.clear();
+    stack.push_back(owner);
+    while (!stack.empty()) {
+        const SceneObject* o = stack.back();
+        stack.pop_back();
+        for (size_t i = 0; i < o->ChildCount(); ++i) {
+            const SceneObject* child = o->GetChild(i);
+            // A child without a rectangle is a break: the rectangles below it hang from none.
+            auto* r = child->GetComponent<RectTransform>();
+            if (!r || r->outOfDate_) continue;
+            r->outOfDate_ = true;
+            stack.push_back(child);
+        }
+    }
 }
 
 RectTransform* RectTransform::ParentRect() const {
@@ -47,23 +71,25 @@ RectTransform::RefreshPass::RefreshPass() : outer_(g_refreshPass) { g_refreshPas
 RectTransform::RefreshPass::~RefreshPass() { g_refreshPass = outer_; }
 
 void RectTransform::Refresh() const {
-    // The parent chain first, from the top down and without recursion: a chain thousands deep
-    // would otherwise overflow the stack. Nothing in Apply refreshes again, so one buffer serves.
-    static std::vector<const RectTransform*> chain;
+    // A childless object moved elsewhere leaves the tree's epoch alone: its own parent is
+    // compared instead.
+    const RectTransform* parent = ParentRect();
+    if (UpToDate() && parent == cached_.parentRect) return;
+    // The out-of-date part of the parent chain first, from the top down and without
+    // recursion: a chain thousands deep would otherwise overflow the stack. Nothing in Apply
+    // refreshes again, so one buffer serves.
+    static std::vector<const RectTransform*>& chain = *new std::vector<const RectTransform*>();
     chain.clear();
-    for (const RectTransform* r = ParentRect(); r && !(g_refreshPass && r->refreshedInPass_ == g_refreshPass);
-         r = r->ParentRect())
-        chain.push_back(r);
-    for (size_t i = chain.size(); i-- > 0;) {
-        chain[i]->RefreshWithParent(chain[i]->ParentRect());
-        chain[i]->refreshedInPass_ = g_refreshPass;
-    }
-    RefreshWithParent(ParentRect());
-    refreshedInPass_ = g_refreshPass;
+    for (const RectTransform* r = parent; r && !r->UpToDate(); r = r->ParentRect()) chain.push_back(r);
+    for (size_t i = chain.size(); i-- > 0;) chain[i]->RefreshWithParent(chain[i]->ParentRect());
+    RefreshWithParent(parent);
 }
 
 void RectTransform::RefreshWithParent(const RectTransform* parent) const {
     Apply(ComputeFrom(parent, parent ? parent->LastRect() : Rect{}));
+    outOfDate_ = false;
+    refreshedEpoch_ = SceneObject::TreeEpoch();
+    refreshedInPass_ = g_refreshPass;
 }
 
 void RectTransform::Apply(const Placement& now) const {
@@ -77,11 +103,14 @@ void RectTransform::Apply(const Placement& now) const {
         }
         cached_ = now;
         synced_ = true;
+        MarkBelowOutOfDate();
         Changed();
         return;
     }
     if (now.parentRect == cached_.parentRect && now.parent == cached_.parent && now.reference == cached_.reference)
         return;
+    // The rectangle follows the parent's size; the children follow the rectangle.
+    if (now.parent.width != cached_.parent.width || now.parent.height != cached_.parent.height) MarkBelowOutOfDate();
     if (SceneObject* owner = GetSceneObject()) {
         Vector2 local{owner->localPosition.x, owner->localPosition.y};
         bool keptWorld = now.parentRect != cached_.parentRect && local != lastLocal_;
@@ -99,7 +128,9 @@ template <class F>
 void RectTransform::Change(F change) {
     Refresh();
     change();
-    Refresh();
+    // The parent is up to date from the refresh above; the rectangle below it has changed.
+    RefreshWithParent(ParentRect());
+    MarkBelowOutOfDate();
     Changed();
 }
 

@@ -69,7 +69,9 @@ public:
     // The parent's RectTransform, or none.
     RectTransform* ParentRect() const;
     // Brings the cached parent rectangle (and this object's localPosition) up to date with the
-    // parent chain. Cheap when nothing changed.
+    // parent chain. Costs nothing more than a look at the parent when nothing above changed:
+    // a change of a rectangle marks the rectangles below it out of date (each one once until
+    // it is refreshed again), and a refresh walks up only through those.
     void Refresh() const;
     // Refresh for walks that go parents first: `parent` is this object's parent's RectTransform
     // (or none), already refreshed, so it is neither looked up nor refreshed again.
@@ -92,9 +94,6 @@ public:
     // Grows whenever the rectangle or the anchored position changes through this component
     // (a changed parent rectangle included): layout and graphics compare it with what they saw.
     uint64_t ChangeCount() const { return changes_; }
-    // Grows with the change count of every RectTransform: unchanged, no rectangle anywhere has
-    // moved against its parent, and a walk over many of them may skip refreshing them.
-    static uint64_t AnyChangeCount();
 
     // A screen point (pixels, origin bottom-left) as a point on the rectangle's plane. `camera`
     // is the camera that draws the rectangle, with its target's size; none for a screen-overlay
@@ -120,6 +119,12 @@ private:
     Placement ComputeFrom(const RectTransform* parentRect, const Rect& parent) const;
     void Apply(const Placement& now) const;
     void Changed() const;
+    // Up to date without a look above: not marked out of date since its last refresh, and
+    // nothing moved above it since (SceneObject::TreeEpoch).
+    bool UpToDate() const;
+    // Marks the rectangles below this one (their parents' rectangles hang from this one) out
+    // of date; stops at those already marked, whose own subtrees are marked too.
+    void MarkBelowOutOfDate() const;
     // Refreshes, applies `change` to the fields, then moves localPosition so the anchored
     // position is kept under the new reference point.
     template <class F>
@@ -137,6 +142,10 @@ private:
     mutable Vector2 lastLocal_;
     mutable uint64_t changes_ = 1;
     mutable uint64_t refreshedInPass_ = 0;
+    // Out of date: a rectangle above changed since the last refresh. Marked ones form whole
+    // subtrees (a marked rectangle's children are marked).
+    mutable bool outOfDate_ = true;
+    mutable uint64_t refreshedEpoch_ = 0;  // the TreeEpoch of the last refresh
 };
 
 }  // namespace engine

@@ -279,9 +279,10 @@ TEST_F(LayoutRebuildTest, WidthsAreSetBeforeHeightsAreMeasured) {
 
 TEST_F(LayoutRebuildTest, ADeepChainOfGroupsIsLaidOutWithoutRecursionOrRepeatedWalks) {
     // Thousands of nested groups, each holding the next: the layout walks must not recurse once
-    // per level, and a frame without changes must not walk up from every group (quadratic:
-    // 14,000 levels took 1.3 s a frame).
-    constexpr int kDepth = 2000;
+    // per level, and neither building the chain, its first layout nor a frame without changes
+    // may walk up from every group (quadratic: 14,000 levels took 23 s to lay out first, 1.3 s
+    // a frame after).
+    constexpr int kDepth = 14000;
     SceneObject* parent = panelObject;
     RectTransform* leaf = nullptr;
     for (int i = 0; i < kDepth; ++i) {

@@ -237,3 +237,42 @@ TEST_F(RectTransformTest, RegisteredFieldsRoundTrip) {
     EXPECT_EQ(Vector2(3, 4), std::get<Vector2>(*registry.GetField(*rect, "anchoredPosition")));
     ExpectRect({-15, -20, 30, 40}, rect->GetRect());
 }
+
+TEST_F(RectTransformTest, ADeepChainFollowsChangesAboveItWhereverTheyHappen) {
+    // A chain of stretched rectangles, each 2 smaller than its parent on every side: the leaf's
+    // size follows any change above it, whichever rectangle was refreshed last.
+    constexpr int kDepth = 3000;
+    auto stretch = [](SceneObject* parent) {
+        auto* r = SceneObject::Create("level", parent)->AddComponent<RectTransform>();
+        r->SetAnchorMin({0, 0});
+        r->SetAnchorMax({1, 1});
+        r->SetSizeDelta({-2, -2});
+        return r;
+    };
+    rootRect->SetSizeDelta({10000, 8000});
+    std::vector<RectTransform*> chain{rect};
+    rect->SetAnchorMin({0, 0});
+    rect->SetAnchorMax({1, 1});
+    rect->SetSizeDelta({-2, -2});
+    for (int i = 1; i < kDepth; ++i) chain.push_back(stretch(chain.back()->GetSceneObject()));
+    RectTransform* leaf = chain.back();
+    auto expectLeaf = [&](float rootWidth, const char* what) {
+        SCOPED_TRACE(what);
+        EXPECT_FLOAT_EQ(rootWidth - 2.0f * kDepth, leaf->GetRect().width);
+    };
+    expectLeaf(10000, "built");
+    chain[kDepth / 2]->GetRect();  // the middle refreshed on its own first
+    rootRect->SetSizeDelta({9000, 8000});
+    chain[kDepth / 2]->GetRect();
+    expectLeaf(9000, "the top resized");
+    // The lower half moved under a sibling of the chain's top, 1000 narrower.
+    auto* side = SceneObject::Create("side", root)->AddComponent<RectTransform>();
+    side->SetAnchorMin({0, 0});
+    side->SetAnchorMax({1, 1});
+    side->SetSizeDelta({-1000, 0});
+    chain[kDepth / 2]->GetSceneObject()->SetParent(side->GetSceneObject(), false);
+    expectLeaf(9000 - 1000 + 2.0f * (kDepth / 2), "the lower half moved");
+    // The leaf alone moved under the chain's top level.
+    leaf->GetSceneObject()->SetParent(chain[0]->GetSceneObject(), false);
+    EXPECT_FLOAT_EQ(9000 - 4.0f, leaf->GetRect().width);
+}
