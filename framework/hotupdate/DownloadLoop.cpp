@@ -8,7 +8,7 @@
 
 #include "engine/core/Time.h"
 #include "framework/boot/QENDebug.h"
-#include "framework/hotupdate/ContentSecurity.h"
+#include "framework/boot/ContentSecurity.h"
 #include "framework/hotupdate/DownloadLimits.h"
 #include "framework/hotupdate/HotUpdateIO.h"
 #include "framework/hotupdate/PatchPlanner.h"

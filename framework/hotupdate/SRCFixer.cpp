@@ -15,7 +15,7 @@
 #include "framework/boot/QENDebug.h"
 #include "framework/boot/QENIOSync.h"
 #include "framework/boot/STREAMINGASSETS.h"
-#include "framework/hotupdate/ContentSecurity.h"
+#include "framework/boot/ContentSecurity.h"
 #include "framework/hotupdate/DownloadLimits.h"
 #include "framework/hotupdate/DownloadLoop.h"
 #include "framework/hotupdate/HotUpdateIO.h"
