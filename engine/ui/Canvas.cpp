@@ -609,7 +609,7 @@ void AppendCameraPasses(CameraComponent* cam, const std::vector<Canvas*>& own, s
     };
     RenderPass pass;
     pass.camera = cam->ToCamera();
-    // The world's renderers (sprites; skeletons and particles later) in sorting order.
+    // The world's renderers (sprites, skeletons, particles) in sorting order.
     AppendRenderers(pass.camera, cam->cullingMask, pass.list);
     CameraComponent::RunDrawHooks(*cam, pass);
     passes.push_back(std::move(pass));
