@@ -1,10 +1,13 @@
 // The engine's top: the one file that knows every engine folder. Each folder registers its own
-// components (Register<Folder>Components, beside its classes) and lists its own asset kinds;
-// this file calls them, lowest layer first, when the component registry
-// (engine/core/ComponentRegistry.h) and the asset-kind table (engine/assets/AssetKindRegistry.h)
-// are first used. No engine folder includes it, so a folder never reaches one above it.
+// components (Register<Folder>Components, beside its classes), lists its own asset kinds and
+// describes its per-frame systems (<System>FrameSystem, beside the system); this file calls
+// them, lowest layer first, when the component registry (engine/core/ComponentRegistry.h), the
+// asset-kind table (engine/assets/AssetKindRegistry.h) and the first engine
+// (engine/core/Engine.h) are first used. No engine folder includes it, so a folder never
+// reaches one above it.
 #include "engine/assets/AssetKindRegistry.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/render/MaterialFile.h"
 #include "engine/text/Font.h"
 
@@ -23,6 +26,31 @@ std::vector<AssetKindInfo> AudioAssetKinds();  // engine/audio/AudioAssetKinds.c
 AssetKindInfo AnimatorControllerKind();        // engine/anim/AnimatorController.cpp
 AssetKindInfo SkeletonDataKind();              // engine/anim/SkeletonData.cpp
 AssetKindInfo TimelineKind();                  // engine/anim/Timeline.cpp
+
+// Defined beside each system; the phase and stage come with it (engine/core/Engine.h).
+FrameSystem InputFrameSystem();           // engine/device/Input.cpp
+FrameSystem GyroscopeFrameSystem();       // engine/device/Gyroscope.cpp
+FrameSystem NativeBridgeFrameSystem();    // engine/device/NativeBridge.cpp
+FrameSystem AudioFrameSystem();           // engine/audio/Audio.cpp
+FrameSystem MicrophoneFrameSystem();      // engine/audio/Microphone.cpp
+FrameSystem ParticleFrameSystem();        // engine/render/ParticleSystem.cpp
+FrameSystem TimerFrameSystem();           // engine/anim/Timer.cpp
+FrameSystem TweenFrameSystem();           // engine/anim/Tween.cpp
+FrameSystem AnimatorFrameSystem();        // engine/anim/Animator.cpp
+FrameSystem TimelineFrameSystem();        // engine/anim/TimelineDirector.cpp
+FrameSystem SkeletonFrameSystem();        // engine/anim/SkeletonInstance.cpp
+FrameSystem UiEventFrameSystem();         // engine/ui/EventSystem.cpp
+FrameSystem LayoutRebuildFrameSystem();   // engine/ui/LayoutRebuilder.cpp
+FrameSystem CanvasPlacementFrameSystem(); // engine/ui/Canvas.cpp
+FrameSystem CanvasMeshFrameSystem();      // engine/ui/Canvas.cpp
+
+void RegisterEngineSystems() {
+    for (FrameSystem system : {InputFrameSystem(), GyroscopeFrameSystem(), NativeBridgeFrameSystem(), AudioFrameSystem(),
+                               MicrophoneFrameSystem(), ParticleFrameSystem(), TimerFrameSystem(), TweenFrameSystem(),
+                               AnimatorFrameSystem(), TimelineFrameSystem(), SkeletonFrameSystem(), UiEventFrameSystem(),
+                               LayoutRebuildFrameSystem(), CanvasPlacementFrameSystem(), CanvasMeshFrameSystem()})
+        Engine::AddSystem(system);
+}
 
 void RegisterEngineComponents(ComponentRegistry& registry) {
     RegisterDeviceComponents(registry);

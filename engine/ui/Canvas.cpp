@@ -49,25 +49,11 @@ struct Canvas::Node {
 
 struct CanvasSystem {
     std::vector<Canvas*> canvases;
-    bool installed = false;
-    bool resetHookAdded = false;
     int rebatches = 0;
 
     static CanvasSystem& Get() {
         static CanvasSystem system;
         return system;
-    }
-
-    void Install() {
-        if (installed) return;
-        installed = true;
-        Engine::Get().AddPhaseHook(FramePhase::Layout, PhaseStage::CanvasPlacement, [] { Get().LayoutStep(); });
-        Engine::Get().AddPhaseHook(FramePhase::Meshes, PhaseStage::CanvasMeshes, [] { Get().MeshStep(); });
-        if (!resetHookAdded) {
-            resetHookAdded = true;
-            // The hooks belong to the engine being reset; the next canvas installs them again.
-            Engine::AddResetHook([] { Get().installed = false; });
-        }
     }
 
     void LayoutStep() {
@@ -198,7 +184,6 @@ const std::vector<Canvas*>& Canvas::AllCanvases() { return CanvasSystem::Get().c
 
 void Canvas::OnEnable() {
     auto& sys = CanvasSystem::Get();
-    sys.Install();
     sys.canvases.push_back(this);
     forceRebatch_ = true;
     nodesVersion_ = 0;
@@ -649,6 +634,16 @@ void CollectRenderPasses(std::vector<RenderPass>& passes, int screenW, int scree
         passes.push_back(std::move(pass));
     }
     (void)screenW;
+}
+
+
+// Placement in the Layout phase, meshes in the Meshes phase; the canvases leave the list as they
+// are destroyed with the engine's scenes.
+FrameSystem CanvasPlacementFrameSystem() {
+    return {FramePhase::Layout, PhaseStage::CanvasPlacement, [] { CanvasSystem::Get().LayoutStep(); }, nullptr};
+}
+FrameSystem CanvasMeshFrameSystem() {
+    return {FramePhase::Meshes, PhaseStage::CanvasMeshes, [] { CanvasSystem::Get().MeshStep(); }, nullptr};
 }
 
 }  // namespace engine

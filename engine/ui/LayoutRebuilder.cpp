@@ -24,14 +24,11 @@ struct RebuilderState {
     std::vector<Watched> controllers;
     std::vector<Handle<RectTransform>> dirty;
     uint64_t rebuilds = 0;
-    bool hooked = false;
     bool rebuilding = false;
 };
 
 RebuilderState& State() {
     static RebuilderState state;
-    static bool resetHooked = (Engine::AddResetHook([] { state = RebuilderState{}; }), true);
-    (void)resetHooked;
     return state;
 }
 
@@ -251,13 +248,6 @@ void Step() {
     RememberAll();
 }
 
-void EnsureHooked() {
-    auto& state = State();
-    if (state.hooked) return;
-    state.hooked = true;
-    Engine::Get().AddPhaseHook(FramePhase::Layout, PhaseStage::LayoutRebuild, [] { Step(); });
-}
-
 }  // namespace
 
 void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
@@ -288,7 +278,6 @@ uint64_t LayoutRebuilder::RebuildCount() { return State().rebuilds; }
 
 void LayoutRebuilder::AddController(Component* component, ILayoutController* controller) {
     auto& state = State();
-    EnsureHooked();
     for (auto& w : state.controllers)
         if (w.component.Get() == component) return;
     // A signature no real one has: the first check marks it.
@@ -299,6 +288,11 @@ void LayoutRebuilder::RemoveController(Component* component) {
     std::erase_if(State().controllers, [component](const Watched& w) {
         return !w.component.IsAlive() || w.component.Get() == component;
     });
+}
+
+
+FrameSystem LayoutRebuildFrameSystem() {
+    return {FramePhase::Layout, PhaseStage::LayoutRebuild, &Step, [] { State() = RebuilderState{}; }};
 }
 
 }  // namespace engine
