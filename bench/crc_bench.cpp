@@ -5,7 +5,7 @@
 
 #include <random>
 
-#include "framework/hotupdate/Crc32Helper.h"
+#include "framework/boot/Crc32Helper.h"
 
 using Marrowby::Crc32Helper;
 

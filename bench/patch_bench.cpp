@@ -22,7 +22,7 @@
 #include "engine/assets/BundleFormat.h"
 #include "engine/assets/Texture.h"
 #include "engine/core/Compression.h"
-#include "engine/render/ImageEncoder.h"
+#include "engine/assets/ImageEncoder.h"
 #include "framework/hotupdate/Patches.h"
 
 namespace fs = std::filesystem;

@@ -29,11 +29,11 @@ struct PackOptions {
 // Writes a new Ed25519 key pair into `dir`: "content-private.pem" (PKCS#8, owner-only) and
 // "content-public.pem"; `publicHex` gets the raw public key as the 64 hex digits the player's
 // "contentPublicKey" setting takes. False with `error` set on failure.
+bool GenerateSigningKey(const std::string& dir, std::string& publicHex, std::string& error);
+
 // Signs `message` with the Ed25519 private key in `keyFile` (PEM): 128 hex digits, as in
 // "src.json.sig". False with `error` set on failure.
 bool SignManifest(const std::string& keyFile, const std::string& message, std::string& signatureHex, std::string& error);
-
-bool GenerateSigningKey(const std::string& dir, std::string& publicHex, std::string& error);
 
 // Called once per bundle written: (bundles done, bundles in all, bundle name).
 using ProgressFn = std::function<void(size_t done, size_t total, const std::string& bundle)>;
@@ -49,7 +49,8 @@ struct PackResult {
 PackResult Pack(const PackOptions& options, const ProgressFn& progress = {});
 
 // The command line: marrowby-pack CONTENT --install DIR --version a.b.c.d [--server DIR]
-// [--head-info TEXT] [--sign-key FILE] [--previous DIR]... [--strict] [--quiet], or marrowby-pack --gen-key DIR. Returns the exit code (0 success, 1 bad content, 2 bad usage).
+// [--head-info TEXT] [--sign-key FILE] [--previous DIR]... [--strict] [--quiet], or
+// marrowby-pack --gen-key DIR. Returns the exit code (0 success, 1 bad content, 2 bad usage).
 int RunPack(int argc, char** argv, std::ostream& out, std::ostream& err);
 
 // marrowby-pack map new FILE | map save CONFIG.lua FILE | map load FILE: the map workbook's

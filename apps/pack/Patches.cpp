@@ -10,8 +10,8 @@
 #include <set>
 
 #include "engine/core/Compression.h"
-#include "framework/hotupdate/ContentSecurity.h"
-#include "framework/hotupdate/Crc32Helper.h"
+#include "framework/boot/ContentSecurity.h"
+#include "framework/boot/Crc32Helper.h"
 #include "framework/hotupdate/Patches.h"
 
 namespace pack {

@@ -17,18 +17,12 @@ constexpr int MAX_EVENT_CYCLES = 64;
 
 struct AnimatorSystem {
     std::vector<Handle<Animator>> running;
-    bool hooked = false;
 };
 
 void UpdateAnimators();
 
 AnimatorSystem& System() {
     static AnimatorSystem system;
-    static bool resetHooked = (Engine::AddResetHook([] {
-        system.running.clear();
-        system.hooked = false;
-    }), true);
-    (void)resetHooked;
     return system;
 }
 
@@ -598,14 +592,15 @@ void Animator::Evaluate() {
 
 void Animator::OnEnable() {
     AnimatorSystem& s = System();
-    if (!s.hooked) {
-        Engine::Get().AddPhaseHook(FramePhase::Animation, PhaseStage::Animators, &UpdateAnimators);
-        s.hooked = true;
-    }
     for (const auto& h : s.running)
         if (h.Get() == this) return;
     s.running.push_back(Handle<Animator>(this));
 }
 
+
+
+FrameSystem AnimatorFrameSystem() {
+    return {FramePhase::Animation, PhaseStage::Animators, &UpdateAnimators, [] { System().running.clear(); }};
+}
 
 }  // namespace engine

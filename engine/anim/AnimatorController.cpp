@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/anim/CurveField.h"
+#include "engine/core/CurveField.h"
 #include "engine/assets/AssetKindRegistry.h"
 #include "engine/core/BoundedJson.h"
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/anim/AnimationCurve.h"
+#include "engine/core/AnimationCurve.h"
 #include "engine/assets/Asset.h"
 
 namespace engine {

@@ -12,26 +12,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/SkeletonHolder.h"
 #include "engine/anim/SkeletonInstance.h"
 #include "engine/render/RendererComponent.h"
 
 namespace engine {
 
-class SkeletonAnimation : public RendererComponent {
+class SkeletonAnimation : public SkeletonHolder<SkeletonAnimation, RendererComponent> {
 public:
     static constexpr const char* kTypeName = "engine.SkeletonAnimation";
     std::string TypeName() const override { return kTypeName; }
     template <class D>
     static void DescribeFields(D& d) {
-        d.Property("skeletonDataAsset", &SkeletonAnimation::GetSkeletonDataAsset, &SkeletonAnimation::SetSkeletonDataAsset)
-            .Kind(AssetKind::SkeletonData);
-        d.Property("initialSkinName", &SkeletonAnimation::GetInitialSkinName, &SkeletonAnimation::SetInitialSkinName);
-        d.Property("initialFlipX", &SkeletonAnimation::GetInitialFlipX, &SkeletonAnimation::SetInitialFlipX);
-        d.Property("initialFlipY", &SkeletonAnimation::GetInitialFlipY, &SkeletonAnimation::SetInitialFlipY);
-        d.Property("AnimationName", &SkeletonAnimation::GetAnimationName, &SkeletonAnimation::SetAnimationName);
-        d.Property("loop", &SkeletonAnimation::GetLoop, &SkeletonAnimation::SetLoop);
-        d.Property("timeScale", &SkeletonAnimation::GetTimeScale, &SkeletonAnimation::SetTimeScale);
-        d.Property("freeze", &SkeletonAnimation::GetFreeze, &SkeletonAnimation::SetFreeze);
+        DescribeSkeletonFields(d, "AnimationName", "loop");
         d.Field("color", &SkeletonAnimation::color);
         d.Field("scale", &SkeletonAnimation::scale);
         d.Property("sortingLayerName", &SkeletonAnimation::GetSortingLayerName, &SkeletonAnimation::SetSortingLayerName);
@@ -43,30 +36,8 @@ public:
     Color color{1, 1, 1, 1};
     float scale = 0.01f;  // world units per skeleton unit
 
-    SkeletonData* GetSkeletonDataAsset() const { return instance_.GetDataAsset(); }
-    void SetSkeletonDataAsset(SkeletonData* data) { instance_.SetDataAsset(data); }
-    const std::string& GetInitialSkinName() const { return instance_.initialSkinName; }
-    void SetInitialSkinName(std::string s) { instance_.initialSkinName = std::move(s); }
-    bool GetInitialFlipX() const { return instance_.initialFlipX; }
-    void SetInitialFlipX(bool v) { instance_.initialFlipX = v; }
-    bool GetInitialFlipY() const { return instance_.initialFlipY; }
-    void SetInitialFlipY(bool v) { instance_.initialFlipY = v; }
-    // The animation started on track 0 by Initialize.
-    const std::string& GetAnimationName() const { return instance_.startingAnimation; }
-    void SetAnimationName(std::string s) { instance_.startingAnimation = std::move(s); }
-    bool GetLoop() const { return instance_.startingLoop; }
-    void SetLoop(bool v) { instance_.startingLoop = v; }
-    float GetTimeScale() const { return instance_.timeScale; }
-    void SetTimeScale(float v) { instance_.timeScale = v; }
-    bool GetFreeze() const { return instance_.freeze; }
-    void SetFreeze(bool v) { instance_.freeze = v; }
-
     // Makes the skeleton if it is not made yet, or afresh with `overwrite`; false without data.
     bool Initialize(bool overwrite);
-    bool IsValid() const { return instance_.IsValid(); }
-    Skeleton* GetSkeleton() const { return instance_.GetSkeleton(); }
-    AnimationState* GetAnimationState() const { return instance_.GetState(); }
-    const SkeletonInstance& Instance() const { return instance_; }
     // Advances and poses now by `seconds` (the frame's own update does the same).
     void UpdateBy(float seconds);
 
@@ -91,7 +62,6 @@ protected:
 
 private:
     Material* MaterialFor(int attachment) const;
-    SkeletonInstance instance_;
     std::vector<std::pair<Handle<Material>, Handle<Material>>> overrides_;
     std::map<std::string, Handle<Material>, std::less<>> attachmentMaterials_;
     std::vector<Handle<Material>> owned_;

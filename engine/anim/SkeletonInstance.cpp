@@ -88,16 +88,9 @@ struct Entry {
 struct System {
     std::vector<Entry> skeletons;
     std::vector<Entry> followers;
-    bool hooked = false;
 };
 System& Get() {
     static System system;
-    static bool resetHooked = (Engine::AddResetHook([] {
-        system.skeletons.clear();
-        system.followers.clear();
-        system.hooked = false;
-    }), true);
-    (void)resetHooked;
     return system;
 }
 
@@ -124,12 +117,6 @@ void Step() {
     std::erase_if(s.followers, [](const Entry& e) { return !Runs(e.owner); });
 }
 
-void Hook(System& s) {
-    if (s.hooked) return;
-    Engine::Get().AddPhaseHook(FramePhase::Animation, PhaseStage::Skeletons, &Step);
-    s.hooked = true;
-}
-
 bool Listed(const std::vector<Entry>& list, Component* owner) {
     return std::any_of(list.begin(), list.end(), [owner](const Entry& e) { return e.owner.Get() == owner; });
 }
@@ -137,15 +124,21 @@ bool Listed(const std::vector<Entry>& list, Component* owner) {
 
 void AddSkeleton(Component* owner, std::function<void(float)> update) {
     System& s = Get();
-    Hook(s);
     if (!Listed(s.skeletons, owner)) s.skeletons.push_back({Handle<Component>(owner), std::move(update), {}});
 }
 
 void AddFollower(Component* owner, std::function<void()> follow) {
     System& s = Get();
-    Hook(s);
     if (!Listed(s.followers, owner)) s.followers.push_back({Handle<Component>(owner), {}, std::move(follow)});
 }
 }  // namespace SkeletonSystem
+
+
+FrameSystem SkeletonFrameSystem() {
+    return {FramePhase::Animation, PhaseStage::Skeletons, &SkeletonSystem::Step, [] {
+                SkeletonSystem::Get().skeletons.clear();
+                SkeletonSystem::Get().followers.clear();
+            }};
+}
 
 }  // namespace engine

@@ -14,16 +14,10 @@ namespace {
 
 struct DirectorSystem {
     std::vector<Handle<TimelineDirector>> running;
-    bool hooked = false;
 };
 
 DirectorSystem& System() {
     static DirectorSystem system;
-    static bool resetHooked = (Engine::AddResetHook([] {
-        system.running.clear();
-        system.hooked = false;
-    }), true);
-    (void)resetHooked;
     return system;
 }
 
@@ -92,11 +86,6 @@ void TimelineDirector::Play() {
     state_ = PlayState::Playing;
     if (!graph_) BuildGraph();
     // Counted from the next Animation phase.
-    DirectorSystem& s = System();
-    if (!s.hooked) {
-        Engine::Get().AddPhaseHook(FramePhase::Animation, PhaseStage::Timelines, &UpdateDirectors);
-        s.hooked = true;
-    }
     Notify(onPlayed);
 }
 
@@ -297,10 +286,6 @@ void TimelineDirector::Notify(const std::function<void(TimelineDirector&)>& noti
 
 void TimelineDirector::OnEnable() {
     DirectorSystem& s = System();
-    if (!s.hooked) {
-        Engine::Get().AddPhaseHook(FramePhase::Animation, PhaseStage::Timelines, &UpdateDirectors);
-        s.hooked = true;
-    }
     if (std::none_of(s.running.begin(), s.running.end(), [&](const auto& h) { return h.Get() == this; }))
         s.running.push_back(Handle<TimelineDirector>(this));
     if (playOnAwake && !playedOnAwake_ && asset_) {
@@ -312,6 +297,11 @@ void TimelineDirector::OnEnable() {
 void TimelineDirector::OnDestroy() {
     DropGraph();
     retired_.clear();
+}
+
+
+FrameSystem TimelineFrameSystem() {
+    return {FramePhase::Animation, PhaseStage::Timelines, &UpdateDirectors, [] { System().running.clear(); }};
 }
 
 }  // namespace engine

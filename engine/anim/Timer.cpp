@@ -16,13 +16,10 @@ constexpr int MAX_PERIODS_PER_TICK = 64;
 
 struct TimerState {
     std::vector<std::shared_ptr<Timer>> timers;
-    bool hooked = false;
 };
 
 TimerState& State() {
     static TimerState state;
-    static bool resetHooked = (Engine::AddResetHook([] { TimerService::Clear(); }), true);
-    (void)resetHooked;
     return state;
 }
 
@@ -76,10 +73,6 @@ std::shared_ptr<Timer> TimerService::Register(float duration, std::function<void
         return t;
     }
     TimerState& s = State();
-    if (!s.hooked) {
-        Engine::Get().AddPhaseHook(FramePhase::Animation, PhaseStage::Timers, [] { TimerService::Update(); });
-        s.hooked = true;
-    }
     s.timers.push_back(t);
     return t;
 }
@@ -123,7 +116,9 @@ void TimerService::Clear() {
         t->onComplete_ = nullptr;
         t->onUpdate_ = nullptr;
     }
-    s.hooked = false;
 }
+
+
+FrameSystem TimerFrameSystem() { return {FramePhase::Animation, PhaseStage::Timers, &TimerService::Update, &TimerService::Clear}; }
 
 }  // namespace engine

@@ -22,15 +22,10 @@ constexpr double SAME_LOOP_MARGIN = 1e-9;
 struct ManagerState {
     std::vector<std::shared_ptr<Tween>> running;
     size_t departures = 0;  // running tweens killed or moved into a sequence since the last sweep
-    int hookId = 0;
-    bool hooked = false;
 };
 
 ManagerState& State() {
     static ManagerState state;
-    // The engine's hooks die with it; tweens of the old engine are dropped without callbacks.
-    static bool resetHooked = (Engine::AddResetHook([] { TweenManager::Clear(); }), true);
-    (void)resetHooked;
     return state;
 }
 
@@ -531,10 +526,6 @@ void Sequence::Apply(double eased, int loop) {
 void TweenManager::Add(const std::shared_ptr<Tween>& tween) {
     if (!tween || tween->killed_) return;
     ManagerState& s = State();
-    if (!s.hooked) {
-        s.hookId = Engine::Get().AddPhaseHook(FramePhase::Animation, PhaseStage::Tweens, [] { TweenManager::Update(); });
-        s.hooked = true;
-    }
     if (tween->inManager_) return;
     tween->inManager_ = true;
     s.running.push_back(tween);
@@ -550,8 +541,6 @@ void TweenManager::Clear() {
         t->killed_ = true;
         t->DropCallbacks();
     }
-    s.hooked = false;
-    s.hookId = 0;
 }
 
 void TweenManager::Update() {
@@ -674,5 +663,9 @@ double TweenMath<Quaternion>::Distance(Quaternion a, Quaternion b) {
     float dot = std::fabs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
     return 2.0 * std::acos(std::min(dot, 1.0f)) * 180.0 / 3.14159265358979323846;
 }
+
+
+// On Reset the tweens of the old engine are dropped without callbacks.
+FrameSystem TweenFrameSystem() { return {FramePhase::Animation, PhaseStage::Tweens, &TweenManager::Update, &TweenManager::Clear}; }
 
 }  // namespace engine

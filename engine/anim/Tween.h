@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/AnimationCurve.h"
+#include "engine/core/AnimationCurve.h"
 #include "engine/anim/Ease.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"

@@ -4,8 +4,6 @@
 #include <optional>
 
 #include "engine/core/SceneObject.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Graphic.h"
 
 namespace engine {
 
@@ -238,34 +236,6 @@ std::shared_ptr<Tweener> TweenAlongPath(SceneObject* o, std::vector<Vector3> way
 }
 std::shared_ptr<Tweener> TweenAlongLocalPath(SceneObject* o, std::vector<Vector3> waypoints, float d, PathType type) {
     return Path(o, false, std::move(waypoints), d, type);
-}
-
-// Graphic and canvas-group shortcuts: colour and alpha through the components' setters, so
-// the canvas notices the change and rebuilds what it must.
-std::shared_ptr<Tweener> TweenColor(Graphic* graphic, Color end, float d) {
-    if (!Usable(graphic)) return DeadTween();
-    Handle<Graphic> h(graphic);
-    return Start<Color>(
-        graphic, [h] { return h->GetColor(); }, [h](const Color& c) { if (h) h->SetColor(c); }, end, d);
-}
-std::shared_ptr<Tweener> TweenFade(Graphic* graphic, float end, float d) {
-    if (!Usable(graphic)) return DeadTween();
-    Handle<Graphic> h(graphic);
-    return Start<float>(
-        graphic, [h] { return h->GetColor().a; },
-        [h](const float& a) {
-            if (!h) return;
-            Color c = h->GetColor();
-            c.a = a;
-            h->SetColor(c);
-        },
-        end, d);
-}
-std::shared_ptr<Tweener> TweenFade(CanvasGroup* group, float end, float d) {
-    if (!Usable(group)) return DeadTween();
-    Handle<CanvasGroup> h(group);
-    return Start<float>(
-        group, [h] { return h->alpha; }, [h](const float& a) { if (h) h->alpha = a; }, end, d);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
-// Tweens of scene objects' transforms (and of images), started at once and targeted at the
-// object, so they die with it. A missing or destroyed object gives an inert, killed tween.
+// Tweens of scene objects' transforms, started at once and targeted at the object, so they die
+// with it; a missing or destroyed object gives an inert, killed tween. The colour and alpha of
+// UI graphics and canvas groups: engine/ui/GraphicTweens.h.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -12,8 +13,6 @@
 namespace engine {
 
 class SceneObject;
-class Graphic;
-class CanvasGroup;
 
 // Euler rotations: Fast turns the shortest way to the end angles (at most 180 degrees an axis);
 // FastBeyond360 turns through every degree between start and end (720 is two full turns).
@@ -44,10 +43,5 @@ std::shared_ptr<Tweener> TweenAlongPath(SceneObject* object, std::vector<Vector3
                                 PathType type = PathType::Linear);
 std::shared_ptr<Tweener> TweenAlongLocalPath(SceneObject* object, std::vector<Vector3> waypoints, float duration,
                                      PathType type = PathType::Linear);
-
-// Graphics: an image's colour and its alpha (the colour's alpha channel).
-std::shared_ptr<Tweener> TweenColor(Graphic* graphic, Color end, float duration);
-std::shared_ptr<Tweener> TweenFade(Graphic* graphic, float endAlpha, float duration);
-std::shared_ptr<Tweener> TweenFade(CanvasGroup* group, float endAlpha, float duration);
 
 }  // namespace engine

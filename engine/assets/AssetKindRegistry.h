@@ -10,8 +10,10 @@
 //   info.materialize = [](DecodedAsset& d, const MaterializeContext& c, std::string& error) { ... };
 //   AssetKinds::Register(std::move(info));
 //
-// The engine's own kinds register from engine/assets (EngineAssetKinds.cpp); a later engine or
-// framework folder registers its kinds from its own code at start-up, before bundles are opened.
+// Each engine folder lists the kinds of its own classes beside them (engine/assets'
+// BasicAssetKinds, the font kind in engine/text, ...); the engine's top (engine/Startup.cpp)
+// gathers them for the table's first use. A framework folder registers its kinds from its own
+// code at start-up, before bundles are opened.
 // Kind numbers 1-99 belong to the engine; the framework takes numbers from 100 to 899 (100:
 // sprite assets); tests register kinds of their own from 900 up, so they never meet a real one.
 #include <functional>
@@ -148,9 +150,10 @@ const AssetKindInfo* FindByFolderExtension(std::string_view extension);
 std::vector<const AssetKindInfo*> All();
 }  // namespace AssetKinds
 
-// The engine's own kinds (EngineAssetKinds.cpp, with the sound kinds of
-// engine/audio/AudioAssetKinds.cpp); the table registers them on its first use.
+// Every engine folder's kinds, gathered by the engine's top (engine/Startup.cpp); the table
+// registers them on its first use.
 std::vector<AssetKindInfo> EngineAssetKinds();
-std::vector<AssetKindInfo> AudioAssetKinds();
+// The kinds of engine/assets' own classes (EngineAssetKinds.cpp).
+std::vector<AssetKindInfo> BasicAssetKinds();
 
 }  // namespace engine

@@ -1,4 +1,6 @@
-// The engine's own asset kinds, one entry each (see AssetKindRegistry.h).
+// The asset kinds whose classes live in engine/assets (text, data files, images, sprites,
+// atlases, templates, the bundle manifest), one entry each (see AssetKindRegistry.h); the
+// engine's top (engine/Startup.cpp) registers them with the kinds of the folders above.
 #include <algorithm>
 #include <cctype>
 #include <map>
@@ -6,14 +8,12 @@
 #include "engine/assets/AssetBundleManifest.h"
 #include "engine/assets/AssetKindRegistry.h"
 #include "engine/assets/ByteAssets.h"
+#include "engine/assets/ImageEncoder.h"
 #include "engine/assets/SpriteAtlas.h"
 #include "engine/assets/SpriteImport.h"
 #include "engine/assets/Template.h"
 #include "engine/assets/TemplateCompiler.h"
 #include "engine/assets/Texture.h"
-#include "engine/render/ImageEncoder.h"
-#include "engine/render/MaterialFile.h"
-#include "engine/text/Font.h"
 
 namespace engine {
 
@@ -296,12 +296,7 @@ AssetKindInfo ManifestKind() {
 
 }  // namespace
 
-// Defined beside the kinds' classes in the engine folders that read them.
-AssetKindInfo AnimatorControllerKind();  // engine/anim/AnimatorController.cpp
-AssetKindInfo SkeletonDataKind();        // engine/anim/SkeletonData.cpp
-AssetKindInfo TimelineKind();            // engine/anim/Timeline.cpp
-
-std::vector<AssetKindInfo> EngineAssetKinds() {
+std::vector<AssetKindInfo> BasicAssetKinds() {
     std::vector<AssetKindInfo> kinds;
     kinds.push_back(TextKind());
     kinds.push_back(LuaKind());
@@ -313,13 +308,7 @@ std::vector<AssetKindInfo> EngineAssetKinds() {
     kinds.push_back(SpriteKind());
     kinds.push_back(TemplateKind());
     kinds.push_back(ManifestKind());
-    kinds.push_back(AnimatorControllerKind());
-    kinds.push_back(TimelineKind());
-    kinds.push_back(SkeletonDataKind());
     kinds.push_back(SpriteAtlasKind());
-    kinds.push_back(MaterialAssetKind());
-    kinds.push_back(FontKind());
-    for (auto& k : AudioAssetKinds()) kinds.push_back(std::move(k));
     return kinds;
 }
 

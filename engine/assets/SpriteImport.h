@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/render/RenderMath.h"
+#include "engine/core/Matrix4x4.h"
 
 namespace engine {
 

@@ -9,8 +9,8 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/core/Math.h"
-#include "engine/render/RenderMath.h"
-#include "engine/render/TextureSampling.h"
+#include "engine/core/Matrix4x4.h"
+#include "engine/core/TextureSampling.h"
 
 namespace engine {
 

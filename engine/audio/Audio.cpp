@@ -37,7 +37,6 @@ struct System {
     uint32_t nextVoice = 1;
     // Commands that found the ring full; sent before any newer one, so the order holds.
     std::deque<MixerCommand> backlog;
-    bool hooked = false;
 
     ~System() {
         if (device) SDL_CloseAudioDevice(device);
@@ -83,25 +82,9 @@ void TakeReports(System& s) {
     }
 }
 
-void InstallHooks(System& s) {
-    static bool resetHook = false;
-    if (!resetHook) {
-        resetHook = true;
-        Engine::AddResetHook([] {
-            Audio::Close();
-            Sys().hooked = false;
-        });
-    }
-    if (!s.hooked) {
-        s.hooked = true;
-        Engine::Get().AddPhaseHook(FramePhase::Input, PhaseStage::AudioPump, [] { Audio::Pump(); });
-    }
-}
-
 System& Ready() {
     System& s = Sys();
     if (!s.mixer) Audio::Open(AudioOutput::Null);
-    InstallHooks(s);
     return s;
 }
 
@@ -169,8 +152,7 @@ AudioOutput Open(AudioOutput output, int rate, int channels) {
                 SDL_PauseAudioDevice(s.device, 0);
                 Log::Info("audio: device \"" + std::string(SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "") +
                           "\" at " + std::to_string(have.freq) + " Hz, " + std::to_string(have.channels) + " channels");
-                InstallHooks(s);
-                return s.output;
+                            return s.output;
             }
             if (s.device) SDL_CloseAudioDevice(s.device);
             s.device = 0;
@@ -185,7 +167,6 @@ AudioOutput Open(AudioOutput output, int rate, int channels) {
     s.nullStart = Time::GameTime();
     s.nullRendered = 0;
     s.block.assign(RENDER_BLOCK * static_cast<size_t>(channels), 0.0f);
-    InstallHooks(s);
     return s.output;
 }
 
@@ -376,5 +357,15 @@ std::vector<float> TakeCapture() {
 }
 
 }  // namespace Audio
+
+
+// The pump runs once audio is open (its first use opens it); Reset closes it.
+FrameSystem AudioFrameSystem() {
+    return {FramePhase::Input, PhaseStage::AudioPump,
+            [] {
+                if (Sys().mixer) Audio::Pump();
+            },
+            &Audio::Close};
+}
 
 }  // namespace engine

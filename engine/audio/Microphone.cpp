@@ -46,7 +46,6 @@ struct State {
     bool captureEnabled = false;
     bool sdlAudio = false;
     std::map<std::string, Recording> recordings;
-    bool hooked = false;
     std::vector<float> scratch;
 };
 
@@ -136,24 +135,6 @@ void Feed() {
     }
 }
 
-void Hook() {
-    State& s = St();
-    static bool resetHook = false;
-    if (!resetHook) {
-        resetHook = true;
-        Engine::AddResetHook([] {
-            State& st = St();
-            for (auto& [name, r] : st.recordings) CloseRecording(r);
-            st.recordings.clear();
-            st.hooked = false;
-        });
-    }
-    if (!s.hooked) {
-        s.hooked = true;
-        Engine::Get().AddPhaseHook(FramePhase::Input, PhaseStage::Microphone, Feed);
-    }
-}
-
 std::string Resolve(const std::string& device) {
     if (!device.empty()) return device;
     auto all = Microphone::Devices();
@@ -214,7 +195,6 @@ AudioClip* Start(const std::string& device, bool loop, int lengthSec, int freque
         return nullptr;
     }
     End(name);
-    Hook();
     Recording r;
     r.loop = loop;
     r.frequency = frequency;
@@ -263,5 +243,14 @@ int GetPosition(const std::string& device) {
 }
 
 }  // namespace Microphone
+
+
+FrameSystem MicrophoneFrameSystem() {
+    return {FramePhase::Input, PhaseStage::Microphone, &Feed, [] {
+                State& st = St();
+                for (auto& [name, r] : st.recordings) CloseRecording(r);
+                st.recordings.clear();
+            }};
+}
 
 }  // namespace engine

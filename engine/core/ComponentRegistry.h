@@ -57,7 +57,7 @@ using ObjectMap = std::vector<std::pair<std::string, Handle<SceneObject>>>;
 // Component: Handle<Component>, a component of the declared type (FieldInfo::componentType);
 // List: FieldList, items of one element type (FieldInfo::elementType), none of them a list;
 // Enum: int64_t, one of FieldInfo::enumNames' values (templates store the name);
-// Curve: nlohmann::json, the key arrays of a curve (engine/anim/CurveField.h);
+// Curve: nlohmann::json, the key arrays of a curve (engine/core/CurveField.h);
 // Record: FieldRecord, the values of a plain struct's own fields (FieldInfo::recordFields).
 struct FieldValue;
 using FieldList = std::vector<FieldValue>;
@@ -107,8 +107,9 @@ struct ComponentType {
 // derived from the type's); none when it has neither.
 Component* FindComponentOfType(SceneObject& object, std::string_view typeName);
 
-// Defined by the engine's component folders (engine/ui/EngineComponents.cpp): registers the
-// engine's own components when the registry is first used, so engine-only programs see them.
+// Defined by the engine's top (engine/Startup.cpp), which calls each engine folder's own
+// registrar: registers the engine's components when the registry is first used, so
+// engine-only programs see them.
 void RegisterEngineComponents(ComponentRegistry& registry);
 
 // The alternative of FieldValue that holds values of `type`.

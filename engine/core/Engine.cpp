@@ -22,12 +22,31 @@ std::vector<std::function<void()>>& ResetHooks() {
     static std::vector<std::function<void()>> hooks;
     return hooks;
 }
+std::vector<FrameSystem>& Systems() {
+    static std::vector<FrameSystem> systems;
+    return systems;
+}
 }  // namespace
 
 Engine& Engine::Get() {
     auto& inst = Instance();
-    if (!inst) inst = std::make_unique<Engine>();
+    if (!inst) {
+        static bool registered = (RegisterEngineSystems(), true);
+        (void)registered;
+        inst = std::make_unique<Engine>();
+        // By index: a system's first step may not add systems, but Get() may run again inside.
+        for (size_t i = 0; i < Systems().size(); ++i) {
+            const FrameSystem& s = Systems()[i];
+            inst->AddPhaseHook(s.phase, s.stage, s.step);
+        }
+    }
     return *inst;
+}
+
+void Engine::AddSystem(const FrameSystem& system) {
+    Systems().push_back(system);
+    if (system.reset) AddResetHook(system.reset);
+    if (auto& inst = Instance()) inst->AddPhaseHook(system.phase, system.stage, system.step);
 }
 
 void Engine::Reset() {

@@ -33,6 +33,9 @@
 //
 // The phases without a user in engine/core are registration points: the engine folders above
 // it (input, animation, UI, rendering) plug their steps in, and engine/core includes none of them.
+// A subsystem with process-wide state is a FrameSystem (below), listed once by the engine's top
+// (engine/Startup.cpp) and hooked into every engine as it starts; an object with steps of its own
+// (the presenter) adds its hooks with AddPhaseHook and removes them when it goes.
 #include <functional>
 #include <memory>
 #include <string>
@@ -77,6 +80,22 @@ enum class PhaseStage : int {
     // Render
     Draw = 100,
 };
+
+// A subsystem with process-wide state that steps once a frame (timers, tweens, the UI's
+// rebuild, the audio pump, ...). Its step is hooked into every engine when the engine starts, at
+// its phase and stage, so whether and where it runs never depends on which system a program used
+// first; its reset runs on Engine::Reset before anything is deleted (the state belongs to the
+// engine being dropped). A step with nothing to do returns at once.
+struct FrameSystem {
+    FramePhase phase;
+    PhaseStage stage;
+    void (*step)();
+    void (*reset)();  // may be null
+};
+
+// Defined by the engine's top (engine/Startup.cpp): adds the engine folders' systems
+// (Engine::AddSystem). The first engine of the process calls it before it starts.
+void RegisterEngineSystems();
 
 class Engine {
 public:
@@ -130,6 +149,8 @@ public:
     bool IsPaused() const { return paused_; }
     // Called by Reset before anything is deleted (subsystems drop their static state).
     static int AddResetHook(std::function<void()> hook);
+    // Hooks `system` into every engine from now on, the current one included.
+    static void AddSystem(const FrameSystem& system);
 
     int targetFrameRate = -1;
     bool neverSleep = false;

@@ -14,16 +14,12 @@ struct GyroState {
     Vector3 rates;
     Quaternion attitude;
     float updateInterval = DEFAULT_UPDATE_INTERVAL;
-    int hookId = 0;
 };
 
 void Integrate();
 
 GyroState& State() {
     static GyroState state;
-    static bool hooked = (Engine::AddResetHook([] { state = GyroState{}; }), true);
-    (void)hooked;
-    if (state.hookId == 0) state.hookId = Engine::Get().AddPhaseHook(FramePhase::Input, PhaseStage::Gyroscope, Integrate);
     return state;
 }
 
@@ -54,3 +50,11 @@ void SetRates(Vector3 r) {
 }
 
 }  // namespace engine::Gyroscope
+
+namespace engine {
+
+FrameSystem GyroscopeFrameSystem() {
+    return {FramePhase::Input, PhaseStage::Gyroscope, &Gyroscope::Integrate, [] { Gyroscope::State() = Gyroscope::GyroState{}; }};
+}
+
+}  // namespace engine

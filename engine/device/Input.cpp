@@ -43,17 +43,12 @@ struct InputState {
     Vector2 lastTapPosition;
     int lastTapCount = 0;
     std::function<void()> source;
-    int hookId = 0;  // 0: the current engine has no Input step of ours yet
 };
 
 void ApplyFrame();
 
 InputState& State() {
     static InputState state;
-    // A fresh engine starts with no input and registers the step again on first use.
-    static bool hooked = (Engine::AddResetHook([] { state = InputState{}; }), true);
-    (void)hooked;
-    if (state.hookId == 0) state.hookId = Engine::Get().AddPhaseHook(FramePhase::Input, PhaseStage::DeviceInput, ApplyFrame);
     return state;
 }
 
@@ -319,5 +314,11 @@ const std::string& InputString() { return State().inputString; }
 const std::string& CompositionString() { return State().composition; }
 
 }  // namespace Input
+
+
+// A fresh engine starts with no input.
+FrameSystem InputFrameSystem() {
+    return {FramePhase::Input, PhaseStage::DeviceInput, &ApplyFrame, [] { State() = InputState{}; }};
+}
 
 }  // namespace engine

@@ -18,7 +18,6 @@ namespace {
 struct BridgeState {
     std::unique_ptr<NativeSide> side;
     std::function<void(const std::string&)> receiver;
-    int hookId = 0;  // 0: the current engine has no Input step of ours yet
 };
 
 // Answers may be posted from the native side's own threads: the queue has its own lock and
@@ -36,14 +35,6 @@ void Step();
 
 BridgeState& State() {
     static BridgeState state;
-    static bool hooked = (Engine::AddResetHook([] {
-                              state = BridgeState{};
-                              std::lock_guard lock(Pending().mutex);
-                              Pending().texts.clear();
-                          }),
-                          true);
-    (void)hooked;
-    if (state.hookId == 0) state.hookId = Engine::Get().AddPhaseHook(FramePhase::Input, PhaseStage::NativeBridge, Step);
     return state;
 }
 
@@ -178,3 +169,15 @@ void DevelopmentNativeSide::Step() {
 }
 
 }  // namespace engine::NativeBridge
+
+namespace engine {
+
+FrameSystem NativeBridgeFrameSystem() {
+    return {FramePhase::Input, PhaseStage::NativeBridge, &NativeBridge::Step, [] {
+                NativeBridge::State() = NativeBridge::BridgeState{};
+                std::lock_guard lock(NativeBridge::Pending().mutex);
+                NativeBridge::Pending().texts.clear();
+            }};
+}
+
+}  // namespace engine

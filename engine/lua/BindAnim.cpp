@@ -5,7 +5,7 @@
 #include "engine/anim/Timeline.h"
 #include "engine/anim/TimelineDirector.h"
 #include "engine/anim/Tween.h"
-#include "engine/anim/TweenAnimation.h"
+#include "engine/ui/TweenAnimation.h"
 #include "engine/anim/TweenShortcuts.h"
 #include "engine/assets/Asset.h"
 #include "engine/core/SceneObject.h"
@@ -13,6 +13,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/lua/Class.h"
 #include "engine/lua/ComponentClass.h"
+#include "engine/ui/GraphicTweens.h"
 
 namespace engine::lua {
 

@@ -1,5 +1,5 @@
 // Bundles, asset kinds, web requests and curves as scripts see them (engine.*). See docs/lua-api.md.
-#include "engine/anim/AnimationCurve.h"
+#include "engine/core/AnimationCurve.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/AssetKindRegistry.h"
 #include "engine/core/SceneObject.h"

@@ -5,7 +5,7 @@
 
 #include "engine/assets/SpriteImport.h"
 #include "engine/assets/Texture.h"
-#include "engine/render/ImageEncoder.h"
+#include "engine/assets/ImageEncoder.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/TextureReadback.h"
 #include "engine/core/AsyncOperation.h"

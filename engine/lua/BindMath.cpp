@@ -2,7 +2,7 @@
 #include <charconv>
 
 #include "engine/core/Math.h"
-#include "engine/render/RenderMath.h"
+#include "engine/core/Matrix4x4.h"
 #include "engine/lua/Class.h"
 
 namespace engine::lua {

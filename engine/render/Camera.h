@@ -7,7 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Material.h"
-#include "engine/render/RenderMath.h"
+#include "engine/core/Matrix4x4.h"
 
 namespace engine {
 

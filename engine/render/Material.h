@@ -10,7 +10,7 @@
 
 #include "engine/assets/Texture.h"
 #include "engine/core/Math.h"
-#include "engine/render/RenderMath.h"
+#include "engine/core/Matrix4x4.h"
 
 namespace engine {
 

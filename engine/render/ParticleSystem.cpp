@@ -26,19 +26,12 @@ float Finite(float v, float fallback = 0) { return std::isfinite(v) ? v : fallba
 
 struct ParticleSystems {
     std::vector<Handle<ParticleSystem>> running;
-    bool hooked = false;
     int64_t workFrame = -1;  // the frame workLeft belongs to
     int64_t workLeft = 0;
 };
 
 ParticleSystems& Systems() {
     static ParticleSystems systems;
-    static bool resetHooked = (Engine::AddResetHook([] {
-        systems.running.clear();
-        systems.hooked = false;
-        systems.workFrame = -1;
-    }), true);
-    (void)resetHooked;
     return systems;
 }
 
@@ -370,10 +363,6 @@ std::unique_ptr<Component> ParticleSystem::CloneComponent() const {
 
 void ParticleSystem::OnEnable() {
     ParticleSystems& s = Systems();
-    if (!s.hooked) {
-        Engine::Get().AddPhaseHook(FramePhase::Animation, PhaseStage::Particles, &UpdateParticleSystems);
-        s.hooked = true;
-    }
     if (std::none_of(s.running.begin(), s.running.end(), [this](const auto& h) { return h.Get() == this; }))
         s.running.push_back(Handle<ParticleSystem>(this));
     if (playOnAwake) Play();
@@ -396,6 +385,14 @@ void UpdateParticleSystems() {
         s.running[kept++] = s.running[i];
     }
     s.running.resize(kept);
+}
+
+
+FrameSystem ParticleFrameSystem() {
+    return {FramePhase::Animation, PhaseStage::Particles, &UpdateParticleSystems, [] {
+                Systems().running.clear();
+                Systems().workFrame = -1;
+            }};
 }
 
 }  // namespace engine

@@ -33,8 +33,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/AnimationCurve.h"
-#include "engine/anim/CurveField.h"
+#include "engine/core/AnimationCurve.h"
+#include "engine/core/CurveField.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/render/RendererComponent.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/TextureSampling.h"
+#include "engine/core/TextureSampling.h"
 
 namespace engine {
 

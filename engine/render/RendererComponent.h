@@ -1,5 +1,5 @@
 #pragma once
-// The base of world renderers (sprites now; skeletons and particles later): a component that
+// The base of world renderers (sprites, skeletons, particle systems): a component that
 // draws its object through cameras, ordered by sorting layer and order, with a material and a
 // property block of its own. Scripts see it as engine.Renderer.
 //

@@ -48,25 +48,11 @@ struct Canvas::Node {
 
 struct CanvasSystem {
     std::vector<Canvas*> canvases;
-    bool installed = false;
-    bool resetHookAdded = false;
     int rebatches = 0;
 
     static CanvasSystem& Get() {
         static CanvasSystem system;
         return system;
-    }
-
-    void Install() {
-        if (installed) return;
-        installed = true;
-        Engine::Get().AddPhaseHook(FramePhase::Layout, PhaseStage::CanvasPlacement, [] { Get().LayoutStep(); });
-        Engine::Get().AddPhaseHook(FramePhase::Meshes, PhaseStage::CanvasMeshes, [] { Get().MeshStep(); });
-        if (!resetHookAdded) {
-            resetHookAdded = true;
-            // The hooks belong to the engine being reset; the next canvas installs them again.
-            Engine::AddResetHook([] { Get().installed = false; });
-        }
     }
 
     void LayoutStep() {
@@ -258,7 +244,6 @@ const std::vector<Canvas*>& Canvas::AllCanvases() { return CanvasSystem::Get().c
 
 void Canvas::OnEnable() {
     auto& sys = CanvasSystem::Get();
-    sys.Install();
     sys.canvases.push_back(this);
     forceRebatch_ = true;
     SceneObject* o = GetSceneObject();
@@ -681,7 +666,7 @@ void AppendCameraPasses(CameraComponent* cam, const std::vector<Canvas*>& own, s
     };
     RenderPass pass;
     pass.camera = cam->ToCamera();
-    // The world's renderers in sorting order.
+    // The world's renderers (sprites, skeletons, particles) in sorting order.
     AppendRenderers(pass.camera, cam->cullingMask, pass.list);
     CameraComponent::RunDrawHooks(*cam, pass);
     passes.push_back(std::move(pass));
@@ -720,6 +705,16 @@ void CollectRenderPasses(std::vector<RenderPass>& passes, int screenW, int scree
         passes.push_back(std::move(pass));
     }
     (void)screenW;
+}
+
+
+// Placement in the Layout phase, meshes in the Meshes phase; the canvases leave the list as they
+// are destroyed with the engine's scenes.
+FrameSystem CanvasPlacementFrameSystem() {
+    return {FramePhase::Layout, PhaseStage::CanvasPlacement, [] { CanvasSystem::Get().LayoutStep(); }, nullptr};
+}
+FrameSystem CanvasMeshFrameSystem() {
+    return {FramePhase::Meshes, PhaseStage::CanvasMeshes, [] { CanvasSystem::Get().MeshStep(); }, nullptr};
 }
 
 }  // namespace engine

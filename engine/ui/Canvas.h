@@ -33,7 +33,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/render/DrawList.h"
-#include "engine/render/RenderMath.h"
+#include "engine/core/Matrix4x4.h"
 #include "engine/render/RenderPass.h"
 #include "engine/ui/Graphic.h"
 

@@ -1,4 +1,6 @@
 #pragma once
+// A canvas group: settings for a whole subtree of UI objects at once, its alpha (read by the
+// canvas when it builds the graphics' meshes) and whether its controls take input.
 #include <string>
 
 #include "engine/core/Component.h"

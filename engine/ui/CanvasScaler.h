@@ -1,4 +1,6 @@
 #pragma once
+// The canvas scaler: how a root screen-space canvas grows with the screen (the scale modes and
+// the factor they give).
 #include <string>
 #include <vector>
 

@@ -20,29 +20,10 @@ namespace {
 struct EventSystems {
     std::vector<EventSystem*> enabled;  // in the order they were enabled
     std::vector<Raycaster*> sceneRaycasters;  // enabled raycaster components
-    bool installed = false;
-    bool resetHookAdded = false;
 
     static EventSystems& Get() {
         static EventSystems s;
         return s;
-    }
-    void Install() {
-        if (installed) return;
-        installed = true;
-        // Runs after the device input step (by stage): queuing input registers that step, so
-        // events queued before this frame are applied before they are dispatched.
-        Engine::Get().AddPhaseHook(FramePhase::Input, PhaseStage::UiEvents, [] {
-            if (EventSystem* es = EventSystem::Current()) es->Process();
-        });
-        if (!resetHookAdded) {
-            resetHookAdded = true;
-            Engine::AddResetHook([] {
-                Get().installed = false;
-                Get().enabled.clear();
-                Get().sceneRaycasters.clear();
-            });
-        }
     }
 };
 
@@ -120,7 +101,6 @@ EventSystem* EventSystem::Current() {
 
 void EventSystem::OnEnable() {
     auto& s = EventSystems::Get();
-    s.Install();
     std::erase(s.enabled, this);
     s.enabled.push_back(this);
 }
@@ -361,6 +341,20 @@ void EventSystem::Release(PointerEventData& d, bool canceled) {
     }
     d.dragging = false;
     d.pointerDrag = {};
+}
+
+
+// Runs after the device input step (by stage), so events queued before this frame are applied
+// before they are dispatched.
+FrameSystem UiEventFrameSystem() {
+    return {FramePhase::Input, PhaseStage::UiEvents,
+            [] {
+                if (EventSystem* es = EventSystem::Current()) es->Process();
+            },
+            [] {
+                EventSystems::Get().enabled.clear();
+                EventSystems::Get().sceneRaycasters.clear();
+            }};
 }
 
 }  // namespace engine

@@ -34,14 +34,11 @@ struct RebuilderState {
     std::vector<Mark> marks;
     std::vector<Handle<RectTransform>> dirty;
     uint64_t rebuilds = 0;
-    bool hooked = false;
     bool rebuilding = false;
 };
 
 RebuilderState& State() {
     static RebuilderState state;
-    static bool resetHooked = (Engine::AddResetHook([] { state = RebuilderState{}; }), true);
-    (void)resetHooked;
     return state;
 }
 
@@ -269,13 +266,6 @@ void Step() {
     RememberAll();
 }
 
-void EnsureHooked() {
-    auto& state = State();
-    if (state.hooked) return;
-    state.hooked = true;
-    Engine::Get().AddPhaseHook(FramePhase::Layout, PhaseStage::LayoutRebuild, [] { Step(); });
-}
-
 }  // namespace
 
 void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
@@ -283,7 +273,6 @@ void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
     auto& state = State();
     // The layout's own writes do not ask for another layout.
     if (state.rebuilding) return;
-    EnsureHooked();
     state.marks.push_back({Handle<RectTransform>(rect), Handle<RectTransform>(rect->ParentRect())});
 }
 
@@ -311,7 +300,6 @@ uint64_t LayoutRebuilder::RebuildCount() { return State().rebuilds; }
 
 void LayoutRebuilder::AddController(Component* component, ILayoutController* controller) {
     auto& state = State();
-    EnsureHooked();
     // The entry is checked too: a component deleted without its events may have left its
     // address behind for this one.
     if (auto it = state.index.find(component);
@@ -334,6 +322,10 @@ void LayoutRebuilder::RemoveController(Component* component) {
         w.controller = nullptr;
     }
     state.index.erase(it);
+}
+
+FrameSystem LayoutRebuildFrameSystem() {
+    return {FramePhase::Layout, PhaseStage::LayoutRebuild, &Step, [] { State() = RebuilderState{}; }};
 }
 
 }  // namespace engine

@@ -6,55 +6,27 @@
 // draws every attachment. BoneFollowerGraphic keeps a UI object on one of its bones.
 #include <string>
 
+#include "engine/anim/SkeletonHolder.h"
 #include "engine/anim/SkeletonInstance.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
 
-class SkeletonGraphic : public Graphic {
+class SkeletonGraphic : public SkeletonHolder<SkeletonGraphic, Graphic> {
 public:
     static constexpr const char* kTypeName = "engine.SkeletonGraphic";
     std::string TypeName() const override { return kTypeName; }
     template <class D>
     static void DescribeFields(D& d) {
         Graphic::DescribeFields(d);
-        d.Property("skeletonDataAsset", &SkeletonGraphic::GetSkeletonDataAsset, &SkeletonGraphic::SetSkeletonDataAsset)
-            .Kind(AssetKind::SkeletonData);
-        d.Property("initialSkinName", &SkeletonGraphic::GetInitialSkinName, &SkeletonGraphic::SetInitialSkinName);
-        d.Property("initialFlipX", &SkeletonGraphic::GetInitialFlipX, &SkeletonGraphic::SetInitialFlipX);
-        d.Property("initialFlipY", &SkeletonGraphic::GetInitialFlipY, &SkeletonGraphic::SetInitialFlipY);
-        d.Property("startingAnimation", &SkeletonGraphic::GetStartingAnimation, &SkeletonGraphic::SetStartingAnimation);
-        d.Property("startingLoop", &SkeletonGraphic::GetStartingLoop, &SkeletonGraphic::SetStartingLoop);
-        d.Property("timeScale", &SkeletonGraphic::GetTimeScale, &SkeletonGraphic::SetTimeScale);
-        d.Property("freeze", &SkeletonGraphic::GetFreeze, &SkeletonGraphic::SetFreeze);
+        DescribeSkeletonFields(d, "startingAnimation", "startingLoop");
         d.Field("meshScale", &SkeletonGraphic::meshScale);
     }
 
     float meshScale = 1;
 
-    SkeletonData* GetSkeletonDataAsset() const { return instance_.GetDataAsset(); }
-    void SetSkeletonDataAsset(SkeletonData* data) { instance_.SetDataAsset(data); }
-    const std::string& GetInitialSkinName() const { return instance_.initialSkinName; }
-    void SetInitialSkinName(std::string s) { instance_.initialSkinName = std::move(s); }
-    bool GetInitialFlipX() const { return instance_.initialFlipX; }
-    void SetInitialFlipX(bool v) { instance_.initialFlipX = v; }
-    bool GetInitialFlipY() const { return instance_.initialFlipY; }
-    void SetInitialFlipY(bool v) { instance_.initialFlipY = v; }
-    const std::string& GetStartingAnimation() const { return instance_.startingAnimation; }
-    void SetStartingAnimation(std::string s) { instance_.startingAnimation = std::move(s); }
-    bool GetStartingLoop() const { return instance_.startingLoop; }
-    void SetStartingLoop(bool v) { instance_.startingLoop = v; }
-    float GetTimeScale() const { return instance_.timeScale; }
-    void SetTimeScale(float v) { instance_.timeScale = v; }
-    bool GetFreeze() const { return instance_.freeze; }
-    void SetFreeze(bool v) { instance_.freeze = v; }
-
     // Makes the skeleton if it is not made yet, or afresh with `overwrite`; false without data.
     bool Initialize(bool overwrite);
-    bool IsValid() const { return instance_.IsValid(); }
-    Skeleton* GetSkeleton() const { return instance_.GetSkeleton(); }
-    AnimationState* GetAnimationState() const { return instance_.GetState(); }
-    const SkeletonInstance& Instance() const { return instance_; }
     // Advances and poses now by `seconds` (the frame's own update does the same).
     void UpdateBy(float seconds);
 
@@ -67,8 +39,6 @@ protected:
     void Awake() override;
     void OnEnable() override;
 
-private:
-    SkeletonInstance instance_;
 };
 
 // Keeps its UI object on a bone of a skeleton graphic, turned with it when

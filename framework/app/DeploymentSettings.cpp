@@ -12,7 +12,7 @@
 #include "framework/audio/Base.h"
 #include "framework/audio/UserConfig.h"
 #include "framework/boot/BuilderHelper.h"
-#include "framework/hotupdate/ContentSecurity.h"
+#include "framework/boot/ContentSecurity.h"
 #include "framework/hotupdate/DownloadLimits.h"
 #include "framework/luahost/LuaHost.h"
 #include "framework/net/EncryptHelper.h"

@@ -14,7 +14,7 @@
 #include "engine/lua/Lua.h"
 #include "engine/net/WebRequest.h"
 #include "framework/boot/DEFINE.h"
-#include "framework/hotupdate/ContentSecurity.h"
+#include "framework/boot/ContentSecurity.h"
 #include "framework/hotupdate/HotUpdateIO.h"
 #include "framework/hotupdate/SRCMain.h"
 #include "framework/luahost/LuaBehaviour.h"

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/core/CurveField.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "framework/luahost/Common.h"
 
 namespace Marrowby {
 
@@ -57,7 +57,7 @@ void Emiter::SetLocation(Vector3 location) {
 
 void Emiter::SetCurve(const std::string& curveJson) {
     try {
-        trackCurve = Common::Json2Curve(curveJson);
+        trackCurve = engine::CurveFromJsonText(curveJson);
     } catch (const std::exception& e) {
         throw std::invalid_argument(std::string("Emiter.SetCurve: not curve text: ") + e.what());
     }

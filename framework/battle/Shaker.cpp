@@ -3,10 +3,10 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/core/CurveField.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "framework/luahost/Common.h"
 
 namespace Marrowby {
 
@@ -33,8 +33,8 @@ bool Shaker::Play(float _duration, float _delay, float _space, float _offset, co
                   const std::string& jsonCurveY) {
     engine::AnimationCurve curveX, curveY;
     try {
-        curveX = Common::Json2Curve(jsonCurveX);
-        curveY = Common::Json2Curve(jsonCurveY);
+        curveX = engine::CurveFromJsonText(jsonCurveX);
+        curveY = engine::CurveFromJsonText(jsonCurveY);
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("shake refused: ") + e.what());
         return false;

@@ -6,8 +6,8 @@
 // position where the last shaken frame put it.
 #include <string>
 
-#include "engine/anim/AnimationCurve.h"
-#include "engine/anim/CurveField.h"
+#include "engine/core/AnimationCurve.h"
+#include "engine/core/CurveField.h"
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/render/CameraComponent.h"

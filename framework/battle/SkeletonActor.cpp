@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "engine/core/CurveField.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "framework/luahost/Common.h"
 
 namespace Marrowby {
 
@@ -27,7 +27,7 @@ void SkeletonMove::Move(Vector3 pos, float _duration, const std::string& curveJs
     origin = o->GetPosition();
     destination = pos;
     try {
-        trackCurve = Common::Json2Curve(curveJson);
+        trackCurve = engine::CurveFromJsonText(curveJson);
     } catch (const std::exception&) {
         trackCurve = engine::AnimationCurve();
     }

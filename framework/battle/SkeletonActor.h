@@ -15,8 +15,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/anim/AnimationCurve.h"
-#include "engine/anim/CurveField.h"
+#include "engine/core/AnimationCurve.h"
+#include "engine/core/CurveField.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/anim/Tween.h"
 #include "engine/core/Component.h"

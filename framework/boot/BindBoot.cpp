@@ -23,7 +23,6 @@
 #include "framework/boot/STREAMINGASSETS.h"
 #include "framework/boot/TID.h"
 #include "framework/boot/Version.h"
-#include "framework/hotupdate/SRCMain.h"
 
 namespace Marrowby {
 

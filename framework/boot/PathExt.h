@@ -1,4 +1,6 @@
 #pragma once
+// Path text helpers of the scripts' interface (Marrowby.PathExt): separators made uniform and
+// "." and ".." resolved on the text alone, without touching the file system.
 #include <optional>
 #include <string>
 

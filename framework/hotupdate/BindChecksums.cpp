@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "engine/lua/Lua.h"
-#include "framework/hotupdate/Crc32Helper.h"
+#include "framework/boot/Crc32Helper.h"
 #include "framework/hotupdate/QENMD5.h"
 
 namespace Marrowby {

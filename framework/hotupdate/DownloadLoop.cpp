@@ -8,7 +8,7 @@
 
 #include "engine/core/Time.h"
 #include "framework/boot/QENDebug.h"
-#include "framework/hotupdate/ContentSecurity.h"
+#include "framework/boot/ContentSecurity.h"
 #include "framework/hotupdate/DownloadLimits.h"
 #include "framework/hotupdate/HotUpdateIO.h"
 #include "framework/hotupdate/PatchPlanner.h"
@@ -17,8 +17,14 @@
 
 namespace Marrowby::detail {
 
-std::string Banner(const std::string& text) { return " ----------------------------- " + text + " ---------------------------- "; }
-std::string Banner28(const std::string& text) { return " ---------------------------- " + text + " ---------------------------- "; }
+namespace {
+std::string Framed(size_t dashesBefore, const std::string& text) {
+    return " " + std::string(dashesBefore, '-') + " " + text + " " + std::string(28, '-') + " ";
+}
+}  // namespace
+
+std::string Banner(const std::string& text) { return Framed(29, text); }
+std::string SaveStepBanner(const std::string& text) { return Framed(28, text); }
 
 void DownloadLoop::BeginRun() {
     publicKey = ContentSecurity::PublicKey();

@@ -23,10 +23,11 @@
 
 namespace Marrowby::detail {
 
-// " ----------------------------- text ---------------------------- "
+// The driver's step lines: " ----------------------------- text ---------------------------- "
+// (29 dashes before the text, 28 after).
 std::string Banner(const std::string& text);
-// The same with 28 leading dashes (the lines of the save step).
-std::string Banner28(const std::string& text);
+// The lines of the save step, one dash shorter before the text (28 on both sides).
+std::string SaveStepBanner(const std::string& text);
 
 struct DownloadLoop {
     int32_t& Max;

@@ -14,8 +14,8 @@
 #include "engine/core/Workers.h"
 #include "engine/net/WebRequest.h"
 #include "framework/boot/QENIOSync.h"
-#include "framework/hotupdate/ContentSecurity.h"
-#include "framework/hotupdate/Crc32Helper.h"
+#include "framework/boot/ContentSecurity.h"
+#include "framework/boot/Crc32Helper.h"
 
 namespace fs = std::filesystem;
 

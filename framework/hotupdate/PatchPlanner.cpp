@@ -12,7 +12,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/net/WebRequest.h"
-#include "framework/hotupdate/ContentSecurity.h"
+#include "framework/boot/ContentSecurity.h"
 #include "framework/hotupdate/HotUpdateIO.h"
 
 namespace fs = std::filesystem;

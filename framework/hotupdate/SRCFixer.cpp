@@ -15,7 +15,7 @@
 #include "framework/boot/QENDebug.h"
 #include "framework/boot/QENIOSync.h"
 #include "framework/boot/STREAMINGASSETS.h"
-#include "framework/hotupdate/ContentSecurity.h"
+#include "framework/boot/ContentSecurity.h"
 #include "framework/hotupdate/DownloadLimits.h"
 #include "framework/hotupdate/DownloadLoop.h"
 #include "framework/hotupdate/HotUpdateIO.h"
@@ -26,7 +26,7 @@
 namespace Marrowby {
 
 using detail::Banner;
-using detail::Banner28;
+using detail::SaveStepBanner;
 
 std::string SRCFixer::Host;
 std::string SRCFixer::Folder;
@@ -488,7 +488,7 @@ void SRCFixer::DealItem(WebDownloader& _downloader, bool downloaded, bool finish
 }
 
 void SRCFixer::SaveSrc() {
-    QENDebug::Log(Banner28("保存补丁配置"));
+    QENDebug::Log(SaveStepBanner("保存补丁配置"));
     if (!Remote || !Remote->src) {
         engine::Log::Error("SaveSrc: no server manifest of a check");
         return;
@@ -506,10 +506,10 @@ void SRCFixer::SaveSrc() {
         ManifestDisk::Write(LocalFile(DEFINE::SRCJSON), [copy] { return copy->ToJson(); });
     } else {
         ManifestDisk::Write(LocalFile(DEFINE::SRCJSON), Remote->srcTxt);
-        QENDebug::Log(Banner28("保存版本配置"));
+        QENDebug::Log(SaveStepBanner("保存版本配置"));
         ManifestDisk::Write(LocalFile(DEFINE::VERSION), Remote->src->version ? Remote->src->version->Name() : ::Version().Name());
     }
-    QENDebug::Log(Banner28("移除任务配置"));
+    QENDebug::Log(SaveStepBanner("移除任务配置"));
     ManifestDisk::Delete(LocalFile(DEFINE::REVISION));
 }
 

@@ -9,7 +9,7 @@
 #include "framework/boot/GameUtility.h"
 #include "framework/boot/QENDebug.h"
 #include "framework/boot/QENIOSync.h"
-#include "framework/hotupdate/ContentSecurity.h"
+#include "framework/boot/ContentSecurity.h"
 #include "framework/hotupdate/DownloadLoop.h"
 #include "framework/hotupdate/HotUpdateIO.h"
 #include "framework/hotupdate/SRCFixer.h"

@@ -7,7 +7,7 @@
 #include "engine/net/WebRequest.h"
 #include "framework/boot/QENDebug.h"
 #include "framework/boot/QENPath.h"
-#include "framework/hotupdate/ContentSecurity.h"
+#include "framework/boot/ContentSecurity.h"
 #include "framework/hotupdate/DownloadLimits.h"
 #include "framework/hotupdate/HotUpdateIO.h"
 #include "framework/hotupdate/SRCFixer.h"

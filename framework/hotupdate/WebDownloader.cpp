@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/net/WebRequest.h"
-#include "framework/hotupdate/ContentSecurity.h"
+#include "framework/boot/ContentSecurity.h"
 #include "framework/hotupdate/DownloadLimits.h"
 #include "framework/hotupdate/HotUpdateIO.h"
 #include "framework/hotupdate/PatchPlanner.h"

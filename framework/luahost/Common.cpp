@@ -1,15 +1,10 @@
 #include "framework/luahost/Common.h"
 
-#include "engine/anim/CurveField.h"
-#include "engine/core/BoundedJson.h"
+#include "engine/core/CurveField.h"
 
 namespace Marrowby {
 
-engine::AnimationCurve Common::Json2Curve(const std::string& json) {
-    nlohmann::json keys = engine::ParseBoundedJson(json);
-    if (keys.is_discarded()) throw std::runtime_error("curve JSON is malformed");
-    return JsonData2Curve(keys);
-}
+engine::AnimationCurve Common::Json2Curve(const std::string& json) { return engine::CurveFromJsonText(json); }
 
 engine::AnimationCurve Common::JsonData2Curve(const nlohmann::json& keys) { return engine::CurveFromKeyArrays(keys); }
 

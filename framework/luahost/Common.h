@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/anim/AnimationCurve.h"
+#include "engine/core/AnimationCurve.h"
 #include "engine/core/SceneObject.h"
 
 namespace Marrowby {

@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "framework/boot/COROUTINE.h"
 #include "framework/boot/DEFINE.h"
-#include "framework/hotupdate/ContentSecurity.h"
+#include "framework/boot/ContentSecurity.h"
 #include "framework/luahost/Pbc.h"
 #include "framework/resources/SRC.h"
 

@@ -9,7 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "framework/hotupdate/Crc32Helper.h"
+#include "framework/boot/Crc32Helper.h"
 
 namespace Marrowby::Net {
 

@@ -10,7 +10,7 @@
 #include "engine/core/Folders.h"
 #include "engine/core/Log.h"
 #include "engine/render/CameraComponent.h"
-#include "engine/render/ImageEncoder.h"
+#include "engine/assets/ImageEncoder.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/TextureReadback.h"
 #include "engine/ui/RenderPasses.h"

@@ -3,7 +3,7 @@
 #include "engine/assets/Texture.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
-#include "engine/render/ImageEncoder.h"
+#include "engine/assets/ImageEncoder.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/TextureReadback.h"
 

@@ -1,7 +1,7 @@
 #include "framework/resources/BindResources.h"
 
 #include "engine/lua/Lua.h"
-#include "framework/hotupdate/ContentSecurity.h"
+#include "framework/boot/ContentSecurity.h"
 #include "framework/resources/SRC.h"
 
 namespace Marrowby {

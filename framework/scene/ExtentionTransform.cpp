@@ -12,6 +12,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/RendererComponent.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GraphicTweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/resources/ResourceManager.h"

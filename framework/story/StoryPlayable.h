@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/anim/AnimationCurve.h"
-#include "engine/anim/CurveField.h"
+#include "engine/core/AnimationCurve.h"
+#include "engine/core/CurveField.h"
 #include "engine/anim/Timeline.h"
 
 namespace Marrowby {

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/AnimationCurve.h"
-#include "engine/anim/CurveField.h"
+#include "engine/core/AnimationCurve.h"
+#include "engine/core/CurveField.h"
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/ui/EventSystem.h"

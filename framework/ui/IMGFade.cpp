@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/CurveField.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "framework/luahost/Common.h"
 
 namespace Marrowby {
 
@@ -22,7 +22,7 @@ T* On(engine::SceneObject* obj) {
 engine::AnimationCurve IMGFade::DefaultCurve() { return engine::AnimationCurve({{0, 0, 1, 1}, {1, 1, 1, 1}}); }
 
 engine::AnimationCurve IMGFade::CurveOf(const std::string& jsonCurve) {
-    return jsonCurve.empty() ? DefaultCurve() : Common::Json2Curve(jsonCurve);
+    return jsonCurve.empty() ? DefaultCurve() : engine::CurveFromJsonText(jsonCurve);
 }
 
 void IMGFade::Begin(engine::AnimationCurve c, float duration) {
@@ -77,7 +77,7 @@ void IMGAlpha::Fade2(engine::SceneObject* obj, float alpha, float duration, cons
     auto* self = On<IMGAlpha>(obj);
     engine::Graphic* g = self ? self->Target() : nullptr;
     if (!g) return;
-    engine::AnimationCurve c = Common::Json2Curve(jsonCurve);
+    engine::AnimationCurve c = engine::CurveFromJsonText(jsonCurve);
     self->startAlpha = g->GetColor().a;
     self->targetAlpha = alpha;
     self->fadeAlpha = alpha;
@@ -116,7 +116,7 @@ void IMGColor::Fade(engine::SceneObject* obj, float r, float g, float b, float d
     if (jsonCurve.empty()) return;
     auto* self = On<IMGColor>(obj);
     if (!self || !self->Target()) return;
-    engine::AnimationCurve c = Common::Json2Curve(jsonCurve);
+    engine::AnimationCurve c = engine::CurveFromJsonText(jsonCurve);
     self->StartChange(std::move(c), {0, 0, 0, 0}, {r, g, b, 0}, {r, g, b, 0}, duration);
 }
 
@@ -134,7 +134,7 @@ void IMGColor::Fade2(engine::SceneObject* obj, float r, float g, float b, float 
     auto* self = On<IMGColor>(obj);
     engine::Graphic* graphic = self ? self->Target() : nullptr;
     if (!graphic) return;
-    engine::AnimationCurve c = Common::Json2Curve(jsonCurve);
+    engine::AnimationCurve c = engine::CurveFromJsonText(jsonCurve);
     const engine::Color from = graphic->GetColor();
     const engine::Color target{r, g, b, 1};
     self->StartChange(std::move(c), from, target, {r - from.r, g - from.g, b - from.b, 1 - from.a}, duration);
@@ -153,7 +153,7 @@ void IMGMask::Fade(engine::SceneObject* obj, float r, float g, float b, float /*
     auto* self = On<IMGMask>(obj);
     engine::Graphic* graphic = self ? self->Target() : nullptr;
     if (!graphic) return;
-    engine::AnimationCurve c = Common::Json2Curve(alphaCurve);
+    engine::AnimationCurve c = engine::CurveFromJsonText(alphaCurve);
     graphic->SetColor({r, g, b, graphic->GetColor().a});
     self->Begin(std::move(c), duration);
 }
@@ -172,7 +172,7 @@ void IMGMove::Fade(engine::SceneObject* obj, float x, float y, float z, float du
     if (jsonCurve.empty()) return;
     auto* self = On<IMGMove>(obj);
     if (!self) return;
-    engine::AnimationCurve c = Common::Json2Curve(jsonCurve);
+    engine::AnimationCurve c = engine::CurveFromJsonText(jsonCurve);
     self->startPos = obj->localPosition;
     self->targetPos = {x, y, z};
     self->fadePos = self->targetPos - self->startPos;
@@ -187,7 +187,7 @@ void IMGScale::Fade(engine::SceneObject* obj, float x, float y, float z, float d
     if (jsonCurve.empty()) return;
     auto* self = On<IMGScale>(obj);
     if (!self) return;
-    engine::AnimationCurve c = Common::Json2Curve(jsonCurve);
+    engine::AnimationCurve c = engine::CurveFromJsonText(jsonCurve);
     self->startScale = obj->localScale;
     self->targetScale = {x, y, z};
     self->fadeScale = self->targetScale - self->startScale;
@@ -228,7 +228,7 @@ void IMGMove2::Fade(float x, float y, float z, float duration) {
 
 void IMGMove2::Fade(float x, float y, float z, float duration, const std::string& jsonCurve) {
     if (jsonCurve.empty()) return;
-    StartChange(Common::Json2Curve(jsonCurve), {x, y, z}, duration);
+    StartChange(engine::CurveFromJsonText(jsonCurve), {x, y, z}, duration);
 }
 
 void IMGMove2::LateUpdate() {

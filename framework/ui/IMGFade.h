@@ -18,8 +18,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/anim/AnimationCurve.h"
-#include "engine/anim/CurveField.h"
+#include "engine/core/AnimationCurve.h"
+#include "engine/core/CurveField.h"
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/ui/Graphic.h"

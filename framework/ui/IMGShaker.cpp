@@ -3,10 +3,10 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/core/CurveField.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "framework/luahost/Common.h"
 
 namespace Marrowby {
 
@@ -21,8 +21,8 @@ bool IMGShaker::Play(engine::SceneObject* obj, float _duration, float _delay, fl
     }
     engine::AnimationCurve curveX, curveY;
     try {
-        curveX = Common::Json2Curve(jsonCurveX);
-        curveY = Common::Json2Curve(jsonCurveY);
+        curveX = engine::CurveFromJsonText(jsonCurveX);
+        curveY = engine::CurveFromJsonText(jsonCurveY);
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("IMGShaker.Play refused: ") + e.what());
         return false;

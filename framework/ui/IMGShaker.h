@@ -6,8 +6,8 @@
 // leaves the element where the last shaken frame put it (it does not move it back).
 #include <string>
 
-#include "engine/anim/AnimationCurve.h"
-#include "engine/anim/CurveField.h"
+#include "engine/core/AnimationCurve.h"
+#include "engine/core/CurveField.h"
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
 

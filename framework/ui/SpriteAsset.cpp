@@ -9,7 +9,7 @@
 
 #include "engine/assets/SpriteImport.h"
 #include "engine/core/BoundedJson.h"
-#include "engine/render/ImageEncoder.h"
+#include "engine/assets/ImageEncoder.h"
 
 namespace Marrowby {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/TweenAnimation.h"
+#include "engine/ui/TweenAnimation.h"
 #include "engine/core/Component.h"
 
 namespace Marrowby {

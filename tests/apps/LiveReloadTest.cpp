@@ -19,7 +19,7 @@
 #include "apps/player/Player.h"
 #include "engine/assets/Texture.h"
 #include "engine/core/Workers.h"
-#include "engine/render/ImageEncoder.h"
+#include "engine/assets/ImageEncoder.h"
 #include "framework/app/LiveReload.h"
 #include "framework/luahost/LuaHost.h"
 #include "framework/resources/ResourceManager.h"

@@ -9,7 +9,7 @@
 
 #include "PackTestSupport.h"
 #include "engine/core/Compression.h"
-#include "framework/hotupdate/ContentSecurity.h"
+#include "framework/boot/ContentSecurity.h"
 #include "framework/hotupdate/Patches.h"
 #include "framework/hotupdate/SRCMain.h"
 #include "support/EngineFixture.h"

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "apps/pack/Pack.h"
-#include "engine/anim/CurveField.h"
+#include "engine/core/CurveField.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/Template.h"
 #include "engine/core/ComponentRegistry.h"

@@ -10,7 +10,7 @@
 #include <zlib.h>
 
 #include "engine/assets/Texture.h"
-#include "engine/render/ImageEncoder.h"
+#include "engine/assets/ImageEncoder.h"
 #include "fuzz/FuzzSupport.h"
 
 namespace fuzzing {

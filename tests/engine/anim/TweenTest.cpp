@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "engine/anim/Tween.h"
-#include "engine/anim/TweenAnimation.h"
+#include "engine/ui/TweenAnimation.h"
 #include "engine/anim/TweenPath.h"
 #include "engine/anim/TweenShortcuts.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GraphicTweens.h"
 #include "engine/ui/Image.h"
 #include "support/EngineFixture.h"
 

@@ -8,7 +8,7 @@
 
 #include "engine/assets/BundleFormat.h"
 #include "engine/assets/Texture.h"
-#include "engine/render/ImageEncoder.h"
+#include "engine/assets/ImageEncoder.h"
 
 namespace bundletest {
 

@@ -157,3 +157,39 @@ TEST_F(FramePhaseTest, HooksRunByStageWhateverOrderTheyWereAddedIn) {
     EXPECT_EQ(calls, (std::vector<std::string>{"timers", "late timers", "tweens", "animators", "timelines", "skeletons",
                                                "particles", "rebuilder", "placement"}));
 }
+
+namespace {
+// A process-wide system of this test: added once per process (systems stay for good), active
+// only while the test runs.
+bool systemActive = false;
+void AddTestSystem() {
+    static bool added = (Engine::AddSystem({FramePhase::Animation, PhaseStage::Tweens,
+                                            [] {
+                                                if (systemActive) calls.push_back("system");
+                                            },
+                                            [] {
+                                                if (systemActive) calls.push_back("system reset");
+                                            }}),
+                         true);
+    (void)added;
+}
+}  // namespace
+
+// A system steps in every engine at its stage without being used first, and drops its state on
+// Reset before the fresh engine starts.
+TEST_F(FramePhaseTest, SystemsRunInEveryEngineAtTheirStage) {
+    AddTestSystem();
+    systemActive = true;
+    for (int engineRun = 0; engineRun < 2; ++engineRun) {
+        auto& eng = Engine::Get();
+        eng.AddPhaseHook(FramePhase::Animation, PhaseStage::Particles, [] { calls.push_back("particles"); });
+        eng.AddPhaseHook(FramePhase::Animation, PhaseStage::Timers, [] { calls.push_back("timers"); });
+        Step(1);
+        EXPECT_EQ(calls, (std::vector<std::string>{"timers", "system", "particles"})) << "engine " << engineRun;
+        calls.clear();
+        Engine::Reset();
+        EXPECT_EQ(calls, std::vector<std::string>{"system reset"});
+        calls.clear();
+    }
+    systemActive = false;
+}

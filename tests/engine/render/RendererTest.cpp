@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/render/ImageEncoder.h"
+#include "engine/assets/ImageEncoder.h"
 #include "engine/render/RenderTestSupport.h"
 
 using namespace engine;

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "engine/render/ImageEncoder.h"
+#include "engine/assets/ImageEncoder.h"
 #include "engine/render/RenderTestSupport.h"
 #include "engine/text/Font.h"
 #include "engine/text/TextGenerator.h"

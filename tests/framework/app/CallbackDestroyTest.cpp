@@ -20,6 +20,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventTestSupport.h"
+#include "engine/ui/GraphicTweens.h"
 #include "engine/ui/SkeletonGraphic.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"

@@ -6,7 +6,7 @@
 #include "engine/assets/Texture.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Time.h"
-#include "engine/render/ImageEncoder.h"
+#include "engine/assets/ImageEncoder.h"
 #include "engine/ui/Image.h"
 #include "framework/app/APPEnv.h"
 #include "framework/boot/COROUTINE.h"

@@ -3,7 +3,7 @@
 #include <random>
 #include <sstream>
 
-#include "framework/hotupdate/Crc32Helper.h"
+#include "framework/boot/Crc32Helper.h"
 #include "framework/hotupdate/QENMD5.h"
 
 using Marrowby::Crc32Helper;

@@ -8,7 +8,7 @@
 #include "framework/app/APPEnv.h"
 #include "framework/boot/BuilderHelper.h"
 #include "framework/app/DeploymentSettings.h"
-#include "framework/hotupdate/ContentSecurity.h"
+#include "framework/boot/ContentSecurity.h"
 #include "framework/luahost/Common.h"
 #include "framework/luahost/LuaBehaviour.h"
 #include "framework/luahost/LuaHost.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "framework/hotupdate/Crc32Helper.h"
+#include "framework/boot/Crc32Helper.h"
 #include "framework/net/BigEndianHelper.h"
 #include "framework/net/EncryptHelper.h"
 #include "framework/net/PacketCodec.h"

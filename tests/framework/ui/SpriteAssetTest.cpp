@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/ImageEncoder.h"
+#include "engine/assets/ImageEncoder.h"
 #include "framework/ui/SpriteAsset.h"
 #include "support/EngineFixture.h"
 

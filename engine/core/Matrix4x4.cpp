@@ -1,4 +1,4 @@
-#include "engine/render/RenderMath.h"
+#include "engine/core/Matrix4x4.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "framework/hotupdate/ContentSecurity.h"
+#include "framework/boot/ContentSecurity.h"
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>

@@ -1,4 +1,8 @@
-#include "engine/anim/CurveField.h"
+#include "engine/core/CurveField.h"
+
+#include <stdexcept>
+
+#include "engine/core/BoundedJson.h"
 
 namespace engine {
 
@@ -27,6 +31,12 @@ AnimationCurve CurveFromKeyArrays(const nlohmann::json& keys) {
         if (numbers) curve.AddKey({v[0], v[1], v[2], v[3]});
     }
     return curve;
+}
+
+AnimationCurve CurveFromJsonText(std::string_view json) {
+    nlohmann::json keys = ParseBoundedJson(json);
+    if (keys.is_discarded()) throw std::runtime_error("curve JSON is malformed");
+    return CurveFromKeyArrays(keys);
 }
 
 }  // namespace engine

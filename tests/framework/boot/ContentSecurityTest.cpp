@@ -2,7 +2,7 @@
 // and the retry budget of a download slot.
 #include <gtest/gtest.h>
 
-#include "framework/hotupdate/ContentSecurity.h"
+#include "framework/boot/ContentSecurity.h"
 #include "framework/hotupdate/SRCFixer.h"
 #include "framework/hotupdate/WebDownloader.h"
 #include "framework/resources/SRC.h"

@@ -1,9 +1,11 @@
 #pragma once
 // Curves as authored fields: a component member of type AnimationCurve is stored in templates
 // as the curve's key arrays, [[time, value, inTangent, outTangent], ...].
+#include <string_view>
+
 #include <nlohmann/json.hpp>
 
-#include "engine/anim/AnimationCurve.h"
+#include "engine/core/AnimationCurve.h"
 #include "engine/core/ComponentRegistry.h"
 
 namespace engine {
@@ -13,6 +15,9 @@ namespace engine {
 // the first key); the template readers check the authored shape first (FieldType::Curve).
 nlohmann::json CurveToKeyArrays(const AnimationCurve& curve);
 AnimationCurve CurveFromKeyArrays(const nlohmann::json& keys);
+// The same from the JSON text of the key arrays (within the bounded reader's limits); throws
+// std::runtime_error for text that is no JSON.
+AnimationCurve CurveFromJsonText(std::string_view json);
 
 template <>
 struct FieldCodec<AnimationCurve> {

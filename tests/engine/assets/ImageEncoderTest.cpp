@@ -5,7 +5,7 @@
 #include <jpeglib.h>
 
 #include "engine/assets/Texture.h"
-#include "engine/render/ImageEncoder.h"
+#include "engine/assets/ImageEncoder.h"
 
 using namespace engine;
 

@@ -1,4 +1,4 @@
-#include "framework/hotupdate/Crc32Helper.h"
+#include "framework/boot/Crc32Helper.h"
 
 #include <libdeflate.h>
 

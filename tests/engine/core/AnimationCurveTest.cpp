@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/anim/AnimationCurve.h"
+#include "engine/core/AnimationCurve.h"
 
 using engine::AnimationCurve;
 

@@ -1,4 +1,4 @@
-#include "engine/render/ImageEncoder.h"
+#include "engine/assets/ImageEncoder.h"
 
 #include <png.h>
 // jpeglib.h needs FILE and size_t declared first.

@@ -1,7 +1,8 @@
-#include "engine/anim/TweenAnimation.h"
+#include "engine/ui/TweenAnimation.h"
 
 #include "engine/anim/TweenShortcuts.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/GraphicTweens.h"
 #include "engine/ui/Image.h"
 
 namespace engine {

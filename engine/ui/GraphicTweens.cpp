@@ -1,0 +1,51 @@
+#include "engine/ui/GraphicTweens.h"
+
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+namespace {
+
+bool Usable(const Object* o) { return o && !o->IsDestroyPending(); }
+
+template <class T>
+std::shared_ptr<Tweener> Start(Object* target, typename ValueTweener<T>::Getter get,
+                               typename ValueTweener<T>::Setter set, T end, float duration) {
+    auto t = ValueTweener<T>::Create(std::move(get), std::move(set), end, duration);
+    t->SetTarget(target);
+    TweenManager::Add(t);
+    return t;
+}
+
+}  // namespace
+
+// Colour and alpha go through the components' setters, so the canvas notices the change and
+// rebuilds what it must.
+std::shared_ptr<Tweener> TweenColor(Graphic* graphic, Color end, float d) {
+    if (!Usable(graphic)) return DeadTween();
+    Handle<Graphic> h(graphic);
+    return Start<Color>(
+        graphic, [h] { return h->GetColor(); }, [h](const Color& c) { if (h) h->SetColor(c); }, end, d);
+}
+std::shared_ptr<Tweener> TweenFade(Graphic* graphic, float end, float d) {
+    if (!Usable(graphic)) return DeadTween();
+    Handle<Graphic> h(graphic);
+    return Start<float>(
+        graphic, [h] { return h->GetColor().a; },
+        [h](const float& a) {
+            if (!h) return;
+            Color c = h->GetColor();
+            c.a = a;
+            h->SetColor(c);
+        },
+        end, d);
+}
+std::shared_ptr<Tweener> TweenFade(CanvasGroup* group, float end, float d) {
+    if (!Usable(group)) return DeadTween();
+    Handle<CanvasGroup> h(group);
+    return Start<float>(
+        group, [h] { return h->alpha; }, [h](const float& a) { if (h) h->alpha = a; }, end, d);
+}
+
+}  // namespace engine
