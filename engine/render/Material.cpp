@@ -21,14 +21,15 @@ void main() {
 }
 )";
 
-// Shared head of the built-in fragment shaders: inputs, the main texture, the mask's alpha clip.
+// Shared head of the built-in fragment shaders: inputs, the main texture, the tint. Their mask
+// test is compiled in only where ALPHA_CLIP is 1 (the renderer's mask-writing program): a
+// discard in the drawing program would cost every drawn pixel, on a software rasteriser most.
 const char* const kFragmentHead = R"(#version 300 es
 precision mediump float;
 in vec4 v_color;
 in vec2 v_uv;
 uniform sampler2D _MainTex;
 uniform vec4 _Color;
-uniform float u_alphaClip;
 out vec4 fragColor;
 )";
 
@@ -43,14 +44,18 @@ std::unordered_map<std::string, Shader>& Shaders() {
         add("UI/Default", Fragment(R"(
 void main() {
     vec4 c = texture(_MainTex, v_uv) * v_color * _Color;
-    if (u_alphaClip > 0.5 && c.a < 0.001) discard;
+#if ALPHA_CLIP
+    if (c.a < 0.001) discard;
+#endif
     fragColor = c;
 }
 )"));
         add("UI/Grey", Fragment(R"(
 void main() {
     vec4 c = texture(_MainTex, v_uv) * v_color * _Color;
-    if (u_alphaClip > 0.5 && c.a < 0.001) discard;
+#if ALPHA_CLIP
+    if (c.a < 0.001) discard;
+#endif
     float grey = dot(c.rgb, vec3(0.299, 0.587, 0.114));
     fragColor = vec4(grey, grey, grey, c.a);
 }
@@ -59,7 +64,9 @@ void main() {
 uniform float _Power;
 void main() {
     vec4 c = texture(_MainTex, v_uv) * v_color;
-    if (u_alphaClip > 0.5 && c.a < 0.001) discard;
+#if ALPHA_CLIP
+    if (c.a < 0.001) discard;
+#endif
     fragColor = vec4(min(c.rgb + _Color.rgb * _Power, vec3(1.0)), c.a * _Color.a);
 }
 )"));
