@@ -39,7 +39,8 @@ public:
     //   "QEN/UI/AdditiveColor"  the default colour plus _Color.rgb x _Power (a glow)
     //   "Hidden/Blit"           copies _MainTex unchanged (post effects without a material)
     static const Shader* Find(std::string_view name);
-    // The vertex shader every built-in uses; custom shaders may reuse it.
+    // The plain vertex shader (v_color = a_color, v_uv = a_uv); custom shaders may reuse it.
+    // ("UI/Default" and "UI/Grey" use a copy that also multiplies v_color by _Color.)
     static const char* StandardVertexSource();
 };
 
