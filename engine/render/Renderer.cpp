@@ -162,8 +162,11 @@ Renderer::Program* Renderer::ProgramFor(const std::string& shaderName, bool writ
     if (vs) glDeleteShader(vs);
     if (fs) glDeleteShader(fs);
     if (!result) {
-        // Kept as a failed entry, so a broken shader is reported once and then skipped.
-        Fail(fmt::format("shader \"{}\" failed: {}", shaderName, error));
+        // Kept as a failed entry, so a broken shader is reported once and then skipped (once for
+        // both programs: the other one's failure was the same shader's).
+        auto other = programs_.find(std::make_pair(shaderName, !writesMask));
+        if (other == programs_.end() || other->second->id != 0)
+            Fail(fmt::format("shader \"{}\" failed: {}", shaderName, error));
         programs_[key] = std::move(program);
         return nullptr;
     }
