@@ -1,5 +1,7 @@
 #include "engine/render/DrawList.h"
 
+#include <algorithm>
+
 namespace engine {
 
 void Mesh::AddQuad(Rect rect, Color color, Rect uv, float z) {
@@ -16,7 +18,10 @@ uint32_t DrawList::Append(const Mesh& mesh) {
     vertices_.insert(vertices_.end(), mesh.vertices.begin(), mesh.vertices.end());
     uint32_t added = 0;
     size_t whole = mesh.triangles.size() - mesh.triangles.size() % 3;
-    indices_.reserve(indices_.size() + whole);
+    // Room for the whole mesh at once, growing geometrically: reserving the exact size on every
+    // append would copy the list once per mesh (quadratic in a list built fresh each frame).
+    if (indices_.capacity() < indices_.size() + whole)
+        indices_.reserve(std::max(indices_.size() + whole, indices_.capacity() * 2));
     for (size_t t = 0; t < whole; t += 3) {
         uint32_t a = mesh.triangles[t];
         uint32_t b = mesh.triangles[t + 1];

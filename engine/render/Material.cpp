@@ -21,14 +21,32 @@ void main() {
 }
 )";
 
-// Shared head of the built-in fragment shaders: inputs, the main texture, the mask's alpha clip.
+// The standard vertex shader with the material's tint applied per vertex: "UI/Default" and
+// "UI/Grey" multiply texture, vertex colour and _Color, and the product is the same when _Color
+// joins the vertex colour before interpolation, at four vertices instead of every pixel.
+const char* const kTintedVertex = R"(#version 300 es
+in vec3 a_position;
+in vec4 a_color;
+in vec2 a_uv;
+uniform mat4 u_matrix;
+uniform vec4 _Color;
+out vec4 v_color;
+out vec2 v_uv;
+void main() {
+    v_color = a_color * _Color;
+    v_uv = a_uv;
+    gl_Position = u_matrix * vec4(a_position, 1.0);
+}
+)";
+
+// Shared head of the built-in fragment shaders: inputs and the main texture. Their mask
+// test is compiled in only where ALPHA_CLIP is 1 (the renderer's mask-writing program): a
+// discard in the drawing program would cost every drawn pixel, on a software rasteriser most.
 const char* const kFragmentHead = R"(#version 300 es
 precision mediump float;
 in vec4 v_color;
 in vec2 v_uv;
 uniform sampler2D _MainTex;
-uniform vec4 _Color;
-uniform float u_alphaClip;
 out vec4 fragColor;
 )";
 
@@ -37,29 +55,37 @@ std::string Fragment(const char* body) { return std::string(kFragmentHead) + bod
 std::unordered_map<std::string, Shader>& Shaders() {
     static std::unordered_map<std::string, Shader> shaders = [] {
         std::unordered_map<std::string, Shader> s;
-        auto add = [&s](const char* name, std::string fragment) {
-            s[name] = Shader{name, kStandardVertex, std::move(fragment)};
+        auto add = [&s](const char* name, std::string fragment, const char* vertex = kStandardVertex) {
+            s[name] = Shader{name, vertex, std::move(fragment)};
         };
+        // v_color holds vertex colour x _Color here (kTintedVertex).
         add("UI/Default", Fragment(R"(
 void main() {
-    vec4 c = texture(_MainTex, v_uv) * v_color * _Color;
-    if (u_alphaClip > 0.5 && c.a < 0.001) discard;
+    vec4 c = texture(_MainTex, v_uv) * v_color;
+#if ALPHA_CLIP
+    if (c.a < 0.001) discard;
+#endif
     fragColor = c;
 }
-)"));
+)"), kTintedVertex);
         add("UI/Grey", Fragment(R"(
 void main() {
-    vec4 c = texture(_MainTex, v_uv) * v_color * _Color;
-    if (u_alphaClip > 0.5 && c.a < 0.001) discard;
+    vec4 c = texture(_MainTex, v_uv) * v_color;
+#if ALPHA_CLIP
+    if (c.a < 0.001) discard;
+#endif
     float grey = dot(c.rgb, vec3(0.299, 0.587, 0.114));
     fragColor = vec4(grey, grey, grey, c.a);
 }
-)"));
+)"), kTintedVertex);
         add("QEN/UI/AdditiveColor", Fragment(R"(
+uniform vec4 _Color;
 uniform float _Power;
 void main() {
     vec4 c = texture(_MainTex, v_uv) * v_color;
-    if (u_alphaClip > 0.5 && c.a < 0.001) discard;
+#if ALPHA_CLIP
+    if (c.a < 0.001) discard;
+#endif
     fragColor = vec4(min(c.rgb + _Color.rgb * _Power, vec3(1.0)), c.a * _Color.a);
 }
 )"));

@@ -18,7 +18,11 @@ namespace engine {
 //   in vec3 a_position; in vec4 a_color; in vec2 a_uv;
 //   uniform mat4 u_matrix;        world to clip space of the camera being drawn
 //   uniform sampler2D _MainTex;   the texture of the mesh being drawn (white when it has none)
-//   uniform float u_alphaClip;    1 while a stencil mask is written: discard (nearly) clear texels
+//   ALPHA_CLIP                    a macro: 1 in the program that writes stencil masks, where the
+//                                 shader discards (nearly) clear texels (`#if ALPHA_CLIP`), else 0;
+//                                 the renderer compiles each shader once for each value
+//   uniform float u_alphaClip;    the same as a uniform (1 while a mask is written), for shaders
+//                                 that test it at run time (a discard that costs every pixel)
 struct Shader {
     std::string name;
     std::string vertexSource;
@@ -35,7 +39,8 @@ public:
     //   "QEN/UI/AdditiveColor"  the default colour plus _Color.rgb x _Power (a glow)
     //   "Hidden/Blit"           copies _MainTex unchanged (post effects without a material)
     static const Shader* Find(std::string_view name);
-    // The vertex shader every built-in uses; custom shaders may reuse it.
+    // The plain vertex shader (v_color = a_color, v_uv = a_uv); custom shaders may reuse it.
+    // ("UI/Default" and "UI/Grey" use a copy that also multiplies v_color by _Color.)
     static const char* StandardVertexSource();
 };
 

@@ -35,6 +35,19 @@ GLuint Compile(GLenum kind, const std::string& source, std::string& error) {
     return shader;
 }
 
+// The source with ALPHA_CLIP defined (1 for the mask-writing program, else 0) on the line after
+// `#version`, which must stay the first line.
+std::string WithAlphaClip(const std::string& source, bool alphaClip) {
+    const std::string define = alphaClip ? "#define ALPHA_CLIP 1\n" : "#define ALPHA_CLIP 0\n";
+    size_t at = 0;
+    if (source.compare(0, 8, "#version") == 0) {
+        at = source.find('\n');
+        if (at == std::string::npos) return source + "\n" + define;
+        ++at;
+    }
+    return source.substr(0, at) + define + source.substr(at);
+}
+
 // The value of a property: the renderer's block first, then the material.
 const MaterialValue* Lookup(const std::string& name, const MaterialProperties& block, const Material& material) {
     auto it = block.Values().find(name);
@@ -114,8 +127,9 @@ void Renderer::Fail(std::string message) {
     lastError_ = std::move(message);
 }
 
-Renderer::Program* Renderer::ProgramFor(const std::string& shaderName) {
-    auto found = programs_.find(shaderName);
+Renderer::Program* Renderer::ProgramFor(const std::string& shaderName, bool writesMask) {
+    const auto key = std::make_pair(shaderName, writesMask);
+    auto found = programs_.find(key);
     if (found != programs_.end()) return found->second->id ? found->second.get() : nullptr;
 
     auto program = std::make_unique<Program>();
@@ -124,7 +138,7 @@ Renderer::Program* Renderer::ProgramFor(const std::string& shaderName) {
     if (!shader) shader = ShaderLibrary::Find("UI/Default");
     std::string error;
     GLuint vs = Compile(GL_VERTEX_SHADER, shader->vertexSource, error);
-    GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, shader->fragmentSource, error) : 0;
+    GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, WithAlphaClip(shader->fragmentSource, writesMask), error) : 0;
     if (vs && fs) {
         GLuint id = glCreateProgram();
         glAttachShader(id, vs);
@@ -148,9 +162,12 @@ Renderer::Program* Renderer::ProgramFor(const std::string& shaderName) {
     if (vs) glDeleteShader(vs);
     if (fs) glDeleteShader(fs);
     if (!result) {
-        // Kept as a failed entry, so a broken shader is reported once and then skipped.
-        Fail(fmt::format("shader \"{}\" failed: {}", shaderName, error));
-        programs_[shaderName] = std::move(program);
+        // Kept as a failed entry, so a broken shader is reported once and then skipped (once for
+        // both programs: the other one's failure was the same shader's).
+        auto other = programs_.find(std::make_pair(shaderName, !writesMask));
+        if (other == programs_.end() || other->second->id != 0)
+            Fail(fmt::format("shader \"{}\" failed: {}", shaderName, error));
+        programs_[key] = std::move(program);
         return nullptr;
     }
 
@@ -168,7 +185,7 @@ Renderer::Program* Renderer::ProgramFor(const std::string& shaderName) {
         if (n == "u_matrix" || n == "_MainTex" || n == "u_alphaClip") continue;
         program->properties.push_back({n, type, glGetUniformLocation(program->id, name)});
     }
-    programs_[shaderName] = std::move(program);
+    programs_[key] = std::move(program);
     return result;
 }
 
@@ -279,7 +296,8 @@ void Renderer::SetUniforms(Program& program, const Material& material, const Mat
 void Renderer::DrawBatch(const Batch& batch, const Matrix4x4& matrix) {
     if (batch.indexCount == 0) return;
     const Material& material = batch.material ? *batch.material : *Material::DefaultUI();
-    Program* program = ProgramFor(material.ShaderName());
+    const bool writesMask = batch.kind != Batch::Kind::Draw;
+    Program* program = ProgramFor(material.ShaderName(), writesMask);
     if (!program) return;
 
     Texture2D* texture = batch.texture.Get();
@@ -295,7 +313,6 @@ void Renderer::DrawBatch(const Batch& batch, const Matrix4x4& matrix) {
     }
 
     const auto level = static_cast<GLint>(batch.clip.stencilLevel);
-    bool writesMask = batch.kind != Batch::Kind::Draw;
     switch (batch.kind) {
         case Batch::Kind::Draw:
             if (level > 0) {
@@ -399,7 +416,7 @@ void Renderer::Render(const std::vector<RenderPass>& passes) {
 }
 
 void Renderer::ApplyPostEffect(const Camera& camera, RenderTarget* target, PixelRect viewport) {
-    Program* program = ProgramFor(camera.postEffect->ShaderName());
+    Program* program = ProgramFor(camera.postEffect->ShaderName(), false);
     if (!program) return;
     if (!scratch_ || scratch_->Width() != viewport.width || scratch_->Height() != viewport.height) {
         std::string error;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/render/Camera.h"
@@ -64,7 +65,9 @@ private:
         TextureSampling sampling;
     };
 
-    Program* ProgramFor(const std::string& shaderName);
+    // The shader's program for drawing, or for writing stencil masks (ALPHA_CLIP 1); each is
+    // compiled on first use.
+    Program* ProgramFor(const std::string& shaderName, bool writesMask);
     uint32_t TextureId(Texture2D* texture);
     void BindTarget(RenderTarget* target, PixelRect viewport);
     void DrawBatch(const Batch& batch, const Matrix4x4& matrix);
@@ -74,7 +77,7 @@ private:
     void Fail(std::string message);
 
     RenderSurface& surface_;
-    std::map<std::string, std::unique_ptr<Program>> programs_;
+    std::map<std::pair<std::string, bool>, std::unique_ptr<Program>> programs_;  // by shader name, writesMask
     std::unordered_map<const Texture2D*, GpuTexture> textures_;
     std::unique_ptr<RenderTarget> scratch_;  // the camera image a post effect reads
     uint32_t whiteTexture_ = 0;

@@ -22,7 +22,9 @@ void SpriteRenderer::AddToDrawList(const Camera&, DrawList& list) const {
     const float th = static_cast<float>(texture->Height());
     const float u0 = r.x / tw, u1 = (r.x + r.width) / tw;
     const float v0 = r.y / th, v1 = (r.y + r.height) / th;
-    Mesh mesh;
+    // Kept from call to call (main thread only), so a sprite allocates nothing per frame.
+    static Mesh mesh;
+    mesh.Clear();
     auto corner = [&](float x, float y, float u, float v) {
         mesh.vertices.push_back({object->TransformPoint({x, y, 0}), color, {u, v}});
     };
@@ -30,7 +32,7 @@ void SpriteRenderer::AddToDrawList(const Camera&, DrawList& list) const {
     corner(left, top, u0, v1);
     corner(right, top, u1, v1);
     corner(right, bottom, u1, v0);
-    mesh.triangles = {0, 1, 2, 2, 3, 0};
+    for (uint32_t i : {0u, 1u, 2u, 2u, 3u, 0u}) mesh.triangles.push_back(i);
     const MaterialPropertyBlock* block = HasPropertyBlock() ? &GetPropertyBlock() : nullptr;
     list.AddMesh(mesh, DrawState(texture, DrawMaterial(), block));
 }

@@ -376,6 +376,9 @@ void main() {
     DrawList list;
     list.AddMesh(Quad({0, 0, 32, 64}), {nullptr, &tint});
     list.AddMesh(Quad({32, 0, 32, 64}, {1, 0, 0, 1}), {nullptr, &broken});
+    // Writing a mask with it tries the shader's other program: the same failure, not reported again.
+    list.PushMask(Quad({32, 0, 32, 64}), {nullptr, &broken}, true);
+    list.PopMask(Quad({32, 0, 32, 64}), {nullptr, &broken});
     renderer->BeginFrame();
     renderer->Render(camera, list);
     auto px = renderer->ReadPixels();
@@ -388,6 +391,38 @@ void main() {
         reports += line.level == LogLevel::Error && line.text.starts_with("Renderer: shader \"Test/Broken\" failed: ");
     }
     EXPECT_EQ(reports, 1u);
+}
+
+TEST_F(RenderTest, ShaderIsCompiledAsADrawingAndAMaskProgram) {
+    // ALPHA_CLIP is 1 only in the program that writes masks: red from that one, green otherwise;
+    // and the mask program's discard is the only one that cuts the mask.
+    ShaderLibrary::Register({"Test/ClipMacro", ShaderLibrary::StandardVertexSource(), R"(#version 300 es
+precision mediump float;
+in vec2 v_uv;
+out vec4 fragColor;
+void main() {
+#if ALPHA_CLIP
+    if (v_uv.y > 0.5) discard;
+    fragColor = vec4(1.0, 0.0, 0.0, 1.0);
+#else
+    fragColor = vec4(0.0, 1.0, 0.0, 1.0);
+#endif
+}
+)"});
+    Material clip("Test/ClipMacro");
+    DrawState child;
+    child.clip.stencilLevel = 1;
+    DrawList list;
+    list.AddMesh(Quad({32, 0, 32, 64}), {nullptr, &clip});
+    list.PushMask(Quad({0, 0, 32, 64}), {nullptr, &clip}, true);
+    list.AddMesh(Quad({0, 0, 16, 64}, {0, 0, 1, 1}), child);
+    list.PopMask(Quad({0, 0, 32, 64}), {nullptr, &clip});
+    auto px = Draw(list);
+    EXPECT_TRUE(Near(At(px, 48, 32), kGreen));  // drawn
+    EXPECT_TRUE(Near(At(px, 24, 16), kRed));    // the mask's own graphic
+    EXPECT_TRUE(Near(At(px, 24, 48), kBlack));  // discarded by the mask program
+    EXPECT_TRUE(Near(At(px, 8, 16), kBlue));    // the child inside the mask
+    EXPECT_TRUE(Near(At(px, 8, 48), kBlack));   // and cut where the mask discarded
 }
 
 TEST_F(RenderTest, TextureOfADestroyedAssetIsNotReused) {
