@@ -2,7 +2,6 @@
 // host calls each returning or raising within bounds.
 #include <malloc.h>
 
-#include <chrono>
 #include <string>
 
 #include "engine/core/HostMemory.h"
@@ -65,8 +64,9 @@ TEST_F(HostMemoryTest, ReleasedObjectsGiveTheirBytesBack) {
 
 // Calls scripts could make to hang the player or take its memory: each returns or raises, holds
 // nothing past the budget (128 MB here, for all of them together: what they made is kept), and
-// leaves the process's heap within 256 MB of where it was. The clock only detects a hang (a
-// call that never ends); it asserts no speed.
+// leaves the process's heap within 256 MB of where it was. A call that never ends shows as the
+// test runner's timeout: a clock here would only time the machine (a loaded one, or the
+// sanitizer build, takes over ten seconds for the self-nested table).
 TEST_F(HostMemoryTest, HostileHostCallsEndWithinBounds) {
     HostMemory::SetLimit(128u << 20);
     struct Case {
@@ -99,10 +99,7 @@ TEST_F(HostMemoryTest, HostileHostCallsEndWithinBounds) {
     };
     for (const auto& c : cases) {
         size_t heapBefore = mallinfo2().uordblks + mallinfo2().hblkhd;
-        auto start = std::chrono::steady_clock::now();
         auto r = lua->Run(c.code, c.name);
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        EXPECT_LT(seconds, 10.0) << c.name << " hangs";
         EXPECT_LE(HostMemory::Used(), HostMemory::Limit()) << c.name;
         size_t heapAfter = mallinfo2().uordblks + mallinfo2().hblkhd;
         EXPECT_LT(heapAfter, heapBefore + (size_t(256) << 20)) << c.name << (r.ok ? "" : ": " + r.error);

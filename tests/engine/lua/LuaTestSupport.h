@@ -14,7 +14,12 @@ class LuaTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        lua = std::make_unique<lua::State>(Options());
+        lua::Options options = Options();
+        // No real-time watchdog on test scripts: a slow machine (or the sanitizer build under
+        // load) takes seconds over a deep tree, and a hang ends at the test runner's timeout.
+        // The watchdog's own tests set a timeout of their own.
+        options.scriptTimeout = 0;
+        lua = std::make_unique<lua::State>(options);
     }
     void TearDown() override {
         lua.reset();
