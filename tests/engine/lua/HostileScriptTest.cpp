@@ -172,6 +172,47 @@ TEST_F(HostileScriptTest, AHostLoopStopsCallingBackOnceTheWatchdogFired) {
     EXPECT_EQ(Eval<int>("calls"), 3);
 }
 
+// Twenty callbacks of one frame stage, each running a quarter of the watchdog's budget: the
+// stage's calls share one budget, so the fifth is stopped with one log line and the rest of the
+// stage is skipped; the next frame starts with a fresh budget.
+TEST_F(HostileScriptTest, TheFrameLoopsCallbacksShareOneBudgetPerStage) {
+    lua->SetScriptTimeout(0.2);
+    const std::string spin = "local t = os.clock() while os.clock() - t < 0.05 do end ran = ran + 1";
+    struct Case {
+        const char* what;
+        std::string setup;
+        const char* cleanup;
+    } cases[] = {
+        {"timers", "for i = 1, 20 do engine.Timers.Register(0, function() " + spin + " end, nil, true) end",
+         "engine.Timers.CancelAll()"},
+        {"tween updates",
+         "v = 0 for i = 1, 20 do engine.Tweens.To(function() return v end, function(x) v = x end, 1, 100)"
+         ":SetId('spin'):OnUpdate(function() " + spin + " end) end",
+         "engine.Tweens.Kill('spin')"},
+        {"tasks",
+         "ids = {} for i = 1, 20 do ids[i] = engine.StartTask(function() while true do " + spin +
+             " coroutine.yield() end end) end",
+         "for _, id in ipairs(ids) do engine.StopTask(id) end"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Run("ran = 0 " + c.setup);
+        Run("ran = 0");  // tasks take their first step when started, inside the call above
+        log.Clear();
+        Step(1, 0.02);
+        int timeouts = 0;
+        for (auto& l : log.Lines()) timeouts += l.text.find("script timed out") != std::string::npos;
+        EXPECT_EQ(timeouts, 1) << "one callback timed out; the stage's other callbacks were skipped";
+        int first = Eval<int>("ran");
+        EXPECT_GE(first, 1);
+        EXPECT_LT(first, 10) << "the callbacks of one stage did not share one budget";
+        Run("ran = 0");
+        Step(1, 0.02);
+        EXPECT_GE(Eval<int>("ran"), 1) << "the next frame's stage has a fresh budget";
+        Run(c.cleanup);
+    }
+}
+
 TEST_F(HostileScriptTest, StopRequestEndsARunningScriptAtOnce) {
     // No watchdog (the fixture's default): only the stop request can end the loop.
     auto r = lua->Run("Host.RequestStop() while true do pcall(function() while true do end end) end", "stop");
