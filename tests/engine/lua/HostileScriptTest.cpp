@@ -1,5 +1,6 @@
 // Scripts written to break the host: reaching host metatables, loading chunks, debugging, eating
 // memory, never returning, and Lua errors that cross engine events on their way to a pcall.
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -66,6 +67,10 @@ protected:
             .Function("Each",
                       [](int count, std::function<void(int)> fn) {
                           for (int i = 0; i < count; ++i) fn(i);
+                      })
+            .Function("Now",
+                      [] {  // wall-clock seconds, as the watchdog counts them
+                          return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
                       })
             .Raw("RequestStop", [](lua_State*) -> int {
                 lua::RequestStop();
@@ -172,12 +177,12 @@ TEST_F(HostileScriptTest, AHostLoopStopsCallingBackOnceTheWatchdogFired) {
     EXPECT_EQ(Eval<int>("calls"), 3);
 }
 
-// Twenty callbacks of one frame stage, each running a quarter of the watchdog's budget: the
-// stage's calls share one budget, so the fifth is stopped with one log line and the rest of the
+// Twenty callbacks of one frame stage, each running a fifth of the watchdog's budget: the
+// stage's calls share one budget, so the sixth is stopped with one log line and the rest of the
 // stage is skipped; the next frame starts with a fresh budget.
 TEST_F(HostileScriptTest, TheFrameLoopsCallbacksShareOneBudgetPerStage) {
-    lua->SetScriptTimeout(0.2);
-    const std::string spin = "local t = os.clock() while os.clock() - t < 0.05 do end ran = ran + 1";
+    lua->SetScriptTimeout(0.5);
+    const std::string spin = "local t = Host.Now() while Host.Now() - t < 0.1 do end ran = ran + 1";
     struct Case {
         const char* what;
         std::string setup;
