@@ -111,9 +111,10 @@ inline bool CallsHalted(lua_State* L) {
 }
 
 // Marks a host-to-Lua call for the watchdog and the memory limit for its lifetime (nested calls
-// count as one; the calls of one frame stage share one budget, ScriptBudget.h). Inline: it sits on every callback's path. While a trace records, an outermost
-// call that takes longer than a millisecond becomes a span named after the function at
-// `functionIndex` (its file and first line), when the caller gives one.
+// count as one; the calls of one frame stage share one budget, ScriptBudget.h). Inline: it sits
+// on every callback's path. While a trace records, an outermost call that takes longer than a
+// millisecond becomes a span named after the function at `functionIndex` (its file and first
+// line), when the caller gives one.
 class CallScope {
 public:
     explicit CallScope(lua_State* L, int functionIndex = 0) : core_(CoreSlot(L)) {
