@@ -32,19 +32,19 @@ bool DeadObject(lua_State* L, int idx, Box** out) {
 }
 
 // Property accessors through the checked build's stack check: a getter pushes its value, a
-// setter pushes nothing.
+// setter pushes nothing (an instance's setter drops the key, `dropsKey`).
 int GetProperty(lua_State* L, PropertyRecord* rec) {
     if constexpr (!MARROWBY_LUA_STACK_CHECK) return rec->get(L, rec);
     const int top = lua_gettop(L);
     int n = rec->get(L, rec);
-    CheckBoundCall(L, rec->name, top, n, true);
+    CheckBoundCall(L, rec->name, top, n, StackRule::Exact);
     return n;
 }
 
-void SetProperty(lua_State* L, PropertyRecord* rec) {
-    const int top = lua_gettop(L);
+void SetProperty(lua_State* L, PropertyRecord* rec, bool dropsKey) {
+    const int top = lua_gettop(L) - (dropsKey ? 1 : 0);
     rec->set(L, rec);
-    if constexpr (MARROWBY_LUA_STACK_CHECK) CheckBoundCall(L, rec->name, top, 0, true);
+    if constexpr (MARROWBY_LUA_STACK_CHECK) CheckBoundCall(L, rec->name, top, 0, StackRule::Exact);
     (void)top;
 }
 
@@ -76,7 +76,7 @@ int InstanceNewIndex(lua_State* L) {
         auto* rec = static_cast<PropertyRecord*>(lua_touserdata(L, -1));
         lua_pop(L, 1);
         if (dead) ScriptErrorAt(L, "attempt to set '" + KeyText(L, 2) + "' of a destroyed " + cls);
-        SetProperty(L, rec);
+        SetProperty(L, rec, true);
         return 0;
     }
     lua_pop(L, 1);
@@ -159,7 +159,7 @@ int StaticNewIndex(lua_State* L) {
     if (lua_rawget(L, lua_upvalueindex(1)) == LUA_TLIGHTUSERDATA) {
         auto* rec = static_cast<PropertyRecord*>(lua_touserdata(L, -1));
         lua_pop(L, 1);
-        SetProperty(L, rec);
+        SetProperty(L, rec, false);
         return 0;
     }
     lua_pop(L, 1);
@@ -180,7 +180,7 @@ int CheckedRaw(lua_State* L) {
     auto fn = reinterpret_cast<lua_CFunction>(lua_touserdata(L, lua_upvalueindex(2)));
     const int top = lua_gettop(L);
     int n = fn(L);
-    CheckBoundCall(L, rec->name, top, n, false);
+    CheckBoundCall(L, rec->name, top, n, StackRule::Results);
     return n;
 }
 
@@ -210,12 +210,12 @@ void ChainTo(lua_State* L, int ref, int parentRef) {
 
 }  // namespace
 
-void CheckBoundCall(lua_State* L, std::string_view function, int topBefore, int results, bool balanced) {
+void CheckBoundCall(lua_State* L, std::string_view function, int topBefore, int results, StackRule rule) {
     int top = lua_gettop(L);
     const char* fault = nullptr;
     if (results < 0) fault = "returned a negative result count";
     else if (results > top) fault = "returned more results than the stack holds";
-    else if (balanced && top != topBefore + results) fault = "left the stack unbalanced";
+    else if (rule == StackRule::Exact && top != topBefore + results) fault = "left the stack unbalanced";
     if (!fault) return;
     std::fprintf(stderr, "lua stack check: bound function '%.*s' %s (%d values before the call, %d after, %d results)\n",
                  static_cast<int>(function.size()), function.data(), fault, topBefore, top, results);

@@ -175,10 +175,13 @@ void RegisterObjectClass(const std::type_info& type, const ClassInfo* cls);
 #ifndef MARROWBY_LUA_STACK_CHECK
 #define MARROWBY_LUA_STACK_CHECK 0
 #endif
-// A bound call began with `topBefore` values on the stack and returned `results`: with
-// `balanced` the stack must hold exactly its arguments and the results (typed bindings), else at
-// least the results (raw functions, which may drop their arguments).
-void CheckBoundCall(lua_State* L, std::string_view function, int topBefore, int results, bool balanced);
+// What a bound call must leave on the stack, besides at least the results it returns.
+enum class StackRule {
+    Exact,    // what it was given and the results (typed bindings, property accessors)
+    Results,  // anything below the results (raw functions, which may drop their arguments)
+};
+// A bound call began with `topBefore` values on the stack and returned `results`.
+void CheckBoundCall(lua_State* L, std::string_view function, int topBefore, int results, StackRule rule);
 // Room for `count` more values before a binding pushes them; raises "stack overflow" otherwise.
 void ReserveStack(lua_State* L, int count);
 

@@ -195,7 +195,7 @@ int InvokeRecord(lua_State* L, FunctionRecord* rec) {
             const int top = lua_gettop(L);
             int n = Sig::Call(L, static_cast<CallableRecord<F>*>(rec)->f, rec->base,
                               std::make_index_sequence<sizeof(Sig::out) - 1>{});
-            CheckBoundCall(L, rec->name, top, n, true);
+            CheckBoundCall(L, rec->name, top, n, StackRule::Exact);
             return n;
         }
         return Sig::Call(L, static_cast<CallableRecord<F>*>(rec)->f, rec->base,

@@ -8,7 +8,24 @@
 namespace {
 // A value whose conversion pushes two values but counts as one result: a faulty binding.
 struct TwoSlots {};
+// A value whose reading leaves a value behind on the stack: a faulty setter.
+struct LeavesASlot {};
+struct Holder {
+    void Set(LeavesASlot) {}
+    int Get() const { return 0; }
+};
 }  // namespace
+
+template <>
+struct engine::lua::Stack<LeavesASlot> {
+    static LeavesASlot Get(lua_State* L, int) {
+        lua_pushboolean(L, 1);
+        return {};
+    }
+    static int Score(lua_State*, int) { return 1; }
+    static std::string Type() { return "any"; }
+    static void Push(lua_State* L, const LeavesASlot&) { lua_pushnil(L); }
+};
 
 template <>
 struct engine::lua::Stack<TwoSlots> {
@@ -42,6 +59,9 @@ protected:
                 lua_pushinteger(L, 1);
                 return 5;
             });
+        lua::Class<Holder>(*lua, "Check.Holder")
+            .Constructor<>()
+            .Property("slot", [](const Holder& h) { return h.Get(); }, [](Holder& h, LeavesASlot v) { h.Set(v); });
     }
 };
 
@@ -70,6 +90,7 @@ TEST_F(StackCheckTest, AFaultyBindingEndsTheCheckedBuildLoudly) {
     } cases[] = {
         {"Check.Unbalanced()", "bound function 'Check.Unbalanced' left the stack unbalanced"},
         {"Check.Overclaims()", "bound function 'Check.Overclaims' returned more results than the stack holds"},
+        {"Check.Holder().slot = 1", "bound function 'Check.Holder.slot' left the stack unbalanced"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
