@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/assets/SpriteImport.h"
 #include "engine/assets/Texture.h"
 
 namespace engine {
@@ -25,6 +26,11 @@ public:
     // Every sprite, in name order.
     std::vector<Sprite*> GetSprites() const;
     int SpriteCount() const { return static_cast<int>(sprites_.size()); }
+    // A live content change (the atlas repacked): the sprites of these names take their new
+    // shapes in place (same objects, so what shows them keeps them), new names get new sprites
+    // and names no longer listed leave the atlas (a sprite still shown lives on where it is).
+    // False, changing nothing, when a shape does not fit the page.
+    bool TakeShapes(const std::vector<std::pair<std::string, SpriteShape>>& shapes, std::string& error);
 
 private:
     Handle<Texture2D> texture_;

@@ -73,6 +73,13 @@ public:
     Rect GetRect() const { return rect_; }
     Vector2 GetPivot() const { return pivot_; }
     Vector4 GetBorder() const { return border_; }
+    // A live content change: the sprite takes its new place on its texture, in place (what
+    // shows it must rebuild its mesh). The caller checked the shape against the texture.
+    void Reshape(Rect rect, Vector2 pivot, Vector4 border) {
+        rect_ = rect;
+        pivot_ = pivot;
+        border_ = border;
+    }
 
 private:
     Handle<Texture2D> texture_;

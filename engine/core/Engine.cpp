@@ -8,6 +8,7 @@
 #include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/ScriptBudget.h"
 #include "engine/core/Trace.h"
 #include "engine/core/Workers.h"
 
@@ -256,14 +257,22 @@ void Engine::DeliverApplicationEvents() {
 void Engine::RunFrame() {
     FrameStats& stats = FrameStats::Get();
     stats.BeginFrame(time_.frameCount + 1);
-    stats.Stage(FrameStage::Input);
+    // Each stage's script calls share one watchdog budget (ScriptBudget.h); none after the frame.
+    struct WindowGuard {
+        ~WindowGuard() { EndScriptBudgetWindow(); }
+    } windowGuard;
+    auto BeginStage = [&stats](FrameStage stage) {
+        stats.Stage(stage);
+        BeginScriptBudgetWindow();
+    };
+    BeginStage(FrameStage::Input);
     AdvanceClock();
     ++time_.frameCount;
     DeliverApplicationEvents();
     RunPhase(FramePhase::Input);
-    stats.Stage(FrameStage::Operations);
+    BeginStage(FrameStage::Operations);
     PollOperations();
-    stats.Stage(FrameStage::FixedSteps);
+    BeginStage(FrameStage::FixedSteps);
 
     // A frame runs at most the fixed steps that fit in maximumDeltaTime (at least one): after a
     // long stall, or under a large time scale, physics drops the excess instead of running
@@ -287,7 +296,7 @@ void Engine::RunFrame() {
         time_.inFixedTimeStep = false;
     }
 
-    stats.Stage(FrameStage::Updates);
+    BeginStage(FrameStage::Updates);
     ForEachComponent([](Component& c) {
         if (!c.started_) c.RunStart();
     });
@@ -299,9 +308,9 @@ void Engine::RunFrame() {
             Log::Error("Update of " + c.TypeName() + " failed: " + e.what());
         }
     });
-    stats.Stage(FrameStage::Tasks);
+    BeginStage(FrameStage::Tasks);
     scheduler_->Step();
-    stats.Stage(FrameStage::AfterUpdates);
+    BeginStage(FrameStage::AfterUpdates);
     ForEachComponent([](Component& c) {
         if (!c.started_) return;
         try {
@@ -314,14 +323,14 @@ void Engine::RunFrame() {
         auto hook = frameHooks_[i].fn;
         if (hook) hook();
     }
-    stats.Stage(FrameStage::Animation);
+    BeginStage(FrameStage::Animation);
     RunPhase(FramePhase::Animation);
-    stats.Stage(FrameStage::Layout);
+    BeginStage(FrameStage::Layout);
     RunPhase(FramePhase::Layout);
-    stats.Stage(FrameStage::Meshes);
+    BeginStage(FrameStage::Meshes);
     RunPhase(FramePhase::Meshes);
     if (FrameWanted()) {
-        stats.Stage(FrameStage::Render);
+        BeginStage(FrameStage::Render);
         RunPhase(FramePhase::Render);
         frameRequested_ = false;
     }
@@ -329,7 +338,7 @@ void Engine::RunFrame() {
         std::erase_if(phaseHooks_, [](const PhaseHook& h) { return !h.fn; });
         phaseHooksRemoved_ = false;
     }
-    stats.Stage(FrameStage::Destroy);
+    BeginStage(FrameStage::Destroy);
     ProcessDestroyed();
     stats.EndFrame();
     Trace::FrameDone();

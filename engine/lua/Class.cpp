@@ -2,6 +2,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "engine/core/Component.h"
@@ -30,6 +31,23 @@ bool DeadObject(lua_State* L, int idx, Box** out) {
     return b && b->kind == BoxKind::Object && !b->object();
 }
 
+// Property accessors through the checked build's stack check: a getter pushes its value, a
+// setter pushes nothing (an instance's setter drops the key, `dropsKey`).
+int GetProperty(lua_State* L, PropertyRecord* rec) {
+    if constexpr (!MARROWBY_LUA_STACK_CHECK) return rec->get(L, rec);
+    const int top = lua_gettop(L);
+    int n = rec->get(L, rec);
+    CheckBoundCall(L, rec->name, top, n, StackRule::Exact);
+    return n;
+}
+
+void SetProperty(lua_State* L, PropertyRecord* rec, bool dropsKey) {
+    const int top = lua_gettop(L) - (dropsKey ? 1 : 0);
+    rec->set(L, rec);
+    if constexpr (MARROWBY_LUA_STACK_CHECK) CheckBoundCall(L, rec->name, top, 0, StackRule::Exact);
+    (void)top;
+}
+
 // __index of instances: methods (upvalue 1, chained to the bases), then properties (upvalue 2).
 int InstanceIndex(lua_State* L) {
     lua_settop(L, 2);
@@ -42,7 +60,7 @@ int InstanceIndex(lua_State* L) {
         lua_pop(L, 1);
         Box* b;
         if (DeadObject(L, 1, &b)) ScriptErrorAt(L, "attempt to read '" + KeyText(L, 2) + "' of a destroyed " + b->cls->name);
-        return rec->get(L, rec);
+        return GetProperty(L, rec);
     }
     return 0;
 }
@@ -58,7 +76,7 @@ int InstanceNewIndex(lua_State* L) {
         auto* rec = static_cast<PropertyRecord*>(lua_touserdata(L, -1));
         lua_pop(L, 1);
         if (dead) ScriptErrorAt(L, "attempt to set '" + KeyText(L, 2) + "' of a destroyed " + cls);
-        rec->set(L, rec);
+        SetProperty(L, rec, true);
         return 0;
     }
     lua_pop(L, 1);
@@ -130,7 +148,7 @@ int StaticIndex(lua_State* L) {
     if (lua_rawget(L, lua_upvalueindex(1)) == LUA_TLIGHTUSERDATA) {
         auto* rec = static_cast<PropertyRecord*>(lua_touserdata(L, -1));
         lua_pop(L, 1);
-        return rec->get(L, rec);
+        return GetProperty(L, rec);
     }
     return 0;
 }
@@ -141,7 +159,7 @@ int StaticNewIndex(lua_State* L) {
     if (lua_rawget(L, lua_upvalueindex(1)) == LUA_TLIGHTUSERDATA) {
         auto* rec = static_cast<PropertyRecord*>(lua_touserdata(L, -1));
         lua_pop(L, 1);
-        rec->set(L, rec);
+        SetProperty(L, rec, false);
         return 0;
     }
     lua_pop(L, 1);
@@ -154,6 +172,16 @@ int StaticNewIndex(lua_State* L) {
     // Scripts may add their own fields to host tables.
     lua_rawset(L, 1);
     return 0;
+}
+
+// A raw function of the checked build: upvalue 1 its record, upvalue 2 the function.
+int CheckedRaw(lua_State* L) {
+    auto* rec = static_cast<FunctionRecord*>(lua_touserdata(L, lua_upvalueindex(1)));
+    auto fn = reinterpret_cast<lua_CFunction>(lua_touserdata(L, lua_upvalueindex(2)));
+    const int top = lua_gettop(L);
+    int n = fn(L);
+    CheckBoundCall(L, rec->name, top, n, StackRule::Results);
+    return n;
 }
 
 int OwnedRecordGC(lua_State* L) {
@@ -181,6 +209,22 @@ void ChainTo(lua_State* L, int ref, int parentRef) {
 }
 
 }  // namespace
+
+void CheckBoundCall(lua_State* L, std::string_view function, int topBefore, int results, StackRule rule) {
+    int top = lua_gettop(L);
+    const char* fault = nullptr;
+    if (results < 0) fault = "returned a negative result count";
+    else if (results > top) fault = "returned more results than the stack holds";
+    else if (rule == StackRule::Exact && top != topBefore + results) fault = "left the stack unbalanced";
+    if (!fault) return;
+    std::fprintf(stderr, "lua stack check: bound function '%.*s' %s (%d values before the call, %d after, %d results)\n",
+                 static_cast<int>(function.size()), function.data(), fault, topBefore, top, results);
+    std::abort();
+}
+
+void ReserveStack(lua_State* L, int count) {
+    if (count > 0 && !lua_checkstack(L, count)) RaiseError(L, "stack overflow");
+}
 
 int InvokeOverloaded(lua_State* L) {
     auto* rec = static_cast<FunctionRecord*>(lua_touserdata(L, lua_upvalueindex(1)));
@@ -458,7 +502,13 @@ void TableBuilder::AddRaw(std::string_view name, lua_CFunction fn, Signature sig
     doc->record->overloads.push_back({nullptr, nullptr, nullptr, nullptr, std::move(signature)});
     PushRef(L, doc_->tableRef);
     lua_pushlightuserdata(L, doc->record.get());
-    lua_pushcclosure(L, fn, 1);
+    if constexpr (MARROWBY_LUA_STACK_CHECK) {
+        // The checked build calls the function through CheckedRaw (its record stays upvalue 1).
+        lua_pushlightuserdata(L, reinterpret_cast<void*>(fn));
+        lua_pushcclosure(L, &CheckedRaw, 2);
+    } else {
+        lua_pushcclosure(L, fn, 1);
+    }
     lua_setfield(L, -2, doc->name.c_str());
     lua_pop(L, 1);
     last_ = doc.get();

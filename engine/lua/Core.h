@@ -166,6 +166,25 @@ void RegisterObjectClass(const std::type_info& type, const ClassInfo* cls);
 // Turns the exception being handled into a Lua error with the same message.
 [[noreturn]] void RaiseCurrentException(lua_State* L, const std::exception& e);
 
+// ---- stack checks of bound calls ---------------------------------------------------------------
+// The interpreter the project links is built without its own API checks, so a binding that
+// pushes past the room it was given, or returns more results than it pushed, corrupts memory out
+// of the sanitizers' sight. The checked build (MARROWBY_LUA_STACK_CHECK, on in the sanitizer
+// build) makes the call trampolines verify every bound call instead, and end the program with a
+// message naming the function at the first violation.
+#ifndef MARROWBY_LUA_STACK_CHECK
+#define MARROWBY_LUA_STACK_CHECK 0
+#endif
+// What a bound call must leave on the stack, besides at least the results it returns.
+enum class StackRule {
+    Exact,    // what it was given and the results (typed bindings, property accessors)
+    Results,  // anything below the results (raw functions, which may drop their arguments)
+};
+// A bound call began with `topBefore` values on the stack and returned `results`.
+void CheckBoundCall(lua_State* L, std::string_view function, int topBefore, int results, StackRule rule);
+// Room for `count` more values before a binding pushes them; raises "stack overflow" otherwise.
+void ReserveStack(lua_State* L, int count);
+
 // ---- host memory made for scripts ------------------------------------------------------------
 // A charge of `bytes` against the scripts' host memory budget (engine/core/HostMemory.h) for a
 // binding about to allocate that much; past the budget it logs what asked and throws the error

@@ -68,9 +68,19 @@ struct Signature_ {
     }
     static constexpr int InCount() { return Offset(sizeof...(P)); }
 
+    // Values a call pushes: its result (a tuple's elements) and its output arguments.
+    static constexpr int ResultCount() {
+        int n = 0;
+        if constexpr (IsTuple<std::remove_cvref_t<R>>::value) n = static_cast<int>(std::tuple_size_v<std::remove_cvref_t<R>>);
+        else if constexpr (!std::is_void_v<R>) n = 1;
+        return n + static_cast<int>(sizeof...(P)) - InCount();
+    }
+
     template <class F, size_t... I>
     static int Call(lua_State* L, F& f, int base, std::index_sequence<I...>) {
         std::tuple<Arg<P>...> args{Arg<P>(L, base + Offset(I))...};
+        // A C function is given LUA_MINSTACK free slots; more results need room asked for.
+        if (MARROWBY_LUA_STACK_CHECK || ResultCount() > LUA_MINSTACK) ReserveStack(L, ResultCount());
         int n = 0;
         if constexpr (std::is_void_v<R>) {
             std::invoke(f, std::get<I>(args).get()...);
@@ -181,6 +191,13 @@ template <class F>
 int InvokeRecord(lua_State* L, FunctionRecord* rec) {
     using Sig = SigOfT<F>;
     try {
+        if constexpr (MARROWBY_LUA_STACK_CHECK) {
+            const int top = lua_gettop(L);
+            int n = Sig::Call(L, static_cast<CallableRecord<F>*>(rec)->f, rec->base,
+                              std::make_index_sequence<sizeof(Sig::out) - 1>{});
+            CheckBoundCall(L, rec->name, top, n, StackRule::Exact);
+            return n;
+        }
         return Sig::Call(L, static_cast<CallableRecord<F>*>(rec)->f, rec->base,
                          std::make_index_sequence<sizeof(Sig::out) - 1>{});
     } catch (const std::exception& e) {

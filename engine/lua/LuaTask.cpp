@@ -20,6 +20,8 @@ struct Wait {
 
 // Calls a script predicate; an error is logged and ends the wait.
 bool PredicateDone(const Ref& fn, bool whileTrue) {
+    // The stage's script budget is spent: asked again next frame, not ended.
+    if (lua_State* main = fn.MainState(); main && CallsHalted(main)) return false;
     int handler = BeginCallback(fn, 0);
     if (handler == 0) return true;
     lua_State* L = fn.MainState();
@@ -91,6 +93,13 @@ Task RunThread(Ref thread, bool fresh) {
         lua_State* co = lua_tothread(L, -1);
         lua_pop(L, 1);
         if (!co) co_return;
+        if (CallsHalted(L)) {
+            // The watchdog fired earlier in this frame stage: the task resumes next frame, with
+            // a fresh budget, rather than failing for another script's runaway.
+            NextFrame wait;
+            co_await wait;
+            continue;
+        }
         int nargs = fresh ? lua_gettop(co) - 1 : 0;
         fresh = false;
         int nres = 0;

@@ -55,13 +55,14 @@ void WatchdogHook(lua_State* L, lua_Debug*) {
     StateCore* core = CoreSlot(L);
     if (core && core->callDepth > 0 && core->scriptTimeout > 0) {
         // The outermost call's clock starts at its first check (a few thousand instructions in),
-        // so a short call never reads the clock at all.
+        // so a short call never reads the clock at all. In a frame stage's window the earlier
+        // calls' time counts too (ScriptBudget.h).
         auto now = std::chrono::steady_clock::now();
         if (core->callStart == std::chrono::steady_clock::time_point{}) {
             core->callStart = now;
         } else {
             std::chrono::duration<double> elapsed = now - core->callStart;
-            if (elapsed.count() > core->scriptTimeout) Trip(L, "script timed out");
+            if (core->budgetSpent + elapsed.count() > core->scriptTimeout) Trip(L, "script timed out");
         }
     }
     if (lua_gethookcount(L) != WATCHDOG_INSTRUCTIONS) lua_sethook(L, &WatchdogHook, LUA_MASKCOUNT, WATCHDOG_INSTRUCTIONS);

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/ScriptBudget.h"
 #include "engine/core/Trace.h"
 #include "engine/lua/Core.h"
 #include "engine/lua/PatternMatch.h"
@@ -78,13 +79,19 @@ struct StateCore {
     // Memory accounting of the allocator.
     size_t memoryUsed = 0;
     size_t memoryLimit = 0;
-    // Watchdog: open host-to-Lua calls (CallScope) and when the outermost was first checked
-    // (zero until then).
+    // Watchdog: open host-to-Lua calls (CallScope) and when the budget was first checked (zero
+    // until then). The budget is the outermost call's, or the frame stage's for the calls the
+    // frame loop makes (budgetWindow: the window it belongs to, engine/core/ScriptBudget.h).
     int callDepth = 0;
     std::chrono::steady_clock::time_point callStart;
     double scriptTimeout = 0;
-    // Set when the watchdog or a stop request raised its error during the open outermost call:
-    // from then on callbacks made inside that call are skipped (CallsHalted).
+    uint64_t budgetWindow = 0;
+    // Inside a window: seconds the window's earlier calls ran since its first check, and whether
+    // that check happened (from then on every call of the window is timed from its start).
+    double budgetSpent = 0;
+    bool budgetClocked = false;
+    // Set when the watchdog or a stop request raised its error during the open outermost call
+    // or budget window: from then on callbacks made inside it are skipped (CallsHalted).
     bool tripped = false;
     // Budget of the sandboxed pattern functions (they read it through a pointer).
     size_t patternStepLimit = 0;
@@ -93,29 +100,48 @@ struct StateCore {
 // The interpreter's pointer to its core, kept in the state's extra space (every thread shares it).
 inline StateCore*& CoreSlot(lua_State* L) { return *static_cast<StateCore**>(lua_getextraspace(L)); }
 
-// True once the watchdog or a stop request has fired inside the open outermost call: the call is
-// unwinding, so a host loop that calls back into Lua per element stops there rather than making
-// (and logging) a failing call for each remaining element. Callbacks check it themselves.
+// True once the watchdog or a stop request has fired inside the open outermost call, or inside
+// the frame stage's budget window: the call is unwinding (or the stage's budget is spent), so a
+// host loop that calls back into Lua per element stops there rather than making (and logging) a
+// failing call for each remaining element. Callbacks check it themselves.
 inline bool CallsHalted(lua_State* L) {
     StateCore* core = CoreSlot(L);
-    return core && core->callDepth > 0 && core->tripped;
+    if (!core || !core->tripped) return false;
+    return core->callDepth > 0 || (core->budgetWindow != 0 && core->budgetWindow == ScriptBudgetWindow());
 }
 
 // Marks a host-to-Lua call for the watchdog and the memory limit for its lifetime (nested calls
-// count as one). Inline: it sits on every callback's path. While a trace records, an outermost
-// call that takes longer than a millisecond becomes a span named after the function at
-// `functionIndex` (its file and first line), when the caller gives one.
+// count as one; the calls of one frame stage share one budget, ScriptBudget.h). Inline: it sits
+// on every callback's path. While a trace records, an outermost call that takes longer than a
+// millisecond becomes a span named after the function at `functionIndex` (its file and first
+// line), when the caller gives one.
 class CallScope {
 public:
     explicit CallScope(lua_State* L, int functionIndex = 0) : core_(CoreSlot(L)) {
         if (core_ && core_->callDepth++ == 0) {
-            core_->callStart = {};
-            core_->tripped = false;
+            // A fresh budget, unless the call belongs to the budget window already running.
+            uint64_t window = ScriptBudgetWindow();
+            if (window == 0 || window != core_->budgetWindow) {
+                core_->budgetWindow = window;
+                core_->callStart = {};
+                core_->budgetSpent = 0;
+                core_->budgetClocked = false;
+                core_->tripped = false;
+            } else if (core_->budgetClocked) {
+                core_->callStart = std::chrono::steady_clock::now();
+            }
             if (Trace::Active()) BeginTraced(L, functionIndex);
         }
     }
     ~CallScope() {
-        if (core_) --core_->callDepth;
+        if (core_ && --core_->callDepth == 0 && core_->budgetWindow != 0 &&
+            core_->callStart != std::chrono::steady_clock::time_point{}) {
+            // Only the time spent in the window's calls counts, not the host's work between them.
+            std::chrono::duration<double> ran = std::chrono::steady_clock::now() - core_->callStart;
+            core_->budgetSpent += ran.count();
+            core_->budgetClocked = true;
+            core_->callStart = {};
+        }
         if (traceStartUs_ >= 0) EndTraced();
     }
     CallScope(const CallScope&) = delete;

@@ -9,11 +9,16 @@
 
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/BundleFormat.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/lua/Lua.h"
 #include "engine/net/WebRequest.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/boot/DEFINE.h"
+#include "framework/boot/QENIOSync.h"
 #include "framework/boot/ContentSecurity.h"
 #include "framework/hotupdate/HotUpdateIO.h"
 #include "framework/hotupdate/SRCMain.h"
@@ -40,6 +45,31 @@ std::map<std::string, std::string> EntriesOf(const SRCMain& manifest) {
     std::map<std::string, std::string> out;
     for (const auto& e : *manifest.entries) out[e.RelativeName] = e.MD5;
     return out;
+}
+
+// Images showing a sprite on a page of `bundle` rebuild their meshes (and the layout around
+// them): an atlas repacked in place moved its sprites' rectangles, a page may have a new size.
+void RebuildImagesOf(const engine::AssetBundle& bundle) {
+    std::set<const engine::Texture2D*> pages;
+    for (engine::Asset* asset : bundle.LoadedAssets())
+        if (auto* texture = dynamic_cast<engine::Texture2D*>(asset)) pages.insert(texture);
+    if (pages.empty()) return;
+    for (engine::Image* image : engine::Scenes().FindObjectsOfType<engine::Image>(true)) {
+        engine::Sprite* sprite = image->GetSprite();
+        if (!sprite || !pages.count(sprite->GetTexture())) continue;
+        image->SetAllDirty();
+        if (auto* rect = image->GetSceneObject()->GetComponent<engine::RectTransform>())
+            engine::LayoutRebuilder::MarkLayoutForRebuild(rect);
+    }
+}
+
+// Puts each of `written` into `entries`: in place of the entry of the same name, else at the end.
+void PutEntries(std::vector<SRCEntry>& entries, const std::vector<SRCEntry>& written) {
+    for (const SRCEntry& e : written) {
+        auto at = std::find_if(entries.begin(), entries.end(), [&](const SRCEntry& o) { return o.RelativeName == e.RelativeName; });
+        if (at != entries.end()) *at = e;
+        else entries.push_back(e);
+    }
 }
 
 // The host's merge of a module's new table into the live one (see the header); runs as a
@@ -265,6 +295,7 @@ void LiveReload::OnManifest() {
         // arrives.
         Fetch fetch;
         fetch.name = entry.RelativeName;
+        fetch.entry = std::make_shared<const SRCEntry>(entry);
         fetch.job = std::make_shared<FileJob>();
         fetch.job->crc = entry.crc;
         fetch.job->checkDigest = !publicKey.empty();
@@ -293,6 +324,35 @@ void LiveReload::FollowFetches() {
         if (f.job->outcome != FileJob::Outcome::Written) return Fail(f.name + ": " + f.job->error);
     }
     Apply();
+}
+
+void LiveReload::RecordDownloads() {
+    std::vector<SRCEntry> written;
+    for (const Fetch& f : fetches_)
+        if (f.entry && f.job && f.job->outcome == FileJob::Outcome::Written) written.push_back(*f.entry);
+    if (written.empty()) return;
+    // The manifest of the downloaded copy as the next boot reads it (the install's while the
+    // downloaded copy has none), with the written files' entries put in; made on the disk worker
+    // after the writes queued before it (an update's own manifest among them).
+    const std::string local = SRC::Local.folder + "/" + DEFINE::SRCJSON;
+    const std::string install = SRC::Source.folder + "/" + DEFINE::SRCJSON;
+    if (SRC::Local.src && SRC::Local.src->entries) PutEntries(*SRC::Local.src->entries, written);
+    ManifestDisk::Write(local, [local, install, written = std::move(written)]() -> std::string {
+        std::vector<uint8_t> bytes;
+        std::string error;
+        if (!engine::ReadWholeFile(local, bytes, error)) engine::ReadWholeFile(install, bytes, error);
+        SRCMain manifest;
+        try {
+            if (!bytes.empty()) manifest = SRCMain::FromJson(QENIOSync::Decode(bytes));
+        } catch (const std::exception& e) {
+            // Unreadable: the written text is the old one, so the next boot checks as before.
+            engine::Log::Error(std::string("live: the downloaded copy's manifest is unreadable, not updated: ") + e.what());
+            return QENIOSync::Decode(bytes);
+        }
+        if (!manifest.entries) manifest.entries = std::make_shared<std::vector<SRCEntry>>();
+        PutEntries(*manifest.entries, written);
+        return manifest.ToJson();
+    });
 }
 
 void LiveReload::Apply() {
@@ -357,9 +417,11 @@ void LiveReload::Apply() {
             continue;
         }
         ResourceManager::ForgetChanged(changed);
+        RebuildImagesOf(*open);
         for (auto& n : changed) names.push_back(n);
         assets += changed.size();
     }
+    RecordDownloads();
     for (const auto& [name, md5] : next_) inUse_[name] = md5;
     const bool nothing = fetches_.empty();
     fetches_.clear();

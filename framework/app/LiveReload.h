@@ -19,6 +19,9 @@
 // - Textures of open bundles take the new pixels in place (same objects); other assets are made
 //   anew at their next load.
 // - Listeners (engine.Live.OnChanged) get the changed asset names.
+// - The downloaded copy's manifest (src.json beside the downloaded bundles) takes the entries
+//   of the files fetched, through the update's ordered atomic writes, so the next boot's update
+//   does not fetch them again; only files that passed the checks and were written are recorded.
 // One log line per revision: "live: revision N applied in X ms (M modules, K assets)".
 #include <cstdint>
 #include <functional>
@@ -34,6 +37,7 @@ class WebRequest;
 namespace Marrowby {
 
 struct FileJob;
+struct SRCEntry;
 
 class LiveReload {
 public:
@@ -63,6 +67,7 @@ private:
     enum class Phase { Waiting, Polling, Manifest, Fetching, Applying };
     struct Fetch {
         std::string name;  // the manifest entry: "resources/<bundle>"
+        std::shared_ptr<const SRCEntry> entry;  // the new manifest's entry of the file
         std::shared_ptr<engine::WebRequest> request;
         std::shared_ptr<FileJob> job;
     };
@@ -71,6 +76,7 @@ private:
     void OnManifest();
     void FollowFetches();
     void Apply();
+    void RecordDownloads();
     void Fail(const std::string& why);
     bool Ready() const;
 

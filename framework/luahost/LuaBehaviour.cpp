@@ -78,6 +78,8 @@ void LuaBehaviour::Awake() {
 void LuaBehaviour::Call(const engine::lua::Ref& fn, const char* event) {
     if (!fn) return;
     lua_State* L = fn.MainState();
+    // The frame stage's script budget is spent (the watchdog fired): skipped without a line each.
+    if (!L || engine::lua::CallsHalted(L)) return;
     engine::lua::State* lua = engine::lua::State::From(L);
     fn.Push(L);
     engine::lua::Result r = lua->PCall(0, 0);

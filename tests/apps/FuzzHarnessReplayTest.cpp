@@ -69,7 +69,20 @@ std::vector<uint8_t> Mutate(std::vector<uint8_t> bytes, std::mt19937& rng) {
     return bytes;
 }
 
+void Replay(const std::vector<fuzzing::Seed>& seeds, const Target& target) {
+    std::mt19937 rng(20261223);
+    for (const auto& seed : seeds) {
+        SCOPED_TRACE(seed.name);
+        target.run(seed.bytes.data(), seed.bytes.size());
+        for (int i = 0; i < target.mutationsPerSeed; ++i) {
+            auto input = Mutate(seed.bytes, rng);
+            target.run(input.data(), input.size());
+        }
+    }
+}
+
 class FuzzHarnessReplayTest : public testsupport::EngineTest, public ::testing::WithParamInterface<Target> {};
+class FuzzFixtureReplayTest : public testsupport::EngineTest {};
 
 }  // namespace
 
@@ -84,16 +97,32 @@ TEST_P(FuzzHarnessReplayTest, PackedFilesAndTheirMutationsKeepTheInvariants) {
     ASSERT_TRUE(packed.errors.empty());
     auto seeds = fuzzing::CollectSeeds(options.install, options.server)[target.seeds];
     ASSERT_FALSE(seeds.empty());
+    Replay(seeds, target);
+}
 
-    std::mt19937 rng(20261223);
+// The fuzzers' own fixtures (tests/fuzz/seeds: every timeline track type and the edge cases of
+// clip times, eases and fields the tool accepts) pack, decode as they are, and survive mutation.
+TEST_F(FuzzFixtureReplayTest, TimelineFixturesPackDecodeAndSurviveMutation) {
+    pack::PackOptions options;
+    options.content = std::string(MARROWBY_TEST_DATA) + "/fuzz/seeds";
+    options.install = temp / "install";
+    options.server = temp / "server";
+    options.version = "1.0.0.1";
+    auto packed = pack::Pack(options);
+    ASSERT_TRUE(packed.errors.empty()) << packed.errors[0];
+    auto seeds = fuzzing::CollectSeeds(options.install, options.server)["assetpayload"];
+    const auto timeline = static_cast<uint8_t>(fuzzing::PayloadKindIndex(engine::AssetKind::Timeline));
+    size_t timelines = 0;
     for (const auto& seed : seeds) {
-        SCOPED_TRACE(seed.name);
-        target.run(seed.bytes.data(), seed.bytes.size());
-        for (int i = 0; i < target.mutationsPerSeed; ++i) {
-            auto input = Mutate(seed.bytes, rng);
-            target.run(input.data(), input.size());
-        }
+        if (seed.bytes.empty() || seed.bytes[0] != timeline) continue;
+        ++timelines;
+        std::string error;
+        auto decoded = engine::AssetKinds::Find(engine::AssetKind::Timeline)
+                           ->decode(std::span<const uint8_t>(seed.bytes.data() + 1, seed.bytes.size() - 1), error);
+        EXPECT_TRUE(decoded) << seed.name << ": " << error;
     }
+    EXPECT_EQ(timelines, 6u) << "one seed per fixture file";
+    Replay(seeds, Target{"assetpayload", &fuzzing::RunAssetPayload, 400});
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzHarnessReplayTest,

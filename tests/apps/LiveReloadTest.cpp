@@ -9,6 +9,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -17,9 +18,15 @@
 
 #include "apps/devserver/ContentServer.h"
 #include "apps/player/Player.h"
+#include "engine/assets/SpriteAtlas.h"
 #include "engine/assets/Texture.h"
 #include "engine/core/Workers.h"
 #include "engine/assets/ImageEncoder.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "framework/boot/DEFINE.h"
+#include "framework/hotupdate/HotUpdateIO.h"
+#include "framework/hotupdate/SRCMain.h"
 #include "framework/app/LiveReload.h"
 #include "framework/luahost/LuaHost.h"
 #include "framework/resources/ResourceManager.h"
@@ -254,6 +261,65 @@ TEST_F(LiveReloadTest, SavedModuleImageAndTemplateReachTheRunningGame) {
     SaveAndApply([&] { WriteText(prefab, std::string(text).replace(text.find("My first game"), 13, "Changed title")); });
     EXPECT_EQ(Probe("Marrowby.PrefabManager.Load('UI/MainScreen', nil, true):Find('Title'):GetComponent('Text').text"),
               "Changed title");
+}
+
+TEST_F(LiveReloadTest, RepackedAtlasMovesItsSpritesInPlaceAndDownloadsAreRecorded) {
+    const fs::path atlasFolder = content / "Assets/ABResources/UI/icons.atlas";
+    WriteBytes(atlasFolder / "a.png", Png(255, 0, 0));
+    WriteBytes(atlasFolder / "b.png", Png(0, 255, 0));
+    StartWatcher();
+    Boot();
+    auto* atlas = Marrowby::ResourceManager::Load<engine::SpriteAtlas>("UI/icons.atlas", "", true);
+    ASSERT_NE(atlas, nullptr) << Dump();
+    engine::Sprite* icon = atlas->GetSprite("b");
+    ASSERT_NE(icon, nullptr);
+    // An image on a canvas shows the sprite.
+    auto* canvas = engine::SceneObject::Create("canvas");
+    canvas->AddComponent<engine::Canvas>();
+    auto* holder = engine::SceneObject::Create("icon");
+    holder->SetParent(canvas);
+    auto* image = holder->AddComponent<engine::Image>();
+    image->SetSprite(icon);
+    Run([] { return false; }, 0.1);
+    auto uvLeft = [&] {
+        float u = 1;
+        for (auto& v : image->GetMesh().vertices) u = std::min(u, v.uv.x);
+        return u;
+    };
+    const engine::Rect before = icon->GetRect();
+    const float uvBefore = uvLeft();
+
+    // The atlas repacked with a larger first image: the second one moves on a larger page.
+    SaveAndApply([&] { WriteBytes(atlasFolder / "a.png", Png(0, 0, 255, 16)); });
+    EXPECT_EQ(atlas->GetSprite("b"), icon) << "the same sprite object";
+    EXPECT_EQ(Marrowby::ResourceManager::Load<engine::SpriteAtlas>("UI/icons.atlas", "", true), atlas);
+    const engine::Rect after = icon->GetRect();
+    EXPECT_TRUE(after.x != before.x || after.y != before.y) << "still at " << after.x << "," << after.y;
+    EXPECT_EQ(after.width, 4);
+    engine::Texture2D* page = icon->GetTexture();
+    ASSERT_NE(page, nullptr);
+    EXPECT_GE(page->Width(), 16);
+    // (Rectangles count rows from the bottom, the pixels from the top.)
+    EXPECT_EQ(page->GetPixel(static_cast<int>(after.x) + 1, page->Height() - 2 - static_cast<int>(after.y)).g, 1.0f)
+        << "the sprite's new place shows it";
+    Run([] { return false; }, 0.1);
+    EXPECT_FLOAT_EQ(uvLeft(), after.x / static_cast<float>(page->Width())) << "the image's mesh follows the new rectangle";
+    EXPECT_NE(uvLeft(), uvBefore);
+
+    // The downloaded copy's manifest lists what the live reload fetched: the server's entries,
+    // so the next boot's update has nothing to fetch again.
+    Marrowby::ManifestDisk::Flush();
+    const std::string localText = testsupport::ReadFile(Marrowby::SRC::Local.folder + "/" + Marrowby::DEFINE::SRCJSON);
+    ASSERT_FALSE(localText.empty()) << "no manifest written in " << Marrowby::SRC::Local.folder;
+    auto local = Marrowby::SRCMain::FromJson(localText);
+    auto served = Marrowby::SRCMain::FromJson(testsupport::ReadFile((server / Marrowby::DEFINE::SRCJSON).string()));
+    for (const auto& entry : *served.entries) {
+        SCOPED_TRACE(entry.RelativeName);
+        auto at = std::find_if(local.entries->begin(), local.entries->end(),
+                               [&](const Marrowby::SRCEntry& e) { return e.RelativeName == entry.RelativeName; });
+        ASSERT_NE(at, local.entries->end());
+        EXPECT_TRUE(at->SameFile(entry));
+    }
 }
 
 TEST_F(LiveReloadTest, BrokenSavesAreReportedAndChangeNothing) {

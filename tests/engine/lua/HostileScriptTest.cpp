@@ -1,5 +1,6 @@
 // Scripts written to break the host: reaching host metatables, loading chunks, debugging, eating
 // memory, never returning, and Lua errors that cross engine events on their way to a pcall.
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -66,6 +67,10 @@ protected:
             .Function("Each",
                       [](int count, std::function<void(int)> fn) {
                           for (int i = 0; i < count; ++i) fn(i);
+                      })
+            .Function("Now",
+                      [] {  // wall-clock seconds, as the watchdog counts them
+                          return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
                       })
             .Raw("RequestStop", [](lua_State*) -> int {
                 lua::RequestStop();
@@ -170,6 +175,47 @@ TEST_F(HostileScriptTest, AHostLoopStopsCallingBackOnceTheWatchdogFired) {
     // The next call from the host starts afresh: its callbacks run.
     Run("calls = 0 Host.Each(3, function() calls = calls + 1 end)");
     EXPECT_EQ(Eval<int>("calls"), 3);
+}
+
+// Twenty callbacks of one frame stage, each running a fifth of the watchdog's budget: the
+// stage's calls share one budget, so the sixth is stopped with one log line and the rest of the
+// stage is skipped; the next frame starts with a fresh budget.
+TEST_F(HostileScriptTest, TheFrameLoopsCallbacksShareOneBudgetPerStage) {
+    lua->SetScriptTimeout(0.5);
+    const std::string spin = "local t = Host.Now() while Host.Now() - t < 0.1 do end ran = ran + 1";
+    struct Case {
+        const char* what;
+        std::string setup;
+        const char* cleanup;
+    } cases[] = {
+        {"timers", "for i = 1, 20 do engine.Timers.Register(0, function() " + spin + " end, nil, true) end",
+         "engine.Timers.CancelAll()"},
+        {"tween updates",
+         "v = 0 for i = 1, 20 do engine.Tweens.To(function() return v end, function(x) v = x end, 1, 100)"
+         ":SetId('spin'):OnUpdate(function() " + spin + " end) end",
+         "engine.Tweens.Kill('spin')"},
+        {"tasks",
+         "ids = {} for i = 1, 20 do ids[i] = engine.StartTask(function() while true do " + spin +
+             " coroutine.yield() end end) end",
+         "for _, id in ipairs(ids) do engine.StopTask(id) end"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Run("ran = 0 " + c.setup);
+        Run("ran = 0");  // tasks take their first step when started, inside the call above
+        log.Clear();
+        Step(1, 0.02);
+        int timeouts = 0;
+        for (auto& l : log.Lines()) timeouts += l.text.find("script timed out") != std::string::npos;
+        EXPECT_EQ(timeouts, 1) << "one callback timed out; the stage's other callbacks were skipped";
+        int first = Eval<int>("ran");
+        EXPECT_GE(first, 1);
+        EXPECT_LT(first, 10) << "the callbacks of one stage did not share one budget";
+        Run("ran = 0");
+        Step(1, 0.02);
+        EXPECT_GE(Eval<int>("ran"), 1) << "the next frame's stage has a fresh budget";
+        Run(c.cleanup);
+    }
 }
 
 TEST_F(HostileScriptTest, StopRequestEndsARunningScriptAtOnce) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+
 #include "../resources/ResourceTestSupport.h"
 #include "engine/assets/ByteAssets.h"
 #include "engine/lua/Lua.h"
@@ -10,6 +13,7 @@
 #include "framework/app/DeploymentSettings.h"
 #include "framework/boot/ContentSecurity.h"
 #include "framework/luahost/Common.h"
+#include "engine/core/Scene.h"
 #include "framework/luahost/LuaBehaviour.h"
 #include "framework/luahost/LuaHost.h"
 #include "framework/luahost/TestBattle.h"
@@ -213,6 +217,44 @@ TEST_F(LuaHostTest, TwentyBehavioursShareOneCleanUpPerSecond) {
     int64_t runs = LuaBehaviour::cleanUpCount - before;
     EXPECT_GE(runs, 2);
     EXPECT_LE(runs, 3);
+}
+
+TEST_F(LuaHostTest, TheFramesBehavioursShareOneWatchdogBudget) {
+    Boot();
+    LuaHost::Instance().Lua->SetScriptTimeout(0.5);
+    // Twenty behaviours whose update runs a fifth of the budget (wall-clock time, as the watchdog
+    // counts): one frame's updates share it, so the sixth is stopped (one log line) and the rest
+    // of the frame's updates are skipped.
+    lua_State* L = LuaHost::Instance().Lua->L();
+    std::function<double()> now = [] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    };
+    engine::lua::Stack<std::function<double()>>::Push(L, now);
+    lua_setglobal(L, "Now");
+    auto* asset = engine::AssetStore::Add(std::make_unique<engine::LuaAsset>());
+    std::string code = "function update() local t = Now() while Now() - t < 0.1 do end ran = (ran or 0) + 1 end";
+    asset->bytes.assign(code.begin(), code.end());
+    for (int i = 0; i < 20; ++i) {
+        auto* object = engine::SceneObject::Create("b" + std::to_string(i));
+        object->SetActive(false);
+        object->AddComponent<LuaBehaviour>()->luaScript = asset;
+        object->SetActive(true);
+    }
+    ASSERT_TRUE(Run("ran = 0").ok);
+    log.Clear();
+    Step();
+    int timeouts = 0;
+    for (auto& l : log.Lines()) timeouts += l.text.find("script timed out") != std::string::npos;
+    EXPECT_EQ(timeouts, 1);
+    int ran = 0;
+    for (auto& b : engine::Scenes().FindObjectsOfType<LuaBehaviour>()) {
+        b->scriptEnv.Push(L);
+        lua_getfield(L, -1, "ran");
+        ran += static_cast<int>(lua_tointeger(L, -1));
+        lua_pop(L, 2);
+    }
+    EXPECT_GE(ran, 1);
+    EXPECT_LT(ran, 10) << "the frame's updates did not share one budget";
 }
 
 TEST_F(LuaHostTest, BehaviourWithAHostileTableFromADownloadedTemplate) {
