@@ -148,15 +148,22 @@ public:
         return self();
     }
     // Describes the member declared last (a function, method or constructor) for the
-    // annotations: a one-line summary and the names of its parameters, as Lua passes them.
+    // annotations: a one-line summary and the names of its parameters, as Lua passes them (all
+    // of them: self and output arguments excluded). The summary given with the first overload
+    // is the member's.
     Derived& Doc(std::string summary, std::vector<std::string> paramNames = {}) {
         DocumentLast(std::move(summary), std::move(paramNames));
+        return self();
+    }
+    // Names the parameters of a further overload of the member declared last.
+    Derived& Names(std::vector<std::string> paramNames) {
+        DocumentLast({}, std::move(paramNames));
         return self();
     }
     // A raw lua_CFunction (variadic functions); `params`/`results` are for the annotations.
     Derived& Raw(std::string_view name, lua_CFunction fn, std::vector<TypeNameFn> params = {},
                  std::vector<TypeNameFn> results = {}) {
-        AddRaw(name, fn, Signature{std::move(params), std::move(results)});
+        AddRaw(name, fn, Signature{std::move(params), std::move(results), {}});
         return self();
     }
 
