@@ -70,15 +70,8 @@ std::shared_ptr<Tweener> To(std::function<V()> get, std::function<void(V)> set, 
 
 void BindAnim(State& lua) {
     Namespace(lua, "engine")
-        .Enum("Ease", {{"Linear", 1},      {"InSine", 2},      {"OutSine", 3},      {"InOutSine", 4},
-                       {"InQuad", 5},      {"OutQuad", 6},     {"InOutQuad", 7},    {"InCubic", 8},
-                       {"OutCubic", 9},    {"InOutCubic", 10}, {"InQuart", 11},     {"OutQuart", 12},
-                       {"InOutQuart", 13}, {"InQuint", 14},    {"OutQuint", 15},    {"InOutQuint", 16},
-                       {"InExpo", 17},     {"OutExpo", 18},    {"InOutExpo", 19},   {"InCirc", 20},
-                       {"OutCirc", 21},    {"InOutCirc", 22},  {"InBack", 23},      {"OutBack", 24},
-                       {"InOutBack", 25},  {"InElastic", 26},  {"OutElastic", 27},  {"InOutElastic", 28},
-                       {"InBounce", 29},   {"OutBounce", 30},  {"InOutBounce", 31}})
-        .Enum("LoopType", {{"Restart", 0}, {"Yoyo", 1}, {"Incremental", 2}})
+        .Enum<Ease>("Ease")
+        .Enum<LoopType>("LoopType")
         .Enum("RotateMode", {{"Fast", 0}, {"FastBeyond360", 1}})
         .Enum("PathType", {{"Linear", 0}, {"CatmullRom", 1}});
 
@@ -251,7 +244,7 @@ void BindAnim(State& lua) {
         .Doc("Kills the group's tweens; gives how many.", {"complete"});
 
     ComponentClass<TweenAnimation>(lua)
-        .Enum("Type", {{"Move", 0}, {"LocalMove", 1}, {"Rotate", 2}, {"LocalRotate", 3}, {"Scale", 4}, {"Color", 5}, {"Fade", 6}})
+        .Enum<TweenAnimation::Type>("Type")
         .Property("tween", [](const TweenAnimation& a) { return a.GetTween(); })
         .Method("PlayTweens", &TweenAnimation::PlayTweens)
         .Doc("Plays the component's tween.")
@@ -400,8 +393,8 @@ void BindAnim(State& lua) {
         };
     };
     ComponentClass<TimelineDirector>(lua)
-        .Enum("WrapMode", {{"Hold", 0}, {"Loop", 1}, {"None", 2}})
-        .Enum("UpdateMode", {{"GameTime", 0}, {"UnscaledGameTime", 1}, {"Manual", 2}})
+        .Enum<DirectorWrapMode>("WrapMode")
+        .Enum<DirectorUpdateMode>("UpdateMode")
         .Enum("PlayState", {{"Stopped", 0}, {"Playing", 1}, {"Paused", 2}})
         .Property("time", &TimelineDirector::GetTime, &TimelineDirector::SetTime)
         .Property("duration", &TimelineDirector::Duration)

@@ -141,7 +141,7 @@ void BindEvents(State& lua) {
         .Doc("All UI objects under a screen point, topmost first.", {"position"});
 
     ComponentClass<Selectable>(lua)
-        .Enum("Transition", {{"None", 0}, {"ColorTint", 1}})
+        .Enum<SelectableTransition>("Transition")
         .Enum("SelectionState", {{"Normal", 0}, {"Highlighted", 1}, {"Pressed", 2}, {"Selected", 3}, {"Disabled", 4}})
         .Property("currentSelectionState", &Selectable::CurrentState)
         .Method("IsInteractable", &Selectable::IsInteractable)
@@ -172,7 +172,7 @@ void BindEvents(State& lua) {
         .Doc("Sets the toggle without calling its listeners.", {"isOn"});
 
     ComponentClass<Slider, Selectable>(lua)
-        .Enum("Direction", {{"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3}})
+        .Enum<SliderDirection>("Direction")
         .Property(
             "onValueChanged", [](const Slider& s) { return s.onValueChanged; },
             [](Slider& s, std::shared_ptr<UIEventFloat> e) { s.onValueChanged = NotNone(std::move(e)); })
@@ -181,7 +181,7 @@ void BindEvents(State& lua) {
         .Doc("Sets the value without calling the listeners.", {"value"});
 
     ComponentClass<Scrollbar, Selectable>(lua)
-        .Enum("Direction", {{"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3}})
+        .Enum<ScrollbarDirection>("Direction")
         .Property(
             "onValueChanged", [](const Scrollbar& s) { return s.onValueChanged; },
             [](Scrollbar& s, std::shared_ptr<UIEventFloat> e) { s.onValueChanged = NotNone(std::move(e)); })
@@ -189,9 +189,8 @@ void BindEvents(State& lua) {
         .Doc("Sets the value without calling the listeners.", {"value"});
 
     ComponentClass<InputField, Selectable>(lua)
-        .Enum("ContentType", {{"Standard", 0}, {"Integer", 1}, {"Decimal", 2}, {"Alphanumeric", 3}, {"Name", 4},
-                              {"Email", 5}, {"Password", 6}, {"Pin", 7}})
-        .Enum("LineType", {{"SingleLine", 0}, {"MultiLine", 1}})
+        .Enum<InputContentType>("ContentType")
+        .Enum<InputLineType>("LineType")
         .Property(
             "onValueChanged", [](const InputField& f) { return f.onValueChanged; },
             [](InputField& f, std::shared_ptr<UIEventString> e) { f.onValueChanged = NotNone(std::move(e)); })
@@ -218,7 +217,7 @@ void BindEvents(State& lua) {
 
     ComponentClass<LoopScrollCellSource>(lua);
     ComponentClass<LoopScrollList>(lua)
-        .Enum("Direction", {{"Vertical", 0}, {"Horizontal", 1}})
+        .Enum<LoopScrollDirection>("Direction")
         .Property(
             "onFillCell", [](const LoopScrollList& l) { return l.onFillCell; },
             [](LoopScrollList& l, std::function<void(SceneObject*, int)> fn) { l.onFillCell = std::move(fn); })
@@ -257,7 +256,7 @@ void BindEvents(State& lua) {
         .Doc("Takes the items again (children added or removed) and places them.");
 
     ComponentClass<ScrollRect>(lua)
-        .Enum("MovementType", {{"Unrestricted", 0}, {"Elastic", 1}, {"Clamped", 2}})
+        .Enum<MovementType>("MovementType")
         .Property(
             "onValueChanged", [](const ScrollRect& s) { return s.onValueChanged; },
             [](ScrollRect& s, std::shared_ptr<UIEventVector2> e) { s.onValueChanged = NotNone(std::move(e)); })

@@ -28,11 +28,10 @@ void BindLayout(State& lua) {
     ComponentClass<HorizontalLayoutGroup>(lua);
     ComponentClass<VerticalLayoutGroup>(lua);
     ComponentClass<GridLayoutGroup>(lua)
-        .Enum("Corner", {{"UpperLeft", 0}, {"UpperRight", 1}, {"LowerLeft", 2}, {"LowerRight", 3}})
-        .Enum("Axis", {{"Horizontal", 0}, {"Vertical", 1}})
-        .Enum("Constraint", {{"Flexible", 0}, {"FixedColumnCount", 1}, {"FixedRowCount", 2}});
-    ComponentClass<ContentSizeFitter>(lua).Enum("FitMode",
-                                                {{"Unconstrained", 0}, {"MinSize", 1}, {"PreferredSize", 2}});
+        .Enum<GridLayoutGroup::Corner>("Corner")
+        .Enum<GridLayoutGroup::Axis>("Axis")
+        .Enum<GridLayoutGroup::Constraint>("Constraint");
+    ComponentClass<ContentSizeFitter>(lua).Enum<ContentSizeFitter::FitMode>("FitMode");
 
     Namespace(lua, "engine.LayoutUtility")
         .Function("GetMinSize", [](RectTransform* rect, RectTransform::Axis axis) {

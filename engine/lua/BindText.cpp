@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "engine/core/Text.h"
+#include "engine/core/TextAnchor.h"
 #include "engine/lua/Class.h"
 #include "engine/text/Font.h"
 #include "engine/text/TextGenerator.h"
@@ -26,12 +27,11 @@ char32_t FirstCharacter(const std::string& text) {
 
 void BindText(State& lua) {
     Namespace(lua, "engine")
-        .Enum("FontStyle", {{"Normal", 0}, {"Bold", 1}, {"Italic", 2}, {"BoldAndItalic", 3}})
+        .Enum<FontStyle>("FontStyle")
         // Where a text sits in its rectangle; layout groups place their children by it too.
-        .Enum("TextAnchor", {{"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2}, {"MiddleLeft", 3}, {"MiddleCenter", 4},
-                             {"MiddleRight", 5}, {"LowerLeft", 6}, {"LowerCenter", 7}, {"LowerRight", 8}})
-        .Enum("HorizontalWrapMode", {{"Wrap", 0}, {"Overflow", 1}})
-        .Enum("VerticalWrapMode", {{"Truncate", 0}, {"Overflow", 1}});
+        .Enum<TextAnchor>("TextAnchor")
+        .Enum<HorizontalWrapMode>("HorizontalWrapMode")
+        .Enum<VerticalWrapMode>("VerticalWrapMode");
 
     Class<Font, Asset>(lua, "engine.Font")
         .Function("Default", &Font::Default)

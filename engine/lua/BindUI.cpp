@@ -47,7 +47,7 @@ View ViewOf(CameraComponent* cam) {
 
 void BindUI(State& lua) {
     ComponentClass<CameraComponent>(lua)
-        .Enum("ClearFlags", {{"SolidColor", 0}, {"DepthOnly", 1}, {"Nothing", 2}})
+        .Enum<CameraClearFlags>("ClearFlags")
         .Property("pixelWidth", &CameraComponent::PixelWidth)
         .Property("pixelHeight", &CameraComponent::PixelHeight)
         .Property("aspect", &CameraComponent::Aspect)
@@ -107,14 +107,14 @@ void BindUI(State& lua) {
         .Doc("The world point on `rect`'s plane under a screen point; false when it misses the plane.", {"rect", "screenPoint", "camera"});
 
     ComponentClass<Canvas>(lua)
-        .Enum("RenderMode", {{"ScreenSpaceOverlay", 0}, {"ScreenSpaceCamera", 1}, {"WorldSpace", 2}})
+        .Enum<RenderMode>("RenderMode")
         .Property("isRootCanvas", &Canvas::IsRootCanvas)
         .Property("rootCanvas", &Canvas::RootCanvas)
         .Property("scaleFactor", &Canvas::ScaleFactor)
         .Function("ForceUpdateCanvases", &Canvas::ForceUpdateCanvases)
         .Doc("Runs the layout and mesh steps now.");
     ComponentClass<CanvasScaler>(lua)
-        .Enum("ScaleMode", {{"ConstantPixelSize", 0}, {"ScaleWithScreenSize", 1}});
+        .Enum<ScaleMode>("ScaleMode");
     ComponentClass<CanvasGroup>(lua);
     ComponentClass<GraphicRaycaster>(lua).Property("canvas", &GraphicRaycaster::GetCanvas);
 
@@ -130,8 +130,8 @@ void BindUI(State& lua) {
         .Method("SetAllDirty", &Graphic::SetAllDirty)
         .Doc("Rebuilds layout, mesh and draw state in the next frame.");
     ComponentClass<Image, Graphic>(lua)
-        .Enum("Type", {{"Simple", 0}, {"Sliced", 1}, {"Tiled", 2}, {"Filled", 3}})
-        .Enum("FillMethod", {{"Horizontal", 0}, {"Vertical", 1}, {"Radial90", 2}, {"Radial180", 3}, {"Radial360", 4}})
+        .Enum<Image::Type>("Type")
+        .Enum<Image::FillMethod>("FillMethod")
         .Enum("OriginHorizontal", {{"Left", 0}, {"Right", 1}})
         .Enum("OriginVertical", {{"Bottom", 0}, {"Top", 1}})
         .Enum("Origin90", {{"BottomLeft", 0}, {"TopLeft", 1}, {"TopRight", 2}, {"BottomRight", 3}})

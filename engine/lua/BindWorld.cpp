@@ -133,10 +133,10 @@ void BindWorld(State& lua) {
         .Property("time", &ParticleSystem::GetTime)
         // The system draws itself: its renderer is the system (scripts reach the material so).
         .Property("renderer", [](ParticleSystem& p) { return static_cast<RendererComponent*>(&p); })
-        .Enum("SimulationSpace", {{"Local", 0}, {"World", 1}})
-        .Enum("ShapeType", {{"Point", 0}, {"Circle", 1}, {"Cone", 2}, {"Box", 3}})
-        .Enum("CurveMode", {{"Constant", 0}, {"TwoConstants", 1}, {"Curve", 2}})
-        .Enum("GradientMode", {{"Color", 0}, {"TwoColors", 1}, {"Gradient", 2}});
+        .Enum<ParticleSimulationSpace>("SimulationSpace")
+        .Enum<ParticleShapeType>("ShapeType")
+        .Enum<ParticleCurveMode>("CurveMode")
+        .Enum<ParticleGradientMode>("GradientMode");
 }
 
 }  // namespace engine::lua
