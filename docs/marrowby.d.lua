@@ -1884,15 +1884,15 @@ Marrowby.HudDriver = {}
 function Marrowby.HudDriver:Init(listJumpAnims, listLeaveAnims, listJumpObjNames, templateObject, initSize) end
 
 ---Shows a damage number of a kind and look under `parent` at (posX, posY), stacked on the live ones.
----@param anim_path_index integer
----@param slot_child_select string
+---@param animPathIndex integer
+---@param slotChildSelect string
 ---@param parent engine.SceneObject|nil
 ---@param actorPos integer
 ---@param skeletonAnchor integer
----@param pos_x number
----@param pos_y number
+---@param posX number
+---@param posY number
 ---@return engine.SceneObject|nil
-function Marrowby.HudDriver:Jump(anim_path_index, slot_child_select, parent, actorPos, skeletonAnchor, pos_x, pos_y) end
+function Marrowby.HudDriver:Jump(animPathIndex, slotChildSelect, parent, actorPos, skeletonAnchor, posX, posY) end
 
 ---A font of the HUD by name, or none.
 ---@param fontName string
@@ -2636,8 +2636,8 @@ Marrowby.Net.ESocketState = {
 Marrowby.Net.EncryptHelper = {}
 
 ---Stores the server key and derives the masking key.
----@param rand_key integer
-function Marrowby.Net.EncryptHelper.SetKey(rand_key) end
+---@param randKey integer
+function Marrowby.Net.EncryptHelper.SetKey(randKey) end
 
 ---True when messages are masked.
 ---@return boolean
@@ -3172,9 +3172,9 @@ function Marrowby.ResourceManager.LoadAsync(file, combine, callback, kind) end
 ---Loads an asset on a worker; the callback gets its name and asset.
 ---@param name string
 ---@param combine boolean
----@param cb fun(name: string, asset: engine.Asset)
+---@param callback fun(name: string, asset: engine.Asset)
 ---@param kind integer|nil
-function Marrowby.ResourceManager.LoadAsyncEx(name, combine, cb, kind) end
+function Marrowby.ResourceManager.LoadAsyncEx(name, combine, callback, kind) end
 
 ---Gives back one reference to a loaded asset (its bundle closes when none is left).
 ---@param asset engine.Object|nil

@@ -162,7 +162,7 @@ void BindHud(lua::State& lua) {
         .Method("Init", &HudDriver::Init)
         .Doc("Prepares `initSize` units from a template with the animation lists.", {"listJumpAnims", "listLeaveAnims", "listJumpObjNames", "templateObject", "initSize"})
         .Method("Jump", &HudDriver::Jump)
-        .Doc("Shows a damage number of a kind and look under `parent` at (posX, posY), stacked on the live ones.", {"anim_path_index", "slot_child_select", "parent", "actorPos", "skeletonAnchor", "pos_x", "pos_y"})
+        .Doc("Shows a damage number of a kind and look under `parent` at (posX, posY), stacked on the live ones.", {"animPathIndex", "slotChildSelect", "parent", "actorPos", "skeletonAnchor", "posX", "posY"})
         .Method("GetFont", &HudDriver::GetFont)
         .Doc("A font of the HUD by name, or none.", {"fontName"})
         .Method("ReverseAllWorker", &HudDriver::ReverseAllWorker)

@@ -59,7 +59,7 @@ void BindNetCodec(lua::State& lua) {
     // The deployment settings (key prefix, DES IV) and the masking bytes stay with the host.
     lua::Namespace(lua, "Marrowby.Net.EncryptHelper")
         .Function("SetKey", &Net::EncryptHelper::SetKey)
-        .Doc("Stores the server key and derives the masking key.", {"rand_key"})
+        .Doc("Stores the server key and derives the masking key.", {"randKey"})
         .Function("NeedEncodeMsg", &Net::EncryptHelper::NeedEncodeMsg)
         .Doc("True when messages are masked.")
         // Returns the masked (or unmasked) bytes.

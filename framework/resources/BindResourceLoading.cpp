@@ -74,7 +74,7 @@ void BindResourceLoading(engine::lua::State& lua) {
         .Function("LoadAsyncEx", [](const std::string& name, bool combine, AssetsLoadCallback cb, std::optional<int> kind) {
             ResourceManager::LoadAsyncExKind(name, combine, Kind(kind), std::move(cb));
         })
-        .Doc("Loads an asset on a worker; the callback gets its name and asset.", {"name", "combine", "cb", "kind"})
+        .Doc("Loads an asset on a worker; the callback gets its name and asset.", {"name", "combine", "callback", "kind"})
         .Function("Unload", [](engine::Object* obj) { ResourceManager::Unload(obj); })
         .Doc("Gives back one reference to a loaded asset (its bundle closes when none is left).", {"asset"})
         .Function("UnloadUnusedAssets", &ResourceManager::UnloadUnusedAssets)
