@@ -772,7 +772,7 @@ function Marrowby.CSTool.DistanceFromPointToPoint(startX, startY, endX, endY) en
 ---@return string
 function Marrowby.CSTool.GetRaycastName(camera) end
 
----The network reachability (0 none, 1 mobile data, 2 wifi).
+---The network reachability: 1 through a carrier's data network, 2 through a local network, 0 none.
 ---@return integer
 function Marrowby.CSTool.CheckNetworkStatus() end
 
@@ -808,7 +808,7 @@ function Marrowby.CSTool.CsObjIsNull(value) end
 ---@return string
 function Marrowby.CSTool.StringFormat(baseString, values) end
 
----start + (target - start) * rate, rate clamped to 0..1, as an integer.
+---start + (target - start) * rate (rate clamped to 0..1), truncated to an integer.
 ---@param start number
 ---@param target number
 ---@param rate number
@@ -996,13 +996,13 @@ Marrowby.DirectorDriver2 = {}
 ---@param duration number
 function Marrowby.DirectorDriver2:AddNormalize(duration) end
 
----Plays from the start.
+---Plays the timeline from the start.
 function Marrowby.DirectorDriver2:Play() end
 
----Resumes.
+---Resumes the timeline.
 function Marrowby.DirectorDriver2:Resume() end
 
----Pauses.
+---Pauses the timeline.
 function Marrowby.DirectorDriver2:Pause() end
 
 ---@class Marrowby.DisSortArea : engine.Component
@@ -1699,13 +1699,13 @@ function Marrowby.GUIDE.CopyButton(originalGO) end
 ---@class Marrowby.GameUtility
 Marrowby.GameUtility = {}
 
-----1, 0 or 1 as `current` is older than, equal to or newer than `target`.
+---1 when `target` is newer than `current`, -1 when older, 0 when equal.
 ---@param current Version
 ---@param target Version
 ---@return integer
 function Marrowby.GameUtility.Compare(current, target) end
 
-----1, 0 or 1 comparing the first three numbers.
+---1 when `target` is newer than `current`, -1 when older, 0 when equal (by the version's rule).
 ---@param current Version
 ---@param target Version
 ---@return integer
@@ -3063,7 +3063,7 @@ function Marrowby.QENIOSync.Decode(data) end
 ---@class Marrowby.QENMD5
 Marrowby.QENMD5 = {}
 
----The MD5 of the bytes as hex text (`type` "x2" lower case, "X2" upper case).
+---The MD5 of the data as text, in the form `type` names.
 ---@param data string
 ---@param type string
 ---@return string
@@ -4012,10 +4012,10 @@ function Marrowby.TimelinePlayer:AddEvent(frame, eventID) end
 ---Removes every event.
 function Marrowby.TimelinePlayer:ClearEvent() end
 
----Pauses.
+---Pauses the playback.
 function Marrowby.TimelinePlayer:Pause() end
 
----Resumes.
+---Resumes the playback.
 function Marrowby.TimelinePlayer:Resume() end
 
 ---@class Marrowby.TimerExtensions
@@ -4245,7 +4245,7 @@ function Marrowby.UserConfig.GetTestEnv() end
 ---@param test boolean
 function Marrowby.UserConfig.SetTestEnv(test) end
 
----The app id.
+---The app id of the settings.
 ---@return string
 function Marrowby.UserConfig.GetAppID() end
 
@@ -5765,7 +5765,7 @@ engine.Input = {}
 ---@return engine.Touch
 function engine.Input.GetTouch(index) end
 
----True while a mouse button is held (0 left, 1 right, 2 middle).
+---True while a mouse button is held (false for an unknown button number).
 ---@param button integer
 ---@return boolean
 function engine.Input.GetMouseButton(button) end
@@ -7118,7 +7118,7 @@ engine.Settings = {}
 ---@return any
 function engine.Settings.Get(key, default) end
 
----Stores a value (number, string or boolean) under a key; false when it cannot.
+---Stores a string, integer, float or boolean under a key (nil deletes it); true when stored.
 ---@param key string
 ---@param value any
 ---@return boolean

@@ -118,7 +118,7 @@ void BindData(State& lua) {
         .Raw("Get", &SettingsGet, {&StringType, &AnyType}, {&AnyType})
         .Doc("The stored value of a key, or `default`.", {"key", "default"})
         .Raw("Set", &SettingsSet, {&StringType, &AnyType}, {[] { return std::string("boolean"); }})
-        .Doc("Stores a value (number, string or boolean) under a key; false when it cannot.", {"key", "value"})
+        .Doc("Stores a string, integer, float or boolean under a key (nil deletes it); true when stored.", {"key", "value"})
         .Function("Has", &Settings::Has)
         .Doc("True when the key is stored.", {"key"})
         .Function("Delete", &Settings::Delete)

@@ -25,7 +25,7 @@ void BindInput(State& lua) {
         .Doc("The touch at an index of this frame (0 <= index < touchCount), in the order the fingers went down.", {"index"})
         .StaticProperty("mousePosition", [] { return Input::MousePosition(); })
         .Function("GetMouseButton", [](int button) { return Input::GetMouseButton(button); })
-        .Doc("True while a mouse button is held (0 left, 1 right, 2 middle).", {"button"})
+        .Doc("True while a mouse button is held (false for an unknown button number).", {"button"})
         .Function("GetMouseButtonDown", [](int button) { return Input::GetMouseButtonDown(button); })
         .Doc("True in the frame a mouse button went down.", {"button"})
         .Function("GetMouseButtonUp", [](int button) { return Input::GetMouseButtonUp(button); })

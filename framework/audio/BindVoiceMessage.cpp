@@ -91,7 +91,7 @@ void BindVoiceMessage(engine::lua::State& lua) {
         .Function("SetTestEnv", &UserConfig::SetTestEnv)
         .Doc("Chooses the test environment.", {"test"})
         .Function("GetAppID", &UserConfig::GetAppID)
-        .Doc("The app id.")
+        .Doc("The app id of the settings.")
         .Function("SetAppID", &UserConfig::SetAppID)
         .Doc("Sets the app id.", {"appID"})
         .Function("GetUserID", &UserConfig::GetUserID)

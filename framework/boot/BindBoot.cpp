@@ -214,10 +214,10 @@ void BindBoot(engine::lua::State& lua) {
         .Doc("10000 times the first number of a three-part text (\"2.5.7\" gives 20000).", {"version"});
     Namespace(lua, "Marrowby.GameUtility")
         .Function("Compare", [](const ::Version& c, const ::Version& t) { return static_cast<int>(GameUtility::Compare(c, t)); })
-        .Doc("-1, 0 or 1 as `current` is older than, equal to or newer than `target`.", {"current", "target"})
+        .Doc("1 when `target` is newer than `current`, -1 when older, 0 when equal.", {"current", "target"})
         .Function("VersionCompare",
                   [](const ::Version& c, const ::Version& t) { return static_cast<int>(GameUtility::VersionCompare(c, t)); })
-        .Doc("-1, 0 or 1 comparing the first three numbers.", {"current", "target"})
+        .Doc("1 when `target` is newer than `current`, -1 when older, 0 when equal (by the version's rule).", {"current", "target"})
         .Function("B2Unit", &GameUtility::B2Unit)
         .Doc("A byte count with its unit (\"1.5 KB\", \"1 MB\").", {"count"});
 

@@ -40,7 +40,7 @@ void BindChecksums(lua::State& lua) {
     lua::Namespace(lua, "Marrowby.QENMD5").Function("From", [](std::string_view datas, std::string_view type) {
         return QENMD5::From(BytesOf(datas), type);
     })
-        .Doc("The MD5 of the bytes as hex text (`type` \"x2\" lower case, \"X2\" upper case).", {"data", "type"});
+        .Doc("The MD5 of the data as text, in the form `type` names.", {"data", "type"});
 }
 
 }  // namespace Marrowby

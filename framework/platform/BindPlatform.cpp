@@ -117,7 +117,7 @@ void BindPlatform(engine::lua::State& lua) {
 
     Namespace(lua, "Marrowby.CSTool")
         .Function("CheckNetworkStatus", &CSTool::CheckNetworkStatus)
-        .Doc("The network reachability (0 none, 1 mobile data, 2 wifi).")
+        .Doc("The network reachability: 1 through a carrier's data network, 2 through a local network, 0 none.")
         .Function("OpenUrl", &CSTool::OpenUrl)
         .Doc("Opens the address with the system's handler (http and https only).", {"url"})
         .Function("IsEditor", &CSTool::IsEditor)
@@ -141,7 +141,7 @@ void BindPlatform(engine::lua::State& lua) {
         .Function("StringFormat", &CSTool::StringFormat)
         .Doc("Fills \"{0}\" placeholders of `basestring` with the values.", {"baseString", "values"})
         .Function("MoveTo", &CSTool::MoveTo)
-        .Doc("start + (target - start) * rate, rate clamped to 0..1, as an integer.", {"start", "target", "rate"})
+        .Doc("start + (target - start) * rate (rate clamped to 0..1), truncated to an integer.", {"start", "target", "rate"})
         .Function("SaveTextToFile", &CSTool::SaveTextToFile)
         .Doc("Writes text to a file of the application data folder; false when it fails.", {"path", "content"});
 

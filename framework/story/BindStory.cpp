@@ -125,9 +125,9 @@ void BindTimelines(engine::lua::State& lua) {
         .Method("ClearEvent", &TimelinePlayer::ClearEvent)
         .Doc("Removes every event.")
         .Method("Pause", &TimelinePlayer::Pause)
-        .Doc("Pauses.")
+        .Doc("Pauses the playback.")
         .Method("Resume", &TimelinePlayer::Resume)
-        .Doc("Resumes.");
+        .Doc("Resumes the playback.");
     engine::lua::ComponentClass<DirectorDriver>(lua);
     engine::lua::ComponentClass<DirectorDriver2>(lua)
         .Property("time", &DirectorDriver2::GetTime, &DirectorDriver2::SetTime)
@@ -135,11 +135,11 @@ void BindTimelines(engine::lua::State& lua) {
         .Method("AddNormalize", &DirectorDriver2::AddNormalize)
         .Doc("Moves the playhead by a share of the duration (either sign).", {"duration"})
         .Method("Play", &DirectorDriver2::Play)
-        .Doc("Plays from the start.")
+        .Doc("Plays the timeline from the start.")
         .Method("Resume", &DirectorDriver2::Resume)
-        .Doc("Resumes.")
+        .Doc("Resumes the timeline.")
         .Method("Pause", &DirectorDriver2::Pause)
-        .Doc("Pauses.");
+        .Doc("Pauses the timeline.");
     engine::lua::ComponentClass<AnimatorEx>(lua)
         .Property("Anima", [](AnimatorEx& a) { return a.Anima(); })
         .Property("AnimaOverride", [](AnimatorEx& a) { return a.AnimaOverride(); })
