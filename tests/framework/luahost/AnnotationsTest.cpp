@@ -86,3 +86,25 @@ TEST(LuaAnnotations, EveryParameterIsNamed) {
                            "binding), first 40:\n"
                         << unnamed;
 }
+
+// Every bound function and method says in one line what it does (the first overload's Doc).
+TEST(LuaAnnotations, EveryFunctionHasASummary) {
+    Marrowby::InitializeFramework();
+    lua::State state(lua::Options::Sandboxed());
+    std::istringstream text(state.Annotations());
+    std::string line, missing;
+    bool described = false;
+    int count = 0;
+    while (std::getline(text, line)) {
+        if (line.starts_with("function ")) {
+            if (!described && ++count <= 40) missing += line + "\n";
+            described = false;
+        } else if (line.starts_with("---") && !line.starts_with("---@")) {
+            described = true;
+        } else if (!line.starts_with("---@")) {
+            described = false;
+        }
+    }
+    EXPECT_EQ(count, 0) << "functions without a summary (add .Doc(\"...\", {names}) after the binding), first 40:\n"
+                        << missing;
+}
