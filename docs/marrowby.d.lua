@@ -30,10 +30,12 @@ Marrowby.ABMap = {}
 ---@class Marrowby.APPEnv
 Marrowby.APPEnv = {}
 
+---Creates the asset loader, initialises the content environments and starts the scripts.
 function Marrowby.APPEnv.BootAPP() end
 
----@param a1 fun()|nil
-function Marrowby.APPEnv.ReBootAPP(a1) end
+---Boots the scripts again after new content; calls `endAction` when done.
+---@param endAction fun()|nil
+function Marrowby.APPEnv.ReBootAPP(endAction) end
 
 ---@class Marrowby.Anchor : engine.Component
 ---@field index integer
@@ -41,8 +43,9 @@ function Marrowby.APPEnv.ReBootAPP(a1) end
 ---@field column integer
 Marrowby.Anchor = {}
 
----@param a1 engine.SceneObject|nil
-function Marrowby.Anchor:Set(a1) end
+---Moves `rootTrans` to this anchor's world position.
+---@param rootTrans engine.SceneObject|nil
+function Marrowby.Anchor:Set(rootTrans) end
 
 ---@enum Marrowby.Anchor.Dir
 Marrowby.Anchor.Dir = {
@@ -64,22 +67,26 @@ Marrowby.Anchor.Type = {
 ---@field AnimaOverride engine.AnimatorOverrideController|nil (read-only)
 Marrowby.AnimatorEx = {}
 
----@param a1 string
----@param a2 fun()
-function Marrowby.AnimatorEx:AddEvent(a1, a2) end
+---Accepted and ignored (animation events reach scripts elsewhere).
+---@param eventName string
+---@param callback fun()
+function Marrowby.AnimatorEx:AddEvent(eventName, callback) end
 
+---Removes the event listeners.
 function Marrowby.AnimatorEx:DeleteEvent() end
 
----@param a1 string
-function Marrowby.AnimatorEx:OnEventTrigget(a1) end
+---Logs an animation event's name.
+---@param eventName string
+function Marrowby.AnimatorEx:OnEventTrigget(eventName) end
 
 ---@class Marrowby.Area : engine.Component
 ---@field LT engine.SceneObject|nil
 ---@field scaler number
 Marrowby.Area = {}
 
----@param a1 engine.SceneObject|nil
-function Marrowby.Area:Set(a1) end
+---Moves `rootTrans` to the area's world position.
+---@param rootTrans engine.SceneObject|nil
+function Marrowby.Area:Set(rootTrans) end
 
 ---@class Marrowby.Arena : engine.Component
 ---@field mainCamera engine.Camera|nil
@@ -88,24 +95,29 @@ function Marrowby.Area:Set(a1) end
 ---@field BG engine.SceneObject|nil
 Marrowby.Arena = {}
 
----@param a1 engine.SceneObject|nil
-function Marrowby.Arena:SetBG(a1) end
+---Puts `target` under BG, keeping its local position, rotation and scale.
+---@param target engine.SceneObject|nil
+function Marrowby.Arena:SetBG(target) end
 
+---Destroys the arena object.
 function Marrowby.Arena:Close() end
 
+---A speech recogniser with the service's keys.
 ---@class Marrowby.Asr : Marrowby.Base
----@overload fun(a1: string, a2: string): Marrowby.Asr|nil
+---@overload fun(apiKey: string, secretKey: string): Marrowby.Asr|nil
 ---@field UrlAsr string (read-only)
 Marrowby.Asr = {}
 
----@param a1 engine.AudioClip|nil
+---The clip as 16-bit little-endian PCM.
+---@param clip engine.AudioClip|nil
 ---@return string
-function Marrowby.Asr.ConvertAudioClipToPCM16(a1) end
+function Marrowby.Asr.ConvertAudioClipToPCM16(clip) end
 
----@param a1 string
----@param a2 fun(a1: Marrowby.AsrResponse)
----@param a3 integer|nil
-function Marrowby.Asr:Recognize(a1, a2, a3) end
+---Sends PCM speech for recognition; the callback gets the response.
+---@param data string
+---@param callback fun(a1: Marrowby.AsrResponse)
+---@param rate integer|nil
+function Marrowby.Asr:Recognize(data, callback, rate) end
 
 ---@class Marrowby.AsrResponse
 ---@field err_no integer
@@ -114,20 +126,24 @@ function Marrowby.Asr:Recognize(a1, a2, a3) end
 ---@field result string[]
 Marrowby.AsrResponse = {}
 
+---A store of up to `max` recorded clips by name.
 ---@class Marrowby.AudioClipSaver
----@overload fun(a1: integer|nil): Marrowby.AudioClipSaver|nil
+---@overload fun(max: integer|nil): Marrowby.AudioClipSaver|nil
 ---@field saver_max_number integer (read-only)
 ---@field listAudioNames string[] (read-only)
 Marrowby.AudioClipSaver = {}
 
----@param a1 string
----@param a2 engine.AudioClip|nil
-function Marrowby.AudioClipSaver:AddAudioClip(a1, a2) end
+---Keeps a clip under a name (nothing when disposed, for no clip, or for a name held already).
+---@param clipName string
+---@param clip engine.AudioClip|nil
+function Marrowby.AudioClipSaver:AddAudioClip(clipName, clip) end
 
----@param a1 string
+---The clip kept under a name, or none.
+---@param clipName string
 ---@return engine.AudioClip|nil
-function Marrowby.AudioClipSaver:GetAudioClip(a1) end
+function Marrowby.AudioClipSaver:GetAudioClip(clipName) end
 
+---Empties the store for good.
 function Marrowby.AudioClipSaver:Disposed() end
 
 ---@class Marrowby.AudioManager : engine.Component
@@ -138,39 +154,51 @@ function Marrowby.AudioClipSaver:Disposed() end
 ---@field sfxVolume number (read-only)
 Marrowby.AudioManager = {}
 
----@param a1 string
-function Marrowby.AudioManager.Online(a1) end
+---Instances the template at `modFullName` (it carries the manager).
+---@param modFullName string
+function Marrowby.AudioManager.Online(modFullName) end
 
----@param a1 string
----@param a2 string
----@param a3 fun()|nil
-function Marrowby.AudioManager:Play(a1, a2, a3) end
+---Plays a cue of a cue sheet on a named player; calls `overAction` when it ends.
+---@param atomName string
+---@param cueName string
+---@param overAction fun()|nil
+function Marrowby.AudioManager:Play(atomName, cueName, overAction) end
 
----@param a1 string
----@param a2 boolean
-function Marrowby.AudioManager:Pause(a1, a2) end
+---Pauses or resumes a named player.
+---@param atomName string
+---@param pause boolean
+function Marrowby.AudioManager:Pause(atomName, pause) end
 
----@param a1 string
-function Marrowby.AudioManager:Stop(a1) end
+---Stops a named player.
+---@param atomName string
+function Marrowby.AudioManager:Stop(atomName) end
 
+---Stops every player.
 function Marrowby.AudioManager:StopAll() end
 
----@param a1 number
-function Marrowby.AudioManager:SetBGMVolume(a1) end
+---Sets the music volume (0..1).
+---@param volume number
+function Marrowby.AudioManager:SetBGMVolume(volume) end
 
----@param a1 number
-function Marrowby.AudioManager:SetVoiceVolume(a1) end
+---Sets the voice volume (0..1).
+---@param volume number
+function Marrowby.AudioManager:SetVoiceVolume(volume) end
 
----@param a1 number
-function Marrowby.AudioManager:SetSFXVolume(a1) end
+---Sets the sound effects' volume (0..1).
+---@param volume number
+function Marrowby.AudioManager:SetSFXVolume(volume) end
 
+---Stops the playing voice at once.
 function Marrowby.AudioManager:StopVoiceImmidietly() end
 
----@param a1 number
-function Marrowby.AudioManager:ChangeSpeed(a1) end
+---Sets the playback speed (kept for the scripts).
+---@param speedRate number
+function Marrowby.AudioManager:ChangeSpeed(speedRate) end
 
+---Moves the manager back to the root.
 function Marrowby.AudioManager:ClearParent() end
 
+---Drops every pending voice callback without calling it.
 function Marrowby.AudioManager:Clear() end
 
 ---@class Marrowby.AutoSetRectSize : engine.Component
@@ -179,6 +207,7 @@ function Marrowby.AudioManager:Clear() end
 ---@field rectAspect number (read-only)
 Marrowby.AutoSetRectSize = {}
 
+---Fits to the container's current size.
 function Marrowby.AutoSetRectSize:Fit() end
 
 ---@class Marrowby.BIClient : engine.Component
@@ -187,23 +216,29 @@ function Marrowby.AutoSetRectSize:Fit() end
 ---@field _sendBuffer string (read-only)
 Marrowby.BIClient = {}
 
+---The analytics client, made on first use.
 ---@return Marrowby.BIClient|nil
 function Marrowby.BIClient.GetInstance() end
 
----@param a1 string
----@param a2 integer
-function Marrowby.BIClient:Connect(a1, a2) end
+---Connects to the analytics server.
+---@param ip string
+---@param port integer
+function Marrowby.BIClient:Connect(ip, port) end
 
----@param a1 string
----@param a2 integer
-function Marrowby.BIClient:ConnectByHostName(a1, a2) end
+---Connects to the analytics server by host name.
+---@param hostName string
+---@param port integer
+function Marrowby.BIClient:ConnectByHostName(hostName, port) end
 
----@param a1 string
-function Marrowby.BIClient:SendBIData(a1) end
+---Sends an analytics record.
+---@param info string
+function Marrowby.BIClient:SendBIData(info) end
 
----@param a1 string
-function Marrowby.BIClient:Send(a1) end
+---Sends a datagram.
+---@param dgram string
+function Marrowby.BIClient:Send(dgram) end
 
+---Closes the connection.
 function Marrowby.BIClient:Close() end
 
 ---@class Marrowby.Base
@@ -211,49 +246,59 @@ function Marrowby.BIClient:Close() end
 ---@field tokenFetchStatus integer (read-only)
 Marrowby.Base = {}
 
+---Fetches the token (one GET of the token endpoint) and sets the state.
 function Marrowby.Base:GetAccessToken() end
 
 ---@class Marrowby.BattleEditorContent
 Marrowby.BattleEditorContent = {}
 
+---An empty record.
 ---@return Marrowby.BattleEditorContent
 function Marrowby.BattleEditorContent.New() end
 
----@param a1 string
+---The record from JSON text, or nil when it does not read.
+---@param text string
 ---@return Marrowby.BattleEditorContent|nil
-function Marrowby.BattleEditorContent.FromJson(a1) end
+function Marrowby.BattleEditorContent.FromJson(text) end
 
----@param a1 Marrowby.BattleEditorContent
+---The record as JSON text.
+---@param record Marrowby.BattleEditorContent
 ---@return string
-function Marrowby.BattleEditorContent.ToJson(a1) end
+function Marrowby.BattleEditorContent.ToJson(record) end
 
 ---@class Marrowby.BattleFieldContent
 Marrowby.BattleFieldContent = {}
 
+---An empty record.
 ---@return Marrowby.BattleFieldContent
 function Marrowby.BattleFieldContent.New() end
 
----@param a1 string
+---The record from JSON text, or nil when it does not read.
+---@param text string
 ---@return Marrowby.BattleFieldContent|nil
-function Marrowby.BattleFieldContent.FromJson(a1) end
+function Marrowby.BattleFieldContent.FromJson(text) end
 
----@param a1 Marrowby.BattleFieldContent
+---The record as JSON text.
+---@param record Marrowby.BattleFieldContent
 ---@return string
-function Marrowby.BattleFieldContent.ToJson(a1) end
+function Marrowby.BattleFieldContent.ToJson(record) end
 
 ---@class Marrowby.BattleUnit
 Marrowby.BattleUnit = {}
 
+---An empty record.
 ---@return Marrowby.BattleUnit
 function Marrowby.BattleUnit.New() end
 
----@param a1 string
+---The record from JSON text, or nil when it does not read.
+---@param text string
 ---@return Marrowby.BattleUnit|nil
-function Marrowby.BattleUnit.FromJson(a1) end
+function Marrowby.BattleUnit.FromJson(text) end
 
----@param a1 Marrowby.BattleUnit
+---The record as JSON text.
+---@param record Marrowby.BattleUnit
 ---@return string
-function Marrowby.BattleUnit.ToJson(a1) end
+function Marrowby.BattleUnit.ToJson(record) end
 
 ---@class Marrowby.Board : engine.Component
 ---@field type integer
@@ -264,27 +309,32 @@ function Marrowby.BattleUnit.ToJson(a1) end
 ---@field colMax integer
 Marrowby.Board = {}
 
----@param a1 integer
----@param a2 integer
+---The anchor at a row and column (or an index), or none.
+---@param row integer
+---@param column integer
 ---@return Marrowby.Anchor|nil
----@overload fun(a1: integer): Marrowby.Anchor|nil
-function Marrowby.Board:Search(a1, a2) end
+---@overload fun(index: integer): Marrowby.Anchor|nil
+function Marrowby.Board:Search(row, column) end
 
----@param a1 integer
+---Mean world position of a row's anchors.
+---@param row integer
 ---@return engine.Vector3
-function Marrowby.Board:RowCenter(a1) end
+function Marrowby.Board:RowCenter(row) end
 
----@param a1 integer
+---Mean world position of a column's anchors.
+---@param column integer
 ---@return engine.Vector3
-function Marrowby.Board:ColumnCenter(a1) end
+function Marrowby.Board:ColumnCenter(column) end
 
----@param a1 integer
+---Mid-point of anchor `pos` and its partner in the other column.
+---@param pos integer
 ---@return engine.Vector3
-function Marrowby.Board:RowCenterPos(a1) end
+function Marrowby.Board:RowCenterPos(pos) end
 
----@param a1 integer
+---The middle anchor of anchor `pos`'s column.
+---@param pos integer
 ---@return engine.Vector3
-function Marrowby.Board:ColumnCenterPos(a1) end
+function Marrowby.Board:ColumnCenterPos(pos) end
 
 ---@enum Marrowby.Board.Type
 Marrowby.Board.Type = {
@@ -300,21 +350,26 @@ Marrowby.Board.Type = {
 ---@field Front engine.Vector3 (read-only)
 Marrowby.BonePoints = {}
 
----@param a1 string
-function Marrowby.BonePoints:InitSkeletonData(a1) end
+---Gives the skeleton the data and flip of the template's UI skeleton and lists its bones.
+---@param fullName string
+function Marrowby.BonePoints:InitSkeletonData(fullName) end
 
----@param a1 string
----@param a2 string
-function Marrowby.BonePoints:InitSkeletonDataWithSkin(a1, a2) end
+---The same with a skin.
+---@param fullName string
+---@param skinName string
+function Marrowby.BonePoints:InitSkeletonDataWithSkin(fullName, skinName) end
 
----@param a1 string[]
----@param a2 string[]
-function Marrowby.BonePoints:CreateBones(a1, a2) end
+---A point for the bone names[i] under keys[i], for every i.
+---@param keys string[]
+---@param names string[]
+function Marrowby.BonePoints:CreateBones(keys, names) end
 
----@param a1 string
+---The point under `key` while it exists, else this component's own object.
+---@param key string
 ---@return engine.SceneObject|nil
-function Marrowby.BonePoints:Get(a1) end
+function Marrowby.BonePoints:Get(key) end
 
+---Deactivates every bone point.
 function Marrowby.BonePoints:HideAllBones() end
 
 ---@class Marrowby.BranchSelection : engine.Component
@@ -328,42 +383,52 @@ function Marrowby.BonePoints:HideAllBones() end
 ---@field endResultIndex integer
 Marrowby.BranchSelection = {}
 
----@param a1 integer
----@param a2 string
----@param a3 fun()
-function Marrowby.BranchSelection:SetMsg(a1, a2, a3) end
+---Sets a choice's text and its action (a slot outside 0..3 is logged and ignored).
+---@param index integer
+---@param msg string
+---@param action fun()
+function Marrowby.BranchSelection:SetMsg(index, msg, action) end
 
----@param a1 boolean
----@param a2 number
----@param a3 integer
-function Marrowby.BranchSelection:SetCountdown(a1, a2, a3) end
+---Opens or closes the countdown; at its end choice `endResultIndex` is taken.
+---@param isOpen boolean
+---@param waitSecond number
+---@param endResultIndex integer
+function Marrowby.BranchSelection:SetCountdown(isOpen, waitSecond, endResultIndex) end
 
----@param a1 integer
-function Marrowby.BranchSelection:Hide(a1) end
+---Hides a choice.
+---@param index integer
+function Marrowby.BranchSelection:Hide(index) end
 
+---Hides every choice and stops the countdown.
 function Marrowby.BranchSelection:Clear() end
 
 ---@class Marrowby.Buff : engine.Component
 ---@field Children table<integer, Marrowby.Effectx|nil> (read-only)
 Marrowby.Buff = {}
 
----@param a1 engine.Vector3
-function Marrowby.Buff:SetLocation(a1) end
+---Moves the buff to a world position.
+---@param location engine.Vector3
+function Marrowby.Buff:SetLocation(location) end
 
----@param a1 engine.SceneObject|nil
-function Marrowby.Buff:SetParent(a1) end
+---Reparents the buff under `target`, keeping its world pose.
+---@param target engine.SceneObject|nil
+function Marrowby.Buff:SetParent(target) end
 
----@param a1 integer
----@param a2 engine.SceneObject|nil
-function Marrowby.Buff:SetChildren(a1, a2) end
+---Makes `target` the child effect `index` (under the buff, at its origin).
+---@param index integer
+---@param target engine.SceneObject|nil
+function Marrowby.Buff:SetChildren(index, target) end
 
----@param a1 integer
----@param a2 number
-function Marrowby.Buff:Active(a1, a2) end
+---Shows child `index` for `duration` seconds (0 or less: until hidden).
+---@param index integer
+---@param duration number
+function Marrowby.Buff:Active(index, duration) end
 
----@param a1 number
-function Marrowby.Buff:Delete(a1) end
+---Destroys the buff's object after `delay` seconds of game time.
+---@param delay number
+function Marrowby.Buff:Delete(delay) end
 
+---Hides every child.
 function Marrowby.Buff:Hide() end
 
 ---@class Marrowby.BuilderHelper : engine.Component
@@ -387,11 +452,13 @@ function Marrowby.Buff:Hide() end
 ---@field OnInited fun()
 Marrowby.BuilderHelper = {}
 
----@param a1 fun()|nil
-function Marrowby.BuilderHelper:GetLogo(a1) end
+---Requests the launcher picture of the install folder and shows it; calls `callback` when shown.
+---@param callback fun()|nil
+function Marrowby.BuilderHelper:GetLogo(callback) end
 
----@param a1 fun()|nil
-function Marrowby.BuilderHelper:GetLoginBG(a1) end
+---Requests the login background and shows it; calls `callback` when shown.
+---@param callback fun()|nil
+function Marrowby.BuilderHelper:GetLoginBG(callback) end
 
 ---@class Marrowby.ButtonClickHoldEx : engine.Button
 ---@field interactable boolean
@@ -426,6 +493,7 @@ Marrowby.ButtonEnhanceItem = {}
 ---@field repeatMark number
 Marrowby.ButtonEx = {}
 
+---Stops the automatic clicks.
 function Marrowby.ButtonEx:StopAutoClick() end
 
 ---@class Marrowby.ButtonEx2 : engine.Button
@@ -459,6 +527,7 @@ Marrowby.ButtonEx2 = {}
 ---@field CurrentEvn engine.UIEvent|nil
 Marrowby.ButtonHoldEx = {}
 
+---Cancels the hold.
 function Marrowby.ButtonHoldEx:HoldCancel() end
 
 ---@class Marrowby.ButtonSlideEx : engine.Button
@@ -478,232 +547,279 @@ Marrowby.ButtonSlideEx = {}
 ---@field sfxName string
 Marrowby.ButtonSoundEmitter = {}
 
+---Plays the button's sound.
 function Marrowby.ButtonSoundEmitter:Play() end
 
----@param a1 boolean
-function Marrowby.ButtonSoundEmitter:PlayToggle(a1) end
+---Plays the toggle's sound for selected or not.
+---@param select boolean
+function Marrowby.ButtonSoundEmitter:PlayToggle(select) end
 
 ---@class Marrowby.COROUTINE : engine.Component
 ---@field Instance Marrowby.COROUTINE|nil (read-only)
 ---@field Ins Marrowby.COROUTINE|nil (read-only)
 Marrowby.COROUTINE = {}
 
+---The coroutine runner, made on first use.
 ---@return Marrowby.COROUTINE|nil
 function Marrowby.COROUTINE.GetInstance() end
 
----@param a1 any
-function Marrowby.COROUTINE.Active(a1) end
+---Runs a function or coroutine as a task of the runner.
+---@param routine any
+function Marrowby.COROUTINE.Active(routine) end
 
 ---@class Marrowby.CSTool
 Marrowby.CSTool = {}
 
----@param a1 string
----@param a2 string
-function Marrowby.CSTool.SaveChat(a1, a2) end
+---Writes chat text to a file of the persistent folder.
+---@param path string
+---@param context string
+function Marrowby.CSTool.SaveChat(path, context) end
 
----@param a1 string
+---The text of a chat file.
+---@param path string
 ---@return string
-function Marrowby.CSTool.GetChat(a1) end
+function Marrowby.CSTool.GetChat(path) end
 
----@param a1 string
+---True when the text holds an emoji.
+---@param text string
 ---@return boolean
-function Marrowby.CSTool.IsEmoji(a1) end
+function Marrowby.CSTool.IsEmoji(text) end
 
----@param a1 string
+---The text without leading and trailing NUL characters.
+---@param content string
 ---@return string
-function Marrowby.CSTool.ReplaceSpace(a1) end
+function Marrowby.CSTool.ReplaceSpace(content) end
 
----@param a1 string
----@param a2 integer
+---The text clipped to `number` visible characters.
+---@param content string
+---@param number integer
 ---@return string
-function Marrowby.CSTool.GetValidChatContent(a1, a2) end
+function Marrowby.CSTool.GetValidChatContent(content, number) end
 
----@param a1 string
----@param a2 integer
+---The text with a line break after the first `brNumber` characters.
+---@param content string
+---@param brNumber integer
 ---@return string
-function Marrowby.CSTool.ChatAutoBr(a1, a2) end
+function Marrowby.CSTool.ChatAutoBr(content, brNumber) end
 
+---Nanoseconds since 1970, in steps of 100.
 ---@return integer
 function Marrowby.CSTool.GetNanoTime() end
 
----@param a1 string
----@param a2 string
+---True when `subString` occurs in `str`.
+---@param str string
+---@param subString string
 ---@return boolean
-function Marrowby.CSTool.SubStringIsContainsInStr(a1, a2) end
+function Marrowby.CSTool.SubStringIsContainsInStr(str, subString) end
 
----@param a1 string
----@param a2 string
----@param a3 string
+---Every occurrence of `oldStr` replaced by `newStr`.
+---@param str string
+---@param oldStr string
+---@param newStr string
 ---@return string
-function Marrowby.CSTool.ReplaceStr(a1, a2, a3) end
+function Marrowby.CSTool.ReplaceStr(str, oldStr, newStr) end
 
----@param a1 engine.SceneObject|nil
----@param a2 integer
----@param a3 string
----@param a4 boolean
----@param a5 fun()
-function Marrowby.CSTool.PlaySkeletonGraphic(a1, a2, a3, a4, a5) end
+---Plays an animation on the UI skeleton under `trans`; calls `endCallback` when it completes.
+---@param trans engine.SceneObject|nil
+---@param trackIndex integer
+---@param animationName string
+---@param loop boolean
+---@param endCallback fun()
+function Marrowby.CSTool.PlaySkeletonGraphic(trans, trackIndex, animationName, loop, endCallback) end
 
----@param a1 engine.SceneObject|nil
----@param a2 integer
----@param a3 string
----@param a4 boolean
----@param a5 number
-function Marrowby.CSTool.AddPlaySkeletonGraphic(a1, a2, a3, a4, a5) end
+---Queues an animation on the UI skeleton under `trans`.
+---@param trans engine.SceneObject|nil
+---@param trackIndex integer
+---@param animationName string
+---@param loop boolean
+---@param delay number
+function Marrowby.CSTool.AddPlaySkeletonGraphic(trans, trackIndex, animationName, loop, delay) end
 
----@param a1 engine.SceneObject|nil
----@param a2 integer
-function Marrowby.CSTool.ClearSkeletonGraphicTrack(a1, a2) end
+---Stops a track of the UI skeleton under `trans`.
+---@param trans engine.SceneObject|nil
+---@param trackIndex integer
+function Marrowby.CSTool.ClearSkeletonGraphicTrack(trans, trackIndex) end
 
----@param a1 engine.SceneObject|nil
----@param a2 number
----@param a3 number
----@param a4 number
----@param a5 number
-function Marrowby.CSTool.SetSkeletionGraphicColor(a1, a2, a3, a4, a5) end
+---Tints the UI skeleton under `trans`.
+---@param trans engine.SceneObject|nil
+---@param r number
+---@param g number
+---@param b number
+---@param a number
+function Marrowby.CSTool.SetSkeletionGraphicColor(trans, r, g, b, a) end
 
----@param a1 engine.SceneObject|nil
----@param a2 engine.Material|nil
-function Marrowby.CSTool.SetSkeletionGraphicMaterial(a1, a2) end
+---Sets the material of the UI skeleton under `trans`.
+---@param trans engine.SceneObject|nil
+---@param material engine.Material|nil
+function Marrowby.CSTool.SetSkeletionGraphicMaterial(trans, material) end
 
----@param a1 engine.SceneObject|nil
----@param a2 boolean
-function Marrowby.CSTool.SetSkeletionGraphicFreeze(a1, a2) end
+---Freezes or unfreezes the UI skeleton under `trans`.
+---@param trans engine.SceneObject|nil
+---@param freeze boolean
+function Marrowby.CSTool.SetSkeletionGraphicFreeze(trans, freeze) end
 
----@param a1 engine.SceneObject|nil
----@param a2 number
-function Marrowby.CSTool.UpdateGraphic(a1, a2) end
+---Advances the UI skeleton under `trans` by `delta` seconds.
+---@param trans engine.SceneObject|nil
+---@param delta number
+function Marrowby.CSTool.UpdateGraphic(trans, delta) end
 
----@param a1 engine.SceneObject|nil
----@param a2 integer
----@param a3 string
----@param a4 boolean
----@param a5 fun()
-function Marrowby.CSTool.PlaySkeletonAnimation(a1, a2, a3, a4, a5) end
+---Plays an animation on the world skeleton under `trans`; calls `endCallback` when it completes.
+---@param trans engine.SceneObject|nil
+---@param trackIndex integer
+---@param animationName string
+---@param loop boolean
+---@param endCallback fun()
+function Marrowby.CSTool.PlaySkeletonAnimation(trans, trackIndex, animationName, loop, endCallback) end
 
----@param a1 engine.SceneObject|nil
----@param a2 number
-function Marrowby.CSTool.UpdateAnimation(a1, a2) end
+---Advances the world skeleton under `trans` by `delta` seconds.
+---@param trans engine.SceneObject|nil
+---@param delta number
+function Marrowby.CSTool.UpdateAnimation(trans, delta) end
 
----@param a1 engine.SceneObject|nil
+---A copy of the skeleton's material that it draws instead (to change per object).
+---@param trans engine.SceneObject|nil
 ---@return engine.Material|nil
-function Marrowby.CSTool.OverrideSkeletonAnimationMaterial(a1) end
+function Marrowby.CSTool.OverrideSkeletonAnimationMaterial(trans) end
 
----@param a1 engine.SceneObject|nil
----@param a2 string
+---Gives the world skeleton the data and flip of the template's UI skeleton; false when missing.
+---@param anime engine.SceneObject|nil
+---@param fullName string
 ---@return boolean
-function Marrowby.CSTool.LoadDataFromGraphicToAnimation(a1, a2) end
+function Marrowby.CSTool.LoadDataFromGraphicToAnimation(anime, fullName) end
 
----@param a1 engine.SceneObject|nil
-function Marrowby.CSTool.InitStoryRole(a1) end
+---Adds the story role components (colour, alpha, move, scale, animation, shaker).
+---@param role engine.SceneObject|nil
+function Marrowby.CSTool.InitStoryRole(role) end
 
----@param a1 engine.SceneObject|nil
-function Marrowby.CSTool.DestoryObj(a1) end
+---Destroys the object at the end of the frame.
+---@param obj engine.SceneObject|nil
+function Marrowby.CSTool.DestoryObj(obj) end
 
----@param a1 engine.SceneObject|nil
----@param a2 string
----@param a3 boolean|nil
+---The components of a type under an object.
+---@param object engine.SceneObject|nil
+---@param typeName string
+---@param includeInactive boolean|nil
 ---@return (engine.Component|nil)[]
-function Marrowby.CSTool.GetComponentsInChildren(a1, a2, a3) end
+function Marrowby.CSTool.GetComponentsInChildren(object, typeName, includeInactive) end
 
----@param a1 engine.Canvas|nil
----@param a2 engine.Vector3
+---A screen point in the canvas's space.
+---@param canvas engine.Canvas|nil
+---@param screenPoint engine.Vector3
 ---@return engine.Vector3
-function Marrowby.CSTool.GetUIPosByScreenPos(a1, a2) end
+function Marrowby.CSTool.GetUIPosByScreenPos(canvas, screenPoint) end
 
----@param a1 engine.Canvas|nil
----@param a2 number
----@param a3 number
+---A screen point in the canvas's space, as x and y.
+---@param canvas engine.Canvas|nil
+---@param screenX number
+---@param screenY number
 ---@return number
 ---@return number
-function Marrowby.CSTool.GetUIPosXYByScreenPos(a1, a2, a3) end
+function Marrowby.CSTool.GetUIPosXYByScreenPos(canvas, screenX, screenY) end
 
----@param a1 engine.Camera|nil
----@param a2 engine.Vector3
----@param a3 engine.Canvas|nil
+---A world point in the canvas's space.
+---@param sceneCamera engine.Camera|nil
+---@param world engine.Vector3
+---@param canvas engine.Canvas|nil
 ---@return engine.Vector2
-function Marrowby.CSTool.WorldPosToUIPos(a1, a2, a3) end
+function Marrowby.CSTool.WorldPosToUIPos(sceneCamera, world, canvas) end
 
----@param a1 engine.Camera|nil
----@param a2 engine.SceneObject|nil
----@param a3 engine.Canvas|nil
+---An object's world position in the canvas's space, as x and y.
+---@param sceneCamera engine.Camera|nil
+---@param transform engine.SceneObject|nil
+---@param canvas engine.Canvas|nil
 ---@return number
 ---@return number
-function Marrowby.CSTool.TransWorldPosToUIPos(a1, a2, a3) end
+function Marrowby.CSTool.TransWorldPosToUIPos(sceneCamera, transform, canvas) end
 
----@param a1 engine.Camera|nil
----@param a2 engine.Vector3
----@param a3 engine.Canvas|nil
+---A UI element's world point in the scene camera's world.
+---@param sceneCamera engine.Camera|nil
+---@param uiWorldPoint engine.Vector3
+---@param canvas engine.Canvas|nil
 ---@return engine.Vector3
-function Marrowby.CSTool.UIPosToWorldPos(a1, a2, a3) end
+function Marrowby.CSTool.UIPosToWorldPos(sceneCamera, uiWorldPoint, canvas) end
 
----@param a1 engine.Camera|nil
----@param a2 number
----@param a3 number
+---A screen point at depth 0 in world space, as x and y.
+---@param camera engine.Camera|nil
+---@param screenX number
+---@param screenY number
 ---@return number
 ---@return number
-function Marrowby.CSTool.ScreenToWorldPoint(a1, a2, a3) end
+function Marrowby.CSTool.ScreenToWorldPoint(camera, screenX, screenY) end
 
----@param a1 engine.SceneObject|nil
-function Marrowby.CSTool.ResizeContent(a1) end
+---Rebuilds the layout of an object with a content-size fitter at once.
+---@param transform engine.SceneObject|nil
+function Marrowby.CSTool.ResizeContent(transform) end
 
----@param a1 number
----@param a2 number
----@param a3 number
----@param a4 number
+---The angle and distance from start to end.
+---@param startX number
+---@param startY number
+---@param endX number
+---@param endY number
 ---@return number
 ---@return number
-function Marrowby.CSTool.CalcAngelAndDistance(a1, a2, a3, a4) end
+function Marrowby.CSTool.CalcAngelAndDistance(startX, startY, endX, endY) end
 
----@param a1 number
----@param a2 number
----@param a3 number
----@param a4 number
+---The distance between two points.
+---@param startX number
+---@param startY number
+---@param endX number
+---@param endY number
 ---@return number
-function Marrowby.CSTool.DistanceFromPointToPoint(a1, a2, a3, a4) end
+function Marrowby.CSTool.DistanceFromPointToPoint(startX, startY, endX, endY) end
 
----@param a1 engine.Camera|nil
+---The name of the object whose 2D collider is under the pointer (empty when none).
+---@param camera engine.Camera|nil
 ---@return string
-function Marrowby.CSTool.GetRaycastName(a1) end
+function Marrowby.CSTool.GetRaycastName(camera) end
 
+---The network reachability: 1 through a carrier's data network, 2 through a local network, 0 none.
 ---@return integer
 function Marrowby.CSTool.CheckNetworkStatus() end
 
----@param a1 string
+---Opens the address with the system's handler (http and https only).
+---@param url string
 ---@return boolean
-function Marrowby.CSTool.OpenUrl(a1) end
+function Marrowby.CSTool.OpenUrl(url) end
 
+---True on this desktop player.
 ---@return boolean
 function Marrowby.CSTool.IsEditor() end
 
+---True on Windows.
 ---@return boolean
 function Marrowby.CSTool.IsWindows() end
 
+---True on Android.
 ---@return boolean
 function Marrowby.CSTool.IsAndroid() end
 
+---True on iOS.
 ---@return boolean
 function Marrowby.CSTool.IsIphone() end
 
----@param a1 any|nil
+---True for nil, none and destroyed host objects.
+---@param value any|nil
 ---@return boolean
-function Marrowby.CSTool.CsObjIsNull(a1) end
+function Marrowby.CSTool.CsObjIsNull(value) end
 
----@param a1 string
----@param a2 string[]
+---Fills "{0}" placeholders of `basestring` with the values.
+---@param baseString string
+---@param values string[]
 ---@return string
-function Marrowby.CSTool.StringFormat(a1, a2) end
+function Marrowby.CSTool.StringFormat(baseString, values) end
 
----@param a1 number
----@param a2 number
----@param a3 number
+---start + (target - start) * rate (rate clamped to 0..1), truncated to an integer.
+---@param start number
+---@param target number
+---@param rate number
 ---@return integer
-function Marrowby.CSTool.MoveTo(a1, a2, a3) end
+function Marrowby.CSTool.MoveTo(start, target, rate) end
 
----@param a1 string
----@param a2 string
+---Writes text to a file of the application data folder; false when it fails.
+---@param path string
+---@param content string
 ---@return boolean
-function Marrowby.CSTool.SaveTextToFile(a1, a2) end
+function Marrowby.CSTool.SaveTextToFile(path, content) end
 
 ---@class Marrowby.CameraRigFinder
 ---@field FindBrain engine.Component|nil
@@ -725,6 +841,7 @@ Marrowby.CameraRigFinder = {}
 ---@field size number
 Marrowby.CameraScaler = {}
 
+---Fits the camera now (the late update does the same).
 function Marrowby.CameraScaler:Fit() end
 
 ---@enum Marrowby.CameraScaler.Mode
@@ -747,43 +864,51 @@ Marrowby.CameraScaler.Mode = {
 ---@field yCurve engine.AnimationCurve
 Marrowby.CameraShaker = {}
 
----@param a1 number
----@param a2 number
----@param a3 number
----@param a4 number
----@param a5 string
----@param a6 string
+---Shakes the camera along two curves (JSON) for a duration after a delay; false when a curve does not read.
+---@param duration number
+---@param delay number
+---@param space number
+---@param offset number
+---@param jsonCurveX string
+---@param jsonCurveY string
 ---@return boolean
-function Marrowby.CameraShaker:Play(a1, a2, a3, a4, a5, a6) end
+function Marrowby.CameraShaker:Play(duration, delay, space, offset, jsonCurveX, jsonCurveY) end
 
+---Shows the shaker's object.
 function Marrowby.CameraShaker:Show() end
 
+---Hides the shaker's object.
 function Marrowby.CameraShaker:Hide() end
 
 ---@class Marrowby.Common
 Marrowby.Common = {}
 
----@param a1 string
+---A curve from its JSON text.
+---@param json string
 ---@return engine.AnimationCurve
-function Marrowby.Common.Json2Curve(a1) end
+function Marrowby.Common.Json2Curve(json) end
 
----@param a1 any
+---A curve from decoded JSON keys.
+---@param keys any
 ---@return engine.AnimationCurve
-function Marrowby.Common.JsonData2Curve(a1) end
+function Marrowby.Common.JsonData2Curve(keys) end
 
----@param a1 engine.AnimationCurve
+---A curve's keys as JSON data.
+---@param curve engine.AnimationCurve
 ---@return any
-function Marrowby.Common.Curve2JsonData(a1) end
+function Marrowby.Common.Curve2JsonData(curve) end
 
----@param a1 engine.AnimationCurve
+---A curve as JSON text.
+---@param curve engine.AnimationCurve
 ---@return string
-function Marrowby.Common.Curve2JsonString(a1) end
+function Marrowby.Common.Curve2JsonString(curve) end
 
----@param a1 engine.SceneObject|nil
----@param a2 engine.SceneObject|nil
----@param a3 string|nil
+---A copy of `original` under `parent` (the component of `typeName` when given).
+---@param original engine.SceneObject|nil
+---@param parent engine.SceneObject|nil
+---@param typeName string|nil
 ---@return engine.Object|nil
-function Marrowby.Common.Copy(a1, a2, a3) end
+function Marrowby.Common.Copy(original, parent, typeName) end
 
 ---@class Marrowby.CompareValue
 ---@field equal integer (read-only)
@@ -795,8 +920,9 @@ Marrowby.CompareValue = {}
 ---@field id integer
 Marrowby.ControlBase = {}
 
----@param a1 engine.PointerEventData|nil
-function Marrowby.ControlBase:OnClick(a1) end
+---Runs the control's click (with pointer data when given).
+---@param eventData engine.PointerEventData|nil
+function Marrowby.ControlBase:OnClick(eventData) end
 
 ---@class Marrowby.Coroutine_Runner : engine.Component
 Marrowby.Coroutine_Runner = {}
@@ -804,14 +930,16 @@ Marrowby.Coroutine_Runner = {}
 ---@class Marrowby.Crc32Helper
 Marrowby.Crc32Helper = {}
 
----@param a1 string
+---The CRC-32 of the bytes.
+---@param bytes string
 ---@return integer
-function Marrowby.Crc32Helper.GetCRC32(a1) end
+function Marrowby.Crc32Helper.GetCRC32(bytes) end
 
----@param a1 string
+---The CRC-32 of the bytes (or of `count` bytes from `offset`).
+---@param bytes string
 ---@return integer
----@overload fun(a1: string, a2: integer, a3: integer): integer
-function Marrowby.Crc32Helper.FileCRC32(a1) end
+---@overload fun(bytes: string, offset: integer, count: integer): integer
+function Marrowby.Crc32Helper.FileCRC32(bytes) end
 
 ---@class Marrowby.DEFINE
 ---@field ASSETBUNDLEMANIFEST string (read-only)
@@ -835,18 +963,22 @@ Marrowby.DEFINE = {}
 ---@class Marrowby.DebugLog
 Marrowby.DebugLog = {}
 
----@param a1 any
-function Marrowby.DebugLog.Info(a1) end
+---Writes the values to the log at info level.
+---@param message any
+function Marrowby.DebugLog.Info(message) end
 
----@param a1 any
-function Marrowby.DebugLog.Warn(a1) end
+---Writes the values to the log at warning level.
+---@param message any
+function Marrowby.DebugLog.Warn(message) end
 
----@param a1 any
-function Marrowby.DebugLog.Error(a1) end
+---Writes the values to the log at error level.
+---@param message any
+function Marrowby.DebugLog.Error(message) end
 
----@param a1 string
----@param a2 string
-function Marrowby.DebugLog.LogColor(a1, a2) end
+---Writes `message` at info level (the colour is for editors).
+---@param color string
+---@param message string
+function Marrowby.DebugLog.LogColor(color, message) end
 
 ---@class Marrowby.DirectorDriver : engine.Component
 ---@field Director engine.TimelineDirector|nil
@@ -860,13 +992,17 @@ Marrowby.DirectorDriver = {}
 ---@field playableAsset engine.TimelineAsset|nil
 Marrowby.DirectorDriver2 = {}
 
----@param a1 number
-function Marrowby.DirectorDriver2:AddNormalize(a1) end
+---Moves the playhead by a share of the duration (either sign).
+---@param duration number
+function Marrowby.DirectorDriver2:AddNormalize(duration) end
 
+---Plays the timeline from the start.
 function Marrowby.DirectorDriver2:Play() end
 
+---Resumes the timeline.
 function Marrowby.DirectorDriver2:Resume() end
 
+---Pauses the timeline.
 function Marrowby.DirectorDriver2:Pause() end
 
 ---@class Marrowby.DisSortArea : engine.Component
@@ -874,8 +1010,9 @@ function Marrowby.DirectorDriver2:Pause() end
 ---@field scaler number
 Marrowby.DisSortArea = {}
 
----@param a1 engine.SceneObject|nil
-function Marrowby.DisSortArea:Set(a1) end
+---Reparents `target` under the area, keeping its world pose.
+---@param target engine.SceneObject|nil
+function Marrowby.DisSortArea:Set(target) end
 
 ---@class Marrowby.DragBG : engine.Component
 ---@field horizontalDragable boolean
@@ -900,25 +1037,31 @@ function Marrowby.DisSortArea:Set(a1) end
 ---@field onDragEnd fun()
 Marrowby.DragBG = {}
 
+---Takes the drag range from the picture's size again.
 function Marrowby.DragBG:UpdateRange() end
 
+---Keeps the picture inside its drag range.
 function Marrowby.DragBG:DragRangeLimit() end
 
----@param a1 engine.Vector3
-function Marrowby.DragBG:SetPosition(a1) end
+---Moves the picture to a position.
+---@param pos engine.Vector3
+function Marrowby.DragBG:SetPosition(pos) end
 
----@param a1 engine.Vector3
----@param a2 number
-function Marrowby.DragBG:MoveToPosition(a1, a2) end
+---Moves the picture over `duration` seconds.
+---@param pos engine.Vector3
+---@param duration number
+function Marrowby.DragBG:MoveToPosition(pos, duration) end
 
----@param a1 engine.Vector3
----@param a2 number
----@param a3 number
-function Marrowby.DragBG:MoveToPositionAndScale(a1, a2, a3) end
+---Zooms to `scale` while moving to `pos`.
+---@param pos engine.Vector3
+---@param duration number
+---@param scale number
+function Marrowby.DragBG:MoveToPositionAndScale(pos, duration, scale) end
 
----@param a1 engine.Vector3
----@param a2 number
-function Marrowby.DragBG:LocatedPos(a1, a2) end
+---Places the picture at a position and scale.
+---@param pos engine.Vector3
+---@param scale number
+function Marrowby.DragBG:LocatedPos(pos, scale) end
 
 ---@class Marrowby.DragItem : engine.Component
 ---@field _offset engine.Vector3
@@ -932,11 +1075,14 @@ function Marrowby.DragBG:LocatedPos(a1, a2) end
 ---@field OnDragEnd fun(a1: integer, a2: integer)
 Marrowby.DragItem = {}
 
----@param a1 integer[]
-function Marrowby.DragItem:AddFilter(a1) end
+---Sets the drop areas the item accepts.
+---@param filter integer[]
+function Marrowby.DragItem:AddFilter(filter) end
 
+---Moves the item back to where it was picked up.
 function Marrowby.DragItem:MoveBack() end
 
+---Puts the item back at once.
 function Marrowby.DragItem:BackImmediately() end
 
 ---@class Marrowby.DropItem : engine.Component
@@ -944,9 +1090,10 @@ function Marrowby.DragItem:BackImmediately() end
 ---@field rt engine.RectTransform|nil
 Marrowby.DropItem = {}
 
----@param a1 engine.Vector3
+---True when the world point lies in the area's rectangle.
+---@param pos engine.Vector3
 ---@return boolean
-function Marrowby.DropItem:DropInArea(a1) end
+function Marrowby.DropItem:DropInArea(pos) end
 
 ---@class Marrowby.DropItemContainer : engine.Component
 ---@field items (Marrowby.DropItem|nil)[]
@@ -977,19 +1124,22 @@ Marrowby.EFFAnimEndCtrl = {}
 ---@field CheckTimeSapcing number
 Marrowby.EffectDriver = {}
 
----@param a1 string
----@param a2 Marrowby.Emiter|nil
-function Marrowby.EffectDriver:CacheEffect(a1, a2) end
+---Registers an emitter under a name.
+---@param effectName string
+---@param emiter Marrowby.Emiter|nil
+function Marrowby.EffectDriver:CacheEffect(effectName, emiter) end
 
----@param a1 string
----@param a2 engine.SceneObject|nil
----@param a3 engine.Vector3
+---Lends out a cached effect under `parent` at a position; none when not cached.
+---@param effectName string
+---@param parent engine.SceneObject|nil
+---@param position engine.Vector3
 ---@return Marrowby.EffectUnit|nil
-function Marrowby.EffectDriver:ShowEffect(a1, a2, a3) end
+function Marrowby.EffectDriver:ShowEffect(effectName, parent, position) end
 
----@param a1 string
+---True when an effect of that name is cached.
+---@param effectName string
 ---@return boolean
-function Marrowby.EffectDriver:IsInCache(a1) end
+function Marrowby.EffectDriver:IsInCache(effectName) end
 
 ---@class Marrowby.EffectUnit
 ---@field EffectName string (read-only)
@@ -1000,17 +1150,21 @@ function Marrowby.EffectDriver:IsInCache(a1) end
 ---@field DynamicUseCnt integer (read-only)
 Marrowby.EffectUnit = {}
 
----@param a1 engine.SceneObject|nil
----@param a2 engine.Vector3
-function Marrowby.EffectUnit:Show(a1, a2) end
+---Lends the effect out under `parent` at world `position`.
+---@param parent engine.SceneObject|nil
+---@param position engine.Vector3
+function Marrowby.EffectUnit:Show(parent, position) end
 
----@param a1 number
----@param a2 number
----@param a3 number
-function Marrowby.EffectUnit:SetLocation(a1, a2, a3) end
+---Moves the effect to a world position.
+---@param x number
+---@param y number
+---@param z number
+function Marrowby.EffectUnit:SetLocation(x, y, z) end
 
+---Marks the effect to be destroyed once its uses are spent.
 function Marrowby.EffectUnit:TriggerDestroing() end
 
+---Resets the effect's use count.
 function Marrowby.EffectUnit:ResetDynamicUseCnt() end
 
 ---@class Marrowby.EffectUseStatus
@@ -1023,8 +1177,9 @@ Marrowby.EffectUseStatus = {}
 ---@field duration number
 Marrowby.Effectx = {}
 
----@param a1 number
-function Marrowby.Effectx:Active(a1) end
+---Shows the effect for `duration` seconds (0 or less: until hidden).
+---@param duration number
+function Marrowby.Effectx:Active(duration) end
 
 ---@class Marrowby.Emiter : engine.Component
 ---@field duration number
@@ -1045,54 +1200,71 @@ function Marrowby.Effectx:Active(a1) end
 ---@field onLifeTimeOver fun()
 Marrowby.Emiter = {}
 
+---Shows the emitter's object.
 function Marrowby.Emiter:Show() end
 
+---Hides the emitter's object.
 function Marrowby.Emiter:Hide() end
 
----@param a1 number
----@param a2 number
-function Marrowby.Emiter:SetTime(a1, a2) end
+---Sets the flight's duration and the playhead.
+---@param duration number
+---@param time number
+function Marrowby.Emiter:SetTime(duration, time) end
 
----@param a1 engine.SceneObject|nil
-function Marrowby.Emiter:SetParent(a1) end
+---Moves the emitter under `parent`, keeping its world pose.
+---@param parent engine.SceneObject|nil
+function Marrowby.Emiter:SetParent(parent) end
 
----@param a1 engine.SceneObject|nil
-function Marrowby.Emiter:SetParent2(a1) end
+---Moves the emitter under `parent` at its origin.
+---@param parent engine.SceneObject|nil
+function Marrowby.Emiter:SetParent2(parent) end
 
----@param a1 engine.Vector3
-function Marrowby.Emiter:SetLocation(a1) end
+---Moves the emitter to a world position.
+---@param position engine.Vector3
+function Marrowby.Emiter:SetLocation(position) end
 
----@param a1 string
-function Marrowby.Emiter:SetCurve(a1) end
+---Sets the flight curve from JSON; an error for text that does not parse.
+---@param json string
+function Marrowby.Emiter:SetCurve(json) end
 
----@param a1 engine.SceneObject|nil
-function Marrowby.Emiter:SetBullet(a1) end
+---Sets the object flown as the bullet.
+---@param bullet engine.SceneObject|nil
+function Marrowby.Emiter:SetBullet(bullet) end
 
----@param a1 engine.Vector3
-function Marrowby.Emiter:Rotate(a1) end
+---Turns the emitter by Euler angles.
+---@param euler engine.Vector3
+function Marrowby.Emiter:Rotate(euler) end
 
+---Copies the root's position to the emitter.
 function Marrowby.Emiter:SyncPosition() end
 
+---Copies the root's rotation to the emitter.
 function Marrowby.Emiter:SyncRotation() end
 
+---Copies the root's scale to the emitter.
 function Marrowby.Emiter:SyncScale() end
 
----@param a1 engine.Vector3
-function Marrowby.Emiter:SetDirection(a1) end
+---Sets the root's local scale to `forward` (a mirror).
+---@param forward engine.Vector3
+function Marrowby.Emiter:SetDirection(forward) end
 
----@param a1 engine.Vector3
-function Marrowby.Emiter:SetForward(a1) end
+---Faces the root by the front's x.
+---@param front engine.Vector3
+function Marrowby.Emiter:SetForward(front) end
 
----@param a1 engine.Vector3
-function Marrowby.Emiter:SetFront(a1) end
+---Faces the root to (front.x, 1, 1).
+---@param front engine.Vector3
+function Marrowby.Emiter:SetFront(front) end
 
----@param a1 engine.Vector3
-function Marrowby.Emiter:SetAngle(a1) end
+---Sets the launch angle.
+---@param angle engine.Vector3
+function Marrowby.Emiter:SetAngle(angle) end
 
----@param a1 engine.Vector3
----@param a2 engine.Vector3
----@param a3 number
-function Marrowby.Emiter:Launch(a1, a2, a3) end
+---Launches towards `target` (plus `offset`) after `delay` seconds.
+---@param target engine.Vector3
+---@param offset engine.Vector3
+---@param delay number
+function Marrowby.Emiter:Launch(target, offset, delay) end
 
 ---@class Marrowby.EmojiFont : engine.Text
 ---@field text string
@@ -1117,24 +1289,28 @@ function Marrowby.Emiter:Launch(a1, a2, a3) end
 ---@field preferredHeight number (read-only)
 Marrowby.EmojiFont = {}
 
----@param a1 Marrowby.EmojiFont|nil
----@param a2 integer
----@param a3 (Marrowby.SpriteTagInfo|nil)[]|nil
----@param a4 boolean
-function Marrowby.EmojiFont:UpdateTextInfo(a1, a2, a3, a4) end
+---Updates the emoji sprites placed for a text.
+---@param key Marrowby.EmojiFont|nil
+---@param id integer
+---@param value (Marrowby.SpriteTagInfo|nil)[]|nil
+---@param visible boolean
+function Marrowby.EmojiFont:UpdateTextInfo(key, id, value, visible) end
 
----@param a1 integer
-function Marrowby.EmojiFont:SetSize(a1) end
+---The font size of the next conversion.
+---@param fontSize integer
+function Marrowby.EmojiFont:SetSize(fontSize) end
 
 ---@class Marrowby.EnginePollHelper : engine.Component
 Marrowby.EnginePollHelper = {}
 
+---Makes the helper that polls the voice service each frame.
 ---@return Marrowby.EnginePollHelper|nil
 function Marrowby.EnginePollHelper.CreateEnginePollHelper() end
 
----@param a1 Marrowby.EnginePollHelper|nil
+---Destroys the helper's object (nothing when there is none).
+---@param helper Marrowby.EnginePollHelper|nil
 ---@return boolean
-function Marrowby.EnginePollHelper.DestroyEnginePollHelper(a1) end
+function Marrowby.EnginePollHelper.DestroyEnginePollHelper(helper) end
 
 ---@class Marrowby.EnterExitEvent : engine.Component
 ---@field onEnter fun()
@@ -1153,207 +1329,240 @@ Marrowby.EnterExitEvent = {}
 ---@field onEndDrag fun(a1: engine.SceneObject|nil)
 Marrowby.EventTriggerListener = {}
 
----@param a1 engine.SceneObject|nil
+---The listener on an object, added when there is none.
+---@param object engine.SceneObject|nil
 ---@return Marrowby.EventTriggerListener|nil
-function Marrowby.EventTriggerListener.Get(a1) end
+function Marrowby.EventTriggerListener.Get(object) end
 
 ---@class Marrowby.ExtentionTransform
 ---@field tempV3 engine.Vector3
 ---@field tempV2 engine.Vector2
 Marrowby.ExtentionTransform = {}
 
----@param a1 engine.SceneObject|nil
----@param a2 number
----@param a3 number
----@param a4 number
----@overload fun(a1: engine.Component|nil, a2: number, a3: number, a4: number)
-function Marrowby.ExtentionTransform.SetPosition(a1, a2, a3, a4) end
+---Sets the world position of an object (or a component's object).
+---@param target engine.SceneObject|nil
+---@param x number
+---@param y number
+---@param z number
+---@overload fun(target: engine.Component|nil, x: number, y: number, z: number)
+function Marrowby.ExtentionTransform.SetPosition(target, x, y, z) end
 
----@param a1 engine.SceneObject|nil
+---The world position of an object (or a component's object).
+---@param target engine.SceneObject|nil
 ---@return number
 ---@return number
 ---@return number
----@overload fun(a1: engine.Component|nil): number, number, number
-function Marrowby.ExtentionTransform.GetPosition(a1) end
+---@overload fun(target: engine.Component|nil): number, number, number
+function Marrowby.ExtentionTransform.GetPosition(target) end
 
----@param a1 engine.SceneObject|nil
----@param a2 number
----@param a3 number
----@param a4 number
----@overload fun(a1: engine.Component|nil, a2: number, a3: number, a4: number)
-function Marrowby.ExtentionTransform.SetLocalPosition(a1, a2, a3, a4) end
+---Sets the local position.
+---@param target engine.SceneObject|nil
+---@param x number
+---@param y number
+---@param z number
+---@overload fun(target: engine.Component|nil, x: number, y: number, z: number)
+function Marrowby.ExtentionTransform.SetLocalPosition(target, x, y, z) end
 
----@param a1 engine.SceneObject|nil
+---The local position.
+---@param target engine.SceneObject|nil
 ---@return number
 ---@return number
 ---@return number
----@overload fun(a1: engine.Component|nil): number, number, number
-function Marrowby.ExtentionTransform.GetLocalPosition(a1) end
+---@overload fun(target: engine.Component|nil): number, number, number
+function Marrowby.ExtentionTransform.GetLocalPosition(target) end
 
----@param a1 engine.SceneObject|nil
----@param a2 number
----@param a3 number
----@param a4 number
----@overload fun(a1: engine.Component|nil, a2: number, a3: number, a4: number)
-function Marrowby.ExtentionTransform.SetLocalScale(a1, a2, a3, a4) end
+---Sets the local scale.
+---@param target engine.SceneObject|nil
+---@param x number
+---@param y number
+---@param z number
+---@overload fun(target: engine.Component|nil, x: number, y: number, z: number)
+function Marrowby.ExtentionTransform.SetLocalScale(target, x, y, z) end
 
----@param a1 engine.SceneObject|nil
+---The local scale.
+---@param target engine.SceneObject|nil
 ---@return number
 ---@return number
 ---@return number
----@overload fun(a1: engine.Component|nil): number, number, number
-function Marrowby.ExtentionTransform.GetLocalScale(a1) end
+---@overload fun(target: engine.Component|nil): number, number, number
+function Marrowby.ExtentionTransform.GetLocalScale(target) end
 
----@param a1 engine.SceneObject|nil
----@param a2 number
----@param a3 number
----@param a4 number
----@overload fun(a1: engine.Component|nil, a2: number, a3: number, a4: number)
-function Marrowby.ExtentionTransform.SetLocalEulerAngles(a1, a2, a3, a4) end
+---Sets the local Euler angles.
+---@param target engine.SceneObject|nil
+---@param x number
+---@param y number
+---@param z number
+---@overload fun(target: engine.Component|nil, x: number, y: number, z: number)
+function Marrowby.ExtentionTransform.SetLocalEulerAngles(target, x, y, z) end
 
----@param a1 engine.Component|nil
----@param a2 number
----@param a3 number
----@overload fun(a1: engine.SceneObject|nil, a2: number, a3: number)
-function Marrowby.ExtentionTransform.SetAnchorPosition(a1, a2, a3) end
+---Sets the anchored position of a UI object.
+---@param target engine.Component|nil
+---@param x number
+---@param y number
+---@overload fun(target: engine.SceneObject|nil, x: number, y: number)
+function Marrowby.ExtentionTransform.SetAnchorPosition(target, x, y) end
 
----@param a1 engine.Component|nil
+---The anchored position of a UI object.
+---@param target engine.Component|nil
 ---@return number
 ---@return number
----@overload fun(a1: engine.SceneObject|nil): number, number
-function Marrowby.ExtentionTransform.GetAnchorPosition(a1) end
+---@overload fun(target: engine.SceneObject|nil): number, number
+function Marrowby.ExtentionTransform.GetAnchorPosition(target) end
 
----@param a1 engine.Component|nil
----@param a2 number
----@param a3 number
----@overload fun(a1: engine.SceneObject|nil, a2: number, a3: number)
-function Marrowby.ExtentionTransform.SetSize(a1, a2, a3) end
+---Sets the size of a UI object.
+---@param target engine.Component|nil
+---@param width number
+---@param height number
+---@overload fun(target: engine.SceneObject|nil, width: number, height: number)
+function Marrowby.ExtentionTransform.SetSize(target, width, height) end
 
----@param a1 engine.Component|nil
+---The size of a UI object.
+---@param target engine.Component|nil
 ---@return number
 ---@return number
----@overload fun(a1: engine.SceneObject|nil): number, number
-function Marrowby.ExtentionTransform.GetSize(a1) end
+---@overload fun(target: engine.SceneObject|nil): number, number
+function Marrowby.ExtentionTransform.GetSize(target) end
 
----@param a1 engine.Component|nil
----@param a2 integer
----@param a3 number
----@overload fun(a1: engine.SceneObject|nil, a2: integer, a3: number)
-function Marrowby.ExtentionTransform.SetSizeByAxis(a1, a2, a3) end
+---Sets the size of a UI object along an axis.
+---@param target engine.Component|nil
+---@param axis integer
+---@param size number
+---@overload fun(target: engine.SceneObject|nil, axis: integer, size: number)
+function Marrowby.ExtentionTransform.SetSizeByAxis(target, axis, size) end
 
----@param a1 engine.Component|nil
----@param a2 number
----@param a3 number
----@overload fun(a1: engine.SceneObject|nil, a2: number, a3: number)
-function Marrowby.ExtentionTransform.SetPivot(a1, a2, a3) end
+---Sets the pivot of a UI object.
+---@param target engine.Component|nil
+---@param x number
+---@param y number
+---@overload fun(target: engine.SceneObject|nil, x: number, y: number)
+function Marrowby.ExtentionTransform.SetPivot(target, x, y) end
 
----@param a1 engine.Component|nil
+---True when the UI object's anchors are at the centre.
+---@param target engine.Component|nil
 ---@return boolean
----@overload fun(a1: engine.SceneObject|nil): boolean
-function Marrowby.ExtentionTransform.InCenter(a1) end
+---@overload fun(target: engine.SceneObject|nil): boolean
+function Marrowby.ExtentionTransform.InCenter(target) end
 
----@param a1 engine.Component|nil
----@param a2 engine.Component|nil
----@overload fun(a1: engine.SceneObject|nil, a2: engine.SceneObject|nil)
-function Marrowby.ExtentionTransform.SetParent(a1, a2) end
+---Moves an object under another, keeping its world pose.
+---@param child engine.Component|nil
+---@param parent engine.Component|nil
+---@overload fun(child: engine.SceneObject|nil, parent: engine.SceneObject|nil)
+function Marrowby.ExtentionTransform.SetParent(child, parent) end
 
----@param a1 engine.Component|nil
----@param a2 boolean
-function Marrowby.ExtentionTransform.SetActive(a1, a2) end
+---Activates or deactivates a component's object.
+---@param target engine.Component|nil
+---@param active boolean
+function Marrowby.ExtentionTransform.SetActive(target, active) end
 
----@param a1 engine.SceneObject|nil
+---True when the object is active in the hierarchy.
+---@param target engine.SceneObject|nil
 ---@return boolean
----@overload fun(a1: engine.Component|nil): boolean
-function Marrowby.ExtentionTransform.IsActive(a1) end
+---@overload fun(target: engine.Component|nil): boolean
+function Marrowby.ExtentionTransform.IsActive(target) end
 
----@param a1 engine.SceneObject|nil
----@param a2 string
----@param a3 string|nil
+---A component of a type on the object (or at a path below it), or none.
+---@param target engine.SceneObject|nil
+---@param typeName string
+---@param path string|nil
 ---@return engine.Component|nil
----@overload fun(a1: engine.Component|nil, a2: string, a3: string|nil): engine.Component|nil
-function Marrowby.ExtentionTransform.GetComponent(a1, a2, a3) end
+---@overload fun(target: engine.Component|nil, typeName: string, path: string|nil): engine.Component|nil
+function Marrowby.ExtentionTransform.GetComponent(target, typeName, path) end
 
----@param a1 engine.SceneObject|nil
----@param a2 string
----@param a3 boolean
----@param a4 string
+---The components of a type under objects with a tag.
+---@param target engine.SceneObject|nil
+---@param typeName string
+---@param includeInactive boolean
+---@param tag string
 ---@return (engine.Component|nil)[]|nil
-function Marrowby.ExtentionTransform.GetComponentsInChildrenWithTag(a1, a2, a3, a4) end
+function Marrowby.ExtentionTransform.GetComponentsInChildrenWithTag(target, typeName, includeInactive, tag) end
 
----@param a1 engine.SceneObject|nil
----@param a2 integer
-function Marrowby.ExtentionTransform.SetLayer(a1, a2) end
+---Sets the layer of the object and its children.
+---@param target engine.SceneObject|nil
+---@param layer integer
+function Marrowby.ExtentionTransform.SetLayer(target, layer) end
 
----@param a1 engine.SceneObject|nil
-function Marrowby.ExtentionTransform.SetAsParentLayer(a1) end
+---Gives the object its parent's layer.
+---@param target engine.SceneObject|nil
+function Marrowby.ExtentionTransform.SetAsParentLayer(target) end
 
----@param a1 engine.SceneObject|nil
----@param a2 integer
-function Marrowby.ExtentionTransform.AddSortOrder(a1, a2) end
+---Adds to the sorting order of every renderer under the object.
+---@param target engine.SceneObject|nil
+---@param amount integer
+function Marrowby.ExtentionTransform.AddSortOrder(target, amount) end
 
----@param a1 engine.SceneObject|nil
----@param a2 number
-function Marrowby.ExtentionTransform.DestoryAfter(a1, a2) end
+---Destroys the object after `seconds`.
+---@param target engine.SceneObject|nil
+---@param seconds number
+function Marrowby.ExtentionTransform.DestoryAfter(target, seconds) end
 
----@param a1 engine.SceneObject|nil
----@param a2 number
----@param a3 number
----@param a4 number
----@param a5 number
----@param a6 fun()
----@overload fun(a1: engine.Component|nil, a2: number, a3: number, a4: number, a5: number, a6: fun())
-function Marrowby.ExtentionTransform.SetTweenScale(a1, a2, a3, a4, a5, a6) end
+---Tweens the local scale over `time`, then calls `callback`.
+---@param target engine.SceneObject|nil
+---@param x number
+---@param y number
+---@param z number
+---@param time number
+---@param callback fun()
+---@overload fun(target: engine.Component|nil, x: number, y: number, z: number, time: number, callback: fun())
+function Marrowby.ExtentionTransform.SetTweenScale(target, x, y, z, time, callback) end
 
----@param a1 engine.SceneObject|nil
----@param a2 number
----@param a3 number
----@param a4 number
----@param a5 number
----@param a6 fun()
----@overload fun(a1: engine.Component|nil, a2: number, a3: number, a4: number, a5: number)
-function Marrowby.ExtentionTransform.SetTweenPos(a1, a2, a3, a4, a5, a6) end
+---Tweens the local position over `time`, then calls `callback`.
+---@param target engine.SceneObject|nil
+---@param x number
+---@param y number
+---@param z number
+---@param time number
+---@param callback fun()
+---@overload fun(target: engine.Component|nil, x: number, y: number, z: number, time: number)
+function Marrowby.ExtentionTransform.SetTweenPos(target, x, y, z, time, callback) end
 
----@param a1 engine.SceneObject|nil
----@param a2 number
----@param a3 number
----@param a4 fun()
+---Tweens the local x over `duration`, then calls `callback`.
+---@param target engine.SceneObject|nil
+---@param x number
+---@param duration number
+---@param callback fun()
 ---@return engine.Tweener|nil
-function Marrowby.ExtentionTransform.SetTweenPosX(a1, a2, a3, a4) end
+function Marrowby.ExtentionTransform.SetTweenPosX(target, x, duration, callback) end
 
----@param a1 engine.SceneObject|nil
----@param a2 number
----@param a3 number
----@param a4 number
----@param a5 number
----@param a6 fun()
+---Tweens the local rotation over `time`, then calls `callback`.
+---@param target engine.SceneObject|nil
+---@param x number
+---@param y number
+---@param z number
+---@param time number
+---@param callback fun()
 ---@return engine.Tweener|nil
----@overload fun(a1: engine.Component|nil, a2: number, a3: number, a4: number, a5: number, a6: fun())
-function Marrowby.ExtentionTransform.SetTweenRotation(a1, a2, a3, a4, a5, a6) end
+---@overload fun(target: engine.Component|nil, x: number, y: number, z: number, time: number, callback: fun())
+function Marrowby.ExtentionTransform.SetTweenRotation(target, x, y, z, time, callback) end
 
----@param a1 engine.SceneObject|nil
----@param a2 number
----@param a3 number
----@param a4 number
----@param a5 number
----@param a6 fun()
----@overload fun(a1: engine.Component|nil, a2: number, a3: number, a4: number, a5: number)
-function Marrowby.ExtentionTransform.SetTweenWorldPos(a1, a2, a3, a4, a5, a6) end
+---Tweens the world position over `time`, then calls `callback`.
+---@param target engine.SceneObject|nil
+---@param x number
+---@param y number
+---@param z number
+---@param time number
+---@param callback fun()
+---@overload fun(target: engine.Component|nil, x: number, y: number, z: number, time: number)
+function Marrowby.ExtentionTransform.SetTweenWorldPos(target, x, y, z, time, callback) end
 
----@param a1 engine.SceneObject|nil
----@param a2 number
----@param a3 number
----@param a4 fun()
-function Marrowby.ExtentionTransform.SetTweenFade(a1, a2, a3, a4) end
+---Tweens the alpha of the object's graphic over `time`, then calls `callback`.
+---@param target engine.SceneObject|nil
+---@param alpha number
+---@param time number
+---@param callback fun()
+function Marrowby.ExtentionTransform.SetTweenFade(target, alpha, time, callback) end
 
----@param a1 engine.SceneObject|nil
-function Marrowby.ExtentionTransform.PauseTweenAnimation(a1) end
+---Pauses the object's tween animations.
+---@param target engine.SceneObject|nil
+function Marrowby.ExtentionTransform.PauseTweenAnimation(target) end
 
----@param a1 engine.Image|nil
----@param a2 string
-function Marrowby.ExtentionTransform.SetImageColor(a1, a2) end
+---Sets an image's colour from hex text ("#RRGGBB").
+---@param image engine.Image|nil
+---@param color string
+function Marrowby.ExtentionTransform.SetImageColor(image, color) end
 
----@param a1 engine.Image|nil
-function Marrowby.ExtentionTransform.Release(a1) end
+---Gives back the image's sprite.
+---@param image engine.Image|nil
+function Marrowby.ExtentionTransform.Release(image) end
 
 ---@class Marrowby.FillBar : engine.Component
 ---@field fillValue number
@@ -1366,15 +1575,18 @@ function Marrowby.ExtentionTransform.Release(a1) end
 ---@field mat engine.Material|nil (read-only)
 Marrowby.FillBar = {}
 
----@param a1 number
-function Marrowby.FillBar:Fill(a1) end
+---Fills the bar to a value (0..1).
+---@param value number
+function Marrowby.FillBar:Fill(value) end
 
----@param a1 number
----@param a2 number
-function Marrowby.FillBar:Set(a1, a2) end
+---Accepted and ignored (the scripts keep max and current themselves).
+---@param max number
+---@param current number
+function Marrowby.FillBar:Set(max, current) end
 
----@param a1 number
-function Marrowby.FillBar:Shine(a1) end
+---Glows with `power`.
+---@param power number
+function Marrowby.FillBar:Shine(power) end
 
 ---@class Marrowby.FillExRawImage : engine.RawImage
 ---@field texture engine.Texture2D|nil
@@ -1386,65 +1598,77 @@ function Marrowby.FillBar:Shine(a1) end
 ---@field Mat engine.Material|nil
 Marrowby.FillExRawImage = {}
 
----@param a1 string
-function Marrowby.FillExRawImage:SetMaterial(a1) end
+---Gives the image a new material of the named shader.
+---@param shaderName string
+function Marrowby.FillExRawImage:SetMaterial(shaderName) end
 
----@param a1 string
----@param a2 number
-function Marrowby.FillExRawImage:SetFloat(a1, a2) end
+---Sets a float property of the image's material.
+---@param propertyName string
+---@param value number
+function Marrowby.FillExRawImage:SetFloat(propertyName, value) end
 
----@param a1 number
-function Marrowby.FillExRawImage:Fill(a1) end
+---Fills the image to a value (0..1).
+---@param value number
+function Marrowby.FillExRawImage:Fill(value) end
 
 ---@class Marrowby.FontUtil
 Marrowby.FontUtil = {}
 
----@param a1 engine.SceneObject|nil
----@param a2 engine.Vector3
+---A local point of the object in world space.
+---@param transform engine.SceneObject|nil
+---@param point engine.Vector3
 ---@return engine.Vector3
-function Marrowby.FontUtil.TransformPoint2World(a1, a2) end
+function Marrowby.FontUtil.TransformPoint2World(transform, point) end
 
----@param a1 engine.SceneObject|nil
----@param a2 engine.Vector3
+---A world point in the object's local space.
+---@param transform engine.SceneObject|nil
+---@param point engine.Vector3
 ---@return engine.Vector3
-function Marrowby.FontUtil.TransformWorld2Point(a1, a2) end
+function Marrowby.FontUtil.TransformWorld2Point(transform, point) end
 
 ---@class Marrowby.Formation : engine.Component
 ---@field boards (Marrowby.Board|nil)[]
 ---@field Debug boolean
 Marrowby.Formation = {}
 
----@param a1 integer
----@param a2 integer
----@param a3 integer
+---The anchor of a camp at a row and column (or an index), or none.
+---@param camp integer
+---@param row integer
+---@param column integer
 ---@return Marrowby.Anchor|nil
----@overload fun(a1: integer, a2: integer): Marrowby.Anchor|nil
-function Marrowby.Formation:Search(a1, a2, a3) end
+---@overload fun(camp: integer, index: integer): Marrowby.Anchor|nil
+function Marrowby.Formation:Search(camp, row, column) end
 
----@param a1 integer
+---The centre anchor of a camp, or none.
+---@param camp integer
 ---@return Marrowby.Anchor|nil
-function Marrowby.Formation:Center(a1) end
+function Marrowby.Formation:Center(camp) end
 
----@param a1 integer
----@param a2 integer
+---Mean world position of a camp's row.
+---@param camp integer
+---@param row integer
 ---@return engine.Vector3
-function Marrowby.Formation:RowCenter(a1, a2) end
+function Marrowby.Formation:RowCenter(camp, row) end
 
----@param a1 integer
----@param a2 integer
+---Mean world position of a camp's column.
+---@param camp integer
+---@param column integer
 ---@return engine.Vector3
-function Marrowby.Formation:ColumnCenter(a1, a2) end
+function Marrowby.Formation:ColumnCenter(camp, column) end
 
----@param a1 integer
----@param a2 integer
+---Mid-point of a camp's anchor `pos` and its partner in the other column.
+---@param camp integer
+---@param pos integer
 ---@return engine.Vector3
-function Marrowby.Formation:RowCenterPos(a1, a2) end
+function Marrowby.Formation:RowCenterPos(camp, pos) end
 
----@param a1 integer
----@param a2 integer
+---The middle anchor of a camp's column.
+---@param camp integer
+---@param pos integer
 ---@return engine.Vector3
-function Marrowby.Formation:ColumnCenterPos(a1, a2) end
+function Marrowby.Formation:ColumnCenterPos(camp, pos) end
 
+---Turns the formation object by 180 degrees about its vertical axis.
 function Marrowby.Formation:Mirror() end
 
 ---@class Marrowby.GUIDE : engine.Component
@@ -1452,77 +1676,93 @@ function Marrowby.Formation:Mirror() end
 ---@field rootTmp engine.SceneObject|nil
 Marrowby.GUIDE = {}
 
+---Logs the name of every guide root.
 function Marrowby.GUIDE.Log() end
 
----@param a1 string
+---The object at a full path, or none.
+---@param fullPath string
 ---@return engine.SceneObject|nil
-function Marrowby.GUIDE.GetTrans(a1) end
+function Marrowby.GUIDE.GetTrans(fullPath) end
 
----@param a1 string
----@param a2 string
----@param a3 integer
+---The `index`-th object at `path` under the first active root named `head`.
+---@param head string
+---@param path string
+---@param index integer
 ---@return engine.SceneObject|nil
-function Marrowby.GUIDE.Search(a1, a2, a3) end
+function Marrowby.GUIDE.Search(head, path, index) end
 
----@param a1 engine.SceneObject|nil
+---A copy of a button beside it whose click calls the original.
+---@param originalGO engine.SceneObject|nil
 ---@return engine.Button|nil
-function Marrowby.GUIDE.CopyButton(a1) end
+function Marrowby.GUIDE.CopyButton(originalGO) end
 
 ---@class Marrowby.GameUtility
 Marrowby.GameUtility = {}
 
----@param a1 Version
----@param a2 Version
+---1 when `target` is newer than `current`, -1 when older, 0 when equal.
+---@param current Version
+---@param target Version
 ---@return integer
-function Marrowby.GameUtility.Compare(a1, a2) end
+function Marrowby.GameUtility.Compare(current, target) end
 
----@param a1 Version
----@param a2 Version
+---1 when `target` is newer than `current`, -1 when older, 0 when equal (by the version's rule).
+---@param current Version
+---@param target Version
 ---@return integer
-function Marrowby.GameUtility.VersionCompare(a1, a2) end
+function Marrowby.GameUtility.VersionCompare(current, target) end
 
----@param a1 integer
+---A byte count with its unit ("1.5 KB", "1 MB").
+---@param count integer
 ---@return string
-function Marrowby.GameUtility.B2Unit(a1) end
+function Marrowby.GameUtility.B2Unit(count) end
 
----@param a1 Marrowby.SRCMain
----@param a2 Marrowby.SRCMain
+---The entries of `target` that differ from `current`.
+---@param current Marrowby.SRCMain
+---@param target Marrowby.SRCMain
 ---@return Marrowby.SRCMain|nil
-function Marrowby.GameUtility.MakeDifference(a1, a2) end
+function Marrowby.GameUtility.MakeDifference(current, target) end
 
----@param a1 Marrowby.SRCMain
----@param a2 boolean
+---One pending item per entry of `patch` (its extras when `ext`).
+---@param patch Marrowby.SRCMain
+---@param ext boolean
 ---@return Marrowby.SRCRevision|nil
-function Marrowby.GameUtility.MakeRevision(a1, a2) end
+function Marrowby.GameUtility.MakeRevision(patch, ext) end
 
----@param a1 Marrowby.SRCMain
----@param a2 Marrowby.SRCRevision|nil
----@param a3 Marrowby.SRCMain
----@param a4 boolean
-function Marrowby.GameUtility.CombineRevision(a1, a2, a3, a4) end
+---Updates a half-done revision in place for a new patch.
+---@param current Marrowby.SRCMain
+---@param revision Marrowby.SRCRevision|nil
+---@param patch Marrowby.SRCMain
+---@param ext boolean
+function Marrowby.GameUtility.CombineRevision(current, revision, patch, ext) end
 
----@param a1 Marrowby.SRCRevision
+---Bytes still to fetch.
+---@param revision Marrowby.SRCRevision
 ---@return integer
-function Marrowby.GameUtility.MakeSize(a1) end
+function Marrowby.GameUtility.MakeSize(revision) end
 
----@param a1 Marrowby.SRCRevision
+---Bytes of every item.
+---@param revision Marrowby.SRCRevision
 ---@return integer
-function Marrowby.GameUtility.MakeAllSize(a1) end
+function Marrowby.GameUtility.MakeAllSize(revision) end
 
----@param a1 Marrowby.SRCMain
+---A copy of a manifest.
+---@param target Marrowby.SRCMain
 ---@return Marrowby.SRCMain|nil
-function Marrowby.GameUtility.CopySRCMain(a1) end
+function Marrowby.GameUtility.CopySRCMain(target) end
 
----@param a1 engine.SceneObject|nil
----@param a2 integer
+---Adds a sorting canvas of an order to an object.
+---@param target engine.SceneObject|nil
+---@param order integer
 ---@return engine.Canvas|nil
-function Marrowby.GameUtility.AddCanvas(a1, a2) end
+function Marrowby.GameUtility.AddCanvas(target, order) end
 
----@param a1 engine.SceneObject|nil
-function Marrowby.GameUtility.CleanCanvas(a1) end
+---Removes the sorting canvas.
+---@param target engine.SceneObject|nil
+function Marrowby.GameUtility.CleanCanvas(target) end
 
----@param a1 engine.SceneObject|nil
-function Marrowby.GameUtility.ForceUpdateOutlineEx(a1) end
+---Rebuilds every outline under an object.
+---@param target engine.SceneObject|nil
+function Marrowby.GameUtility.ForceUpdateOutlineEx(target) end
 
 ---@class Marrowby.GestureHelper : engine.Component
 ---@field text engine.Text|nil
@@ -1534,43 +1774,50 @@ Marrowby.GestureHelper = {}
 ---@field hand Marrowby.IMGMove2|nil
 Marrowby.GuideClickAgent = {}
 
----@param a1 number
----@param a2 number
----@param a3 number
-function Marrowby.GuideClickAgent:Set(a1, a2, a3) end
+---Places the hand.
+---@param x number
+---@param y number
+---@param z number
+function Marrowby.GuideClickAgent:Set(x, y, z) end
 
----@param a1 number
----@param a2 number
----@param a3 number
----@param a4 number
-function Marrowby.GuideClickAgent:Fade(a1, a2, a3, a4) end
+---Moves the hand over `duration`.
+---@param x number
+---@param y number
+---@param z number
+---@param duration number
+function Marrowby.GuideClickAgent:Fade(x, y, z, duration) end
 
----@param a1 number
----@param a2 number
----@param a3 number
-function Marrowby.GuideClickAgent:Scale(a1, a2, a3) end
+---Scales the hand.
+---@param x number
+---@param y number
+---@param z number
+function Marrowby.GuideClickAgent:Scale(x, y, z) end
 
----@param a1 engine.Button|nil
-function Marrowby.GuideClickAgent:AddButton(a1) end
+---Makes a button the target.
+---@param target engine.Button|nil
+function Marrowby.GuideClickAgent:AddButton(target) end
 
----@param a1 boolean
-function Marrowby.GuideClickAgent:ShowHand(a1) end
+---Shows or hides the hand.
+---@param visible boolean
+function Marrowby.GuideClickAgent:ShowHand(visible) end
 
 ---@class Marrowby.GuideDragAgent : engine.Component
 ---@field hand Marrowby.IMGMove2|nil
 Marrowby.GuideDragAgent = {}
 
----@param a1 number
----@param a2 number
----@param a3 number
----@param a4 number
----@param a5 number
----@param a6 number
----@param a7 number
-function Marrowby.GuideDragAgent:Locate(a1, a2, a3, a4, a5, a6, a7) end
+---Moves the hand from one point to another over `duration`.
+---@param fromX number
+---@param fromY number
+---@param fromZ number
+---@param toX number
+---@param toY number
+---@param toZ number
+---@param duration number
+function Marrowby.GuideDragAgent:Locate(fromX, fromY, fromZ, toX, toY, toZ, duration) end
 
----@param a1 boolean
-function Marrowby.GuideDragAgent:ShowHand(a1) end
+---Shows or hides the hand.
+---@param visible boolean
+function Marrowby.GuideDragAgent:ShowHand(visible) end
 
 ---@class Marrowby.GuiderBlowAgent : Marrowby.GuideClickAgent
 ---@field hand Marrowby.IMGMove2|nil
@@ -1585,26 +1832,32 @@ Marrowby.GuiderBlowAgent = {}
 ---@field offsetMax number
 Marrowby.GyroCamera = {}
 
----@param a1 boolean
-function Marrowby.GyroCamera:Switch(a1) end
+---Turns the gyroscope on or off.
+---@param enabled boolean
+function Marrowby.GyroCamera:Switch(enabled) end
 
----@param a1 engine.Vector3
----@param a2 engine.Vector3
-function Marrowby.GyroCamera:SetDefaultAix(a1, a2) end
+---The rest position and angle.
+---@param offset engine.Vector3
+---@param angle engine.Vector3
+function Marrowby.GyroCamera:SetDefaultAix(offset, angle) end
 
----@param a1 number
-function Marrowby.GyroCamera:SetOffsetMax(a1) end
+---The largest offset.
+---@param range number
+function Marrowby.GyroCamera:SetOffsetMax(range) end
 
----@param a1 engine.SceneObject|nil
-function Marrowby.GyroCamera:SetDefaultSurface(a1) end
+---The object the camera rests on.
+---@param surface engine.SceneObject|nil
+function Marrowby.GyroCamera:SetDefaultSurface(surface) end
 
----@param a1 number
-function Marrowby.GyroCamera:SetYawMax(a1) end
+---The largest yaw, in degrees.
+---@param yawMax number
+function Marrowby.GyroCamera:SetYawMax(yawMax) end
 
----@param a1 number
----@param a2 number
+---`target` truncated toward zero to a multiple of `pattern`.
+---@param target number
+---@param pattern number
 ---@return number
-function Marrowby.GyroCamera:FloatCut(a1, a2) end
+function Marrowby.GyroCamera:FloatCut(target, pattern) end
 
 ---@class Marrowby.GyroScope : engine.Component
 ---@field layers Marrowby.GyroScope.GyroScopeLayer[]
@@ -1622,29 +1875,34 @@ Marrowby.GyroScope = {}
 ---@field UsingCount integer (read-only)
 Marrowby.HudDriver = {}
 
----@param a1 string[]
----@param a2 string[]
----@param a3 string[]
----@param a4 engine.SceneObject|nil
----@param a5 integer
-function Marrowby.HudDriver:Init(a1, a2, a3, a4, a5) end
+---Prepares `initSize` units from a template with the animation lists.
+---@param listJumpAnims string[]
+---@param listLeaveAnims string[]
+---@param listJumpObjNames string[]
+---@param templateObject engine.SceneObject|nil
+---@param initSize integer
+function Marrowby.HudDriver:Init(listJumpAnims, listLeaveAnims, listJumpObjNames, templateObject, initSize) end
 
----@param a1 integer
----@param a2 string
----@param a3 engine.SceneObject|nil
----@param a4 integer
----@param a5 integer
----@param a6 number
----@param a7 number
+---Shows a damage number of a kind and look under `parent` at (posX, posY), stacked on the live ones.
+---@param animPathIndex integer
+---@param slotChildSelect string
+---@param parent engine.SceneObject|nil
+---@param actorPos integer
+---@param skeletonAnchor integer
+---@param posX number
+---@param posY number
 ---@return engine.SceneObject|nil
-function Marrowby.HudDriver:Jump(a1, a2, a3, a4, a5, a6, a7) end
+function Marrowby.HudDriver:Jump(animPathIndex, slotChildSelect, parent, actorPos, skeletonAnchor, posX, posY) end
 
----@param a1 string
+---A font of the HUD by name, or none.
+---@param fontName string
 ---@return engine.Font|nil
-function Marrowby.HudDriver:GetFont(a1) end
+function Marrowby.HudDriver:GetFont(fontName) end
 
+---Hands back every unit in use, then destroys the free units marked for destruction.
 function Marrowby.HudDriver:ReverseAllWorker() end
 
+---Ages every free unit by one pass.
 function Marrowby.HudDriver:ReduceTotalUnitsUseLimit() end
 
 ---@class Marrowby.HudUnit : engine.Component
@@ -1663,31 +1921,39 @@ function Marrowby.HudDriver:ReduceTotalUnitsUseLimit() end
 ---@field mHUDUseLimit integer (read-only)
 Marrowby.HudUnit = {}
 
----@param a1 string[]
----@param a2 string[]
----@param a3 string[]
----@param a4 fun()
-function Marrowby.HudUnit:InitHudUnit(a1, a2, a3, a4) end
+---Sets the unit's jump and leave animations and objects; `onActionOver` runs at each end.
+---@param arrJumpAnims string[]
+---@param arrLeaveAnimNames string[]
+---@param arrJumpObjNames string[]
+---@param onActionOver fun()
+function Marrowby.HudUnit:InitHudUnit(arrJumpAnims, arrLeaveAnimNames, arrJumpObjNames, onActionOver) end
 
----@param a1 number
----@param a2 number
-function Marrowby.HudUnit:SetPos(a1, a2) end
+---Places the unit at (x, y) under its parent, scale 1, no rotation.
+---@param x number
+---@param y number
+function Marrowby.HudUnit:SetPos(x, y) end
 
----@param a1 integer
----@param a2 string
-function Marrowby.HudUnit:Jump(a1, a2) end
+---Starts jump animation `selectAnimIndex` with the look `slotChildName` (not while running).
+---@param selectAnimIndex integer
+---@param slotChildName string
+function Marrowby.HudUnit:Jump(selectAnimIndex, slotChildName) end
 
+---True while the unit's animation runs.
 ---@return boolean
 function Marrowby.HudUnit:IsAnimRunning() end
 
+---Hands the unit back early.
 function Marrowby.HudUnit:Reverse() end
 
+---Raises the unit's use limit.
 function Marrowby.HudUnit:AddUseLimit() end
 
+---Lowers the unit's use limit.
 function Marrowby.HudUnit:ReduceUseLimit() end
 
----@param a1 fun()
-function Marrowby.HudUnit:SetAnimOverEvent(a1) end
+---Sets the function called when the animation ends.
+---@param callback fun()
+function Marrowby.HudUnit:SetAnimOverEvent(callback) end
 
 ---@class Marrowby.I18nEffect : engine.Component
 ---@field particles (engine.ParticleSystem|nil)[]
@@ -1699,17 +1965,20 @@ Marrowby.I18nEffect = {}
 ---@field pathFormat string
 Marrowby.I18nManager = {}
 
----@param a1 string
+---The localised path of a texture.
+---@param path string
 ---@return string
-function Marrowby.I18nManager.GetTexturePath(a1) end
+function Marrowby.I18nManager.GetTexturePath(path) end
 
----@param a1 string
+---The localised texture, or none.
+---@param path string
 ---@return engine.Texture2D|nil
-function Marrowby.I18nManager.GetTexture(a1) end
+function Marrowby.I18nManager.GetTexture(path) end
 
----@param a1 string
+---The localised sprite, or none.
+---@param path string
 ---@return engine.Sprite|nil
-function Marrowby.I18nManager.GetSprite(a1) end
+function Marrowby.I18nManager.GetSprite(path) end
 
 ---@class Marrowby.IMGAlpha : engine.Component
 ---@field curve engine.AnimationCurve
@@ -1721,25 +1990,29 @@ function Marrowby.I18nManager.GetSprite(a1) end
 ---@field mask engine.Graphic|nil
 Marrowby.IMGAlpha = {}
 
----@param a1 engine.SceneObject|nil
----@param a2 number
-function Marrowby.IMGAlpha.Set(a1, a2) end
+---Sets the graphic's alpha, keeping its colour.
+---@param obj engine.SceneObject|nil
+---@param alpha number
+function Marrowby.IMGAlpha.Set(obj, alpha) end
 
----@param a1 engine.SceneObject|nil
----@param a2 number
-function Marrowby.IMGAlpha.Set2(a1, a2) end
+---Sets the graphic's alpha, keeping its colour.
+---@param obj engine.SceneObject|nil
+---@param alpha number
+function Marrowby.IMGAlpha.Set2(obj, alpha) end
 
----@param a1 engine.SceneObject|nil
----@param a2 number
----@param a3 number
----@param a4 string
-function Marrowby.IMGAlpha.Fade(a1, a2, a3, a4) end
+---Fades the alpha to `alpha` along a curve (JSON).
+---@param obj engine.SceneObject|nil
+---@param alpha number
+---@param duration number
+---@param jsonCurve string
+function Marrowby.IMGAlpha.Fade(obj, alpha, duration, jsonCurve) end
 
----@param a1 engine.SceneObject|nil
----@param a2 number
----@param a3 number
----@param a4 string
-function Marrowby.IMGAlpha.Fade2(a1, a2, a3, a4) end
+---Fades the alpha from 0 to `alpha` along a curve (JSON).
+---@param obj engine.SceneObject|nil
+---@param alpha number
+---@param duration number
+---@param jsonCurve string
+function Marrowby.IMGAlpha.Fade2(obj, alpha, duration, jsonCurve) end
 
 ---@class Marrowby.IMGAnime : engine.Component
 ---@field ticker number
@@ -1747,17 +2020,19 @@ function Marrowby.IMGAlpha.Fade2(a1, a2, a3, a4) end
 ---@field states Marrowby.IMGAnime.State[] (read-only)
 Marrowby.IMGAnime = {}
 
----@param a1 engine.SceneObject|nil
----@param a2 string
----@param a3 integer
-function Marrowby.IMGAnime.Idle(a1, a2, a3) end
+---Loops an animation of the object's skeleton.
+---@param obj engine.SceneObject|nil
+---@param animeName string
+---@param layer integer
+function Marrowby.IMGAnime.Idle(obj, animeName, layer) end
 
----@param a1 engine.SceneObject|nil
----@param a2 string
----@param a3 integer
----@param a4 number
----@param a5 fun()|nil
-function Marrowby.IMGAnime.Play(a1, a2, a3, a4, a5) end
+---Plays an animation of the object's skeleton for `duration`, then calls `onComplete`.
+---@param obj engine.SceneObject|nil
+---@param animeName string
+---@param layer integer
+---@param duration number
+---@param onComplete fun()|nil
+function Marrowby.IMGAnime.Play(obj, animeName, layer, duration, onComplete) end
 
 ---@class Marrowby.IMGAnime.State
 ---@field index integer (read-only)
@@ -1777,35 +2052,39 @@ Marrowby.IMGAnime.State = {}
 ---@field mask engine.Graphic|nil
 Marrowby.IMGColor = {}
 
----@param a1 engine.SceneObject|nil
----@param a2 number
----@param a3 number
----@param a4 number
----@param a5 number
-function Marrowby.IMGColor.Set(a1, a2, a3, a4, a5) end
+---Sets the graphic's colour.
+---@param obj engine.SceneObject|nil
+---@param r number
+---@param g number
+---@param b number
+---@param a number
+function Marrowby.IMGColor.Set(obj, r, g, b, a) end
 
----@param a1 engine.SceneObject|nil
----@param a2 number
----@param a3 number
----@param a4 number
-function Marrowby.IMGColor.Set2(a1, a2, a3, a4) end
+---Sets the graphic's red, green and blue.
+---@param obj engine.SceneObject|nil
+---@param r number
+---@param g number
+---@param b number
+function Marrowby.IMGColor.Set2(obj, r, g, b) end
 
----@param a1 engine.SceneObject|nil
----@param a2 number
----@param a3 number
----@param a4 number
----@param a5 number
----@param a6 string
----@overload fun(a1: engine.SceneObject|nil, a2: number, a3: number, a4: number, a5: number, a6: number)
-function Marrowby.IMGColor.Fade(a1, a2, a3, a4, a5, a6) end
+---Fades the colour to (r, g, b) along a curve (JSON).
+---@param obj engine.SceneObject|nil
+---@param r number
+---@param g number
+---@param b number
+---@param duration number
+---@param jsonCurve string
+---@overload fun(obj: engine.SceneObject|nil, r: number, g: number, b: number, a: number, duration: number)
+function Marrowby.IMGColor.Fade(obj, r, g, b, duration, jsonCurve) end
 
----@param a1 engine.SceneObject|nil
----@param a2 number
----@param a3 number
----@param a4 number
----@param a5 number
----@param a6 string
-function Marrowby.IMGColor.Fade2(a1, a2, a3, a4, a5, a6) end
+---Fades the colour from black to (r, g, b) along a curve (JSON).
+---@param obj engine.SceneObject|nil
+---@param r number
+---@param g number
+---@param b number
+---@param duration number
+---@param jsonCurve string
+function Marrowby.IMGColor.Fade2(obj, r, g, b, duration, jsonCurve) end
 
 ---@class Marrowby.IMGMask : engine.Component
 ---@field curve engine.AnimationCurve
@@ -1814,14 +2093,15 @@ function Marrowby.IMGColor.Fade2(a1, a2, a3, a4, a5, a6) end
 ---@field mask engine.Graphic|nil
 Marrowby.IMGMask = {}
 
----@param a1 engine.SceneObject|nil
----@param a2 number
----@param a3 number
----@param a4 number
----@param a5 number
----@param a6 number
----@param a7 string
-function Marrowby.IMGMask.Fade(a1, a2, a3, a4, a5, a6, a7) end
+---Fades the mask's colour along a curve (JSON).
+---@param obj engine.SceneObject|nil
+---@param r number
+---@param g number
+---@param b number
+---@param a number
+---@param duration number
+---@param alphaCurve string
+function Marrowby.IMGMask.Fade(obj, r, g, b, a, duration, alphaCurve) end
 
 ---@class Marrowby.IMGMove : engine.Component
 ---@field curve engine.AnimationCurve
@@ -1832,13 +2112,14 @@ function Marrowby.IMGMask.Fade(a1, a2, a3, a4, a5, a6, a7) end
 ---@field fadePos engine.Vector3
 Marrowby.IMGMove = {}
 
----@param a1 engine.SceneObject|nil
----@param a2 number
----@param a3 number
----@param a4 number
----@param a5 number
----@param a6 string
-function Marrowby.IMGMove.Fade(a1, a2, a3, a4, a5, a6) end
+---Moves the object to (x, y, z) along a curve (JSON).
+---@param obj engine.SceneObject|nil
+---@param x number
+---@param y number
+---@param z number
+---@param duration number
+---@param jsonCurve string
+function Marrowby.IMGMove.Fade(obj, x, y, z, duration, jsonCurve) end
 
 ---@class Marrowby.IMGMove2 : engine.Component
 ---@field curve engine.AnimationCurve
@@ -1850,17 +2131,19 @@ function Marrowby.IMGMove.Fade(a1, a2, a3, a4, a5, a6) end
 ---@field onOver fun()
 Marrowby.IMGMove2 = {}
 
----@param a1 number
----@param a2 number
----@param a3 number
-function Marrowby.IMGMove2:Set(a1, a2, a3) end
+---Sets the world position.
+---@param x number
+---@param y number
+---@param z number
+function Marrowby.IMGMove2:Set(x, y, z) end
 
----@param a1 number
----@param a2 number
----@param a3 number
----@param a4 number
----@overload fun(a1: number, a2: number, a3: number, a4: number, a5: string)
-function Marrowby.IMGMove2:Fade(a1, a2, a3, a4) end
+---Moves to (x, y, z) over `duration` (along a curve when given).
+---@param x number
+---@param y number
+---@param z number
+---@param duration number
+---@overload fun(x: number, y: number, z: number, duration: number, jsonCurve: string)
+function Marrowby.IMGMove2:Fade(x, y, z, duration) end
 
 ---@class Marrowby.IMGScale : engine.Component
 ---@field curve engine.AnimationCurve
@@ -1871,13 +2154,14 @@ function Marrowby.IMGMove2:Fade(a1, a2, a3, a4) end
 ---@field fadeScale engine.Vector3
 Marrowby.IMGScale = {}
 
----@param a1 engine.SceneObject|nil
----@param a2 number
----@param a3 number
----@param a4 number
----@param a5 number
----@param a6 string
-function Marrowby.IMGScale.Fade(a1, a2, a3, a4, a5, a6) end
+---Scales the object to (x, y, z) along a curve (JSON).
+---@param obj engine.SceneObject|nil
+---@param x number
+---@param y number
+---@param z number
+---@param duration number
+---@param jsonCurve string
+function Marrowby.IMGScale.Fade(obj, x, y, z, duration, jsonCurve) end
 
 ---@class Marrowby.IMGShaker : engine.Component
 ---@field execute boolean
@@ -1892,15 +2176,16 @@ function Marrowby.IMGScale.Fade(a1, a2, a3, a4, a5, a6) end
 ---@field yCurve engine.AnimationCurve
 Marrowby.IMGShaker = {}
 
----@param a1 engine.SceneObject|nil
----@param a2 number
----@param a3 number
----@param a4 number
----@param a5 number
----@param a6 string
----@param a7 string
+---Shakes the object along two curves (JSON) after a delay.
+---@param obj engine.SceneObject|nil
+---@param duration number
+---@param delay number
+---@param space number
+---@param offset number
+---@param jsonCurveX string
+---@param jsonCurveY string
 ---@return boolean
-function Marrowby.IMGShaker.Play(a1, a2, a3, a4, a5, a6, a7) end
+function Marrowby.IMGShaker.Play(obj, duration, delay, space, offset, jsonCurveX, jsonCurveY) end
 
 ---@class Marrowby.ImageChange : engine.Component
 ---@field image engine.Image|nil
@@ -1908,14 +2193,16 @@ function Marrowby.IMGShaker.Play(a1, a2, a3, a4, a5, a6, a7) end
 ---@field colors engine.Color[]
 Marrowby.ImageChange = {}
 
----@param a1 integer
-function Marrowby.ImageChange:ShowImage(a1) end
+---Shows image `index`.
+---@param index integer
+function Marrowby.ImageChange:ShowImage(index) end
 
 ---@class Marrowby.Initializer : engine.Component
 Marrowby.Initializer = {}
 
+---A named object injected into a behaviour.
 ---@class Marrowby.Injection
----@overload fun(a1: string, a2: engine.SceneObject|nil): Marrowby.Injection
+---@overload fun(name: string, value: engine.SceneObject|nil): Marrowby.Injection
 ---@field name string
 ---@field value engine.SceneObject|nil
 Marrowby.Injection = {}
@@ -1926,11 +2213,13 @@ Marrowby.Injection = {}
 ---@field m_SplitType integer
 Marrowby.InputLengthLimit = {}
 
+---Cuts the field's text by its rule.
 function Marrowby.InputLengthLimit:Check() end
 
----@param a1 integer
+---The field's text cut by rule `checkType` (1 to 4).
+---@param checkType integer
 ---@return string
-function Marrowby.InputLengthLimit:GetSplitName(a1) end
+function Marrowby.InputLengthLimit:GetSplitName(checkType) end
 
 ---@enum Marrowby.InputLengthLimit.SplitType
 Marrowby.InputLengthLimit.SplitType = {
@@ -1947,8 +2236,9 @@ Marrowby.InputLengthLimit.SplitType = {
 ---@field eventTriggers (Marrowby.EventTriggerListener|nil)[] (read-only)
 Marrowby.KanbanGirl = {}
 
----@param a1 string[]
-function Marrowby.KanbanGirl:CreateBones(a1) end
+---Touch areas for the named bones.
+---@param filterNames string[]
+function Marrowby.KanbanGirl:CreateBones(filterNames) end
 
 ---@class Marrowby.LabelRollAnimation : engine.Component
 ---@field duration number
@@ -1960,29 +2250,34 @@ function Marrowby.KanbanGirl:CreateBones(a1) end
 ---@field state integer
 Marrowby.LabelRollAnimation = {}
 
----@param a1 integer
----@param a2 integer
----@param a3 number
----@param a4 number
----@param a5 number
-function Marrowby.LabelRollAnimation:BeginRoll(a1, a2, a3, a4, a5) end
+---Rolls the label's number from start to end over `duration`, stepping every `interval`, after `delay`.
+---@param startValue integer
+---@param endValue integer
+---@param duration number
+---@param interval number
+---@param delay number
+function Marrowby.LabelRollAnimation:BeginRoll(startValue, endValue, duration, interval, delay) end
 
 ---@class Marrowby.Launcher : engine.Component
 ---@field waitTime number
 ---@field launcherImg engine.Image|nil
 Marrowby.Launcher = {}
 
+---Requests the launcher picture of the install folder and shows it when it arrives.
 function Marrowby.Launcher:GetLogo() end
 
 ---@class Marrowby.ListPool
 Marrowby.ListPool = {}
 
+---A list from the pool.
 ---@return any
 function Marrowby.ListPool.Get() end
 
----@param a1 any
-function Marrowby.ListPool.Release(a1) end
+---Gives a list back to the pool.
+---@param toRelease any
+function Marrowby.ListPool.Release(toRelease) end
 
+---An empty loading progress.
 ---@class Marrowby.LoadingProgress
 ---@overload fun(): Marrowby.LoadingProgress|nil
 ---@field Progress number
@@ -1994,19 +2289,23 @@ Marrowby.LoadingProgress = {}
 ---@field _savePath string (read-only)
 Marrowby.LocalAudioSaver = {}
 
----@param a1 string
+---True when a saved audio file of that name exists.
+---@param name string
 ---@return boolean
-function Marrowby.LocalAudioSaver:IsExsitAudioFile(a1) end
+function Marrowby.LocalAudioSaver:IsExsitAudioFile(name) end
 
----@param a1 string
+---The bytes of a saved audio file, or nil.
+---@param name string
 ---@return string|nil
-function Marrowby.LocalAudioSaver:FileToBytes(a1) end
+function Marrowby.LocalAudioSaver:FileToBytes(name) end
 
----@param a1 string
----@param a2 string
+---Writes (replaces) a saved audio file.
+---@param name string
+---@param bytes string
 ---@return boolean
-function Marrowby.LocalAudioSaver:ByteToFile(a1, a2) end
+function Marrowby.LocalAudioSaver:ByteToFile(name, bytes) end
 
+---Removes saved audio files past their age.
 function Marrowby.LocalAudioSaver:DeleteOutOdData() end
 
 ---@class Marrowby.LoopScrollPrefabSource : engine.LoopScrollCellSource
@@ -2015,13 +2314,16 @@ function Marrowby.LocalAudioSaver:DeleteOutOdData() end
 ---@field LoopScrollPool engine.SceneObject|nil (read-only)
 Marrowby.LoopScrollPrefabSource = {}
 
+---A cell from the pool (made when it is empty).
 ---@return engine.SceneObject|nil
 function Marrowby.LoopScrollPrefabSource:GetObject() end
 
----@param a1 engine.LoopScrollList|nil
----@param a2 engine.SceneObject|nil
-function Marrowby.LoopScrollPrefabSource:ReturnObject(a1, a2) end
+---Gives a cell that left a list's view back to the pool.
+---@param list engine.LoopScrollList|nil
+---@param cell engine.SceneObject|nil
+function Marrowby.LoopScrollPrefabSource:ReturnObject(list, cell) end
 
+---Destroys every cached cell.
 function Marrowby.LoopScrollPrefabSource:Clear() end
 
 ---@class Marrowby.LuaBehaviour : engine.Component
@@ -2044,23 +2346,27 @@ function Marrowby.LuaBehaviour.Add(object, module, injections) end
 ---@field TriggerEvent engine.UIEventIntInt|nil
 Marrowby.LuaEventRelay = {}
 
----@param a1 integer
-function Marrowby.LuaEventRelay:Relay(a1) end
+---Raises the event with its id to the script listeners.
+---@param eventId integer
+function Marrowby.LuaEventRelay:Relay(eventId) end
 
 ---@class Marrowby.LuaHost
 ---@field Folder string (read-only)
 ---@field runner engine.SceneObject|nil (read-only)
 Marrowby.LuaHost = {}
 
----@param a1 string
-function Marrowby.LuaHost.Locate(a1) end
+---Sets the folder the code bundle is read from.
+---@param folder string
+function Marrowby.LuaHost.Locate(folder) end
 
+---Reads the code bundle again.
 function Marrowby.LuaHost.ReloadBundle() end
 
 ---@class Marrowby.MainCamera : engine.Component
 ---@field mainCamera engine.Camera|nil (read-only)
 Marrowby.MainCamera = {}
 
+---An empty map configuration.
 ---@class Marrowby.MapConfig
 ---@overload fun(): Marrowby.MapConfig
 ---@field UniqueID string
@@ -2078,6 +2384,7 @@ Marrowby.MainCamera = {}
 ---@field ResetState string
 Marrowby.MapConfig = {}
 
+---The configuration as comma-separated key and value pairs.
 ---@return string
 function Marrowby.MapConfig:ToString() end
 
@@ -2089,12 +2396,15 @@ function Marrowby.MapConfig:ToString() end
 ---@field LoadMapDic table<integer, Marrowby.MapConfig> (read-only)
 Marrowby.MapEditor = {}
 
+---The workbook's path.
 ---@return string
 function Marrowby.MapEditor.WorkbookPath() end
 
+---Saves the map workbook; false when it fails.
 ---@return boolean
 function Marrowby.MapEditor.Save() end
 
+---Loads the map workbook; false when it fails.
 ---@return boolean
 function Marrowby.MapEditor.Load() end
 
@@ -2127,49 +2437,62 @@ Marrowby.MeshInfo = {}
 ---@field voiceTextSaver Marrowby.VoiceTextSaver|nil (read-only)
 Marrowby.MicrophoneManager = {}
 
----@param a1 integer
----@param a2 integer
-function Marrowby.MicrophoneManager:InitDataFromLua(a1, a2) end
+---Sets the recording limits: shortest time and most clips kept.
+---@param minTimes integer
+---@param maxCount integer
+function Marrowby.MicrophoneManager:InitDataFromLua(minTimes, maxCount) end
 
+---Opens the microphone.
 function Marrowby.MicrophoneManager:InitMicrophone() end
 
----@param a1 string
----@param a2 string
-function Marrowby.MicrophoneManager:InitBaiduAip(a1, a2) end
+---Sets the speech service's keys.
+---@param apiKey string
+---@param secretKey string
+function Marrowby.MicrophoneManager:InitBaiduAip(apiKey, secretKey) end
 
+---Lists the recording devices (logged).
 function Marrowby.MicrophoneManager:GetDevices() end
 
----@param a1 fun()|nil
-function Marrowby.MicrophoneManager:StartRecord(a1) end
+---Starts recording; calls the function when it starts.
+---@param callBackAction fun()|nil
+function Marrowby.MicrophoneManager:StartRecord(callBackAction) end
 
+---True when a recording is held.
 ---@return boolean
 function Marrowby.MicrophoneManager:IsRecorded() end
 
+---Cancels the recording.
 function Marrowby.MicrophoneManager:CancelRecord() end
 
----@param a1 string
----@param a2 integer
----@param a3 string
----@param a4 fun(a1: string|nil)|nil
-function Marrowby.MicrophoneManager:StopRecord(a1, a2, a3, a4) end
+---Stops recording and keeps the clip under a name; asks `isAllowUpload` before uploading.
+---@param clipName string
+---@param time integer
+---@param token string
+---@param isAllowUpload fun(a1: string|nil)|nil
+function Marrowby.MicrophoneManager:StopRecord(clipName, time, token, isAllowUpload) end
 
----@param a1 string
+---The length in seconds of a kept clip.
+---@param clipName string
 ---@return integer
-function Marrowby.MicrophoneManager:GetAudioClipLength(a1) end
+function Marrowby.MicrophoneManager:GetAudioClipLength(clipName) end
 
----@param a1 string
----@param a2 fun(a1: engine.AudioClip|nil)|nil
-function Marrowby.MicrophoneManager:GetRecord(a1, a2) end
+---Gives a kept clip (or nil) to the callback.
+---@param clipName string
+---@param callBackAction fun(a1: engine.AudioClip|nil)|nil
+function Marrowby.MicrophoneManager:GetRecord(clipName, callBackAction) end
 
----@param a1 string
-function Marrowby.MicrophoneManager:PlayRecord(a1) end
+---Plays a kept clip.
+---@param clipName string
+function Marrowby.MicrophoneManager:PlayRecord(clipName) end
 
----@param a1 engine.AudioClip|nil
-function Marrowby.MicrophoneManager:PlayRecordWithClip(a1) end
+---Plays a clip.
+---@param clip engine.AudioClip|nil
+function Marrowby.MicrophoneManager:PlayRecordWithClip(clip) end
 
----@param a1 string
----@param a2 fun(a1: string|nil)|nil
-function Marrowby.MicrophoneManager:VoiceToText(a1, a2) end
+---Recognises a kept clip's speech; the callback gets the text or nil.
+---@param clipName string
+---@param callBackAction fun(a1: string|nil)|nil
+function Marrowby.MicrophoneManager:VoiceToText(clipName, callBackAction) end
 
 ---@class Marrowby.Net
 Marrowby.Net = {}
@@ -2183,101 +2506,122 @@ Marrowby.Net.AddressFamily = {
 ---@class Marrowby.Net.BigEndianHelper
 Marrowby.Net.BigEndianHelper = {}
 
----@param a1 boolean
+---Big-endian bytes of a value.
+---@param value boolean
 ---@return string
----@overload fun(a1: integer): string
----@overload fun(a1: number): string
-function Marrowby.Net.BigEndianHelper.GetBytes(a1) end
+---@overload fun(value: integer): string
+---@overload fun(value: number): string
+function Marrowby.Net.BigEndianHelper.GetBytes(value) end
 
----@param a1 boolean
+---Big-endian bytes of a boolean.
+---@param value boolean
 ---@return string
-function Marrowby.Net.BigEndianHelper.GetBytesBoolean(a1) end
+function Marrowby.Net.BigEndianHelper.GetBytesBoolean(value) end
 
----@param a1 integer
+---Big-endian bytes of a 16-bit character.
+---@param value integer
 ---@return string
-function Marrowby.Net.BigEndianHelper.GetBytesChar(a1) end
+function Marrowby.Net.BigEndianHelper.GetBytesChar(value) end
 
----@param a1 integer
+---Big-endian bytes of an int16.
+---@param value integer
 ---@return string
-function Marrowby.Net.BigEndianHelper.GetBytesInt16(a1) end
+function Marrowby.Net.BigEndianHelper.GetBytesInt16(value) end
 
----@param a1 integer
+---Big-endian bytes of a uint16.
+---@param value integer
 ---@return string
-function Marrowby.Net.BigEndianHelper.GetBytesUInt16(a1) end
+function Marrowby.Net.BigEndianHelper.GetBytesUInt16(value) end
 
----@param a1 integer
+---Big-endian bytes of an int32.
+---@param value integer
 ---@return string
-function Marrowby.Net.BigEndianHelper.GetBytesInt32(a1) end
+function Marrowby.Net.BigEndianHelper.GetBytesInt32(value) end
 
----@param a1 integer
+---Big-endian bytes of a uint32.
+---@param value integer
 ---@return string
-function Marrowby.Net.BigEndianHelper.GetBytesUInt32(a1) end
+function Marrowby.Net.BigEndianHelper.GetBytesUInt32(value) end
 
----@param a1 number
+---Big-endian bytes of a float.
+---@param value number
 ---@return string
-function Marrowby.Net.BigEndianHelper.GetBytesSingle(a1) end
+function Marrowby.Net.BigEndianHelper.GetBytesSingle(value) end
 
----@param a1 integer
+---Big-endian bytes of an int64.
+---@param value integer
 ---@return string
-function Marrowby.Net.BigEndianHelper.GetBytesInt64(a1) end
+function Marrowby.Net.BigEndianHelper.GetBytesInt64(value) end
 
----@param a1 integer
+---Big-endian bytes of a uint64.
+---@param value integer
 ---@return string
-function Marrowby.Net.BigEndianHelper.GetBytesUInt64(a1) end
+function Marrowby.Net.BigEndianHelper.GetBytesUInt64(value) end
 
----@param a1 number
+---Big-endian bytes of a double.
+---@param value number
 ---@return string
-function Marrowby.Net.BigEndianHelper.GetBytesDouble(a1) end
+function Marrowby.Net.BigEndianHelper.GetBytesDouble(value) end
 
----@param a1 string
----@param a2 integer
+---A boolean read at an offset.
+---@param bytes string
+---@param startIndex integer
 ---@return boolean
-function Marrowby.Net.BigEndianHelper.ToBoolean(a1, a2) end
+function Marrowby.Net.BigEndianHelper.ToBoolean(bytes, startIndex) end
 
----@param a1 string
----@param a2 integer
+---A 16-bit character read at an offset.
+---@param bytes string
+---@param startIndex integer
 ---@return integer
-function Marrowby.Net.BigEndianHelper.ToChar(a1, a2) end
+function Marrowby.Net.BigEndianHelper.ToChar(bytes, startIndex) end
 
----@param a1 string
----@param a2 integer
+---An int16 read at an offset.
+---@param bytes string
+---@param startIndex integer
 ---@return integer
-function Marrowby.Net.BigEndianHelper.ToInt16(a1, a2) end
+function Marrowby.Net.BigEndianHelper.ToInt16(bytes, startIndex) end
 
----@param a1 string
----@param a2 integer
+---A uint16 read at an offset.
+---@param bytes string
+---@param startIndex integer
 ---@return integer
-function Marrowby.Net.BigEndianHelper.ToUInt16(a1, a2) end
+function Marrowby.Net.BigEndianHelper.ToUInt16(bytes, startIndex) end
 
----@param a1 string
----@param a2 integer
+---An int32 read at an offset.
+---@param bytes string
+---@param startIndex integer
 ---@return integer
-function Marrowby.Net.BigEndianHelper.ToInt32(a1, a2) end
+function Marrowby.Net.BigEndianHelper.ToInt32(bytes, startIndex) end
 
----@param a1 string
----@param a2 integer
+---A uint32 read at an offset.
+---@param bytes string
+---@param startIndex integer
 ---@return integer
-function Marrowby.Net.BigEndianHelper.ToUInt32(a1, a2) end
+function Marrowby.Net.BigEndianHelper.ToUInt32(bytes, startIndex) end
 
----@param a1 string
----@param a2 integer
+---A float read at an offset.
+---@param bytes string
+---@param startIndex integer
 ---@return number
-function Marrowby.Net.BigEndianHelper.ToSingle(a1, a2) end
+function Marrowby.Net.BigEndianHelper.ToSingle(bytes, startIndex) end
 
----@param a1 string
----@param a2 integer
+---An int64 read at an offset.
+---@param bytes string
+---@param startIndex integer
 ---@return integer
-function Marrowby.Net.BigEndianHelper.ToInt64(a1, a2) end
+function Marrowby.Net.BigEndianHelper.ToInt64(bytes, startIndex) end
 
----@param a1 string
----@param a2 integer
+---A uint64 read at an offset.
+---@param bytes string
+---@param startIndex integer
 ---@return integer
-function Marrowby.Net.BigEndianHelper.ToUInt64(a1, a2) end
+function Marrowby.Net.BigEndianHelper.ToUInt64(bytes, startIndex) end
 
----@param a1 string
----@param a2 integer
+---A double read at an offset.
+---@param bytes string
+---@param startIndex integer
 ---@return number
-function Marrowby.Net.BigEndianHelper.ToDouble(a1, a2) end
+function Marrowby.Net.BigEndianHelper.ToDouble(bytes, startIndex) end
 
 ---@enum Marrowby.Net.ESocketState
 Marrowby.Net.ESocketState = {
@@ -2291,55 +2635,64 @@ Marrowby.Net.ESocketState = {
 ---@class Marrowby.Net.EncryptHelper
 Marrowby.Net.EncryptHelper = {}
 
----@param a1 integer
-function Marrowby.Net.EncryptHelper.SetKey(a1) end
+---Stores the server key and derives the masking key.
+---@param randKey integer
+function Marrowby.Net.EncryptHelper.SetKey(randKey) end
 
+---True when messages are masked.
 ---@return boolean
 function Marrowby.Net.EncryptHelper.NeedEncodeMsg() end
 
----@param a1 string
+---Masks or unmasks a message (its own inverse).
+---@param msg string
 ---@return string
-function Marrowby.Net.EncryptHelper.EncodeMsgContent(a1) end
+function Marrowby.Net.EncryptHelper.EncodeMsgContent(msg) end
 
----@param a1 string
----@param a2 string
+---DES-CBC encryption; nil when it fails.
+---@param buffer string
+---@param key string
 ---@return string|nil
-function Marrowby.Net.EncryptHelper.EncryptDES(a1, a2) end
+function Marrowby.Net.EncryptHelper.EncryptDES(buffer, key) end
 
----@param a1 string
----@param a2 string
+---DES-CBC decryption; nil when it fails.
+---@param buffer string
+---@param key string
 ---@return string|nil
----@overload fun(a1: string, a2: integer, a3: integer, a4: string): string|nil
-function Marrowby.Net.EncryptHelper.DecryptDES(a1, a2) end
+---@overload fun(buffer: string, start: integer, length: integer, key: string): string|nil
+function Marrowby.Net.EncryptHelper.DecryptDES(buffer, key) end
 
 ---@class Marrowby.Net.IPv6SupportMidleware
 Marrowby.Net.IPv6SupportMidleware = {}
 
----@param a1 string
----@param a2 string
+---The address family and address to use for a host.
+---@param host string
+---@param port string
 ---@return string
 ---@return integer
-function Marrowby.Net.IPv6SupportMidleware.GetIPType(a1, a2) end
+function Marrowby.Net.IPv6SupportMidleware.GetIPType(host, port) end
 
----@param a1 string
----@param a2 string
+---The IPv6 form of a host's address.
+---@param mHost string
+---@param mPort string
 ---@return string
-function Marrowby.Net.IPv6SupportMidleware.GetIPv6(a1, a2) end
+function Marrowby.Net.IPv6SupportMidleware.GetIPv6(mHost, mPort) end
 
 ---@class Marrowby.Net.Simple
 Marrowby.Net.Simple = {}
 
+---User info (uid and sid) of a packet head.
 ---@class Marrowby.Net.Simple.NetUserInfo
 ---@overload fun(): Marrowby.Net.Simple.NetUserInfo
----@overload fun(a1: integer, a2: integer): Marrowby.Net.Simple.NetUserInfo
+---@overload fun(uid: integer, sid: integer): Marrowby.Net.Simple.NetUserInfo
 ---@field Uid integer
 ---@field Sid integer
 Marrowby.Net.Simple.NetUserInfo = {}
 
+---A packet from a user, command and body, or from a head and body.
 ---@class Marrowby.Net.Simple.Packet
 ---@field HEAD_SIZE integer (read-only)
----@overload fun(a1: Marrowby.Net.Simple.NetUserInfo|nil, a2: integer, a3: string|nil): Marrowby.Net.Simple.Packet|nil
----@overload fun(a1: string, a2: string|nil): Marrowby.Net.Simple.Packet|nil
+---@overload fun(userInfo: Marrowby.Net.Simple.NetUserInfo|nil, cmd: integer, body: string|nil): Marrowby.Net.Simple.Packet|nil
+---@overload fun(head: string, body: string|nil): Marrowby.Net.Simple.Packet|nil
 ---@field Cmd integer
 ---@field TotalSize integer (read-only)
 ---@field HeadSize integer (read-only)
@@ -2348,15 +2701,17 @@ Marrowby.Net.Simple.NetUserInfo = {}
 ---@field BodyBuffer string|nil (read-only)
 Marrowby.Net.Simple.Packet = {}
 
+---A request of a sequence id and opcode with its packet.
 ---@class Marrowby.Net.Simple.Request
----@overload fun(a1: integer, a2: integer, a3: Marrowby.Net.Simple.Packet|nil): Marrowby.Net.Simple.Request
+---@overload fun(seqID: integer, opcode: integer, pack: Marrowby.Net.Simple.Packet|nil): Marrowby.Net.Simple.Request
 ---@field SeqID integer (read-only)
 ---@field Opcode integer (read-only)
 ---@field Pack Marrowby.Net.Simple.Packet|nil (read-only)
 Marrowby.Net.Simple.Request = {}
 
+---The RPC client of a name.
 ---@class Marrowby.Net.Simple.SimpleRPC
----@overload fun(a1: string): Marrowby.Net.Simple.SimpleRPC
+---@overload fun(name: string): Marrowby.Net.Simple.SimpleRPC
 ---@field HEAD_SIZE integer (read-only)
 ---@field HEART_BEAT_INTERVAL number (read-only)
 ---@field RECV_BUFF_SIZE integer (read-only)
@@ -2378,50 +2733,64 @@ Marrowby.Net.Simple.Request = {}
 ---@field LastPacket Marrowby.Net.Simple.Packet|nil
 Marrowby.Net.Simple.SimpleRPC = {}
 
----@param a1 integer
-function Marrowby.Net.Simple.SimpleRPC.SetBufferSize(a1) end
+---Sets the buffer size for clients set up afterwards.
+---@param size integer
+function Marrowby.Net.Simple.SimpleRPC.SetBufferSize(size) end
 
----@param a1 number
-function Marrowby.Net.Simple.SimpleRPC.SetTimeOut(a1) end
+---Sets the connect timeout for clients connecting afterwards.
+---@param timeout number
+function Marrowby.Net.Simple.SimpleRPC.SetTimeOut(timeout) end
 
----@param a1 string|nil
-function Marrowby.Net.Simple.SimpleRPC:Init(a1) end
+---Sets up the client (with an encryption key).
+---@param key string|nil
+function Marrowby.Net.Simple.SimpleRPC:Init(key) end
 
----@param a1 integer
----@param a2 integer
-function Marrowby.Net.Simple.SimpleRPC:SetPacketHeadInfo(a1, a2) end
+---Sets the user and session ids of packet heads.
+---@param uid integer
+---@param sid integer
+function Marrowby.Net.Simple.SimpleRPC:SetPacketHeadInfo(uid, sid) end
 
----@param a1 string
----@param a2 integer
-function Marrowby.Net.Simple.SimpleRPC:Connect(a1, a2) end
+---Connects to the server.
+---@param ip string
+---@param port integer
+function Marrowby.Net.Simple.SimpleRPC:Connect(ip, port) end
 
----@param a1 boolean
-function Marrowby.Net.Simple.SimpleRPC:Reconnect(a1) end
+---Connects again to the last server (calling the last request again when asked).
+---@param lastReqRecall boolean
+function Marrowby.Net.Simple.SimpleRPC:Reconnect(lastReqRecall) end
 
----@param a1 fun()
----@param a2 fun()
-function Marrowby.Net.Simple.SimpleRPC:SetConnectAction(a1, a2) end
+---Sets the functions called on connect and disconnect.
+---@param onConnect fun()
+---@param onDisconnect fun()
+function Marrowby.Net.Simple.SimpleRPC:SetConnectAction(onConnect, onDisconnect) end
 
----@param a1 string
----@param a2 integer
----@param a3 fun()
----@param a4 fun()
-function Marrowby.Net.Simple.SimpleRPC:TryConnectCall(a1, a2, a3, a4) end
+---Connects and calls `onConnect`, or `onDisconnect` when it fails.
+---@param ip string
+---@param port integer
+---@param onConnect fun()
+---@param onDisconnect fun()
+function Marrowby.Net.Simple.SimpleRPC:TryConnectCall(ip, port, onConnect, onDisconnect) end
 
----@param a1 boolean
-function Marrowby.Net.Simple.SimpleRPC:Disconnect(a1) end
+---Closes the connection (without the disconnect callback when `ignoreEvent`).
+---@param ignoreEvent boolean
+function Marrowby.Net.Simple.SimpleRPC:Disconnect(ignoreEvent) end
 
----@param a1 integer
----@param a2 string|nil
-function Marrowby.Net.Simple.SimpleRPC:Send(a1, a2) end
+---Sends a message of a command and body.
+---@param cmd integer
+---@param body string|nil
+function Marrowby.Net.Simple.SimpleRPC:Send(cmd, body) end
 
----@param a1 Marrowby.Net.Simple.Packet|nil
-function Marrowby.Net.Simple.SimpleRPC:SendPacket(a1) end
+---Sends a packet.
+---@param pack Marrowby.Net.Simple.Packet|nil
+function Marrowby.Net.Simple.SimpleRPC:SendPacket(pack) end
 
+---Runs the client's frame step.
 function Marrowby.Net.Simple.SimpleRPC:Update() end
 
+---Answers a heartbeat.
 function Marrowby.Net.Simple.SimpleRPC:HeartBeatCallBack() end
 
+---Restarts the heartbeat timer.
 function Marrowby.Net.Simple.SimpleRPC:HeartBeatReset() end
 
 ---@class Marrowby.Network : engine.Component
@@ -2431,35 +2800,43 @@ function Marrowby.Net.Simple.SimpleRPC:HeartBeatReset() end
 ---@field rpc Marrowby.Net.Simple.SimpleRPC|nil (read-only)
 Marrowby.Network = {}
 
+---The network client, made on first use.
 ---@return Marrowby.Network|nil
 function Marrowby.Network.GetInstance() end
 
----@param a1 integer
-function Marrowby.Network.SetBufferSize(a1) end
+---Sets the receive buffer size.
+---@param size integer
+function Marrowby.Network.SetBufferSize(size) end
 
----@param a1 number
-function Marrowby.Network.SetTimeOut(a1) end
+---Sets the connect timeout in seconds.
+---@param timeout number
+function Marrowby.Network.SetTimeOut(timeout) end
 
----@param a1 string
----@param a2 integer
----@param a3 fun()
----@param a4 fun()
-function Marrowby.Network:Connect(a1, a2, a3, a4) end
+---Connects to the game server; the callbacks run on connect and disconnect.
+---@param ip string
+---@param port integer
+---@param onConnect fun()
+---@param onDisconnect fun()
+function Marrowby.Network:Connect(ip, port, onConnect, onDisconnect) end
 
----@param a1 fun(a1: integer, a2: string|nil)
-function Marrowby.Network:RegistOnRecievedMsg(a1) end
+---Sets the function called with each received message (command, body).
+---@param receiver fun(a1: integer, a2: string|nil)
+function Marrowby.Network:RegistOnRecievedMsg(receiver) end
 
----@param a1 integer
----@param a2 string|nil
-function Marrowby.Network:SendMsg(a1, a2) end
+---Sends a message (after Connect).
+---@param cmd integer
+---@param body string|nil
+function Marrowby.Network:SendMsg(cmd, body) end
 
----@param a1 boolean
-function Marrowby.Network:ShutDown(a1) end
+---Closes the connection (without the disconnect callback when `ignoreEvent`).
+---@param ignoreEvent boolean
+function Marrowby.Network:ShutDown(ignoreEvent) end
 
----@param a1 string
----@param a2 string
----@param a3 table<string, string>|nil
-function Marrowby.Network:SendPost(a1, a2, a3) end
+---POSTs data with header fields.
+---@param url string
+---@param data string
+---@param header table<string, string>|nil
+function Marrowby.Network:SendPost(url, data, header) end
 
 ---@class Marrowby.NoDrawGraphic : engine.Graphic
 ---@field color engine.Color
@@ -2467,25 +2844,30 @@ function Marrowby.Network:SendPost(a1, a2, a3) end
 ---@field maskable boolean
 Marrowby.NoDrawGraphic = {}
 
+---A pool of script objects with functions called on get and release.
 ---@class Marrowby.ObjectPool
----@overload fun(a1: fun(a1: any), a2: fun(a1: any)): Marrowby.ObjectPool|nil
+---@overload fun(actionOnGet: fun(a1: any), actionOnRelease: fun(a1: any)): Marrowby.ObjectPool|nil
 ---@field CountAll integer (read-only)
 ---@field CountActive integer (read-only)
 ---@field CountInactive integer (read-only)
 Marrowby.ObjectPool = {}
 
+---An object from the pool (made when it is empty).
 ---@return any
 function Marrowby.ObjectPool:Get() end
 
----@param a1 any
-function Marrowby.ObjectPool:Release(a1) end
+---Gives an object back to the pool.
+---@param element any
+function Marrowby.ObjectPool:Release(element) end
 
 ---@class Marrowby.OutlineEx : engine.Component
 ---@field config OutlineExConfig
 Marrowby.OutlineEx = {}
 
+---Applies the style's font and material to the graphic and rebuilds it.
 function Marrowby.OutlineEx:Refresh() end
 
+---An empty package record.
 ---@class Marrowby.PKG
 ---@overload fun(): Marrowby.PKG
 ---@field type integer
@@ -2501,52 +2883,62 @@ Marrowby.PKG = {}
 ---@field speeds number[] (read-only)
 Marrowby.ParticleGroup = {}
 
+---Plays every particle system of the group.
 function Marrowby.ParticleGroup:Play() end
 
+---Stops every particle system of the group.
 function Marrowby.ParticleGroup:Stop() end
 
 ---@class Marrowby.PathExt
 Marrowby.PathExt = {}
 
----@param a1 string
+---Replaces every back-slash by "/".
+---@param input string
 ---@return string
-function Marrowby.PathExt.Format(a1) end
+function Marrowby.PathExt.Format(input) end
 
----@param a1 string|nil
+---Resolves "." and ".." segments of a path; nil for nil.
+---@param relativePath string|nil
 ---@return string|nil
-function Marrowby.PathExt.RelativeToAbsolute(a1) end
+function Marrowby.PathExt.RelativeToAbsolute(relativePath) end
 
 ---@class Marrowby.Pool
 Marrowby.Pool = {}
 
+---An object from the pool.
 ---@return any
 function Marrowby.Pool.Get() end
 
----@param a1 any
-function Marrowby.Pool.Release(a1) end
+---Gives an object back to the pool.
+---@param element any
+function Marrowby.Pool.Release(element) end
 
 ---@class Marrowby.PrefabManager
 ---@field SuffixLengthClone integer (read-only)
 Marrowby.PrefabManager = {}
 
----@param a1 string
----@param a2 engine.SceneObject|nil
----@param a3 boolean|nil
+---A copy of a template by path under `parent` (active or not); none when missing.
+---@param path string
+---@param parent engine.SceneObject|nil
+---@param active boolean|nil
 ---@return engine.SceneObject|nil
-function Marrowby.PrefabManager.Load(a1, a2, a3) end
+function Marrowby.PrefabManager.Load(path, parent, active) end
 
----@param a1 string
----@param a2 fun(a1: engine.SceneObject|nil)
-function Marrowby.PrefabManager.LoadAsync(a1, a2) end
+---Loads a template on a worker; the callback gets its copy.
+---@param path string
+---@param callback fun(a1: engine.SceneObject|nil)
+function Marrowby.PrefabManager.LoadAsync(path, callback) end
 
----@param a1 string
+---The template itself, or none.
+---@param path string
 ---@return engine.Template|nil
-function Marrowby.PrefabManager.GetPrefab(a1) end
+function Marrowby.PrefabManager.GetPrefab(path) end
 
----@param a1 engine.Template|nil
----@param a2 engine.SceneObject|nil
+---An active copy of a loaded template under `parent`.
+---@param prefab engine.Template|nil
+---@param parent engine.SceneObject|nil
 ---@return engine.SceneObject|nil
-function Marrowby.PrefabManager.GetInstance(a1, a2) end
+function Marrowby.PrefabManager.GetInstance(prefab, parent) end
 
 ---@class Marrowby.PreludeSentence : engine.Component
 ---@field anime engine.Animator|nil
@@ -2560,25 +2952,31 @@ Marrowby.PreludeSentence = {}
 ---@field wordArea engine.SceneObject|nil
 Marrowby.PreludeStory = {}
 
----@param a1 string
-function Marrowby.PreludeStory:AddSentence(a1) end
+---Adds a sentence of a template path.
+---@param str string
+function Marrowby.PreludeStory:AddSentence(str) end
 
----@param a1 integer
----@param a2 string
-function Marrowby.PreludeStory:PlaySenetence(a1, a2) end
+---Plays sentence `index` with its text.
+---@param index integer
+---@param text string
+function Marrowby.PreludeStory:PlaySenetence(index, text) end
 
+---Removes every sentence.
 function Marrowby.PreludeStory:Clear() end
 
+---Shows the prelude.
 function Marrowby.PreludeStory:Show() end
 
+---Hides the prelude.
 function Marrowby.PreludeStory:Hide() end
 
----@param a1 engine.SceneObject|nil
----@param a2 integer
----@param a3 number
----@param a4 number
----@param a5 number
-function Marrowby.PreludeStory:SetDecorate(a1, a2, a3, a4, a5) end
+---Places a decoration at a layer and position.
+---@param target engine.SceneObject|nil
+---@param layer integer
+---@param x number
+---@param y number
+---@param z number
+function Marrowby.PreludeStory:SetDecorate(target, layer, x, y, z) end
 
 ---@class Marrowby.Pronouncer
 ---@field Female integer (read-only)
@@ -2590,73 +2988,86 @@ Marrowby.Pronouncer = {}
 ---@class Marrowby.ProtoHelper
 Marrowby.ProtoHelper = {}
 
----@param a1 string|nil
----@param a2 integer
+---Prefixes a message with its id (the message itself for id 0).
+---@param msg string|nil
+---@param msgID integer
 ---@return string|nil
-function Marrowby.ProtoHelper.AppendMsgByID(a1, a2) end
+function Marrowby.ProtoHelper.AppendMsgByID(msg, msgID) end
 
----@param a1 string|nil
+---Splits a message into its content and id.
+---@param msg string|nil
 ---@return string|nil
 ---@return integer
-function Marrowby.ProtoHelper.GetMsgCtxAndID(a1) end
+function Marrowby.ProtoHelper.GetMsgCtxAndID(msg) end
 
 ---@class Marrowby.QENDebug
 ---@field words string[]
 ---@field onChange fun(a1: string)
 Marrowby.QENDebug = {}
 
----@param a1 string
-function Marrowby.QENDebug.Log(a1) end
+---Writes a line to the debug log.
+---@param word string
+function Marrowby.QENDebug.Log(word) end
 
+---Empties the debug log.
 function Marrowby.QENDebug.Clean() end
 
 ---@class Marrowby.QENFolder
 Marrowby.QENFolder = {}
 
----@param a1 string
----@param a2 string
-function Marrowby.QENFolder.Move(a1, a2) end
+---Moves every file below `from` to the same place below `to`.
+---@param from string
+---@param to string
+function Marrowby.QENFolder.Move(from, to) end
 
----@param a1 string
----@param a2 string
----@param a3 string[]
-function Marrowby.QENFolder.Copy(a1, a2, a3) end
+---Copies the files below `from` whose base name is in `abNames`.
+---@param from string
+---@param to string
+---@param abNames string[]
+function Marrowby.QENFolder.Copy(from, to, abNames) end
 
----@param a1 string
----@param a2 boolean
-function Marrowby.QENFolder.Delete(a1, a2) end
+---Deletes the folder (with its content when `recursive`).
+---@param folder string
+---@param recursive boolean
+function Marrowby.QENFolder.Delete(folder, recursive) end
 
 ---@class Marrowby.QENIOSync
 Marrowby.QENIOSync = {}
 
----@param a1 string
----@param a2 fun()|nil
+---Deletes a file when it exists; calls `onComplete` after.
+---@param path string
+---@param onComplete fun()|nil
 ---@return boolean
-function Marrowby.QENIOSync.Delete(a1, a2) end
+function Marrowby.QENIOSync.Delete(path, onComplete) end
 
----@param a1 string
----@param a2 string
-function Marrowby.QENIOSync.Write(a1, a2) end
+---Replaces the file's whole content, creating missing parent folders.
+---@param fileName string
+---@param data string
+function Marrowby.QENIOSync.Write(fileName, data) end
 
----@param a1 string
+---Reads the whole file as text.
+---@param fileName string
 ---@return string
-function Marrowby.QENIOSync.Read(a1) end
+function Marrowby.QENIOSync.Read(fileName) end
 
----@param a1 string
+---Reads the whole file as bytes.
+---@param fileName string
 ---@return string
-function Marrowby.QENIOSync.ReadBytes(a1) end
+function Marrowby.QENIOSync.ReadBytes(fileName) end
 
----@param a1 string
+---Decodes stored text.
+---@param data string
 ---@return string
-function Marrowby.QENIOSync.Decode(a1) end
+function Marrowby.QENIOSync.Decode(data) end
 
 ---@class Marrowby.QENMD5
 Marrowby.QENMD5 = {}
 
----@param a1 string
----@param a2 string
+---The MD5 of the data as text, in the form `type` names.
+---@param data string
+---@param type string
 ---@return string
-function Marrowby.QENMD5.From(a1, a2) end
+function Marrowby.QENMD5.From(data, type) end
 
 ---@class Marrowby.QENPath
 ---@field Streaming string (read-only)
@@ -2669,20 +3080,24 @@ function Marrowby.QENMD5.From(a1, a2) end
 ---@field LocalLua string (read-only)
 Marrowby.QENPath = {}
 
----@param a1 string
+---Replaces every pair of back-slashes by "/", then every remaining back-slash by "/".
+---@param target string
 ---@return string
-function Marrowby.QENPath.Format(a1) end
+function Marrowby.QENPath.Format(target) end
 
 ---@class Marrowby.QENScenes
 Marrowby.QENScenes = {}
 
+---Takes the engine's active scene as the current container.
 function Marrowby.QENScenes.Online() end
 
----@param a1 string
-function Marrowby.QENScenes.Active(a1) end
+---Switches to a new empty scene `name` (nothing when it is current already).
+---@param name string
+function Marrowby.QENScenes.Active(name) end
 
----@param a1 string
-function Marrowby.QENScenes.Delete(a1) end
+---Starts unloading the scene called `name`.
+---@param name string
+function Marrowby.QENScenes.Delete(name) end
 
 ---@class Marrowby.RepeatTriggerButton : engine.Component
 ---@field delay number
@@ -2699,6 +3114,7 @@ function Marrowby.QENScenes.Delete(a1) end
 ---@field lastTriggerTime number
 Marrowby.RepeatTriggerButton = {}
 
+---Stops repeating (calls stopAction if pressed).
 function Marrowby.RepeatTriggerButton:Stop() end
 
 ---@class Marrowby.ResourceManager : engine.Component
@@ -2710,29 +3126,34 @@ function Marrowby.RepeatTriggerButton:Stop() end
 ---@field EditorResPath string (read-only)
 Marrowby.ResourceManager = {}
 
+---The resource manager, made on first use.
 ---@return Marrowby.ResourceManager|nil
 function Marrowby.ResourceManager.GetInstance() end
 
----@param a1 string
+---The asset's name of a full name (its file name without extension).
+---@param fullName string
 ---@return string
-function Marrowby.ResourceManager.GetAssetName(a1) end
+function Marrowby.ResourceManager.GetAssetName(fullName) end
 
----@param a1 string
----@param a2 boolean
+---The bundle an asset goes in.
+---@param assetName string
+---@param combineBundle boolean
 ---@return string
-function Marrowby.ResourceManager.GetBundleName(a1, a2) end
+function Marrowby.ResourceManager.GetBundleName(assetName, combineBundle) end
 
----@param a1 string
----@param a2 boolean
+---The bundle an asset goes in, from its full name.
+---@param fullName string
+---@param combineBundle boolean
 ---@return string
-function Marrowby.ResourceManager.GetBundleNameByAssetName(a1, a2) end
+function Marrowby.ResourceManager.GetBundleNameByAssetName(fullName, combineBundle) end
 
----@param a1 string
----@param a2 string|nil
----@param a3 boolean
----@param a4 integer|nil
+---Loads an asset now by file name; nil when missing (logged).
+---@param file string
+---@param type string|nil
+---@param combine boolean
+---@param kind integer|nil
 ---@return engine.Asset|nil
-function Marrowby.ResourceManager.Load(a1, a2, a3, a4) end
+function Marrowby.ResourceManager.Load(file, type, combine, kind) end
 
 ---Loads an asset now from its bundle (opened as needed); nil when it is missing (logged).
 ---@param name string
@@ -2748,33 +3169,39 @@ function Marrowby.ResourceManager.LoadSync(name, combine, kind) end
 ---@param kind integer|nil
 function Marrowby.ResourceManager.LoadAsync(file, combine, callback, kind) end
 
----@param a1 string
----@param a2 boolean
----@param a3 fun(name: string, asset: engine.Asset)
----@param a4 integer|nil
-function Marrowby.ResourceManager.LoadAsyncEx(a1, a2, a3, a4) end
+---Loads an asset on a worker; the callback gets its name and asset.
+---@param name string
+---@param combine boolean
+---@param callback fun(name: string, asset: engine.Asset)
+---@param kind integer|nil
+function Marrowby.ResourceManager.LoadAsyncEx(name, combine, callback, kind) end
 
 ---Gives back one reference to a loaded asset (its bundle closes when none is left).
 ---@param asset engine.Object|nil
 function Marrowby.ResourceManager.Unload(asset) end
 
+---Frees the assets nothing refers to.
 function Marrowby.ResourceManager.UnloadUnusedAssets() end
 
----@param a1 string[]
----@param a2 fun(a1: number, a2: number)
----@param a3 fun(a1: string, a2: engine.Template|nil)
----@param a4 fun()
-function Marrowby.ResourceManager.LoadEffectAsync(a1, a2, a3, a4) end
+---Loads effect templates on a worker, reporting progress and each template, then calls `onFinish`.
+---@param fullNames string[]
+---@param onProgress fun(a1: number, a2: number)
+---@param onGetedd fun(a1: string, a2: engine.Template|nil)
+---@param onOver fun()
+function Marrowby.ResourceManager.LoadEffectAsync(fullNames, onProgress, onGetedd, onOver) end
 
+---Forgets everything (the restart).
 function Marrowby.ResourceManager.Clean() end
 
----@param a1 string
+---Loads a movie asset by path; nil when missing.
+---@param resourcesPath string
 ---@return USMAsset|nil
-function Marrowby.ResourceManager.LoadUSM(a1) end
+function Marrowby.ResourceManager.LoadUSM(resourcesPath) end
 
----@param a1 string
+---Loads a binary asset by path; nil when missing.
+---@param resourcesPath string
 ---@return BinaryAsset|nil
-function Marrowby.ResourceManager.LoadBinary(a1) end
+function Marrowby.ResourceManager.LoadBinary(resourcesPath) end
 
 ---Loads the sprite of an image below Assets/ABResources ("UI/bg"); nil when missing (logged).
 ---@param name string
@@ -2796,28 +3223,34 @@ function Marrowby.ResourceManager.LoadAsset(name) end
 ---@return engine.Template|nil
 function Marrowby.ResourceManager.LoadPrefab(name) end
 
----@param a1 string
----@param a2 fun(name: string, asset: engine.Asset)
-function Marrowby.ResourceManager.LoadSpriteAsync(a1, a2) end
+---Loads a sprite on a worker; the callback gets its name and asset.
+---@param fullName string
+---@param callback fun(name: string, asset: engine.Asset)
+function Marrowby.ResourceManager.LoadSpriteAsync(fullName, callback) end
 
----@param a1 string
----@param a2 fun(name: string, asset: engine.Asset)
-function Marrowby.ResourceManager.LoadTextureAsync(a1, a2) end
+---Loads a texture on a worker; the callback gets its name and asset.
+---@param fullName string
+---@param callback fun(name: string, asset: engine.Asset)
+function Marrowby.ResourceManager.LoadTextureAsync(fullName, callback) end
 
----@param a1 string
----@param a2 fun(name: string, asset: engine.Asset)
-function Marrowby.ResourceManager.LoadPrefabAsync(a1, a2) end
+---Loads a template on a worker; the callback gets its name and asset.
+---@param fullName string
+---@param callback fun(name: string, asset: engine.Asset)
+function Marrowby.ResourceManager.LoadPrefabAsync(fullName, callback) end
 
----@param a1 string
----@param a2 fun(name: string, asset: engine.Asset)
-function Marrowby.ResourceManager:RemoveCallBack(a1, a2) end
+---Removes a pending callback of an asset.
+---@param assetName string
+---@param callback fun(name: string, asset: engine.Asset)
+function Marrowby.ResourceManager:RemoveCallBack(assetName, callback) end
 
----@param a1 string
----@param a2 engine.Asset|nil
-function Marrowby.ResourceManager:AddAsset(a1, a2) end
+---Keeps an asset under a name.
+---@param assetName string
+---@param asset engine.Asset|nil
+function Marrowby.ResourceManager:AddAsset(assetName, asset) end
 
----@param a1 string
-function Marrowby.ResourceManager:AddAssetRef(a1) end
+---Adds a reference to a kept asset.
+---@param assetName string
+function Marrowby.ResourceManager:AddAssetRef(assetName) end
 
 ---@class Marrowby.ResultOfCompare
 ---@field equal integer (read-only)
@@ -2825,39 +3258,47 @@ function Marrowby.ResourceManager:AddAssetRef(a1) end
 ---@field less integer (read-only)
 Marrowby.ResultOfCompare = {}
 
+---An empty native command.
 ---@class Marrowby.SDKCommand
 ---@overload fun(): Marrowby.SDKCommand|nil
 ---@field Count integer (read-only)
 Marrowby.SDKCommand = {}
 
----@param a1 string
----@param a2 string
-function Marrowby.SDKCommand:Set(a1, a2) end
+---Sets a field of the command.
+---@param key string
+---@param value string
+function Marrowby.SDKCommand:Set(key, value) end
 
----@param a1 string
+---A field of the command, or nil.
+---@param key string
 ---@return string|nil
-function Marrowby.SDKCommand:Get(a1) end
+function Marrowby.SDKCommand:Get(key) end
 
----@param a1 string
+---True when the command has the field.
+---@param key string
 ---@return boolean
-function Marrowby.SDKCommand:Has(a1) end
+function Marrowby.SDKCommand:Has(key) end
 
+---The command's field names, in order.
 ---@return string[]
 function Marrowby.SDKCommand:Keys() end
 
+---The command as one JSON object of strings, in order.
 ---@return string
 function Marrowby.SDKCommand:ToJson() end
 
 ---@class Marrowby.SDKLoginCmd
 Marrowby.SDKLoginCmd = {}
 
----@param a1 string
+---The login command for a login type.
+---@param type string
 ---@return Marrowby.SDKCommand|nil
-function Marrowby.SDKLoginCmd.login(a1) end
+function Marrowby.SDKLoginCmd.login(type) end
 
----@param a1 boolean
+---The logout command (switching account when `change`).
+---@param change boolean
 ---@return Marrowby.SDKCommand|nil
-function Marrowby.SDKLoginCmd.loginout(a1) end
+function Marrowby.SDKLoginCmd.loginout(change) end
 
 ---@class Marrowby.SDKManager : engine.Component
 ---@field Instance Marrowby.SDKManager|nil (read-only)
@@ -2865,24 +3306,30 @@ function Marrowby.SDKLoginCmd.loginout(a1) end
 ---@field ListenCount integer (read-only)
 Marrowby.SDKManager = {}
 
----@param a1 Marrowby.SDKCommand|nil
----@param a2 fun(a1: string)|nil
----@param a3 any|nil
+---Sends a command to the native side; `callback` gets the answer (kept under `owner`); gives the call's id.
+---@param command Marrowby.SDKCommand|nil
+---@param callback fun(a1: string)|nil
+---@param owner any|nil
 ---@return integer
----@overload fun(a1: table<string, string>, a2: fun(a1: string)|nil, a3: any|nil): integer
-function Marrowby.SDKManager:CallNative(a1, a2, a3) end
+---@overload fun(fields: table<string, string>, callback: fun(a1: string)|nil, owner: any|nil): integer
+function Marrowby.SDKManager:CallNative(command, callback, owner) end
 
----@param a1 string
-function Marrowby.SDKManager:NativeCall(a1) end
+---Hands an answer of the native side to its callback.
+---@param answer string
+function Marrowby.SDKManager:NativeCall(answer) end
 
----@param a1 any|nil
-function Marrowby.SDKManager:DonotListern(a1) end
+---Removes every callback registered with this owner.
+---@param owner any|nil
+function Marrowby.SDKManager:DonotListern(owner) end
 
+---Removes every callback.
 function Marrowby.SDKManager:ClearAllListen() end
 
+---The device id.
 ---@return string
 function Marrowby.SDKManager:GetIMEI() end
 
+---Restarts the app (an error on this desktop player).
 function Marrowby.SDKManager:RestartApp() end
 
 ---@class Marrowby.SRC
@@ -2894,40 +3341,50 @@ function Marrowby.SDKManager:RestartApp() end
 ---@field MAX_LOADING_COUNT integer (read-only)
 Marrowby.SRC = {}
 
----@param a1 fun()|nil
-function Marrowby.SRC.InitEnv(a1) end
+---Sets up the content environments, then calls `endAction`.
+---@param endAction fun()|nil
+function Marrowby.SRC.InitEnv(endAction) end
 
----@param a1 string
+---A newly opened bundle or none (not counted).
+---@param name string
 ---@return engine.AssetBundle|nil
-function Marrowby.SRC.GetBundle(a1) end
+function Marrowby.SRC.GetBundle(name) end
 
----@param a1 string[]|nil
-function Marrowby.SRC.HandleAB(a1) end
+---Opens each named bundle and keeps it open.
+---@param names string[]|nil
+function Marrowby.SRC.HandleAB(names) end
 
----@param a1 string
+---Opens a bundle now (counted); none when missing.
+---@param name string
 ---@return engine.AssetBundle|nil
-function Marrowby.SRC.LoadSync(a1) end
+function Marrowby.SRC.LoadSync(name) end
 
----@param a1 string
----@param a2 fun(a1: engine.AssetBundle|nil)
-function Marrowby.SRC.LoadAsync(a1, a2) end
+---Opens a bundle on a worker (counted); the callback gets it.
+---@param name string
+---@param callback fun(a1: engine.AssetBundle|nil)
+function Marrowby.SRC.LoadAsync(name, callback) end
 
----@param a1 string
-function Marrowby.SRC.Unload(a1) end
+---Gives back one reference to a bundle.
+---@param bundleName string
+function Marrowby.SRC.Unload(bundleName) end
 
+---The per-frame step of the bundle loader.
 function Marrowby.SRC.Update() end
 
+---Closes every bundle.
 function Marrowby.SRC.Clean() end
 
----@param a1 string
----@param a2 fun()|nil
----@param a3 fun()|nil
-function Marrowby.SRC.DownloadABIfNoExist(a1, a2, a3) end
+---Fetches the bundle of an asset from the content server when no copy exists.
+---@param fullName string
+---@param ok fun()|nil
+---@param fail fun()|nil
+function Marrowby.SRC.DownloadABIfNoExist(fullName, ok, fail) end
 
 ---@class Marrowby.SRC.HoldAB
 ---@field names string[]
 Marrowby.SRC.HoldAB = {}
 
+---An empty manifest entry.
 ---@class Marrowby.SRCEntry
 ---@overload fun(): Marrowby.SRCEntry
 ---@field RelativeName string
@@ -2964,21 +3421,27 @@ Marrowby.SRCEnv = {}
 ---@field SavePerCount integer
 Marrowby.SRCFixer = {}
 
----@param a1 string
-function Marrowby.SRCFixer.SetURL(a1) end
+---Sets the content server's address.
+---@param host string
+function Marrowby.SRCFixer.SetURL(host) end
 
----@param a1 fun(a1: integer)
----@param a2 fun()|nil
----@param a3 fun()|nil
-function Marrowby.SRCFixer.NeedRevise(a1, a2, a3) end
+---Checks for an update: `onNeed` gets the bytes to fetch, else `onNeedNot` or `onFail` runs.
+---@param onNeed fun(a1: integer)
+---@param onNeedNot fun()|nil
+---@param onFail fun()|nil
+function Marrowby.SRCFixer.NeedRevise(onNeed, onNeedNot, onFail) end
 
+---Downloads the pending items.
 function Marrowby.SRCFixer.Revise() end
 
+---Bytes downloaded so far.
 ---@return integer
 function Marrowby.SRCFixer.GetCurOffset() end
 
+---Deletes the revision record so the next check starts afresh.
 function Marrowby.SRCFixer.Repair() end
 
+---Installs the server manifest and version (the end of a successful run).
 function Marrowby.SRCFixer.SaveSrc() end
 
 ---@class Marrowby.SRCFixerExt
@@ -2993,26 +3456,34 @@ function Marrowby.SRCFixer.SaveSrc() end
 ---@field SavePerCount integer
 Marrowby.SRCFixerExt = {}
 
----@param a1 Marrowby.SRCMain
-function Marrowby.SRCFixerExt.CheckExtStatus(a1) end
+---Prepares the extension download from a check's difference.
+---@param patch Marrowby.SRCMain
+function Marrowby.SRCFixerExt.CheckExtStatus(patch) end
 
+---True when extension items are waiting.
 ---@return boolean
 function Marrowby.SRCFixerExt.NeedDownloadingInPlay() end
 
----@param a1 boolean
-function Marrowby.SRCFixerExt.SetPause(a1) end
+---Pauses or resumes the extension download.
+---@param pause boolean
+function Marrowby.SRCFixerExt.SetPause(pause) end
 
+---True while paused.
 ---@return boolean
 function Marrowby.SRCFixerExt.IsPause() end
 
+---Downloads the extension items.
 function Marrowby.SRCFixerExt.Revise() end
 
+---Bytes of the extension downloaded so far.
 ---@return integer
 function Marrowby.SRCFixerExt.GetCurOffset() end
 
----@param a1 boolean
-function Marrowby.SRCFixerExt.SaveSrc(a1) end
+---Adds the downloaded files to the local manifest and writes it.
+---@param copyVersionNum boolean
+function Marrowby.SRCFixerExt.SaveSrc(copyVersionNum) end
 
+---An empty manifest.
 ---@class Marrowby.SRCMain
 ---@overload fun(): Marrowby.SRCMain|nil
 ---@field assetType integer
@@ -3023,13 +3494,16 @@ function Marrowby.SRCFixerExt.SaveSrc(a1) end
 ---@field extras Marrowby.SRCEntry[]
 Marrowby.SRCMain = {}
 
+---The manifest as JSON text.
 ---@return string
 function Marrowby.SRCMain:ToJson() end
 
----@param a1 string
+---A manifest from JSON text; an error when it does not read.
+---@param text string
 ---@return Marrowby.SRCMain|nil
-function Marrowby.SRCMain.FromJson(a1) end
+function Marrowby.SRCMain.FromJson(text) end
 
+---An empty revision.
 ---@class Marrowby.SRCRevision
 ---@overload fun(): Marrowby.SRCRevision|nil
 ---@field version Version
@@ -3037,21 +3511,26 @@ function Marrowby.SRCMain.FromJson(a1) end
 ---@field entries Marrowby.SRCRevision.Item[]
 Marrowby.SRCRevision = {}
 
+---True when every item is downloaded.
 ---@return boolean
 function Marrowby.SRCRevision:AllDownloadOver() end
 
----@param a1 integer
-function Marrowby.SRCRevision:DownloadOver(a1) end
+---Marks item `index` downloaded.
+---@param index integer
+function Marrowby.SRCRevision:DownloadOver(index) end
 
+---The revision as JSON text.
 ---@return string
 function Marrowby.SRCRevision:ToJson() end
 
----@param a1 string
+---A revision from JSON text; an error when it does not read.
+---@param text string
 ---@return Marrowby.SRCRevision|nil
-function Marrowby.SRCRevision.FromJson(a1) end
+function Marrowby.SRCRevision.FromJson(text) end
 
+---A revision item: name, size, MD5, CRC and whether it is downloaded.
 ---@class Marrowby.SRCRevision.Item
----@overload fun(a1: string|nil, a2: integer|nil, a3: string|nil, a4: integer|nil, a5: integer|nil): Marrowby.SRCRevision.Item
+---@overload fun(name: string|nil, size: integer|nil, md5: string|nil, crc: integer|nil, over: integer|nil): Marrowby.SRCRevision.Item
 ---@field Name string
 ---@field Size integer
 ---@field MD5 string
@@ -3062,26 +3541,30 @@ Marrowby.SRCRevision.Item = {}
 ---@class Marrowby.STREAMINGASSETS
 Marrowby.STREAMINGASSETS = {}
 
----@param a1 string
----@param a2 fun(a1: string)
-function Marrowby.STREAMINGASSETS.Get(a1, a2) end
+---Reads a file of the install folder; the callback gets its bytes.
+---@param fullName string
+---@param onComplete fun(a1: string)
+function Marrowby.STREAMINGASSETS.Get(fullName, onComplete) end
 
+---Loading progress of an operation.
 ---@class Marrowby.SceneLoader : Marrowby.LoadingProgress
----@overload fun(a1: engine.AsyncOperation|nil): Marrowby.SceneLoader|nil
+---@overload fun(operation: engine.AsyncOperation|nil): Marrowby.SceneLoader|nil
 ---@field Progress number
 ---@field IsDone boolean (read-only)
 Marrowby.SceneLoader = {}
 
----@param a1 engine.AsyncOperation|nil
-function Marrowby.SceneLoader:SetAsyncOperation(a1) end
+---Sets the operation watched.
+---@param operation engine.AsyncOperation|nil
+function Marrowby.SceneLoader:SetAsyncOperation(operation) end
 
 ---@class Marrowby.Scenery : engine.Component
 ---@field LT engine.SceneObject|nil
 ---@field scaler number
 Marrowby.Scenery = {}
 
----@param a1 engine.SceneObject|nil
-function Marrowby.Scenery:Set(a1) end
+---Moves `rootTrans` to the scenery's world position.
+---@param rootTrans engine.SceneObject|nil
+function Marrowby.Scenery:Set(rootTrans) end
 
 ---@class Marrowby.ScrollRectVEx : engine.ScrollRect
 ---@field content engine.RectTransform|nil
@@ -3100,8 +3583,9 @@ function Marrowby.Scenery:Set(a1) end
 ---@field action boolean
 Marrowby.ScrollRectVEx = {}
 
----@param a1 number
-function Marrowby.ScrollRectVEx:Scroll2End(a1) end
+---Scrolls to the end over `duration` seconds.
+---@param duration number
+function Marrowby.ScrollRectVEx:Scroll2End(duration) end
 
 ---@class Marrowby.ScrollerEx : engine.Component
 ---@field firstItemLength number
@@ -3118,23 +3602,27 @@ Marrowby.ScrollerEx = {}
 ---@field uploadUrl string
 Marrowby.ServerFileManager = {}
 
+---The file server client, made on first use.
 ---@return Marrowby.ServerFileManager|nil
 function Marrowby.ServerFileManager.GetInstance() end
 
----@param a1 string
----@param a2 string
-function Marrowby.ServerFileManager:Init(a1, a2) end
+---Sets the upload and download addresses.
+---@param uploadUrl string
+---@param getUrl string
+function Marrowby.ServerFileManager:Init(uploadUrl, getUrl) end
 
----@param a1 string
----@param a2 fun(a1: engine.WebRequest|nil)
-function Marrowby.ServerFileManager:GetFile(a1, a2) end
+---GETs a file; the callback gets the request.
+---@param fileName string
+---@param callback fun(a1: engine.WebRequest|nil)
+function Marrowby.ServerFileManager:GetFile(fileName, callback) end
 
----@param a1 string
----@param a2 string
----@param a3 integer
----@param a4 string
----@param a5 fun()
-function Marrowby.ServerFileManager:UploadFile(a1, a2, a3, a4, a5) end
+---Uploads a file; the callback runs when done.
+---@param fileName string
+---@param data string
+---@param time integer
+---@param token string
+---@param callback fun()
+function Marrowby.ServerFileManager:UploadFile(fileName, data, time, token, callback) end
 
 ---@class Marrowby.ShaderMaskTest : engine.Component
 ---@field myShader string
@@ -3148,64 +3636,74 @@ Marrowby.ShaderMaskTest = {}
 ---@field MAX_SIDE integer (read-only)
 Marrowby.ShareHelper = {}
 
----@param a1 engine.Camera|nil
----@param a2 integer
----@param a3 integer
+---What `camera` draws into a width x height sprite, or none.
+---@param camera engine.Camera|nil
+---@param width integer
+---@param height integer
 ---@return engine.Sprite|nil
-function Marrowby.ShareHelper.Capture(a1, a2, a3) end
+function Marrowby.ShareHelper.Capture(camera, width, height) end
 
----@param a1 engine.Sprite|nil
----@param a2 string
+---Saves the sprite as JPEG in the persistent folder; gives the path.
+---@param sprite engine.Sprite|nil
+---@param fileName string
 ---@return string
-function Marrowby.ShareHelper.SaveFile(a1, a2) end
+function Marrowby.ShareHelper.SaveFile(sprite, fileName) end
 
----@param a1 engine.Sprite|nil
----@param a2 string
+---Saves the sprite as JPEG in the shared screenshot folder; gives the path or nil.
+---@param sprite engine.Sprite|nil
+---@param fileName string
 ---@return string|nil
-function Marrowby.ShareHelper.SaveFileToDCIM(a1, a2) end
+function Marrowby.ShareHelper.SaveFileToDCIM(sprite, fileName) end
 
----@param a1 string
----@param a2 string
-function Marrowby.ShareHelper.InitShareService(a1, a2) end
+---Sets the share service's keys.
+---@param appKey string
+---@param appSecret string
+function Marrowby.ShareHelper.InitShareService(appKey, appSecret) end
 
----@param a1 string
----@param a2 string
----@param a3 string
----@param a4 string
+---Shares a picture, text and address on a platform; false when it cannot.
+---@param platform string
+---@param imgUrl string
+---@param text string
+---@param url string
 ---@return boolean
-function Marrowby.ShareHelper.Share(a1, a2, a3, a4) end
+function Marrowby.ShareHelper.Share(platform, imgUrl, text, url) end
 
----@param a1 string
----@param a2 integer
----@param a3 integer
+---A width x height sprite of the QR code of `text`.
+---@param text string
+---@param width integer
+---@param height integer
 ---@return engine.Sprite|nil
-function Marrowby.ShareHelper.GenQRCode(a1, a2, a3) end
+function Marrowby.ShareHelper.GenQRCode(text, width, height) end
 
----@param a1 engine.Texture2D|nil
+---The text of the first QR code in the texture, or nil.
+---@param texture engine.Texture2D|nil
 ---@return string|nil
-function Marrowby.ShareHelper.FromQR(a1) end
+function Marrowby.ShareHelper.FromQR(texture) end
 
----@param a1 string
----@param a2 integer
----@param a3 integer
----@param a4 engine.Texture2D|nil
+---A width x height QR code texture with a logo in its middle.
+---@param content string
+---@param width integer
+---@param height integer
+---@param icon engine.Texture2D|nil
 ---@return engine.Texture2D|nil
-function Marrowby.ShareHelper.GenerateQRWithLogo(a1, a2, a3, a4) end
+function Marrowby.ShareHelper.GenerateQRWithLogo(content, width, height, icon) end
 
 ---@class Marrowby.SkeletonAnime : engine.Component
 ---@field anime engine.SkeletonAnimation|nil
 Marrowby.SkeletonAnime = {}
 
----@param a1 string
----@param a2 integer
----@param a3 boolean
-function Marrowby.SkeletonAnime:Action(a1, a2, a3) end
+---Plays an animation on a track now.
+---@param name string
+---@param layer integer
+---@param loop boolean
+function Marrowby.SkeletonAnime:Action(name, layer, loop) end
 
----@param a1 string
----@param a2 integer
----@param a3 boolean
----@param a4 number
-function Marrowby.SkeletonAnime:AddAction(a1, a2, a3, a4) end
+---Queues an animation on a track after `delay` seconds.
+---@param name string
+---@param layer integer
+---@param loop boolean
+---@param delay number
+function Marrowby.SkeletonAnime:AddAction(name, layer, loop, delay) end
 
 ---@class Marrowby.SkeletonColor : engine.Component
 ---@field mr engine.Renderer|nil
@@ -3214,11 +3712,12 @@ function Marrowby.SkeletonAnime:AddAction(a1, a2, a3, a4) end
 ---@field mpb engine.MaterialPropertyBlock|nil (read-only)
 Marrowby.SkeletonColor = {}
 
----@param a1 number
----@param a2 number
----@param a3 number
----@param a4 fun()
-function Marrowby.SkeletonColor:ColorAsync(a1, a2, a3, a4) end
+---Tweens the alpha to `target` over `duration` after `delay`, then calls `onComplete`.
+---@param alpha number
+---@param duration number
+---@param delay number
+---@param onComplete fun()
+function Marrowby.SkeletonColor:ColorAsync(alpha, duration, delay, onComplete) end
 
 ---@class Marrowby.SkeletonMove : engine.Component
 ---@field self engine.RectTransform|nil
@@ -3236,25 +3735,29 @@ function Marrowby.SkeletonColor:ColorAsync(a1, a2, a3, a4) end
 ---@field Front engine.Vector3 (read-only)
 Marrowby.SkeletonMove = {}
 
----@param a1 engine.Vector3
----@param a2 number
----@param a3 string
----@param a4 boolean
----@param a5 fun(a1: engine.Vector3)
-function Marrowby.SkeletonMove:Move(a1, a2, a3, a4, a5) end
+---Moves the skeleton to a position over `duration` along a curve (JSON), turning to face the way when `look`.
+---@param position engine.Vector3
+---@param duration number
+---@param curveJson string
+---@param look boolean
+---@param callback fun(a1: engine.Vector3)
+function Marrowby.SkeletonMove:Move(position, duration, curveJson, look, callback) end
 
----@param a1 engine.Vector3
----@param a2 boolean
-function Marrowby.SkeletonMove:Teleport(a1, a2) end
+---Turns by the sign of the point's own x (if `look`) and stands there at once.
+---@param position engine.Vector3
+---@param look boolean
+function Marrowby.SkeletonMove:Teleport(position, look) end
 
----@param a1 engine.Vector3
-function Marrowby.SkeletonMove:Forward(a1) end
+---Faces left or right by the direction's x.
+---@param direction engine.Vector3
+function Marrowby.SkeletonMove:Forward(direction) end
 
 ---@class Marrowby.SkillPlayer
 ---@field Instance Marrowby.SkillPlayer|nil (read-only)
 ---@field onAction fun(a1: string)
 Marrowby.SkillPlayer = {}
 
+---Starts the skill player.
 function Marrowby.SkillPlayer:Online() end
 
 ---@class Marrowby.SpriteAsset : engine.Asset
@@ -3313,14 +3816,16 @@ Marrowby.SwitchSlide = {}
 ---@class Marrowby.TakePhoto : engine.Component
 Marrowby.TakePhoto = {}
 
----@param a1 engine.RenderTexture|nil
+---A new texture with the render texture's pixels.
+---@param renderTexture engine.RenderTexture|nil
 ---@return engine.Texture2D|nil
-function Marrowby.TakePhoto.CreateFrom(a1) end
+function Marrowby.TakePhoto.CreateFrom(renderTexture) end
 
----@param a1 string
----@param a2 engine.Texture2D|nil
+---Writes the texture as PNG to a path, atomically; false when it fails.
+---@param path string
+---@param texture engine.Texture2D|nil
 ---@return boolean
-function Marrowby.TakePhoto.Save(a1, a2) end
+function Marrowby.TakePhoto.Save(path, texture) end
 
 ---@class Marrowby.TapGroup : engine.Component
 ---@field selected integer
@@ -3330,26 +3835,33 @@ function Marrowby.TakePhoto.Save(a1, a2) end
 ---@field OnClick fun(a1: integer)
 Marrowby.TapGroup = {}
 
----@param a1 integer
+---The item at an index, or none.
+---@param index integer
 ---@return Marrowby.TapGroupItemBase|nil
-function Marrowby.TapGroup:Item(a1) end
+function Marrowby.TapGroup:Item(index) end
 
----@param a1 integer
-function Marrowby.TapGroup:SetTags(a1) end
+---Selects a tab.
+---@param index integer
+function Marrowby.TapGroup:SetTags(index) end
 
----@param a1 integer
-function Marrowby.TapGroup:SetShowIndex(a1) end
+---Shows the selected tab.
+---@param selected integer
+function Marrowby.TapGroup:SetShowIndex(selected) end
 
----@param a1 Marrowby.TapGroupItemBase|nil
-function Marrowby.TapGroup:Add(a1) end
+---Adds an item.
+---@param item Marrowby.TapGroupItemBase|nil
+function Marrowby.TapGroup:Add(item) end
 
----@param a1 integer
-function Marrowby.TapGroup:SetCount(a1) end
+---Sets the number of items.
+---@param newCount integer
+function Marrowby.TapGroup:SetCount(newCount) end
 
+---Selects the first tab again.
 function Marrowby.TapGroup:Restart() end
 
----@param a1 Marrowby.TapGroupItemBase|nil
-function Marrowby.TapGroup:onClick(a1) end
+---Selects the clicked item.
+---@param sender Marrowby.TapGroupItemBase|nil
+function Marrowby.TapGroup:onClick(sender) end
 
 ---@class Marrowby.TapGroupClose : engine.Component
 ---@field selected integer
@@ -3368,23 +3880,29 @@ function Marrowby.TapGroup:onClick(a1) end
 ---@field OnClick fun(a1: integer)
 Marrowby.TapGroupClose = {}
 
----@param a1 integer
+---The item at an index, or none.
+---@param index integer
 ---@return Marrowby.TapGroupCloseItem|nil
-function Marrowby.TapGroupClose:Item(a1) end
+function Marrowby.TapGroupClose:Item(index) end
 
----@param a1 integer
-function Marrowby.TapGroupClose:SetTags(a1) end
+---Selects a tab.
+---@param index integer
+function Marrowby.TapGroupClose:SetTags(index) end
 
----@param a1 Marrowby.TapGroupCloseItem|nil
-function Marrowby.TapGroupClose:Add(a1) end
+---Adds an item.
+---@param item Marrowby.TapGroupCloseItem|nil
+function Marrowby.TapGroupClose:Add(item) end
 
----@param a1 integer
-function Marrowby.TapGroupClose:SetCount(a1) end
+---Sets the number of items.
+---@param newCount integer
+function Marrowby.TapGroupClose:SetCount(newCount) end
 
+---Selects the first tab again.
 function Marrowby.TapGroupClose:Restart() end
 
----@param a1 Marrowby.TapGroupItemBase|nil
-function Marrowby.TapGroupClose:onClick(a1) end
+---Selects the clicked item.
+---@param sender Marrowby.TapGroupItemBase|nil
+function Marrowby.TapGroupClose:onClick(sender) end
 
 ---@class Marrowby.TapGroupCloseItem : Marrowby.TapGroupItemBase
 ---@field _button engine.Button|nil
@@ -3397,10 +3915,12 @@ Marrowby.TapGroupCloseItem = {}
 ---@field button engine.Button|nil (read-only)
 Marrowby.TapGroupItemBase = {}
 
+---Sets the item up.
 function Marrowby.TapGroupItemBase:OnInit() end
 
----@param a1 boolean
-function Marrowby.TapGroupItemBase:Fresh(a1) end
+---Shows the item selected or not.
+---@param isSelected boolean
+function Marrowby.TapGroupItemBase:Fresh(isSelected) end
 
 ---@class Marrowby.TapGroupItemI18nTexture : Marrowby.TapGroupItemBase
 ---@field _button engine.Button|nil
@@ -3440,8 +3960,9 @@ Marrowby.TapGroupRoot = {}
 ---@field enemies Marrowby.TestBattleUnit[]
 Marrowby.TestBattle = {}
 
+---A test battle unit.
 ---@class Marrowby.TestBattleUnit
----@overload fun(a1: integer|nil, a2: integer|nil, a3: integer|nil): Marrowby.TestBattleUnit
+---@overload fun(id: integer|nil, level: integer|nil, rage: integer|nil): Marrowby.TestBattleUnit
 ---@field id integer
 ---@field level integer
 ---@field startRage integer
@@ -3453,6 +3974,7 @@ Marrowby.TestBattleUnit = {}
 ---@field button engine.Button|nil
 Marrowby.TestWebView = {}
 
+---Loads the typed address (what a click does).
 function Marrowby.TestWebView:LoadTyped() end
 
 ---@class Marrowby.TextChange : engine.Component
@@ -3461,8 +3983,9 @@ function Marrowby.TestWebView:LoadTyped() end
 ---@field outlineConfigs OutlineExConfig[]
 Marrowby.TextChange = {}
 
----@param a1 integer
-function Marrowby.TextChange:ChangeStatus(a1) end
+---Shows text state `index` (its colour and outline).
+---@param index integer
+function Marrowby.TextChange:ChangeStatus(index) end
 
 ---@class Marrowby.TimelinePlayer : engine.Component
 ---@field scale number
@@ -3473,33 +3996,40 @@ function Marrowby.TextChange:ChangeStatus(a1) end
 ---@field addTime number
 Marrowby.TimelinePlayer = {}
 
----@param a1 number
-function Marrowby.TimelinePlayer:SetScale(a1) end
+---Sets the playback speed (non-finite values are refused).
+---@param scale number
+function Marrowby.TimelinePlayer:SetScale(scale) end
 
----@param a1 number
-function Marrowby.TimelinePlayer:SetAddTime(a1) end
+---Adds time to the playhead.
+---@param addTime number
+function Marrowby.TimelinePlayer:SetAddTime(addTime) end
 
----@param a1 integer
----@param a2 integer
-function Marrowby.TimelinePlayer:AddEvent(a1, a2) end
+---Adds an event at a frame.
+---@param frame integer
+---@param eventID integer
+function Marrowby.TimelinePlayer:AddEvent(frame, eventID) end
 
+---Removes every event.
 function Marrowby.TimelinePlayer:ClearEvent() end
 
+---Pauses the playback.
 function Marrowby.TimelinePlayer:Pause() end
 
+---Resumes the playback.
 function Marrowby.TimelinePlayer:Resume() end
 
 ---@class Marrowby.TimerExtensions
 Marrowby.TimerExtensions = {}
 
----@param a1 engine.Component|nil
----@param a2 number
----@param a3 fun()
----@param a4 fun(a1: number)
----@param a5 boolean|nil
----@param a6 boolean|nil
+---Starts a timer owned by a behaviour (it ends with it).
+---@param behaviour engine.Component|nil
+---@param duration number
+---@param onComplete fun()
+---@param onUpdate fun(a1: number)
+---@param isLooped boolean|nil
+---@param useRealTime boolean|nil
 ---@return engine.Timer|nil
-function Marrowby.TimerExtensions.AttachTimer(a1, a2, a3, a4, a5, a6) end
+function Marrowby.TimerExtensions.AttachTimer(behaviour, duration, onComplete, onUpdate, isLooped, useRealTime) end
 
 ---@class Marrowby.TitleAnimEvent : engine.Component
 ---@field titleTxt engine.Text|nil
@@ -3510,13 +4040,16 @@ function Marrowby.TimerExtensions.AttachTimer(a1, a2, a3, a4, a5, a6) end
 ---@field outDo fun()
 Marrowby.TitleAnimEvent = {}
 
----@param a1 string
----@param a2 number
----@param a3 fun()
-function Marrowby.TitleAnimEvent:PlayTitle(a1, a2, a3) end
+---Shows a title for `waitSecond` seconds, then calls `outDo`.
+---@param title string
+---@param waitSecond number
+---@param outDo fun()
+function Marrowby.TitleAnimEvent:PlayTitle(title, waitSecond, outDo) end
 
+---Called when the title's entry ends.
 function Marrowby.TitleAnimEvent:OnTitleInComplete() end
 
+---Called when the title's exit ends.
 function Marrowby.TitleAnimEvent:OnTitleOutComplete() end
 
 ---@class Marrowby.TokenFetchStatus
@@ -3548,14 +4081,16 @@ Marrowby.TouchArea = {}
 ---@field BodyRoot engine.SceneObject|nil
 Marrowby.TouchAreaControl = {}
 
+---The skeleton graphic of this object, or none.
 ---@return engine.SkeletonGraphic|nil
 function Marrowby.TouchAreaControl:GetSkeletonGraphic() end
 
----@param a1 string
----@param a2 number
----@param a3 number
+---A touch area following a bone, of a size.
+---@param boneName string
+---@param areaWidth number
+---@param areaHeight number
 ---@return Marrowby.EventTriggerListener|nil
-function Marrowby.TouchAreaControl:CreateTouchArea(a1, a2, a3) end
+function Marrowby.TouchAreaControl:CreateTouchArea(boneName, areaWidth, areaHeight) end
 
 ---@class Marrowby.TransShaker : engine.Component
 ---@field execute boolean
@@ -3569,31 +4104,36 @@ function Marrowby.TouchAreaControl:CreateTouchArea(a1, a2, a3) end
 ---@field yCurve engine.AnimationCurve
 Marrowby.TransShaker = {}
 
----@param a1 number
----@param a2 number
----@param a3 number
----@param a4 number
----@param a5 string
----@param a6 string
+---Shakes the camera along two curves (JSON) for a duration after a delay; false when a curve does not read.
+---@param duration number
+---@param delay number
+---@param space number
+---@param offset number
+---@param jsonCurveX string
+---@param jsonCurveY string
 ---@return boolean
-function Marrowby.TransShaker:Play(a1, a2, a3, a4, a5, a6) end
+function Marrowby.TransShaker:Play(duration, delay, space, offset, jsonCurveX, jsonCurveY) end
 
+---Shows the shaker's object.
 function Marrowby.TransShaker:Show() end
 
+---Hides the shaker's object.
 function Marrowby.TransShaker:Hide() end
 
+---A speech synthesiser with the service's keys.
 ---@class Marrowby.Tts : Marrowby.Base
----@overload fun(a1: string, a2: string): Marrowby.Tts|nil
+---@overload fun(apiKey: string, secretKey: string): Marrowby.Tts|nil
 ---@field UrlTts string (read-only)
 Marrowby.Tts = {}
 
----@param a1 string
----@param a2 fun(a1: Marrowby.TtsResponse)
----@param a3 integer|nil
----@param a4 integer|nil
----@param a5 integer|nil
----@param a6 integer|nil
-function Marrowby.Tts:Synthesis(a1, a2, a3, a4, a5, a6) end
+---Synthesises text to speech; the callback gets the response.
+---@param text string
+---@param callback fun(a1: Marrowby.TtsResponse)
+---@param speed integer|nil
+---@param pitch integer|nil
+---@param volume integer|nil
+---@param person integer|nil
+function Marrowby.Tts:Synthesis(text, callback, speed, pitch, volume, person) end
 
 ---@class Marrowby.TtsResponse
 ---@field err_no integer
@@ -3636,47 +4176,57 @@ Marrowby.TweenActivePlay = {}
 ---@field onTypeOver fun()
 Marrowby.TypeWriter = {}
 
----@param a1 string
----@param a2 string
----@param a3 number|nil
-function Marrowby.TypeWriter:PlayString(a1, a2, a3) end
+---Types a speaker's name and line (touches ignored for `ignoreTouchTime` seconds).
+---@param name string
+---@param text string
+---@param ignoreTouchTime number|nil
+function Marrowby.TypeWriter:PlayString(name, text, ignoreTouchTime) end
 
----@param a1 boolean
-function Marrowby.TypeWriter:Show(a1) end
+---Shows or hides the writer.
+---@param visible boolean
+function Marrowby.TypeWriter:Show(visible) end
 
----@param a1 boolean
----@param a2 number
-function Marrowby.TypeWriter:SetAutoPlay(a1, a2) end
+---Plays on by itself after `waitTime` seconds when `openAuto`.
+---@param openAuto boolean
+---@param waitTime number
+function Marrowby.TypeWriter:SetAutoPlay(openAuto, waitTime) end
 
----@param a1 fun()
-function Marrowby.TypeWriter:SetPlayOverAction(a1) end
+---Sets the function called when a line is done.
+---@param callback fun()
+function Marrowby.TypeWriter:SetPlayOverAction(callback) end
 
----@param a1 fun()
-function Marrowby.TypeWriter:AddTypeOver(a1) end
+---Adds a function called when typing ends.
+---@param callback fun()
+function Marrowby.TypeWriter:AddTypeOver(callback) end
 
----@param a1 fun()
-function Marrowby.TypeWriter:SetEndAction(a1) end
+---Sets the function called at the end.
+---@param callback fun()
+function Marrowby.TypeWriter:SetEndAction(callback) end
 
 ---@class Marrowby.UIHelper : engine.Component
 ---@field Instance Marrowby.UIHelper|nil (read-only)
 ---@field grayMat engine.Material|nil
 Marrowby.UIHelper = {}
 
----@param a1 engine.Image|nil
-function Marrowby.UIHelper:SetImageGray(a1) end
+---Draws the image grey.
+---@param image engine.Image|nil
+function Marrowby.UIHelper:SetImageGray(image) end
 
----@param a1 engine.Image|nil
----@param a2 integer
----@param a3 integer
----@param a4 integer
-function Marrowby.UIHelper:SetImageColor(a1, a2, a3, a4) end
+---Sets the image's colour to (R/255, G/255, B/255, 1).
+---@param image engine.Image|nil
+---@param r integer
+---@param g integer
+---@param b integer
+function Marrowby.UIHelper:SetImageColor(image, r, g, b) end
 
----@param a1 engine.Text|nil
----@overload fun(a1: engine.Text|nil, a2: integer, a3: integer, a4: integer)
-function Marrowby.UIHelper:SetTextGray(a1) end
+---Draws the text grey (or in a colour).
+---@param text engine.Text|nil
+---@overload fun(text: engine.Text|nil, r: integer, g: integer, b: integer)
+function Marrowby.UIHelper:SetTextGray(text) end
 
+---An upload: the clip's name, length and token, its bytes and the callback.
 ---@class Marrowby.UpLoadingData
----@overload fun(a1: string, a2: integer, a3: string, a4: string, a5: fun(a1: string|nil)): Marrowby.UpLoadingData
+---@overload fun(clipName: string, time: integer, token: string, data: string, callback: fun(a1: string|nil)): Marrowby.UpLoadingData
 ---@field ClipName string
 ---@field time integer
 ---@field token string
@@ -3687,38 +4237,49 @@ Marrowby.UpLoadingData = {}
 ---@class Marrowby.UserConfig
 Marrowby.UserConfig = {}
 
+---True in the test environment.
 ---@return boolean
 function Marrowby.UserConfig.GetTestEnv() end
 
----@param a1 boolean
-function Marrowby.UserConfig.SetTestEnv(a1) end
+---Chooses the test environment.
+---@param test boolean
+function Marrowby.UserConfig.SetTestEnv(test) end
 
+---The app id of the settings.
 ---@return string
 function Marrowby.UserConfig.GetAppID() end
 
----@param a1 string
-function Marrowby.UserConfig.SetAppID(a1) end
+---Sets the app id.
+---@param appID string
+function Marrowby.UserConfig.SetAppID(appID) end
 
+---The stored user id, or a new one (18 decimal digits) drawn and stored now.
 ---@return string
 function Marrowby.UserConfig.GetUserID() end
 
----@param a1 string
-function Marrowby.UserConfig.SetUserID(a1) end
+---Sets the user id.
+---@param userID string
+function Marrowby.UserConfig.SetUserID(userID) end
 
----@param a1 string
-function Marrowby.UserConfig.SetAuthKey(a1) end
+---Sets the authorisation key.
+---@param authKey string
+function Marrowby.UserConfig.SetAuthKey(authKey) end
 
+---The room id.
 ---@return string
 function Marrowby.UserConfig.GetRoomID() end
 
----@param a1 string
-function Marrowby.UserConfig.SetRoomID(a1) end
+---Sets the room id.
+---@param roomID string
+function Marrowby.UserConfig.SetRoomID(roomID) end
 
+---The room type.
 ---@return integer
 function Marrowby.UserConfig.GetRoomType() end
 
----@param a1 integer
-function Marrowby.UserConfig.SetRoomType(a1) end
+---Sets the room type.
+---@param roomType integer
+function Marrowby.UserConfig.SetRoomType(roomType) end
 
 ---@class Marrowby.VTypeWriter : engine.Component
 ---@field bg engine.Image|nil
@@ -3739,41 +4300,49 @@ function Marrowby.UserConfig.SetRoomType(a1) end
 ---@field max integer
 Marrowby.VTypeWriter = {}
 
----@param a1 string
----@param a2 engine.Sprite|nil
----@param a3 engine.Vector3
-function Marrowby.VTypeWriter:PlayString(a1, a2, a3) end
+---Types a line vertically on a background at a position.
+---@param text string
+---@param background engine.Sprite|nil
+---@param localPosition engine.Vector3
+function Marrowby.VTypeWriter:PlayString(text, background, localPosition) end
 
+---Ends the line.
 function Marrowby.VTypeWriter:PlayEnd() end
 
----@param a1 fun()
-function Marrowby.VTypeWriter:SetEndAction(a1) end
+---Sets the function called at the end.
+---@param callback fun()
+function Marrowby.VTypeWriter:SetEndAction(callback) end
 
----@param a1 string
----@param a2 boolean
+---The text laid out for vertical writing.
+---@param inputText string
+---@param isLeft boolean
 ---@return string
-function Marrowby.VTypeWriter:TransToVerticalText(a1, a2) end
+function Marrowby.VTypeWriter:TransToVerticalText(inputText, isLeft) end
 
 ---@class Marrowby.Version
 Marrowby.Version = {}
 
----@param a1 string|nil
+---10000 times the first number of a three-part text ("2.5.7" gives 20000).
+---@param version string|nil
 ---@return integer
-function Marrowby.Version.ToInt(a1) end
+function Marrowby.Version.ToInt(version) end
 
 ---@class Marrowby.VideoCaches
 Marrowby.VideoCaches = {}
 
----@param a1 string
-function Marrowby.VideoCaches.AddToCache(a1) end
+---Loads "Videos/<movieName>" and keeps it.
+---@param movieName string
+function Marrowby.VideoCaches.AddToCache(movieName) end
 
----@param a1 string
-function Marrowby.VideoCaches.ClearCache(a1) end
+---Drops a kept movie.
+---@param movieName string
+function Marrowby.VideoCaches.ClearCache(movieName) end
 
----@param a1 engine.MoviePlayer|nil
----@param a2 string
----@param a3 boolean
-function Marrowby.VideoCaches.Play(a1, a2, a3) end
+---Hands the kept movie's bytes to a player and plays it.
+---@param player engine.MoviePlayer|nil
+---@param movieName string
+---@param needHandle boolean
+function Marrowby.VideoCaches.Play(player, movieName, needHandle) end
 
 ---@class Marrowby.VoiceMessageManager : engine.Component
 ---@field appId string
@@ -3787,66 +4356,82 @@ function Marrowby.VideoCaches.Play(a1, a2, a3) end
 ---@field authKey string|nil
 Marrowby.VoiceMessageManager = {}
 
----@param a1 integer
----@param a2 string
-function Marrowby.VoiceMessageManager:InitDataFromLua(a1, a2) end
+---Sets the longest recording and the folder recordings go to.
+---@param maxLength integer
+---@param savePath string
+function Marrowby.VoiceMessageManager:InitDataFromLua(maxLength, savePath) end
 
----@param a1 fun(a1: string)
----@param a2 fun(a1: integer)
-function Marrowby.VoiceMessageManager:StardRecord(a1, a2) end
+---Starts recording a voice message; the callbacks get the file or an error code.
+---@param onSuccessed fun(a1: string)
+---@param onFail fun(a1: integer)
+function Marrowby.VoiceMessageManager:StardRecord(onSuccessed, onFail) end
 
+---Stops recording and hands the file to the success callback.
 function Marrowby.VoiceMessageManager:StopRecord() end
 
+---Cancels the recording.
 function Marrowby.VoiceMessageManager:CancelRecord() end
 
----@param a1 string
----@param a2 fun(a1: string)
-function Marrowby.VoiceMessageManager:UpLoadAudioFile(a1, a2) end
+---Uploads a voice file; the callback gets its file id.
+---@param file string
+---@param onSuccessed fun(a1: string)
+function Marrowby.VoiceMessageManager:UpLoadAudioFile(file, onSuccessed) end
 
----@param a1 string
----@param a2 fun(a1: string)
-function Marrowby.VoiceMessageManager:AudioConvertToText(a1, a2) end
+---Converts an uploaded voice file to text; the callback gets the text.
+---@param fileId string
+---@param onSuccessed fun(a1: string)
+function Marrowby.VoiceMessageManager:AudioConvertToText(fileId, onSuccessed) end
 
----@param a1 string
----@param a2 string
----@param a3 fun(a1: string)
-function Marrowby.VoiceMessageManager:DownloadAudioFile(a1, a2, a3) end
+---Downloads a voice file by id to a path; the callback gets the path.
+---@param fileId string
+---@param savePath string
+---@param onSuccessed fun(a1: string)
+function Marrowby.VoiceMessageManager:DownloadAudioFile(fileId, savePath, onSuccessed) end
 
----@param a1 string
-function Marrowby.VoiceMessageManager:PlayAudio(a1) end
+---Plays a voice file.
+---@param path string
+function Marrowby.VoiceMessageManager:PlayAudio(path) end
 
----@param a1 string
-function Marrowby.VoiceMessageManager:CopyFileFromAssetsToPersistent(a1) end
+---Copies a file of the install folder to the persistent folder.
+---@param fileName string
+function Marrowby.VoiceMessageManager:CopyFileFromAssetsToPersistent(fileName) end
 
+---A store of up to `max` voice texts by clip name.
 ---@class Marrowby.VoiceTextSaver
----@overload fun(a1: integer): Marrowby.VoiceTextSaver|nil
+---@overload fun(max: integer): Marrowby.VoiceTextSaver|nil
 ---@field maxSaveCount integer (read-only)
 Marrowby.VoiceTextSaver = {}
 
----@param a1 string
----@param a2 string
-function Marrowby.VoiceTextSaver:Save(a1, a2) end
+---Keeps the recognised text of a clip.
+---@param clipName string
+---@param voiceText string
+function Marrowby.VoiceTextSaver:Save(clipName, voiceText) end
 
----@param a1 string
+---True with the text for a held name.
+---@param name string
 ---@return boolean
 ---@return string
-function Marrowby.VoiceTextSaver:TryGet(a1) end
+function Marrowby.VoiceTextSaver:TryGet(name) end
 
+---Empties the store for good.
 function Marrowby.VoiceTextSaver:Disposed() end
 
 ---@class Marrowby.VoiceTimer : engine.Component
 Marrowby.VoiceTimer = {}
 
+---The voice timer, made on first use.
 ---@return Marrowby.VoiceTimer|nil
 function Marrowby.VoiceTimer.GetInstance() end
 
----@param a1 number
----@param a2 fun()
----@overload fun(a1: integer, a2: number, a3: fun())
-function Marrowby.VoiceTimer:StartTimer(a1, a2) end
+---Calls `endFunction` once after `time` seconds of game time (under an id to stop it by).
+---@param time number
+---@param endFunction fun()
+---@overload fun(timerId: integer, time: number, endFunction: fun())
+function Marrowby.VoiceTimer:StartTimer(time, endFunction) end
 
----@param a1 integer
-function Marrowby.VoiceTimer:StopTimer(a1) end
+---Stops the timer kept under `timerId` (nothing when none is).
+---@param timerId integer
+function Marrowby.VoiceTimer:StopTimer(timerId) end
 
 ---@class Marrowby.WWW2Files : engine.Component
 ---@field Instance Marrowby.WWW2Files|nil (read-only)
@@ -3857,21 +4442,26 @@ function Marrowby.VoiceTimer:StopTimer(a1) end
 ---@field OnSaveFailed fun(a1: Marrowby.SRCRevision.Item)
 Marrowby.WWW2Files = {}
 
+---The downloader, made on first use.
 ---@return Marrowby.WWW2Files|nil
 function Marrowby.WWW2Files.GetInstance() end
 
----@param a1 string
----@param a2 integer
-function Marrowby.WWW2Files:StartDownLoadText(a1, a2) end
+---Starts a GET of a text.
+---@param url string
+---@param timeout integer
+function Marrowby.WWW2Files:StartDownLoadText(url, timeout) end
 
----@param a1 Marrowby.SRCRevision.Item
----@param a2 string
----@param a3 integer
-function Marrowby.WWW2Files:StartDownLoadAndSave(a1, a2, a3) end
+---Starts a GET of a bundle and saves it.
+---@param item Marrowby.SRCRevision.Item
+---@param versionCode string
+---@param timeout integer
+function Marrowby.WWW2Files:StartDownLoadAndSave(item, versionCode, timeout) end
 
+---Number of downloads running.
 ---@return integer
 function Marrowby.WWW2Files:DownloadingCnt() end
 
+---Bytes received so far by the running downloads.
 ---@return integer
 function Marrowby.WWW2Files:GetDownloadingOffset() end
 
@@ -3880,90 +4470,105 @@ function Marrowby.WWW2Files:GetDownloadingOffset() end
 ---@field Ins Marrowby.WWW2FilesEx|nil (read-only)
 Marrowby.WWW2FilesEx = {}
 
+---The downloader, made on first use.
 ---@return Marrowby.WWW2FilesEx|nil
 function Marrowby.WWW2FilesEx.GetInstance() end
 
----@param a1 string
----@param a2 fun(a1: string)
----@param a3 fun(a1: string)
----@param a4 integer
-function Marrowby.WWW2FilesEx:StartDownLoadText(a1, a2, a3, a4) end
+---GETs a text; `ok` gets it, `failed` the error.
+---@param url string
+---@param ok fun(a1: string)
+---@param failed fun(a1: string)
+---@param timeout integer
+function Marrowby.WWW2FilesEx:StartDownLoadText(url, ok, failed, timeout) end
 
----@param a1 string
----@param a2 fun(a1: string)
----@param a3 fun(a1: string)
----@param a4 integer
-function Marrowby.WWW2FilesEx:StartDownLoadBinary(a1, a2, a3, a4) end
+---GETs bytes; `ok` gets them, `failed` the error.
+---@param url string
+---@param ok fun(a1: string)
+---@param failed fun(a1: string)
+---@param timeout integer
+function Marrowby.WWW2FilesEx:StartDownLoadBinary(url, ok, failed, timeout) end
 
+---A wait (yield it from a task) until an asset is loaded.
 ---@class Marrowby.WaitForResourceLoad
----@overload fun(a1: engine.Asset|nil): Marrowby.WaitForResourceLoad|nil
+---@overload fun(asset: engine.Asset|nil): Marrowby.WaitForResourceLoad|nil
 ---@field Obj engine.Asset|nil (read-only)
 ---@field IsDone boolean (read-only)
 ---@field keepWaiting boolean (read-only)
 Marrowby.WaitForResourceLoad = {}
 
----@param a1 engine.Asset|nil
-function Marrowby.WaitForResourceLoad:SetObject(a1) end
+---Sets the asset waited for.
+---@param asset engine.Asset|nil
+function Marrowby.WaitForResourceLoad:SetObject(asset) end
 
 ---@class Marrowby.WavUtil
 ---@field HeaderSize integer (read-only)
 ---@field RescaleFactor integer (read-only)
 Marrowby.WavUtil = {}
 
----@param a1 engine.AudioClip|nil
----@param a2 boolean
+---The clip as a WAV file, its silence trimmed when asked; gives the bytes and their length.
+---@param clip engine.AudioClip|nil
+---@param trim boolean
 ---@return string
 ---@return integer
-function Marrowby.WavUtil.GetWav(a1, a2) end
+function Marrowby.WavUtil.GetWav(clip, trim) end
 
----@param a1 string
----@param a2 integer
----@param a3 string
+---A clip named `name` from WAV bytes (8, 16, 24 or 32-bit samples).
+---@param bytes string
+---@param offsetSamples integer
+---@param name string
 ---@return engine.AudioClip|nil
-function Marrowby.WavUtil.ToAudioClip(a1, a2, a3) end
+function Marrowby.WavUtil.ToAudioClip(bytes, offsetSamples, name) end
 
----@param a1 integer
+---The name of a WAV format code.
+---@param code integer
 ---@return string
-function Marrowby.WavUtil.FormatCode(a1) end
+function Marrowby.WavUtil.FormatCode(code) end
 
----@param a1 string
----@param a2 engine.AudioClip|nil
----@param a3 boolean
+---Writes the clip as a WAV file below the application data's Download/Music folder; false when it fails.
+---@param filename string
+---@param clip engine.AudioClip|nil
+---@param trim boolean
 ---@return boolean
-function Marrowby.WavUtil.Save(a1, a2, a3) end
+function Marrowby.WavUtil.Save(filename, clip, trim) end
 
 ---@class Marrowby.WordsBlockHelper
 ---@field path string (read-only)
 Marrowby.WordsBlockHelper = {}
 
----@param a1 string
+---The text with every link tag replaced by "***".
+---@param txt string
 ---@return string
-function Marrowby.WordsBlockHelper.ShieldHref(a1) end
+function Marrowby.WordsBlockHelper.ShieldHref(txt) end
 
----@param a1 string
+---The text in the form the word filter compares.
+---@param raw string
 ---@return string
-function Marrowby.WordsBlockHelper.ConvertToFilterWords(a1) end
+function Marrowby.WordsBlockHelper.ConvertToFilterWords(raw) end
 
----@param a1 string
+---True when the text holds a blocked word.
+---@param raw string
 ---@return boolean
-function Marrowby.WordsBlockHelper.HasBlockWords(a1) end
+function Marrowby.WordsBlockHelper.HasBlockWords(raw) end
 
----@param a1 string
+---True when the text, reduced to letters and digits, holds a blocked word.
+---@param raw string
 ---@return boolean
-function Marrowby.WordsBlockHelper.HasBlockWordsByDelStr(a1) end
+function Marrowby.WordsBlockHelper.HasBlockWordsByDelStr(raw) end
 
----@param a1 string
+---Only CJK ideographs and ASCII letters and digits of the text, in order.
+---@param str string
 ---@return string
-function Marrowby.WordsBlockHelper.DelStr(a1) end
+function Marrowby.WordsBlockHelper.DelStr(str) end
 
 ---@class Marrowby.ZERO
 Marrowby.ZERO = {}
 
----@param a1 string
----@param a2 fun(a1: string)
----@param a3 fun(a1: string)
----@param a4 integer
-function Marrowby.ZERO.Search(a1, a2, a3, a4) end
+---Fetches the zero configuration; `ok` gets it, `failed` the error.
+---@param zeroConfigPath string
+---@param ok fun(a1: string)
+---@param failed fun(a1: string)
+---@param timeout integer
+function Marrowby.ZERO.Search(zeroConfigPath, ok, failed, timeout) end
 
 ---@class Marrowby.ZProject : engine.Component
 ---@field depthBasic integer
@@ -3971,8 +4576,9 @@ function Marrowby.ZERO.Search(a1, a2, a3, a4) end
 ---@field renderers (engine.Renderer|nil)[]
 Marrowby.ZProject = {}
 
----@param a1 engine.SceneObject|nil
-function Marrowby.ZProject:Refresh(a1) end
+---Sets every renderer's sorting order from its vertical distance to LT.
+---@param LT engine.SceneObject|nil
+function Marrowby.ZProject:Refresh(LT) end
 
 ---@class Marrowby.testanimations : engine.Component
 ---@field animationName string
@@ -3987,77 +4593,91 @@ QEN.TID = {}
 ---@class USMAsset : engine.DataAsset
 USMAsset = {}
 
+---A version from text ("1.2.3.4") or four numbers.
 ---@class Version
----@overload fun(a1: string): Version
----@overload fun(a1: integer, a2: integer, a3: integer, a4: integer): Version
----@overload fun(a1: integer[]): Version
+---@overload fun(text: string): Version
+---@overload fun(major: integer, minor: integer, build: integer, revision: integer): Version
+---@overload fun(parts: integer[]): Version
 ---@field Series integer[] (read-only)
 ---@field m_Series integer[]
 ---@field Name string (read-only)
 Version = {}
 
+---The version as "a.b.c.d".
 ---@return string
 function Version:ToString() end
 
----@param a1 Version
+---True when at least as new as `version`.
+---@param version Version
 ---@return boolean
-function Version:Larger(a1) end
+function Version:Larger(version) end
 
----@param a1 Version|nil
+---True when all four numbers are equal.
+---@param other Version|nil
 ---@return boolean
-function Version:Same(a1) end
+function Version:Same(other) end
 
 ---@class engine
 engine = {}
 
----@param a1 any
+---True for nil, none, and a destroyed engine object.
+---@param value any
 ---@return boolean
-function engine.IsNull(a1) end
+function engine.IsNull(value) end
 
----@param a1 fun(): boolean
+---A wait that ends on the first frame the function gives true (yield it from a task).
+---@param predicate fun(): boolean
 ---@return engine.WaitPredicate
-function engine.WaitUntil(a1) end
+function engine.WaitUntil(predicate) end
 
----@param a1 fun(): boolean
+---A wait that lasts while the function gives true (yield it from a task).
+---@param predicate fun(): boolean
 ---@return engine.WaitPredicate
-function engine.WaitWhile(a1) end
+function engine.WaitWhile(predicate) end
 
----@param a1 function|thread
----@param a2 engine.Object|nil
+---Runs a function or coroutine as a task (ended with `owner` when given); gives its id.
+---@param task function|thread
+---@param owner engine.Object|nil
 ---@return integer
-function engine.StartTask(a1, a2) end
+function engine.StartTask(task, owner) end
 
----@param a1 integer
-function engine.StopTask(a1) end
+---Stops a task by its id.
+---@param id integer
+function engine.StopTask(id) end
 
+---A curve through the keys (sorted by time).
 ---@class engine.AnimationCurve
----@overload fun(a1: engine.Keyframe[]|nil): engine.AnimationCurve
+---@overload fun(keys: engine.Keyframe[]|nil): engine.AnimationCurve
 ---@field keys engine.Keyframe[] (read-only)
 ---@field length integer (read-only)
 engine.AnimationCurve = {}
 
----@param a1 number
----@param a2 number
+---Inserts a key in time order; gives its index.
+---@param time number
+---@param value number
 ---@return integer
-function engine.AnimationCurve:AddKey(a1, a2) end
+function engine.AnimationCurve:AddKey(time, value) end
 
----@param a1 number
+---The curve's value at a time.
+---@param time number
 ---@return number
-function engine.AnimationCurve:Evaluate(a1) end
+function engine.AnimationCurve:Evaluate(time) end
 
----@param a1 number
----@param a2 number
----@param a3 number
----@param a4 number
+---A straight curve between two points.
+---@param timeStart number
+---@param valueStart number
+---@param timeEnd number
+---@param valueEnd number
 ---@return engine.AnimationCurve
-function engine.AnimationCurve.Linear(a1, a2, a3, a4) end
+function engine.AnimationCurve.Linear(timeStart, valueStart, timeEnd, valueEnd) end
 
----@param a1 number
----@param a2 number
----@param a3 number
----@param a4 number
+---An eased (smooth-step) curve between two points.
+---@param timeStart number
+---@param valueStart number
+---@param timeEnd number
+---@param valueEnd number
 ---@return engine.AnimationCurve
-function engine.AnimationCurve.EaseInOut(a1, a2, a3, a4) end
+function engine.AnimationCurve.EaseInOut(timeStart, valueStart, timeEnd, valueEnd) end
 
 ---@class engine.AnimationState
 ---@field timeScale number
@@ -4065,62 +4685,76 @@ function engine.AnimationCurve.EaseInOut(a1, a2, a3, a4) end
 ---@field trackCount integer (read-only)
 engine.AnimationState = {}
 
----@param a1 integer
----@param a2 string
----@param a3 boolean
+---Plays an animation on a track now; none (with an error log) for an unknown one.
+---@param trackIndex integer
+---@param name string
+---@param loop boolean
 ---@return engine.TrackEntry|nil
-function engine.AnimationState:SetAnimation(a1, a2, a3) end
+function engine.AnimationState:SetAnimation(trackIndex, name, loop) end
 
----@param a1 integer
----@param a2 string
----@param a3 boolean
----@param a4 number|nil
+---Queues an animation on a track after the current one (and `delay` seconds).
+---@param trackIndex integer
+---@param name string
+---@param loop boolean
+---@param delay number|nil
 ---@return engine.TrackEntry|nil
-function engine.AnimationState:AddAnimation(a1, a2, a3, a4) end
+function engine.AnimationState:AddAnimation(trackIndex, name, loop, delay) end
 
----@param a1 integer
+---The entry playing on a track, or none.
+---@param trackIndex integer
 ---@return engine.TrackEntry|nil
-function engine.AnimationState:GetCurrent(a1) end
+function engine.AnimationState:GetCurrent(trackIndex) end
 
----@param a1 integer
-function engine.AnimationState:ClearTrack(a1) end
+---Stops a track.
+---@param trackIndex integer
+function engine.AnimationState:ClearTrack(trackIndex) end
 
+---Stops every track.
 function engine.AnimationState:ClearTracks() end
 
----@param a1 string
----@param a2 string
----@param a3 number
-function engine.AnimationState:SetMix(a1, a2, a3) end
+---Sets the mix duration from one animation to another (both by name).
+---@param from string
+---@param to string
+---@param duration number
+function engine.AnimationState:SetMix(from, to, duration) end
 
----@param a1 string
----@param a2 string
+---The mix duration from one animation to another.
+---@param from string
+---@param to string
 ---@return number
-function engine.AnimationState:GetMix(a1, a2) end
+function engine.AnimationState:GetMix(from, to) end
 
----@param a1 number
-function engine.AnimationState:Update(a1) end
+---Advances every track by `seconds` times timeScale and then hands out the queued events.
+---@param seconds number
+function engine.AnimationState:Update(seconds) end
 
----@param a1 engine.Skeleton
-function engine.AnimationState:Apply(a1) end
+---Poses a skeleton with the tracks' current animations.
+---@param skeleton engine.Skeleton
+function engine.AnimationState:Apply(skeleton) end
 
----@param a1 fun(a1: engine.TrackEntry|nil)
+---Calls the function when the entry starts; gives the listener's id.
+---@param listener fun(a1: engine.TrackEntry|nil)
 ---@return integer
-function engine.AnimationState:OnStart(a1) end
+function engine.AnimationState:OnStart(listener) end
 
----@param a1 fun(a1: engine.TrackEntry|nil)
+---Calls the function when the entry ends; gives the listener's id.
+---@param listener fun(a1: engine.TrackEntry|nil)
 ---@return integer
-function engine.AnimationState:OnEnd(a1) end
+function engine.AnimationState:OnEnd(listener) end
 
----@param a1 fun(a1: engine.TrackEntry|nil)
+---Calls the function each time the entry's animation completes a loop; gives the listener's id.
+---@param listener fun(a1: engine.TrackEntry|nil)
 ---@return integer
-function engine.AnimationState:OnComplete(a1) end
+function engine.AnimationState:OnComplete(listener) end
 
----@param a1 fun(a1: engine.TrackEntry|nil, a2: engine.SkeletonEvent)
+---Calls the function for each event of the entry's animation; gives the listener's id.
+---@param listener fun(a1: engine.TrackEntry|nil, a2: engine.SkeletonEvent)
 ---@return integer
-function engine.AnimationState:OnEvent(a1) end
+function engine.AnimationState:OnEvent(listener) end
 
----@param a1 integer
-function engine.AnimationState:RemoveListener(a1) end
+---Removes a listener by its id.
+---@param id integer
+function engine.AnimationState:RemoveListener(id) end
 
 ---@class engine.Animator : engine.Component
 ---@field runtimeAnimatorController engine.AnimatorController|nil
@@ -4129,96 +4763,117 @@ function engine.AnimationState:RemoveListener(a1) end
 ---@field layerCount integer (read-only)
 engine.Animator = {}
 
----@param a1 string
+---The hash of a parameter or state name (for the hash overloads).
+---@param name string
 ---@return integer
-function engine.Animator.StringToHash(a1) end
+function engine.Animator.StringToHash(name) end
 
----@param a1 string
----@param a2 number
----@overload fun(a1: integer, a2: number)
-function engine.Animator:SetFloat(a1, a2) end
+---Sets a float parameter by name or hash.
+---@param name string
+---@param value number
+---@overload fun(hash: integer, value: number)
+function engine.Animator:SetFloat(name, value) end
 
----@param a1 string
----@param a2 integer
----@overload fun(a1: integer, a2: integer)
-function engine.Animator:SetInteger(a1, a2) end
+---Sets an integer parameter by name or hash.
+---@param name string
+---@param value integer
+---@overload fun(hash: integer, value: integer)
+function engine.Animator:SetInteger(name, value) end
 
----@param a1 string
----@param a2 boolean
----@overload fun(a1: integer, a2: boolean)
-function engine.Animator:SetBool(a1, a2) end
+---Sets a boolean parameter by name or hash.
+---@param name string
+---@param value boolean
+---@overload fun(hash: integer, value: boolean)
+function engine.Animator:SetBool(name, value) end
 
----@param a1 string
----@overload fun(a1: integer)
-function engine.Animator:SetTrigger(a1) end
+---Sets a trigger by name or hash.
+---@param name string
+---@overload fun(hash: integer)
+function engine.Animator:SetTrigger(name) end
 
----@param a1 string
----@overload fun(a1: integer)
-function engine.Animator:ResetTrigger(a1) end
+---Resets a trigger by name or hash.
+---@param name string
+---@overload fun(hash: integer)
+function engine.Animator:ResetTrigger(name) end
 
----@param a1 string
+---A float parameter by name or hash.
+---@param name string
 ---@return number
----@overload fun(a1: integer): number
-function engine.Animator:GetFloat(a1) end
+---@overload fun(hash: integer): number
+function engine.Animator:GetFloat(name) end
 
----@param a1 string
+---An integer parameter by name or hash.
+---@param name string
 ---@return integer
----@overload fun(a1: integer): integer
-function engine.Animator:GetInteger(a1) end
+---@overload fun(hash: integer): integer
+function engine.Animator:GetInteger(name) end
 
----@param a1 string
+---A boolean parameter by name or hash.
+---@param name string
 ---@return boolean
----@overload fun(a1: integer): boolean
-function engine.Animator:GetBool(a1) end
+---@overload fun(hash: integer): boolean
+function engine.Animator:GetBool(name) end
 
----@param a1 string
----@param a2 integer|nil
----@param a3 number|nil
+---Plays a state of a layer (0 by default) from a normalized time; false for an unknown state.
+---@param stateName string
+---@param layer integer|nil
+---@param normalizedTime number|nil
 ---@return boolean
-function engine.Animator:Play(a1, a2, a3) end
+function engine.Animator:Play(stateName, layer, normalizedTime) end
 
----@param a1 string
----@param a2 number
----@param a3 integer|nil
+---Cross-fades to a state over `duration` seconds; false for an unknown state.
+---@param stateName string
+---@param duration number
+---@param layer integer|nil
 ---@return boolean
-function engine.Animator:CrossFade(a1, a2, a3) end
+function engine.Animator:CrossFade(stateName, duration, layer) end
 
----@param a1 integer|nil
+---The current state's name of a layer (empty without a controller).
+---@param layer integer|nil
 ---@return string
-function engine.Animator:GetCurrentStateName(a1) end
+function engine.Animator:GetCurrentStateName(layer) end
 
----@param a1 integer|nil
+---The current state's time in lengths of its clip.
+---@param layer integer|nil
 ---@return number
-function engine.Animator:GetCurrentNormalizedTime(a1) end
+function engine.Animator:GetCurrentNormalizedTime(layer) end
 
----@param a1 integer|nil
+---True while the layer moves between two states.
+---@param layer integer|nil
 ---@return boolean
-function engine.Animator:IsInTransition(a1) end
+function engine.Animator:IsInTransition(layer) end
 
----@param a1 integer
+---The weight of a layer.
+---@param layer integer
 ---@return number
-function engine.Animator:GetLayerWeight(a1) end
+function engine.Animator:GetLayerWeight(layer) end
 
----@param a1 integer
----@param a2 number
-function engine.Animator:SetLayerWeight(a1, a2) end
+---Sets the weight of a layer.
+---@param layer integer
+---@param weight number
+function engine.Animator:SetLayerWeight(layer, weight) end
 
+---Binds the current controller again (after the hierarchy changed or clips were overridden).
 function engine.Animator:Rebind() end
 
----@param a1 number
-function engine.Animator:Update(a1) end
+---Advances the state by `seconds` (unless frozen) and poses the skeleton.
+---@param seconds number
+function engine.Animator:Update(seconds) end
 
----@param a1 fun(a1: string, a2: string, a3: number, a4: integer, a5: number)
-function engine.Animator:OnEvent(a1) end
+---Calls the function for each animation event (name, text, float, integer, time); nil removes it.
+---@param listener fun(a1: string, a2: string, a3: number, a4: integer, a5: number)
+function engine.Animator:OnEvent(listener) end
 
 ---@class engine.AnimatorController : engine.Asset
 ---@field layerCount integer (read-only)
 engine.AnimatorController = {}
 
----@param a1 string
+---A controller made by code from the JSON form (owned by the asset store); an error when it does not read.
+---@param text string
 ---@return engine.AnimatorController|nil
-function engine.AnimatorController.FromJson(a1) end
+function engine.AnimatorController.FromJson(text) end
 
+---The names of the controller's clips.
 ---@return string[]
 function engine.AnimatorController:GetClipNames() end
 
@@ -4226,15 +4881,17 @@ function engine.AnimatorController:GetClipNames() end
 ---@field baseController engine.AnimatorController|nil (read-only)
 engine.AnimatorOverrideController = {}
 
----@param a1 engine.AnimatorController|nil
+---An override controller over `base`, made by code and owned by the asset store.
+---@param base engine.AnimatorController|nil
 ---@return engine.AnimatorOverrideController|nil
-function engine.AnimatorOverrideController.Create(a1) end
+function engine.AnimatorOverrideController.Create(base) end
 
----@param a1 string
----@param a2 engine.AnimatorController|nil
----@param a3 string|nil
+---Plays the clip `clipName` of `from` in place of the original clip; false when either is missing.
+---@param original string
+---@param from engine.AnimatorController|nil
+---@param clipName string|nil
 ---@return boolean
-function engine.AnimatorOverrideController:SetClip(a1, a2, a3) end
+function engine.AnimatorOverrideController:SetClip(original, from, clipName) end
 
 ---@class engine.Application
 ---@field targetFrameRate integer
@@ -4250,41 +4907,50 @@ engine.Asset = {}
 ---@field bundleName string (read-only)
 engine.AssetBundle = {}
 
----@param a1 string
----@param a2 integer|nil
+---Opens the bundle in file `path` whose archive starts at byte `offset`; none when it fails.
+---@param path string
+---@param offset integer|nil
 ---@return engine.AssetBundle|nil
-function engine.AssetBundle.LoadFromFile(a1, a2) end
+function engine.AssetBundle.LoadFromFile(path, offset) end
 
----@param a1 string
----@param a2 integer|nil
+---Opens a bundle on a worker thread; the request gives the bundle when done.
+---@param path string
+---@param offset integer|nil
 ---@return engine.AssetBundleCreateRequest|nil
-function engine.AssetBundle.LoadFromFileAsync(a1, a2) end
+function engine.AssetBundle.LoadFromFileAsync(path, offset) end
 
----@param a1 boolean
-function engine.AssetBundle.UnloadAllAssetBundles(a1) end
+---Closes every open bundle (destroying their loaded assets when asked).
+---@param unloadAllObjects boolean
+function engine.AssetBundle.UnloadAllAssetBundles(unloadAllObjects) end
 
+---Every open bundle.
 ---@return (engine.AssetBundle|nil)[]
 function engine.AssetBundle.GetAllLoadedAssetBundles() end
 
----@param a1 string
+---True when the bundle holds an asset of that name.
+---@param name string
 ---@return boolean
-function engine.AssetBundle:Contains(a1) end
+function engine.AssetBundle:Contains(name) end
 
+---The names of every asset in the bundle.
 ---@return string[]
 function engine.AssetBundle:GetAllAssetNames() end
 
----@param a1 string
----@param a2 integer|nil
+---Loads an asset of the bundle by name (and kind); none when missing.
+---@param name string
+---@param kind integer|nil
 ---@return engine.Asset|nil
-function engine.AssetBundle:LoadAsset(a1, a2) end
+function engine.AssetBundle:LoadAsset(name, kind) end
 
----@param a1 string
----@param a2 integer|nil
+---Loads an asset of the bundle on a worker.
+---@param name string
+---@param kind integer|nil
 ---@return engine.AssetBundleRequest|nil
-function engine.AssetBundle:LoadAssetAsync(a1, a2) end
+function engine.AssetBundle:LoadAssetAsync(name, kind) end
 
----@param a1 boolean
-function engine.AssetBundle:Unload(a1) end
+---Closes the bundle (destroying its loaded assets when asked).
+---@param unloadAllLoadedObjects boolean
+function engine.AssetBundle:Unload(unloadAllLoadedObjects) end
 
 ---@class engine.AssetBundleCreateRequest : engine.AsyncOperation
 ---@field assetBundle engine.AssetBundle|nil (read-only)
@@ -4293,10 +4959,12 @@ engine.AssetBundleCreateRequest = {}
 ---@class engine.AssetBundleManifest : engine.Asset
 engine.AssetBundleManifest = {}
 
----@param a1 string
+---All bundles `bundleName` depends on (transitively).
+---@param bundleName string
 ---@return string[]
-function engine.AssetBundleManifest:GetAllDependencies(a1) end
+function engine.AssetBundleManifest:GetAllDependencies(bundleName) end
 
+---Every bundle the manifest lists, sorted by name.
 ---@return string[]
 function engine.AssetBundleManifest:GetAllAssetBundles() end
 
@@ -4330,6 +4998,7 @@ engine.AssetKind = {}
 ---@class engine.Assets
 engine.Assets = {}
 
+---Frees the assets nothing refers to; gives how many.
 ---@return integer
 function engine.Assets.UnloadUnusedAssets() end
 
@@ -4343,10 +5012,12 @@ engine.AsyncOperation = {}
 ---@field time number (read-only)
 engine.AtomPlayback = {}
 
+---Stops the playback.
 function engine.AtomPlayback:Stop() end
 
----@param a1 boolean
-function engine.AtomPlayback:Pause(a1) end
+---Pauses or resumes the playback.
+---@param paused boolean
+function engine.AtomPlayback:Pause(paused) end
 
 ---@class engine.AtomSource : engine.Component
 ---@field cueSheet string
@@ -4361,13 +5032,16 @@ function engine.AtomPlayback:Pause(a1) end
 ---@field status integer (read-only)
 engine.AtomSource = {}
 
+---Plays the source's cue; gives its playback.
 ---@return engine.AtomPlayback
 function engine.AtomSource:Play() end
 
+---Stops every playback of the source.
 function engine.AtomSource:Stop() end
 
----@param a1 boolean
-function engine.AtomSource:Pause(a1) end
+---Pauses or resumes every playback of the source.
+---@param paused boolean
+function engine.AtomSource:Pause(paused) end
 
 ---@enum engine.AtomStatus
 engine.AtomStatus = {
@@ -4381,21 +5055,24 @@ engine.AtomStatus = {
 ---@class engine.AtomVoicePools
 engine.AtomVoicePools = {}
 
----@param a1 integer
----@param a2 integer
----@param a3 integer
----@param a4 integer
----@param a5 boolean
+---Adds a voice pool with its limits; false for a bad id or an existing one.
+---@param id integer
+---@param maxVoices integer
+---@param maxChannels integer
+---@param maxSamplingRate integer
+---@param streaming boolean
 ---@return boolean
-function engine.AtomVoicePools.Create(a1, a2, a3, a4, a5) end
+function engine.AtomVoicePools.Create(id, maxVoices, maxChannels, maxSamplingRate, streaming) end
 
----@param a1 integer
+---True when a pool of that id exists.
+---@param id integer
 ---@return boolean
-function engine.AtomVoicePools.Contains(a1) end
+function engine.AtomVoicePools.Contains(id) end
 
----@param a1 integer
+---Attaches the time-stretch effect to a pool (false when there is none of that id).
+---@param id integer
 ---@return boolean
-function engine.AtomVoicePools.AttachTimeStretch(a1) end
+function engine.AtomVoicePools.AttachTimeStretch(id) end
 
 ---@class engine.Audio
 ---@field groups string[] (read-only)
@@ -4405,13 +5082,15 @@ function engine.AtomVoicePools.AttachTimeStretch(a1) end
 ---@field outputSampleRate integer (read-only)
 engine.Audio = {}
 
----@param a1 string
----@param a2 number
-function engine.Audio.SetGroupVolume(a1, a2) end
+---Sets the volume of a mixer group (0..1).
+---@param group string
+---@param volume number
+function engine.Audio.SetGroupVolume(group, volume) end
 
----@param a1 string
+---The volume of a mixer group.
+---@param group string
 ---@return number
-function engine.Audio.GetGroupVolume(a1) end
+function engine.Audio.GetGroupVolume(group) end
 
 ---@class engine.AudioClip : engine.Asset
 ---@field samples integer (read-only)
@@ -4421,22 +5100,25 @@ function engine.Audio.GetGroupVolume(a1) end
 ---@field isStreamed boolean (read-only)
 engine.AudioClip = {}
 
----@param a1 string
----@param a2 integer
----@param a3 integer
----@param a4 integer
+---A silent clip of `lengthSamples` frames, owned by the asset store.
+---@param name string
+---@param lengthSamples integer
+---@param channels integer
+---@param frequency integer
 ---@return engine.AudioClip|nil
-function engine.AudioClip.Create(a1, a2, a3, a4) end
+function engine.AudioClip.Create(name, lengthSamples, channels, frequency) end
 
----@param a1 integer
----@param a2 integer|nil
+---Reads `count` values from frame `offset` on (channels interleaved); nil when out of range.
+---@param count integer
+---@param offset integer|nil
 ---@return number[]|nil
-function engine.AudioClip:GetData(a1, a2) end
+function engine.AudioClip:GetData(count, offset) end
 
----@param a1 number[]
----@param a2 integer|nil
+---Writes values from frame `offset` on (channels interleaved); false when out of range.
+---@param values number[]
+---@param offset integer|nil
 ---@return boolean
-function engine.AudioClip:SetData(a1, a2) end
+function engine.AudioClip:SetData(values, offset) end
 
 ---@class engine.AudioSource : engine.Component
 ---@field clip engine.AudioClip|nil
@@ -4451,16 +5133,21 @@ function engine.AudioClip:SetData(a1, a2) end
 ---@field timeSamples integer
 engine.AudioSource = {}
 
+---Plays the clip from the start (or from the time set while stopped).
 function engine.AudioSource:Play() end
 
----@param a1 engine.AudioClip|nil
----@param a2 number|nil
-function engine.AudioSource:PlayOneShot(a1, a2) end
+---Plays `clip` once over whatever plays, at volume times `scale`.
+---@param clip engine.AudioClip|nil
+---@param volumeScale number|nil
+function engine.AudioSource:PlayOneShot(clip, volumeScale) end
 
+---Stops the clip.
 function engine.AudioSource:Stop() end
 
+---Pauses the clip.
 function engine.AudioSource:Pause() end
 
+---Plays a paused clip on.
 function engine.AudioSource:UnPause() end
 
 ---@class engine.BoneFollower : engine.Component
@@ -4470,6 +5157,7 @@ function engine.AudioSource:UnPause() end
 ---@field followLocalScale boolean
 engine.BoneFollower = {}
 
+---Moves the object to its bone now; false when the bone is not found.
 ---@return boolean
 function engine.BoneFollower:Follow() end
 
@@ -4480,11 +5168,13 @@ function engine.BoneFollower:Follow() end
 ---@field followLocalScale boolean
 engine.BoneFollowerGraphic = {}
 
----@param a1 engine.SkeletonGraphic|nil
----@param a2 string
+---Binds to a skeleton graphic and bone by name; false when the bone is not found.
+---@param graphic engine.SkeletonGraphic|nil
+---@param bone string
 ---@return boolean
-function engine.BoneFollowerGraphic:SetBone(a1, a2) end
+function engine.BoneFollowerGraphic:SetBone(graphic, bone) end
 
+---Moves the object to its bone now; false when the bone is not found.
 ---@return boolean
 function engine.BoneFollowerGraphic:Follow() end
 
@@ -4507,6 +5197,7 @@ engine.BoxCollider2D = {}
 ---@field onClick engine.UIEvent|nil
 engine.Button = {}
 
+---Runs onClick if the button is active and interactable.
 function engine.Button:Press() end
 
 ---@class engine.Camera : engine.Component
@@ -4527,18 +5218,22 @@ function engine.Button:Press() end
 ---@field allCameras (engine.Camera|nil)[] (read-only)
 engine.Camera = {}
 
----@param a1 engine.Vector3
+---A world point in screen pixels (z: the distance from the camera).
+---@param worldPoint engine.Vector3
 ---@return engine.Vector3
-function engine.Camera:WorldToScreenPoint(a1) end
+function engine.Camera:WorldToScreenPoint(worldPoint) end
 
----@param a1 engine.Vector3
+---A screen point (z: distance) in world space.
+---@param screenPoint engine.Vector3
 ---@return engine.Vector3
-function engine.Camera:ScreenToWorldPoint(a1) end
+function engine.Camera:ScreenToWorldPoint(screenPoint) end
 
----@param a1 engine.Vector3
+---The ray from the near plane through a screen point.
+---@param screenPoint engine.Vector3
 ---@return engine.Ray
-function engine.Camera:ScreenPointToRay(a1) end
+function engine.Camera:ScreenPointToRay(screenPoint) end
 
+---Renders the camera into its target now.
 function engine.Camera:Render() end
 
 ---@enum engine.Camera.ClearFlags
@@ -4569,6 +5264,7 @@ engine.CameraRigView = {}
 ---@field scaleFactor number (read-only)
 engine.Canvas = {}
 
+---Runs the layout and mesh steps now.
 function engine.Canvas.ForceUpdateCanvases() end
 
 ---@enum engine.Canvas.RenderMode
@@ -4585,14 +5281,16 @@ engine.Canvas.RenderMode = {
 ---@field ignoreParentGroups boolean
 engine.CanvasGroup = {}
 
----@param a1 number
----@param a2 number
+---Tweens the group's alpha.
+---@param alpha number
+---@param duration number
 ---@return engine.Tweener|nil
-function engine.CanvasGroup:TweenFade(a1, a2) end
+function engine.CanvasGroup:TweenFade(alpha, duration) end
 
----@param a1 boolean|nil
+---Kills the group's tweens; gives how many.
+---@param complete boolean|nil
 ---@return integer
-function engine.CanvasGroup:KillTweens(a1) end
+function engine.CanvasGroup:KillTweens(complete) end
 
 ---@class engine.CanvasScaler : engine.Component
 ---@field uiScaleMode integer
@@ -4613,6 +5311,7 @@ engine.CanvasScaler.ScaleMode = {
 ---@field depth number (read-only)
 engine.CarouselItem = {}
 
+---Brings this item to the front of its carousel.
 function engine.CarouselItem:OnClick() end
 
 ---@class engine.CarouselView : engine.Component
@@ -4628,13 +5327,16 @@ function engine.CarouselItem:OnClick() end
 ---@field isMoving boolean (read-only)
 engine.CarouselView = {}
 
----@param a1 integer
+---The item at an index, or none.
+---@param index integer
 ---@return engine.CarouselItem|nil
-function engine.CarouselView:GetItem(a1) end
+function engine.CarouselView:GetItem(index) end
 
----@param a1 integer
-function engine.CarouselView:MoveTo(a1) end
+---Turns the ring so item `index` comes to the front.
+---@param index integer
+function engine.CarouselView:MoveTo(index) end
 
+---Takes the items again (children added or removed) and places them.
 function engine.CarouselView:Refresh() end
 
 ---@class engine.CircleCollider2D : engine.Collider2D
@@ -4646,12 +5348,14 @@ engine.CircleCollider2D = {}
 ---@class engine.Collider2D : engine.Component
 engine.Collider2D = {}
 
----@param a1 engine.Vector2
+---True when the point lies inside the collider.
+---@param point engine.Vector2
 ---@return boolean
-function engine.Collider2D:OverlapPoint(a1) end
+function engine.Collider2D:OverlapPoint(point) end
 
+---A colour from red, green, blue (0..1) and alpha (1 by default).
 ---@class engine.Color
----@overload fun(a1: number, a2: number, a3: number, a4: number|nil): engine.Color
+---@overload fun(r: number, g: number, b: number, a: number|nil): engine.Color
 ---@field r number
 ---@field g number
 ---@field b number
@@ -4666,11 +5370,12 @@ function engine.Collider2D:OverlapPoint(a1) end
 ---@operator mul(engine.Color): engine.Color
 engine.Color = {}
 
----@param a1 engine.Color
----@param a2 engine.Color
----@param a3 number
+---The colour `t` (0..1) of the way from a to b.
+---@param a engine.Color
+---@param b engine.Color
+---@param t number
 ---@return engine.Color
-function engine.Color.Lerp(a1, a2, a3) end
+function engine.Color.Lerp(a, b, t) end
 
 ---@class engine.Component : engine.Object
 ---@field enabled boolean
@@ -4680,10 +5385,12 @@ function engine.Color.Lerp(a1, a2, a3) end
 ---@field transform engine.SceneObject|nil (read-only)
 engine.Component = {}
 
----@param a1 string
+---A component of a type name on the same object, or none.
+---@param typeName string
 ---@return engine.Component|nil
-function engine.Component:GetComponent(a1) end
+function engine.Component:GetComponent(typeName) end
 
+---Stops every task the component started.
 function engine.Component:StopAllTasks() end
 
 ---@class engine.ContentSizeFitter : engine.Component
@@ -4702,21 +5409,25 @@ engine.ContentSizeFitter.FitMode = {
 ---@field names string[] (read-only)
 engine.CueSheets = {}
 
----@param a1 string
----@param a2 string
+---Registers a cue sheet's bytes under `name`; false when they do not read.
+---@param name string
+---@param bytes string
 ---@return boolean
-function engine.CueSheets.Add(a1, a2) end
+function engine.CueSheets.Add(name, bytes) end
 
----@param a1 string
+---True when a cue sheet of that name is registered.
+---@param name string
 ---@return boolean
-function engine.CueSheets.Contains(a1) end
+function engine.CueSheets.Contains(name) end
 
----@param a1 string
+---The cue names of a registered sheet (empty when none).
+---@param name string
 ---@return string[]
-function engine.CueSheets.CueNames(a1) end
+function engine.CueSheets.CueNames(name) end
 
----@param a1 string
-function engine.CueSheets.Remove(a1) end
+---Removes a registered sheet.
+---@param name string
+function engine.CueSheets.Remove(name) end
 
 ---@class engine.DataAsset : engine.Asset
 ---@field datas string
@@ -4728,9 +5439,10 @@ engine.DataAsset = {}
 ---@field internetReachability integer (read-only)
 engine.Device = {}
 
----@param a1 string
+---Opens `url` in the system's browser, never through a shell.
+---@param url string
 ---@return boolean
-function engine.Device.OpenURL(a1) end
+function engine.Device.OpenURL(url) end
 
 ---@enum engine.Ease
 engine.Ease = {
@@ -4775,31 +5487,37 @@ engine.Ease = {
 ---@field currentSelectedGameObject engine.SceneObject|nil (read-only)
 engine.EventSystem = {}
 
----@param a1 engine.SceneObject|nil
-function engine.EventSystem:SetSelectedGameObject(a1) end
+---Sends deselect to the old selection and select to the new one (none clears it).
+---@param object engine.SceneObject|nil
+function engine.EventSystem:SetSelectedGameObject(object) end
 
----@param a1 integer|nil
+---True when the pointer (touch id, 0 by default) is over a UI object.
+---@param pointerId integer|nil
 ---@return boolean
-function engine.EventSystem:IsPointerOverGameObject(a1) end
+function engine.EventSystem:IsPointerOverGameObject(pointerId) end
 
----@param a1 integer
+---The data of a touch that is down, or none.
+---@param pointerId integer
 ---@return engine.PointerEventData|nil
-function engine.EventSystem:GetPointerData(a1) end
+function engine.EventSystem:GetPointerData(pointerId) end
 
----@param a1 engine.Vector2
+---All UI objects under a screen point, topmost first.
+---@param position engine.Vector2
 ---@return (engine.SceneObject|nil)[]
-function engine.EventSystem:RaycastAll(a1) end
+function engine.EventSystem:RaycastAll(position) end
 
 ---@class engine.EventTrigger : engine.Component
 engine.EventTrigger = {}
 
----@param a1 integer
+---The event of a trigger type (engine.EventTriggerType); an error for an unknown type.
+---@param eventType integer
 ---@return engine.UIEventPointer|nil
-function engine.EventTrigger:Get(a1) end
+function engine.EventTrigger:Get(eventType) end
 
----@param a1 integer
----@param a2 fun(a1: engine.PointerEventData)
-function engine.EventTrigger:AddListener(a1, a2) end
+---Adds a listener to the event of a trigger type.
+---@param eventType integer
+---@param listener fun(a1: engine.PointerEventData)
+function engine.EventTrigger:AddListener(eventType, listener) end
 
 ---@enum engine.EventTrigger.Type
 engine.EventTrigger.Type = {
@@ -4831,12 +5549,14 @@ engine.Folders = {}
 ---@field fallbacks (engine.Font|nil)[]
 engine.Font = {}
 
+---The default font.
 ---@return engine.Font|nil
 function engine.Font.Default() end
 
----@param a1 string
+---True when the font maps the (first) character to a glyph.
+---@param character string
 ---@return boolean
-function engine.Font:HasCharacter(a1) end
+function engine.Font:HasCharacter(character) end
 
 ---@enum engine.FontStyle
 engine.FontStyle = {
@@ -4857,9 +5577,10 @@ engine.GesturePhase = {
 ---@class engine.Gestures
 engine.Gestures = {}
 
----@param a1 number
+---Pixels at the screen's density to centimetres.
+---@param pixels number
 ---@return number
-function engine.Gestures.PixelsToCentimetres(a1) end
+function engine.Gestures.PixelsToCentimetres(pixels) end
 
 ---@class engine.Graphic : engine.Component
 ---@field color engine.Color
@@ -4870,25 +5591,31 @@ function engine.Gestures.PixelsToCentimetres(a1) end
 ---@field rectTransform engine.RectTransform|nil (read-only)
 engine.Graphic = {}
 
+---Rebuilds the mesh in the next meshes phase.
 function engine.Graphic:SetVerticesDirty() end
 
+---Takes a new draw state in the next meshes phase.
 function engine.Graphic:SetMaterialDirty() end
 
+---Rebuilds layout, mesh and draw state in the next frame.
 function engine.Graphic:SetAllDirty() end
 
----@param a1 engine.Color
----@param a2 number
+---Tweens the graphic's colour.
+---@param endValue engine.Color
+---@param duration number
 ---@return engine.Tweener|nil
-function engine.Graphic:TweenColor(a1, a2) end
+function engine.Graphic:TweenColor(endValue, duration) end
 
----@param a1 number
----@param a2 number
+---Tweens the graphic's alpha.
+---@param alpha number
+---@param duration number
 ---@return engine.Tweener|nil
-function engine.Graphic:TweenFade(a1, a2) end
+function engine.Graphic:TweenFade(alpha, duration) end
 
----@param a1 boolean|nil
+---Kills the graphic's tweens; gives how many.
+---@param complete boolean|nil
 ---@return integer
-function engine.Graphic:KillTweens(a1) end
+function engine.Graphic:KillTweens(complete) end
 
 ---@class engine.GraphicRaycaster : engine.Component
 ---@field canvas engine.Canvas|nil (read-only)
@@ -4961,11 +5688,13 @@ engine.HorizontalWrapMode = {
 ---@field isFading boolean (read-only)
 engine.Image = {}
 
----@param a1 number
----@param a2 number
----@param a3 boolean
-function engine.Image:CrossFadeAlpha(a1, a2, a3) end
+---Fades the alpha to `target` over `duration` seconds of unscaled (ignoreTimeScale) or game time.
+---@param alpha number
+---@param duration number
+---@param ignoreTimeScale boolean
+function engine.Image:CrossFadeAlpha(alpha, duration, ignoreTimeScale) end
 
+---Sizes the rectangle to the sprite's size in pixels.
 function engine.Image:SetNativeSize() end
 
 ---@enum engine.Image.FillMethod
@@ -5031,21 +5760,25 @@ engine.Image.Type = {
 ---@field compositionString string (read-only)
 engine.Input = {}
 
----@param a1 integer
+---The touch at an index of this frame (0 <= index < touchCount), in the order the fingers went down.
+---@param index integer
 ---@return engine.Touch
-function engine.Input.GetTouch(a1) end
+function engine.Input.GetTouch(index) end
 
----@param a1 integer
+---True while a mouse button is held (false for an unknown button number).
+---@param button integer
 ---@return boolean
-function engine.Input.GetMouseButton(a1) end
+function engine.Input.GetMouseButton(button) end
 
----@param a1 integer
+---True in the frame a mouse button went down.
+---@param button integer
 ---@return boolean
-function engine.Input.GetMouseButtonDown(a1) end
+function engine.Input.GetMouseButtonDown(button) end
 
----@param a1 integer
+---True in the frame a mouse button went up.
+---@param button integer
 ---@return boolean
-function engine.Input.GetMouseButtonUp(a1) end
+function engine.Input.GetMouseButtonUp(button) end
 
 ---@class engine.Input.gyro
 ---@field enabled boolean
@@ -5084,14 +5817,18 @@ engine.Input.gyro = {}
 ---@field displayText string (read-only)
 engine.InputField = {}
 
+---Focuses the field for typing.
 function engine.InputField:ActivateInputField() end
 
+---Ends typing in the field.
 function engine.InputField:DeactivateInputField() end
 
+---Selects the whole text.
 function engine.InputField:SelectAll() end
 
----@param a1 string
-function engine.InputField:SetTextWithoutNotify(a1) end
+---Sets the text without calling the listeners.
+---@param text string
+function engine.InputField:SetTextWithoutNotify(text) end
 
 ---@enum engine.InputField.ContentType
 engine.InputField.ContentType = {
@@ -5114,18 +5851,21 @@ engine.InputField.LineType = {
 ---@class engine.Json
 engine.Json = {}
 
----@param a1 any
----@param a2 integer|nil
+---Encodes a Lua value as JSON text (indented by `indent` spaces when given).
+---@param value any
+---@param indent integer|nil
 ---@return string
-function engine.Json.Encode(a1, a2) end
+function engine.Json.Encode(value, indent) end
 
----@param a1 string
+---Decodes JSON text to a Lua value; nil and the error when it does not read.
+---@param text string
 ---@return any
 ---@return string|nil
-function engine.Json.Decode(a1) end
+function engine.Json.Decode(text) end
 
+---A curve key: time, value and the tangents in and out.
 ---@class engine.Keyframe
----@overload fun(a1: number|nil, a2: number|nil, a3: number|nil, a4: number|nil): engine.Keyframe
+---@overload fun(time: number|nil, value: number|nil, inTangent: number|nil, outTangent: number|nil): engine.Keyframe
 ---@field time number
 ---@field value number
 ---@field inTangent number
@@ -5136,17 +5876,20 @@ engine.Keyframe = {}
 ---@field Everything integer (read-only)
 engine.LayerMask = {}
 
----@param a1 string
+---The layer of that name, or -1.
+---@param name string
 ---@return integer
-function engine.LayerMask.NameToLayer(a1) end
+function engine.LayerMask.NameToLayer(name) end
 
----@param a1 integer
+---The name of a layer, or "" for an unnamed layer or a number outside 0..31.
+---@param layer integer
 ---@return string
-function engine.LayerMask.LayerToName(a1) end
+function engine.LayerMask.LayerToName(layer) end
 
----@param a1 string[]
+---The mask with the bits of the named layers.
+---@param names string[]
 ---@return integer
-function engine.LayerMask.GetMask(a1) end
+function engine.LayerMask.GetMask(names) end
 
 ---@class engine.LayoutElement : engine.Component
 ---@field ignoreLayout boolean
@@ -5163,29 +5906,34 @@ engine.LayoutElement = {}
 ---@field rebuildCount number (read-only)
 engine.LayoutRebuilder = {}
 
----@param a1 engine.RectTransform|nil
-function engine.LayoutRebuilder.MarkLayoutForRebuild(a1) end
+---Lays out `rect`'s layout root in this frame's layout phase (or the next frame's).
+---@param rect engine.RectTransform|nil
+function engine.LayoutRebuilder.MarkLayoutForRebuild(rect) end
 
----@param a1 engine.RectTransform|nil
-function engine.LayoutRebuilder.ForceRebuildLayoutImmediate(a1) end
+---Lays out the subtree under `rect` now.
+---@param rect engine.RectTransform|nil
+function engine.LayoutRebuilder.ForceRebuildLayoutImmediate(rect) end
 
 ---@class engine.LayoutUtility
 engine.LayoutUtility = {}
 
----@param a1 engine.RectTransform|nil
----@param a2 integer
+---The minimum size of a layout element along an axis.
+---@param rect engine.RectTransform|nil
+---@param axis integer
 ---@return number
-function engine.LayoutUtility.GetMinSize(a1, a2) end
+function engine.LayoutUtility.GetMinSize(rect, axis) end
 
----@param a1 engine.RectTransform|nil
----@param a2 integer
+---The preferred size along an axis, never below the minimum size.
+---@param rect engine.RectTransform|nil
+---@param axis integer
 ---@return number
-function engine.LayoutUtility.GetPreferredSize(a1, a2) end
+function engine.LayoutUtility.GetPreferredSize(rect, axis) end
 
----@param a1 engine.RectTransform|nil
----@param a2 integer
+---The share of spare space the element takes along an axis.
+---@param rect engine.RectTransform|nil
+---@param axis integer
 ---@return number
-function engine.LayoutUtility.GetFlexibleSize(a1, a2) end
+function engine.LayoutUtility.GetFlexibleSize(rect, axis) end
 
 ---@class engine.Live
 engine.Live = {}
@@ -5203,14 +5951,17 @@ engine.LoadSceneMode = {
 ---@class engine.Log
 engine.Log = {}
 
----@param a1 any
-function engine.Log.Info(a1) end
+---Writes the values to the log at info level.
+---@param message any
+function engine.Log.Info(message) end
 
----@param a1 any
-function engine.Log.Warning(a1) end
+---Writes the values to the log at warning level.
+---@param message any
+function engine.Log.Warning(message) end
 
----@param a1 any
-function engine.Log.Error(a1) end
+---Writes the values to the log at error level.
+---@param message any
+function engine.Log.Error(message) end
 
 ---@class engine.LoopScrollCellSource : engine.Component
 engine.LoopScrollCellSource = {}
@@ -5228,17 +5979,21 @@ engine.LoopScrollCellSource = {}
 ---@field shownIndices integer[] (read-only)
 engine.LoopScrollList = {}
 
----@param a1 integer
+---The cell showing `index`, or none.
+---@param index integer
 ---@return engine.SceneObject|nil
-function engine.LoopScrollList:GetCell(a1) end
+function engine.LoopScrollList:GetCell(index) end
 
----@param a1 integer|nil
-function engine.LoopScrollList:RefillCells(a1) end
+---Fills every cell again (the data changed as a whole), showing `startIndex` first.
+---@param startIndex integer|nil
+function engine.LoopScrollList:RefillCells(startIndex) end
 
+---Fills the cells in view again, where they are.
 function engine.LoopScrollList:RefreshCells() end
 
----@param a1 integer
-function engine.LoopScrollList:ScrollToCell(a1) end
+---Shows `index` at the top (or left), as far as the content allows.
+---@param index integer
+function engine.LoopScrollList:ScrollToCell(index) end
 
 ---@enum engine.LoopScrollList.Direction
 engine.LoopScrollList.Direction = {
@@ -5257,114 +6012,139 @@ engine.LoopType = {
 ---@field showMaskGraphic boolean
 engine.Mask = {}
 
+---A material of a shader by name, or a copy of another material.
 ---@class engine.Material : engine.Asset
----@overload fun(a1: string): engine.Material|nil
----@overload fun(a1: engine.Material): engine.Material|nil
+---@overload fun(shader: string): engine.Material|nil
+---@overload fun(other: engine.Material): engine.Material|nil
 ---@field shader string
 ---@field color engine.Color
 ---@field mainTexture engine.Texture2D|nil
 engine.Material = {}
 
----@param a1 string
+---A float property by name (0 when absent).
+---@param name string
 ---@return number
-function engine.Material:GetFloat(a1) end
+function engine.Material:GetFloat(name) end
 
----@param a1 string
----@param a2 number
-function engine.Material:SetFloat(a1, a2) end
+---Sets a float property by name.
+---@param name string
+---@param value number
+function engine.Material:SetFloat(name, value) end
 
----@param a1 string
+---A vector property by name.
+---@param name string
 ---@return engine.Vector4
-function engine.Material:GetVector(a1) end
+function engine.Material:GetVector(name) end
 
----@param a1 string
----@param a2 engine.Vector4
-function engine.Material:SetVector(a1, a2) end
+---Sets a vector property by name.
+---@param name string
+---@param value engine.Vector4
+function engine.Material:SetVector(name, value) end
 
----@param a1 string
+---A colour property by name.
+---@param name string
 ---@return engine.Color
-function engine.Material:GetColor(a1) end
+function engine.Material:GetColor(name) end
 
----@param a1 string
----@param a2 engine.Color
-function engine.Material:SetColor(a1, a2) end
+---Sets a colour property by name.
+---@param name string
+---@param value engine.Color
+function engine.Material:SetColor(name, value) end
 
----@param a1 string
+---A texture property by name, or none.
+---@param name string
 ---@return engine.Texture2D|nil
-function engine.Material:GetTexture(a1) end
+function engine.Material:GetTexture(name) end
 
----@param a1 string
----@param a2 engine.Texture2D|nil
-function engine.Material:SetTexture(a1, a2) end
+---Sets a texture property by name.
+---@param name string
+---@param texture engine.Texture2D|nil
+function engine.Material:SetTexture(name, texture) end
 
----@param a1 string
+---True when the material's shader has the property.
+---@param name string
 ---@return boolean
-function engine.Material:HasProperty(a1) end
+function engine.Material:HasProperty(name) end
 
+---An empty set of per-renderer property overrides.
 ---@class engine.MaterialPropertyBlock
 ---@overload fun(): engine.MaterialPropertyBlock|nil
 ---@field isEmpty boolean (read-only)
 engine.MaterialPropertyBlock = {}
 
+---Removes every override.
 function engine.MaterialPropertyBlock:Clear() end
 
----@param a1 string
+---A float property by name (0 when absent).
+---@param name string
 ---@return number
-function engine.MaterialPropertyBlock:GetFloat(a1) end
+function engine.MaterialPropertyBlock:GetFloat(name) end
 
----@param a1 string
----@param a2 number
-function engine.MaterialPropertyBlock:SetFloat(a1, a2) end
+---Sets a float property by name.
+---@param name string
+---@param value number
+function engine.MaterialPropertyBlock:SetFloat(name, value) end
 
----@param a1 string
+---A vector property by name.
+---@param name string
 ---@return engine.Vector4
-function engine.MaterialPropertyBlock:GetVector(a1) end
+function engine.MaterialPropertyBlock:GetVector(name) end
 
----@param a1 string
----@param a2 engine.Vector4
-function engine.MaterialPropertyBlock:SetVector(a1, a2) end
+---Sets a vector property by name.
+---@param name string
+---@param value engine.Vector4
+function engine.MaterialPropertyBlock:SetVector(name, value) end
 
----@param a1 string
+---A colour property by name.
+---@param name string
 ---@return engine.Color
-function engine.MaterialPropertyBlock:GetColor(a1) end
+function engine.MaterialPropertyBlock:GetColor(name) end
 
----@param a1 string
----@param a2 engine.Color
-function engine.MaterialPropertyBlock:SetColor(a1, a2) end
+---Sets a colour property by name.
+---@param name string
+---@param value engine.Color
+function engine.MaterialPropertyBlock:SetColor(name, value) end
 
----@param a1 string
+---A texture property by name, or none.
+---@param name string
 ---@return engine.Texture2D|nil
-function engine.MaterialPropertyBlock:GetTexture(a1) end
+function engine.MaterialPropertyBlock:GetTexture(name) end
 
----@param a1 string
----@param a2 engine.Texture2D|nil
-function engine.MaterialPropertyBlock:SetTexture(a1, a2) end
+---Sets a texture property by name.
+---@param name string
+---@param texture engine.Texture2D|nil
+function engine.MaterialPropertyBlock:SetTexture(name, texture) end
 
----@param a1 string
+---True when the material's shader has the property.
+---@param name string
 ---@return boolean
-function engine.MaterialPropertyBlock:HasProperty(a1) end
+function engine.MaterialPropertyBlock:HasProperty(name) end
 
 ---@class engine.Microphone
 ---@field devices string[] (read-only)
 engine.Microphone = {}
 
----@param a1 string
----@param a2 boolean
----@param a3 integer
----@param a4 integer
+---Starts recording a device into a new clip (ending a recording of that device first).
+---@param device string
+---@param loop boolean
+---@param lengthSec integer
+---@param frequency integer
 ---@return engine.AudioClip|nil
-function engine.Microphone.Start(a1, a2, a3, a4) end
+function engine.Microphone.Start(device, loop, lengthSec, frequency) end
 
----@param a1 string
-function engine.Microphone.End(a1) end
+---Stops recording the device.
+---@param device string
+function engine.Microphone.End(device) end
 
----@param a1 string
+---True while the device records.
+---@param device string
 ---@return boolean
-function engine.Microphone.IsRecording(a1) end
+function engine.Microphone.IsRecording(device) end
 
----@param a1 string
+---The frame of the clip the next sample goes to (0 when not recording).
+---@param device string
 ---@return integer
-function engine.Microphone.GetPosition(a1) end
+function engine.Microphone.GetPosition(device) end
 
 ---@class engine.MoviePlayer : engine.Component
 ---@field duration number
@@ -5374,12 +6154,15 @@ function engine.Microphone.GetPosition(a1) end
 ---@field length integer (read-only)
 engine.MoviePlayer = {}
 
----@param a1 string
----@param a2 integer|nil
-function engine.MoviePlayer:SetData(a1, a2) end
+---Sets the movie's data (and its length in bytes).
+---@param data string
+---@param length integer|nil
+function engine.MoviePlayer:SetData(data, length) end
 
+---Plays the movie.
 function engine.MoviePlayer:Play() end
 
+---Stops the movie.
 function engine.MoviePlayer:Stop() end
 
 ---@enum engine.MovieStatus
@@ -5402,21 +6185,26 @@ engine.NetworkReachability = {
 ---@field typeName string (read-only)
 engine.Object = {}
 
+---A number unique to the object while the process runs.
 ---@return integer
 function engine.Object:GetInstanceID() end
 
+---Marks the object for destruction at the end of the current frame.
 function engine.Object:Destroy() end
 
----@param a1 engine.Object|nil
-function engine.Object.Destroy(a1) end
+---Marks an object for destruction at the end of the current frame (nothing happens to none).
+---@param object engine.Object|nil
+function engine.Object.Destroy(object) end
 
----@param a1 engine.Object|nil
-function engine.Object.DestroyImmediate(a1) end
+---Deletes an object now (with its life events), the way the end of the frame would.
+---@param object engine.Object|nil
+function engine.Object.DestroyImmediate(object) end
 
----@param a1 string
----@param a2 boolean|nil
+---Every component of a type name ("engine.Image" or "Image") in the loaded scenes.
+---@param typeName string
+---@param includeInactive boolean|nil
 ---@return (engine.Component|nil)[]
-function engine.Object.FindObjectsOfType(a1, a2) end
+function engine.Object.FindObjectsOfType(typeName, includeInactive) end
 
 ---@class engine.Outline : engine.Shadow
 ---@field effectColor engine.Color
@@ -5460,20 +6248,26 @@ engine.Outline = {}
 ---@field renderer engine.Renderer|nil (read-only)
 engine.ParticleSystem = {}
 
+---Starts (or resumes after Pause).
 function engine.ParticleSystem:Play() end
 
----@param a1 boolean|nil
-function engine.ParticleSystem:Stop(a1) end
+---Ends emission, removing the particles when `clear`.
+---@param clear boolean|nil
+function engine.ParticleSystem:Stop(clear) end
 
+---Freezes the system.
 function engine.ParticleSystem:Pause() end
 
+---Removes every particle.
 function engine.ParticleSystem:Clear() end
 
----@param a1 integer
-function engine.ParticleSystem:Emit(a1) end
+---Emits `count` particles now (within the pool's room), whether playing or not.
+---@param count integer
+function engine.ParticleSystem:Emit(count) end
 
----@param a1 number
-function engine.ParticleSystem:Simulate(a1) end
+---Advances the system by `seconds` at once (in small steps, within the work budgets).
+---@param seconds number
+function engine.ParticleSystem:Simulate(seconds) end
 
 ---@enum engine.ParticleSystem.CurveMode
 engine.ParticleSystem.CurveMode = {
@@ -5517,41 +6311,47 @@ engine.PathType = {
 ---@field queriesStartInColliders boolean
 engine.Physics2D = {}
 
----@param a1 engine.Vector2
----@param a2 engine.Vector2
----@param a3 number|nil
----@param a4 integer|nil
+---The nearest collider hit along a ray (a hit without collider when none).
+---@param origin engine.Vector2
+---@param direction engine.Vector2
+---@param distance number|nil
+---@param layerMask integer|nil
 ---@return engine.RaycastHit2D
-function engine.Physics2D.Raycast(a1, a2, a3, a4) end
+function engine.Physics2D.Raycast(origin, direction, distance, layerMask) end
 
----@param a1 engine.Vector2
----@param a2 engine.Vector2
----@param a3 number|nil
----@param a4 integer|nil
+---Every collider hit along a ray, nearest first.
+---@param origin engine.Vector2
+---@param direction engine.Vector2
+---@param distance number|nil
+---@param layerMask integer|nil
 ---@return engine.RaycastHit2D[]
-function engine.Physics2D.RaycastAll(a1, a2, a3, a4) end
+function engine.Physics2D.RaycastAll(origin, direction, distance, layerMask) end
 
----@param a1 engine.Vector2
----@param a2 integer|nil
+---The topmost collider under a point, or none.
+---@param point engine.Vector2
+---@param layerMask integer|nil
 ---@return engine.Collider2D|nil
-function engine.Physics2D.OverlapPoint(a1, a2) end
+function engine.Physics2D.OverlapPoint(point, layerMask) end
 
----@param a1 engine.Vector2
----@param a2 integer|nil
+---Every collider under a point.
+---@param point engine.Vector2
+---@param layerMask integer|nil
 ---@return (engine.Collider2D|nil)[]
-function engine.Physics2D.OverlapPointAll(a1, a2) end
+function engine.Physics2D.OverlapPointAll(point, layerMask) end
 
----@param a1 engine.Ray
----@param a2 number|nil
----@param a3 integer|nil
+---The nearest collider a world ray meets (each in its own plane).
+---@param ray engine.Ray
+---@param distance number|nil
+---@param layerMask integer|nil
 ---@return engine.RaycastHit2D
-function engine.Physics2D.GetRayIntersection(a1, a2, a3) end
+function engine.Physics2D.GetRayIntersection(ray, distance, layerMask) end
 
----@param a1 engine.Ray
----@param a2 number|nil
----@param a3 integer|nil
+---Every collider a world ray meets, nearest first.
+---@param ray engine.Ray
+---@param distance number|nil
+---@param layerMask integer|nil
 ---@return engine.RaycastHit2D[]
-function engine.Physics2D.GetRayIntersectionAll(a1, a2, a3) end
+function engine.Physics2D.GetRayIntersectionAll(ray, distance, layerMask) end
 
 ---@class engine.Physics2DRaycaster : engine.Component
 ---@field eventMask integer
@@ -5595,8 +6395,9 @@ engine.PointerEventData = {}
 ---@field points engine.Vector2[]
 engine.PolygonCollider2D = {}
 
+---A quaternion from its four components.
 ---@class engine.Quaternion
----@overload fun(a1: number, a2: number, a3: number, a4: number): engine.Quaternion
+---@overload fun(x: number, y: number, z: number, w: number): engine.Quaternion
 ---@field x number
 ---@field y number
 ---@field z number
@@ -5607,21 +6408,24 @@ engine.PolygonCollider2D = {}
 ---@operator mul(engine.Vector3): engine.Vector3
 engine.Quaternion = {}
 
----@param a1 number
----@param a2 number
----@param a3 number
+---The rotation by Euler angles in degrees (z, then x, then y).
+---@param x number
+---@param y number
+---@param z number
 ---@return engine.Quaternion
----@overload fun(a1: engine.Vector3): engine.Quaternion
-function engine.Quaternion.Euler(a1, a2, a3) end
+---@overload fun(euler: engine.Vector3): engine.Quaternion
+function engine.Quaternion.Euler(x, y, z) end
 
----@param a1 number
----@param a2 engine.Vector3
+---The rotation by `degrees` about an axis.
+---@param degrees number
+---@param axis engine.Vector3
 ---@return engine.Quaternion
-function engine.Quaternion.AngleAxis(a1, a2) end
+function engine.Quaternion.AngleAxis(degrees, axis) end
 
----@param a1 engine.Quaternion
+---The inverse rotation.
+---@param rotation engine.Quaternion
 ---@return engine.Quaternion
-function engine.Quaternion.Inverse(a1) end
+function engine.Quaternion.Inverse(rotation) end
 
 ---@class engine.RawImage : engine.Graphic
 ---@field texture engine.Texture2D|nil
@@ -5631,25 +6435,29 @@ function engine.Quaternion.Inverse(a1) end
 ---@field uvRect engine.Rect
 engine.RawImage = {}
 
+---A ray from an origin along a direction.
 ---@class engine.Ray
----@overload fun(a1: engine.Vector3, a2: engine.Vector3): engine.Ray
+---@overload fun(origin: engine.Vector3, direction: engine.Vector3): engine.Ray
 ---@field origin engine.Vector3
 ---@field direction engine.Vector3
 engine.Ray = {}
 
----@param a1 number
+---The point at a distance along the ray.
+---@param distance number
 ---@return engine.Vector3
-function engine.Ray:GetPoint(a1) end
+function engine.Ray:GetPoint(distance) end
 
+---A 2D ray from an origin along a direction.
 ---@class engine.Ray2D
----@overload fun(a1: engine.Vector2, a2: engine.Vector2): engine.Ray2D
+---@overload fun(origin: engine.Vector2, direction: engine.Vector2): engine.Ray2D
 ---@field origin engine.Vector2
 ---@field direction engine.Vector2
 engine.Ray2D = {}
 
----@param a1 number
+---The point at a distance along the ray.
+---@param distance number
 ---@return engine.Vector2
-function engine.Ray2D:GetPoint(a1) end
+function engine.Ray2D:GetPoint(distance) end
 
 ---@class engine.RaycastHit2D
 ---@field collider engine.Collider2D|nil (read-only)
@@ -5659,8 +6467,9 @@ function engine.Ray2D:GetPoint(a1) end
 ---@field fraction number (read-only)
 engine.RaycastHit2D = {}
 
+---A rectangle from its corner and size.
 ---@class engine.Rect
----@overload fun(a1: number, a2: number, a3: number, a4: number): engine.Rect
+---@overload fun(x: number, y: number, width: number, height: number): engine.Rect
 ---@field x number
 ---@field y number
 ---@field width number
@@ -5670,8 +6479,9 @@ engine.Rect = {}
 ---@class engine.RectMask2D : engine.Component
 engine.RectMask2D = {}
 
+---Padding of a layout group, in pixels per side.
 ---@class engine.RectOffset
----@overload fun(a1: integer, a2: integer, a3: integer, a4: integer): engine.RectOffset
+---@overload fun(left: integer, right: integer, top: integer, bottom: integer): engine.RectOffset
 ---@field left integer
 ---@field right integer
 ---@field top integer
@@ -5690,36 +6500,43 @@ engine.RectOffset = {}
 ---@field changeCount number (read-only)
 engine.RectTransform = {}
 
+---The rectangle's four corners in local space.
 ---@return engine.Vector3[]
 function engine.RectTransform:GetLocalCorners() end
 
+---The rectangle's four corners in world space.
 ---@return engine.Vector3[]
 function engine.RectTransform:GetWorldCorners() end
 
----@param a1 integer
----@param a2 number
-function engine.RectTransform:SetSizeWithCurrentAnchors(a1, a2) end
+---Sets the size along an axis, keeping the anchors.
+---@param axis integer
+---@param size number
+function engine.RectTransform:SetSizeWithCurrentAnchors(axis, size) end
 
----@param a1 integer
----@param a2 number
----@param a3 number
-function engine.RectTransform:SetInsetAndSizeFromParentEdge(a1, a2, a3) end
+---Anchors the rectangle to one edge of the parent, `inset` away from it, with a size.
+---@param edge integer
+---@param inset number
+---@param size number
+function engine.RectTransform:SetInsetAndSizeFromParentEdge(edge, inset, size) end
 
+---Brings the cached parent rectangle up to date with the parent chain.
 function engine.RectTransform:Refresh() end
 
----@param a1 engine.RectTransform|nil
----@param a2 engine.Vector2
----@param a3 engine.Camera|nil
+---The local point of `rect` under a screen point; false when it misses the plane.
+---@param rect engine.RectTransform|nil
+---@param screenPoint engine.Vector2
+---@param camera engine.Camera|nil
 ---@return boolean
 ---@return engine.Vector2
-function engine.RectTransform.ScreenPointToLocalPointInRectangle(a1, a2, a3) end
+function engine.RectTransform.ScreenPointToLocalPointInRectangle(rect, screenPoint, camera) end
 
----@param a1 engine.RectTransform|nil
----@param a2 engine.Vector2
----@param a3 engine.Camera|nil
+---The world point on `rect`'s plane under a screen point; false when it misses the plane.
+---@param rect engine.RectTransform|nil
+---@param screenPoint engine.Vector2
+---@param camera engine.Camera|nil
 ---@return boolean
 ---@return engine.Vector3
-function engine.RectTransform.ScreenPointToWorldPointInRectangle(a1, a2, a3) end
+function engine.RectTransform.ScreenPointToWorldPointInRectangle(rect, screenPoint, camera) end
 
 ---@enum engine.RectTransform.Axis
 engine.RectTransform.Axis = {
@@ -5735,8 +6552,9 @@ engine.RectTransform.Edge = {
     Bottom = 3,
 }
 
+---A render target of a size, with a depth buffer of `depth` bits.
 ---@class engine.RenderTexture : engine.Asset
----@overload fun(a1: integer, a2: integer, a3: integer|nil): engine.RenderTexture|nil
+---@overload fun(width: integer, height: integer, depth: integer|nil): engine.RenderTexture|nil
 ---@field width integer (read-only)
 ---@field height integer (read-only)
 ---@field depth integer (read-only)
@@ -5751,12 +6569,15 @@ engine.RenderTexture = {}
 ---@field material engine.Material|nil
 engine.Renderer = {}
 
----@param a1 engine.MaterialPropertyBlock|nil
-function engine.Renderer:SetPropertyBlock(a1) end
+---Sets the renderer's property overrides (copied in; none clears them).
+---@param block engine.MaterialPropertyBlock|nil
+function engine.Renderer:SetPropertyBlock(block) end
 
----@param a1 engine.MaterialPropertyBlock
-function engine.Renderer:GetPropertyBlock(a1) end
+---Copies the renderer's property overrides into `block`.
+---@param block engine.MaterialPropertyBlock
+function engine.Renderer:GetPropertyBlock(block) end
 
+---True when the renderer has property overrides.
 ---@return boolean
 function engine.Renderer:HasPropertyBlock() end
 
@@ -5771,12 +6592,14 @@ engine.RotateMode = {
 ---@field handle integer (read-only)
 engine.Scene = {}
 
+---The scene's root objects.
 ---@return (engine.SceneObject|nil)[]
 function engine.Scene:GetRootObjects() end
 
----@param a1 string
+---The root object with this name, or none.
+---@param name string
 ---@return engine.SceneObject|nil
-function engine.Scene:FindRoot(a1) end
+function engine.Scene:FindRoot(name) end
 
 ---@class engine.SceneLoadOperation : engine.AsyncOperation
 ---@field sceneName string (read-only)
@@ -5786,39 +6609,48 @@ engine.SceneLoadOperation = {}
 ---@field sceneCount integer (read-only)
 engine.SceneManager = {}
 
----@param a1 string
----@param a2 integer|nil
+---Loads a scene over two frames (Single replaces the loaded ones, Additive adds it).
+---@param name string
+---@param mode integer|nil
 ---@return engine.SceneLoadOperation|nil
-function engine.SceneManager.LoadSceneAsync(a1, a2) end
+function engine.SceneManager.LoadSceneAsync(name, mode) end
 
----@param a1 engine.Scene|nil
+---Unloads a scene on the next frame.
+---@param scene engine.Scene|nil
 ---@return engine.SceneLoadOperation|nil
-function engine.SceneManager.UnloadSceneAsync(a1) end
+function engine.SceneManager.UnloadSceneAsync(scene) end
 
----@param a1 string
+---Creates an empty scene.
+---@param name string
 ---@return engine.Scene|nil
-function engine.SceneManager.CreateScene(a1) end
+function engine.SceneManager.CreateScene(name) end
 
+---The active scene (new objects go there).
 ---@return engine.Scene|nil
 function engine.SceneManager.GetActiveScene() end
 
----@param a1 engine.Scene|nil
+---Makes a loaded scene active; false when it is not loaded.
+---@param scene engine.Scene|nil
 ---@return boolean
-function engine.SceneManager.SetActiveScene(a1) end
+function engine.SceneManager.SetActiveScene(scene) end
 
----@param a1 string
+---A loaded scene by name, or none.
+---@param name string
 ---@return engine.Scene|nil
-function engine.SceneManager.GetSceneByName(a1) end
+function engine.SceneManager.GetSceneByName(name) end
 
----@param a1 integer
+---The loaded scene at an index, or none.
+---@param index integer
 ---@return engine.Scene|nil
-function engine.SceneManager.GetSceneAt(a1) end
+function engine.SceneManager.GetSceneAt(index) end
 
----@param a1 engine.SceneObject|nil
-function engine.SceneManager.DontDestroyOnLoad(a1) end
+---Moves an object's root to the survivor scene, which scene loads keep.
+---@param object engine.SceneObject|nil
+function engine.SceneManager.DontDestroyOnLoad(object) end
 
+---A new scene object (named "New Object" by default) at the root or under `parent`.
 ---@class engine.SceneObject : engine.Object
----@overload fun(a1: string|nil, a2: engine.SceneObject|nil): engine.SceneObject|nil
+---@overload fun(name: string|nil, parent: engine.SceneObject|nil): engine.SceneObject|nil
 ---@field layer integer
 ---@field tag string
 ---@field gameObject engine.SceneObject|nil (read-only)
@@ -5841,178 +6673,217 @@ function engine.SceneManager.DontDestroyOnLoad(a1) end
 ---@field lossyScale engine.Vector3 (read-only)
 engine.SceneObject = {}
 
----@param a1 string
----@param a2 engine.SceneObject|nil
+---Creates a root object in the active scene, or a child of `parent`.
+---@param name string
+---@param parent engine.SceneObject|nil
 ---@return engine.SceneObject|nil
-function engine.SceneObject.Create(a1, a2) end
+function engine.SceneObject.Create(name, parent) end
 
----@param a1 string
+---The first object at a name or path ("Root/Child") in the loaded scenes, or none.
+---@param nameOrPath string
 ---@return engine.SceneObject|nil
-function engine.SceneObject.Find(a1) end
+function engine.SceneObject.Find(nameOrPath) end
 
----@param a1 string
+---The first active object with this tag, or none.
+---@param tag string
 ---@return engine.SceneObject|nil
-function engine.SceneObject.FindWithTag(a1) end
+function engine.SceneObject.FindWithTag(tag) end
 
----@param a1 string
+---Every active object with this tag.
+---@param tag string
 ---@return (engine.SceneObject|nil)[]
-function engine.SceneObject.FindGameObjectsWithTag(a1) end
+function engine.SceneObject.FindGameObjectsWithTag(tag) end
 
----@param a1 string
+---True when the object has this tag.
+---@param tag string
 ---@return boolean
-function engine.SceneObject:CompareTag(a1) end
+function engine.SceneObject:CompareTag(tag) end
 
----@param a1 boolean
-function engine.SceneObject:SetActive(a1) end
+---Activates or deactivates the object.
+---@param active boolean
+function engine.SceneObject:SetActive(active) end
 
----@param a1 engine.SceneObject|nil
----@param a2 boolean|nil
-function engine.SceneObject:SetParent(a1, a2) end
+---Moves this object under `parent` (none: to the root), keeping its world pose unless `worldPositionStays` is false.
+---@param parent engine.SceneObject|nil
+---@param worldPositionStays boolean|nil
+function engine.SceneObject:SetParent(parent, worldPositionStays) end
 
----@param a1 integer
+---The child at an index, or none.
+---@param index integer
 ---@return engine.SceneObject|nil
-function engine.SceneObject:GetChild(a1) end
+function engine.SceneObject:GetChild(index) end
 
----@param a1 string
+---The descendant at a path of child names ("a/b"), or none.
+---@param path string
 ---@return engine.SceneObject|nil
-function engine.SceneObject:Find(a1) end
+function engine.SceneObject:Find(path) end
 
----@param a1 string
+---The first direct child with this name, or none.
+---@param name string
 ---@return engine.SceneObject|nil
-function engine.SceneObject:FindChild(a1) end
+function engine.SceneObject:FindChild(name) end
 
----@param a1 string
+---The first component of a type name ("engine.Image" or "Image"), or none.
+---@param typeName string
 ---@return engine.Component|nil
-function engine.SceneObject:GetComponent(a1) end
+function engine.SceneObject:GetComponent(typeName) end
 
----@param a1 string
+---Every component of a type name, or every component without one.
+---@param typeName string
 ---@return (engine.Component|nil)[]
-function engine.SceneObject:GetComponents(a1) end
+function engine.SceneObject:GetComponents(typeName) end
 
----@param a1 string
+---Adds a component of a registered type name; none for an unknown type.
+---@param typeName string
 ---@return engine.Component|nil
-function engine.SceneObject:AddComponent(a1) end
+function engine.SceneObject:AddComponent(typeName) end
 
----@param a1 engine.SceneObject|nil
+---A copy of the object and its subtree under `parent` (or at the root).
+---@param parent engine.SceneObject|nil
 ---@return engine.SceneObject|nil
-function engine.SceneObject:Clone(a1) end
+function engine.SceneObject:Clone(parent) end
 
+---Moves the object's root to the survivor scene, which scene loads keep.
 function engine.SceneObject:DontDestroyOnLoad() end
 
----@param a1 engine.Vector3
+---A local point in world space.
+---@param localPoint engine.Vector3
 ---@return engine.Vector3
-function engine.SceneObject:TransformPoint(a1) end
+function engine.SceneObject:TransformPoint(localPoint) end
 
----@param a1 engine.Vector3
+---A world point in local space.
+---@param worldPoint engine.Vector3
 ---@return engine.Vector3
-function engine.SceneObject:InverseTransformPoint(a1) end
+function engine.SceneObject:InverseTransformPoint(worldPoint) end
 
----@param a1 engine.Vector3
----@param a2 number
+---Moves the object to a world position over `duration` seconds.
+---@param endValue engine.Vector3
+---@param duration number
 ---@return engine.Tweener|nil
-function engine.SceneObject:TweenMove(a1, a2) end
+function engine.SceneObject:TweenMove(endValue, duration) end
 
----@param a1 number
----@param a2 number
+---Moves the object's world x to a value.
+---@param endValue number
+---@param duration number
 ---@return engine.Tweener|nil
-function engine.SceneObject:TweenMoveX(a1, a2) end
+function engine.SceneObject:TweenMoveX(endValue, duration) end
 
----@param a1 number
----@param a2 number
+---Moves the object's world y to a value.
+---@param endValue number
+---@param duration number
 ---@return engine.Tweener|nil
-function engine.SceneObject:TweenMoveY(a1, a2) end
+function engine.SceneObject:TweenMoveY(endValue, duration) end
 
----@param a1 number
----@param a2 number
+---Moves the object's world z to a value.
+---@param endValue number
+---@param duration number
 ---@return engine.Tweener|nil
-function engine.SceneObject:TweenMoveZ(a1, a2) end
+function engine.SceneObject:TweenMoveZ(endValue, duration) end
 
----@param a1 engine.Vector3
----@param a2 number
+---Moves the object to a local position over `duration` seconds.
+---@param endValue engine.Vector3
+---@param duration number
 ---@return engine.Tweener|nil
-function engine.SceneObject:TweenLocalMove(a1, a2) end
+function engine.SceneObject:TweenLocalMove(endValue, duration) end
 
----@param a1 number
----@param a2 number
+---Moves the object's local x to a value.
+---@param endValue number
+---@param duration number
 ---@return engine.Tweener|nil
-function engine.SceneObject:TweenLocalMoveX(a1, a2) end
+function engine.SceneObject:TweenLocalMoveX(endValue, duration) end
 
----@param a1 number
----@param a2 number
+---Moves the object's local y to a value.
+---@param endValue number
+---@param duration number
 ---@return engine.Tweener|nil
-function engine.SceneObject:TweenLocalMoveY(a1, a2) end
+function engine.SceneObject:TweenLocalMoveY(endValue, duration) end
 
----@param a1 number
----@param a2 number
+---Moves the object's local z to a value.
+---@param endValue number
+---@param duration number
 ---@return engine.Tweener|nil
-function engine.SceneObject:TweenLocalMoveZ(a1, a2) end
+function engine.SceneObject:TweenLocalMoveZ(endValue, duration) end
 
----@param a1 engine.Vector3
----@param a2 number
----@param a3 integer|nil
+---Turns the object to world Euler angles (Fast: each axis the short way).
+---@param euler engine.Vector3
+---@param duration number
+---@param mode integer|nil
 ---@return engine.Tweener|nil
-function engine.SceneObject:TweenRotate(a1, a2, a3) end
+function engine.SceneObject:TweenRotate(euler, duration, mode) end
 
----@param a1 engine.Vector3
----@param a2 number
----@param a3 integer|nil
+---Turns the object to local Euler angles (Fast: each axis the short way).
+---@param euler engine.Vector3
+---@param duration number
+---@param mode integer|nil
 ---@return engine.Tweener|nil
-function engine.SceneObject:TweenLocalRotate(a1, a2, a3) end
+function engine.SceneObject:TweenLocalRotate(euler, duration, mode) end
 
----@param a1 engine.Quaternion
----@param a2 number
+---Turns the object to a world rotation.
+---@param rotation engine.Quaternion
+---@param duration number
 ---@return engine.Tweener|nil
-function engine.SceneObject:TweenRotateQuaternion(a1, a2) end
+function engine.SceneObject:TweenRotateQuaternion(rotation, duration) end
 
----@param a1 engine.Quaternion
----@param a2 number
+---Turns the object to a local rotation.
+---@param rotation engine.Quaternion
+---@param duration number
 ---@return engine.Tweener|nil
-function engine.SceneObject:TweenLocalRotateQuaternion(a1, a2) end
+function engine.SceneObject:TweenLocalRotateQuaternion(rotation, duration) end
 
----@param a1 engine.Vector3
----@param a2 number
+---Scales the object to a local scale (a vector, or one number for every axis).
+---@param endValue engine.Vector3
+---@param duration number
 ---@return engine.Tweener|nil
----@overload fun(a1: number, a2: number): engine.Tweener|nil
-function engine.SceneObject:TweenScale(a1, a2) end
+---@overload fun(scale: number, duration: number): engine.Tweener|nil
+function engine.SceneObject:TweenScale(endValue, duration) end
 
----@param a1 number
----@param a2 number
+---Scales the object's x to a value.
+---@param endValue number
+---@param duration number
 ---@return engine.Tweener|nil
-function engine.SceneObject:TweenScaleX(a1, a2) end
+function engine.SceneObject:TweenScaleX(endValue, duration) end
 
----@param a1 number
----@param a2 number
+---Scales the object's y to a value.
+---@param endValue number
+---@param duration number
 ---@return engine.Tweener|nil
-function engine.SceneObject:TweenScaleY(a1, a2) end
+function engine.SceneObject:TweenScaleY(endValue, duration) end
 
----@param a1 number
----@param a2 number
+---Scales the object's z to a value.
+---@param endValue number
+---@param duration number
 ---@return engine.Tweener|nil
-function engine.SceneObject:TweenScaleZ(a1, a2) end
+function engine.SceneObject:TweenScaleZ(endValue, duration) end
 
----@param a1 engine.Vector3[]
----@param a2 number
----@param a3 integer|nil
+---Moves the object from its position through world points at an even speed.
+---@param points engine.Vector3[]
+---@param duration number
+---@param pathType integer|nil
 ---@return engine.Tweener|nil
-function engine.SceneObject:TweenAlongPath(a1, a2, a3) end
+function engine.SceneObject:TweenAlongPath(points, duration, pathType) end
 
----@param a1 engine.Vector3[]
----@param a2 number
----@param a3 integer|nil
+---Moves the object from its position through local points at an even speed.
+---@param points engine.Vector3[]
+---@param duration number
+---@param pathType integer|nil
 ---@return engine.Tweener|nil
-function engine.SceneObject:TweenAlongLocalPath(a1, a2, a3) end
+function engine.SceneObject:TweenAlongLocalPath(points, duration, pathType) end
 
----@param a1 boolean|nil
+---Kills the object's tweens; gives how many.
+---@param complete boolean|nil
 ---@return integer
-function engine.SceneObject:KillTweens(a1) end
+function engine.SceneObject:KillTweens(complete) end
 
----@param a1 boolean|nil
+---Completes the object's tweens; gives how many.
+---@param withCallbacks boolean|nil
 ---@return integer
-function engine.SceneObject:CompleteTweens(a1) end
+function engine.SceneObject:CompleteTweens(withCallbacks) end
 
+---Pauses the object's tweens; gives how many.
 ---@return integer
 function engine.SceneObject:PauseTweens() end
 
+---Plays the object's paused tweens; gives how many.
 ---@return integer
 function engine.SceneObject:PlayTweens() end
 
@@ -6050,6 +6921,7 @@ engine.ScreenOrientation = {
 ---@field verticalNormalizedPosition number
 engine.ScrollRect = {}
 
+---Stops the scroll's inertia.
 function engine.ScrollRect:StopMovement() end
 
 ---@enum engine.ScrollRect.MovementType
@@ -6077,8 +6949,9 @@ engine.ScrollRect.MovementType = {
 ---@field onValueChanged engine.UIEventFloat|nil
 engine.Scrollbar = {}
 
----@param a1 number
-function engine.Scrollbar:SetValueWithoutNotify(a1) end
+---Sets the value without calling the listeners.
+---@param value number
+function engine.Scrollbar:SetValueWithoutNotify(value) end
 
 ---@enum engine.Scrollbar.Direction
 engine.Scrollbar.Direction = {
@@ -6101,9 +6974,11 @@ engine.Scrollbar.Direction = {
 ---@field currentSelectionState integer (read-only)
 engine.Selectable = {}
 
+---True when interactable and no canvas group above switches it off.
 ---@return boolean
 function engine.Selectable:IsInteractable() end
 
+---Makes it the event system's selection.
 function engine.Selectable:Select() end
 
 ---@enum engine.Selectable.SelectionState
@@ -6124,119 +6999,146 @@ engine.Selectable.Transition = {
 ---@class engine.Sequence : engine.Tween
 engine.Sequence = {}
 
----@param a1 number
+---Waits this many seconds before the tween plays (set before it starts).
+---@param seconds number
 ---@return engine.Sequence|nil
-function engine.Sequence:SetDelay(a1) end
+function engine.Sequence:SetDelay(seconds) end
 
----@param a1 integer
----@param a2 integer|nil
+---Plays `loops` times (-1 for ever) with the loop type (Restart by default).
+---@param loops integer
+---@param loopType integer|nil
 ---@return engine.Sequence|nil
-function engine.Sequence:SetLoops(a1, a2) end
+function engine.Sequence:SetLoops(loops, loopType) end
 
----@param a1 integer
+---Shapes the progress with an ease (engine.Ease).
+---@param ease integer
 ---@return engine.Sequence|nil
----@overload fun(a1: engine.AnimationCurve): engine.Sequence|nil
-function engine.Sequence:SetEase(a1) end
+---@overload fun(curve: engine.AnimationCurve): engine.Sequence|nil
+function engine.Sequence:SetEase(ease) end
 
----@param a1 boolean
+---Advances by unscaled time when true, by game time otherwise.
+---@param unscaled boolean
 ---@return engine.Sequence|nil
-function engine.Sequence:SetUpdate(a1) end
+function engine.Sequence:SetUpdate(unscaled) end
 
----@param a1 string
+---Sets the id that engine.Tweens.Kill/Pause/Play find the tween by.
+---@param id string
 ---@return engine.Sequence|nil
-function engine.Sequence:SetId(a1) end
+function engine.Sequence:SetId(id) end
 
----@param a1 engine.Object|nil
+---Sets the object the tween belongs to (it dies with it).
+---@param target engine.Object|nil
 ---@return engine.Sequence|nil
-function engine.Sequence:SetTarget(a1) end
+function engine.Sequence:SetTarget(target) end
 
----@param a1 boolean|nil
+---False keeps a completed tween so it can be rewound or restarted.
+---@param autoKill boolean|nil
 ---@return engine.Sequence|nil
-function engine.Sequence:SetAutoKill(a1) end
+function engine.Sequence:SetAutoKill(autoKill) end
 
----@param a1 number
+---Multiplies the time this tween advances by (0 or more).
+---@param scale number
 ---@return engine.Sequence|nil
-function engine.Sequence:SetTimeScale(a1) end
+function engine.Sequence:SetTimeScale(scale) end
 
----@param a1 fun()
+---Calls the function when the tween starts playing (after its delay).
+---@param callback fun()
 ---@return engine.Sequence|nil
-function engine.Sequence:OnStart(a1) end
+function engine.Sequence:OnStart(callback) end
 
----@param a1 fun()
+---Calls the function after every update of the tween.
+---@param callback fun()
 ---@return engine.Sequence|nil
-function engine.Sequence:OnUpdate(a1) end
+function engine.Sequence:OnUpdate(callback) end
 
----@param a1 fun()
+---Calls the function at the end of every loop.
+---@param callback fun()
 ---@return engine.Sequence|nil
-function engine.Sequence:OnStepComplete(a1) end
+function engine.Sequence:OnStepComplete(callback) end
 
----@param a1 fun()
+---Calls the function once when the tween completes.
+---@param callback fun()
 ---@return engine.Sequence|nil
-function engine.Sequence:OnComplete(a1) end
+function engine.Sequence:OnComplete(callback) end
 
----@param a1 fun()
+---Calls the function once when the tween is killed.
+---@param callback fun()
 ---@return engine.Sequence|nil
-function engine.Sequence:OnKill(a1) end
+function engine.Sequence:OnKill(callback) end
 
----@param a1 engine.Tween|nil
+---Adds a tween at the end of the sequence.
+---@param tween engine.Tween|nil
 ---@return engine.Sequence|nil
-function engine.Sequence:Append(a1) end
+function engine.Sequence:Append(tween) end
 
----@param a1 engine.Tween|nil
+---Adds a tween at the start, moving everything else later.
+---@param tween engine.Tween|nil
 ---@return engine.Sequence|nil
-function engine.Sequence:Prepend(a1) end
+function engine.Sequence:Prepend(tween) end
 
----@param a1 engine.Tween|nil
+---Plays a tween together with the last appended or joined one.
+---@param tween engine.Tween|nil
 ---@return engine.Sequence|nil
-function engine.Sequence:Join(a1) end
+function engine.Sequence:Join(tween) end
 
----@param a1 number
----@param a2 engine.Tween|nil
+---Places a tween at `seconds` from the sequence's start.
+---@param seconds number
+---@param tween engine.Tween|nil
 ---@return engine.Sequence|nil
-function engine.Sequence:Insert(a1, a2) end
+function engine.Sequence:Insert(seconds, tween) end
 
----@param a1 number
+---Adds a pause of `seconds` at the end.
+---@param seconds number
 ---@return engine.Sequence|nil
-function engine.Sequence:AppendInterval(a1) end
+function engine.Sequence:AppendInterval(seconds) end
 
----@param a1 number
+---Adds a pause of `seconds` at the start.
+---@param seconds number
 ---@return engine.Sequence|nil
-function engine.Sequence:PrependInterval(a1) end
+function engine.Sequence:PrependInterval(seconds) end
 
----@param a1 fun()
+---Calls the function when the sequence reaches its end so far.
+---@param callback fun()
 ---@return engine.Sequence|nil
-function engine.Sequence:AppendCallback(a1) end
+function engine.Sequence:AppendCallback(callback) end
 
----@param a1 number
----@param a2 fun()
+---Calls the function when the sequence reaches `seconds`.
+---@param seconds number
+---@param callback fun()
 ---@return engine.Sequence|nil
-function engine.Sequence:InsertCallback(a1, a2) end
+function engine.Sequence:InsertCallback(seconds, callback) end
 
 ---@class engine.Settings
 ---@field FILE_NAME string (read-only)
 engine.Settings = {}
 
----@param a1 string
----@param a2 any
+---The stored value of a key, or `default`.
+---@param key string
+---@param default any
 ---@return any
-function engine.Settings.Get(a1, a2) end
+function engine.Settings.Get(key, default) end
 
----@param a1 string
----@param a2 any
+---Stores a string, integer, float or boolean under a key (nil deletes it); true when stored.
+---@param key string
+---@param value any
 ---@return boolean
-function engine.Settings.Set(a1, a2) end
+function engine.Settings.Set(key, value) end
 
----@param a1 string
+---True when the key is stored.
+---@param key string
 ---@return boolean
-function engine.Settings.Has(a1) end
+function engine.Settings.Has(key) end
 
----@param a1 string
+---Removes a key; false when it was not stored.
+---@param key string
 ---@return boolean
-function engine.Settings.Delete(a1) end
+function engine.Settings.Delete(key) end
 
+---Removes every key.
 ---@return boolean
 function engine.Settings.DeleteAll() end
 
+---Every key, in key order.
 ---@return string[]
 function engine.Settings.Keys() end
 
@@ -6254,31 +7156,40 @@ engine.Shadow = {}
 ---@field skinName string (read-only)
 engine.Skeleton = {}
 
----@param a1 string
+---Shows a skin by name; false for an unknown name.
+---@param name string
 ---@return boolean
-function engine.Skeleton:SetSkin(a1) end
+function engine.Skeleton:SetSkin(name) end
 
----@param a1 string
----@param a2 string|nil
+---Shows the named attachment in the slot (nil or "" hides it); false when either is unknown.
+---@param slot string
+---@param attachment string|nil
 ---@return boolean
-function engine.Skeleton:SetAttachment(a1, a2) end
+function engine.Skeleton:SetAttachment(slot, attachment) end
 
----@param a1 string
+---The name of the attachment shown in a slot, or nil.
+---@param slot string
 ---@return string|nil
-function engine.Skeleton:GetAttachment(a1) end
+function engine.Skeleton:GetAttachment(slot) end
 
+---Puts bones and slots back to the setup pose.
 function engine.Skeleton:SetToSetupPose() end
 
+---Puts the bones back to the setup pose.
 function engine.Skeleton:SetBonesToSetupPose() end
 
+---Puts the slots back to their setup colours, attachments and draw order.
 function engine.Skeleton:SetSlotsToSetupPose() end
 
+---Computes the bones' world transforms from their local ones.
 function engine.Skeleton:UpdateWorldTransform() end
 
----@param a1 string
+---A bone by name, or nil.
+---@param name string
 ---@return engine.SkeletonBone|nil
-function engine.Skeleton:FindBone(a1) end
+function engine.Skeleton:FindBone(name) end
 
+---Every bone, in the skeleton's order.
 ---@return engine.SkeletonBone[]
 function engine.Skeleton:GetBones() end
 
@@ -6301,24 +7212,29 @@ function engine.Skeleton:GetBones() end
 ---@field valid boolean (read-only)
 engine.SkeletonAnimation = {}
 
----@param a1 boolean|nil
+---Makes the skeleton if it is not made yet, or afresh with `overwrite`.
+---@param overwrite boolean|nil
 ---@return boolean
-function engine.SkeletonAnimation:Initialize(a1) end
+function engine.SkeletonAnimation:Initialize(overwrite) end
 
----@param a1 number
-function engine.SkeletonAnimation:Update(a1) end
+---Advances the animation by `seconds`.
+---@param seconds number
+function engine.SkeletonAnimation:Update(seconds) end
 
----@param a1 engine.Material|nil
----@param a2 engine.Material|nil
-function engine.SkeletonAnimation:SetMaterialOverride(a1, a2) end
+---Draws `replacement` instead of `original` (none removes the override).
+---@param original engine.Material|nil
+---@param replacement engine.Material|nil
+function engine.SkeletonAnimation:SetMaterialOverride(original, replacement) end
 
----@param a1 engine.Material|nil
+---The material drawn instead of `original`, or none.
+---@param original engine.Material|nil
 ---@return engine.Material|nil
-function engine.SkeletonAnimation:GetMaterialOverride(a1) end
+function engine.SkeletonAnimation:GetMaterialOverride(original) end
 
----@param a1 string
----@param a2 engine.Material|nil
-function engine.SkeletonAnimation:SetAttachmentMaterial(a1, a2) end
+---A material for one attachment by name (none removes it).
+---@param attachment string
+---@param material engine.Material|nil
+function engine.SkeletonAnimation:SetAttachmentMaterial(attachment, material) end
 
 ---@class engine.SkeletonBone
 ---@field name string
@@ -6339,20 +7255,25 @@ engine.SkeletonBone = {}
 ---@field atlas engine.SpriteAtlas|nil (read-only)
 engine.SkeletonData = {}
 
+---The animation names, in file order.
 ---@return string[]
 function engine.SkeletonData:GetAnimationNames() end
 
----@param a1 string
+---True when the data has an animation of that name.
+---@param name string
 ---@return boolean
-function engine.SkeletonData:HasAnimation(a1) end
+function engine.SkeletonData:HasAnimation(name) end
 
----@param a1 string
+---The duration of an animation, or nil.
+---@param name string
 ---@return number|nil
-function engine.SkeletonData:GetAnimationDuration(a1) end
+function engine.SkeletonData:GetAnimationDuration(name) end
 
+---The names of the bones.
 ---@return string[]
 function engine.SkeletonData:GetBoneNames() end
 
+---The names of the skins.
 ---@return string[]
 function engine.SkeletonData:GetSkinNames() end
 
@@ -6382,12 +7303,14 @@ engine.SkeletonEvent = {}
 ---@field valid boolean (read-only)
 engine.SkeletonGraphic = {}
 
----@param a1 boolean|nil
+---Makes the skeleton if it is not made yet, or afresh with `overwrite`.
+---@param overwrite boolean|nil
 ---@return boolean
-function engine.SkeletonGraphic:Initialize(a1) end
+function engine.SkeletonGraphic:Initialize(overwrite) end
 
----@param a1 number
-function engine.SkeletonGraphic:Update(a1) end
+---Advances the animation by `seconds`.
+---@param seconds number
+function engine.SkeletonGraphic:Update(seconds) end
 
 ---@class engine.Slider : engine.Selectable
 ---@field interactable boolean
@@ -6410,8 +7333,9 @@ function engine.SkeletonGraphic:Update(a1) end
 ---@field normalizedValue number
 engine.Slider = {}
 
----@param a1 number
-function engine.Slider:SetValueWithoutNotify(a1) end
+---Sets the value without calling the listeners.
+---@param value number
+function engine.Slider:SetValueWithoutNotify(value) end
 
 ---@enum engine.Slider.Direction
 engine.Slider.Direction = {
@@ -6424,22 +7348,27 @@ engine.Slider.Direction = {
 ---@class engine.SortingLayer
 engine.SortingLayer = {}
 
----@param a1 string
+---The id of a sorting layer by name.
+---@param name string
 ---@return integer
-function engine.SortingLayer.NameToID(a1) end
+function engine.SortingLayer.NameToID(name) end
 
----@param a1 integer
+---The name of a sorting layer by id.
+---@param id integer
 ---@return string
-function engine.SortingLayer.IDToName(a1) end
+function engine.SortingLayer.IDToName(id) end
 
----@param a1 integer
+---True when a sorting layer of that id exists.
+---@param id integer
 ---@return boolean
-function engine.SortingLayer.IsValid(a1) end
+function engine.SortingLayer.IsValid(id) end
 
----@param a1 integer
+---The place in the drawing order of a sorting layer.
+---@param id integer
 ---@return integer
-function engine.SortingLayer.GetLayerValueFromID(a1) end
+function engine.SortingLayer.GetLayerValueFromID(id) end
 
+---The names of the sorting layers, in drawing order.
 ---@return string[]
 function engine.SortingLayer.GetLayerNames() end
 
@@ -6450,22 +7379,25 @@ function engine.SortingLayer.GetLayerNames() end
 ---@field border engine.Vector4 (read-only)
 engine.Sprite = {}
 
----@param a1 engine.Texture2D|nil
----@param a2 engine.Rect
----@param a3 engine.Vector2|nil
----@param a4 engine.Vector4|nil
+---A sprite over a rectangle of a texture, with its pivot (0..1) and border.
+---@param texture engine.Texture2D|nil
+---@param rect engine.Rect
+---@param pivot engine.Vector2|nil
+---@param border engine.Vector4|nil
 ---@return engine.Sprite|nil
-function engine.Sprite.Create(a1, a2, a3, a4) end
+function engine.Sprite.Create(texture, rect, pivot, border) end
 
 ---@class engine.SpriteAtlas : engine.Asset
 ---@field spriteCount integer (read-only)
 ---@field texture engine.Texture2D|nil (read-only)
 engine.SpriteAtlas = {}
 
----@param a1 string
+---The sprite of that name, or none.
+---@param name string
 ---@return engine.Sprite|nil
-function engine.SpriteAtlas:GetSprite(a1) end
+function engine.SpriteAtlas:GetSprite(name) end
 
+---Every sprite, in name order.
 ---@return (engine.Sprite|nil)[]
 function engine.SpriteAtlas:GetSprites() end
 
@@ -6484,9 +7416,10 @@ engine.SpriteRenderer = {}
 ---@field rootName string (read-only)
 engine.Template = {}
 
----@param a1 engine.SceneObject|nil
+---Builds a live copy under `parent` (or at the root).
+---@param parent engine.SceneObject|nil
 ---@return engine.SceneObject|nil
-function engine.Template:Instantiate(a1) end
+function engine.Template:Instantiate(parent) end
 
 ---@class engine.Text : engine.Graphic
 ---@field text string
@@ -6515,9 +7448,10 @@ function engine.Template:Instantiate(a1) end
 ---@field fontSizeUsedForBestFit integer (read-only)
 engine.Text = {}
 
----@param a1 engine.Vector2
+---The settings the text is laid out with in a rectangle of `extents`.
+---@param extents engine.Vector2
 ---@return engine.TextGenerationSettings
-function engine.Text:GetGenerationSettings(a1) end
+function engine.Text:GetGenerationSettings(extents) end
 
 ---@enum engine.TextAnchor
 engine.TextAnchor = {
@@ -6537,6 +7471,7 @@ engine.TextAnchor = {
 ---@field bytes string (read-only)
 engine.TextAsset = {}
 
+---Settings with their defaults.
 ---@class engine.TextGenerationSettings
 ---@overload fun(): engine.TextGenerationSettings
 ---@field font engine.Font|nil
@@ -6555,6 +7490,7 @@ engine.TextAsset = {}
 ---@field pivot engine.Vector2
 engine.TextGenerationSettings = {}
 
+---A generator for laying out text with given settings.
 ---@class engine.TextGenerator
 ---@overload fun(): engine.TextGenerator|nil
 ---@field lines engine.UILineInfo[] (read-only)
@@ -6564,53 +7500,64 @@ engine.TextGenerationSettings = {}
 ---@field fontSizeUsedForBestFit integer (read-only)
 engine.TextGenerator = {}
 
----@param a1 string
----@param a2 engine.TextGenerationSettings
+---Lays out the text; false when it does not fit the budget.
+---@param text string
+---@param settings engine.TextGenerationSettings
 ---@return boolean
-function engine.TextGenerator:Populate(a1, a2) end
+function engine.TextGenerator:Populate(text, settings) end
 
----@param a1 string
----@param a2 engine.TextGenerationSettings
+---Width of the text's widest line with nothing wrapped.
+---@param text string
+---@param settings engine.TextGenerationSettings
 ---@return number
-function engine.TextGenerator:GetPreferredWidth(a1, a2) end
+function engine.TextGenerator:GetPreferredWidth(text, settings) end
 
----@param a1 string
----@param a2 engine.TextGenerationSettings
+---Height of the text laid out in the settings' width.
+---@param text string
+---@param settings engine.TextGenerationSettings
 ---@return number
-function engine.TextGenerator:GetPreferredHeight(a1, a2) end
+function engine.TextGenerator:GetPreferredHeight(text, settings) end
 
+---A blank texture of a size and format (sizes are checked against the image budget).
 ---@class engine.Texture2D : engine.Asset
----@overload fun(a1: integer, a2: integer, a3: integer|nil): engine.Texture2D|nil
+---@overload fun(width: integer, height: integer, format: integer|nil): engine.Texture2D|nil
 ---@field format integer (read-only)
 ---@field width integer (read-only)
 ---@field height integer (read-only)
 engine.Texture2D = {}
 
----@param a1 engine.Rect
----@param a2 integer
----@param a3 integer
-function engine.Texture2D:ReadPixels(a1, a2, a3) end
+---Copies pixels of the current render target inside `rect` to (x, y) of this texture.
+---@param rect engine.Rect
+---@param x integer
+---@param y integer
+function engine.Texture2D:ReadPixels(rect, x, y) end
 
+---Hands pixels written since the last call to the renderer.
 function engine.Texture2D:Apply() end
 
----@param a1 integer|nil
+---The texture as JPEG bytes (quality 1..100).
+---@param quality integer|nil
 ---@return string
-function engine.Texture2D:EncodeToJPG(a1) end
+function engine.Texture2D:EncodeToJPG(quality) end
 
----@param a1 integer
----@param a2 integer
+---The colour of a pixel.
+---@param x integer
+---@param y integer
 ---@return engine.Color
-function engine.Texture2D:GetPixel(a1, a2) end
+function engine.Texture2D:GetPixel(x, y) end
 
----@param a1 integer
----@param a2 integer
----@param a3 engine.Color
-function engine.Texture2D:SetPixel(a1, a2, a3) end
+---Sets the colour of a pixel (Apply shows it).
+---@param x integer
+---@param y integer
+---@param color engine.Color
+function engine.Texture2D:SetPixel(x, y, color) end
 
----@param a1 string
+---Decodes PNG data into this texture, which takes the image's size.
+---@param data string
 ---@return boolean
-function engine.Texture2D:LoadImage(a1) end
+function engine.Texture2D:LoadImage(data) end
 
+---The texture as PNG bytes.
 ---@return string
 function engine.Texture2D:EncodeToPNG() end
 
@@ -6638,10 +7585,12 @@ engine.Time = {}
 ---@field duration number (read-only)
 engine.TimelineAsset = {}
 
----@param a1 string
+---A timeline made by code from the JSON form (owned by the asset store); an error when it does not read.
+---@param text string
 ---@return engine.TimelineAsset|nil
-function engine.TimelineAsset.FromJson(a1) end
+function engine.TimelineAsset.FromJson(text) end
 
+---The names of the timeline's tracks.
 ---@return string[]
 function engine.TimelineAsset:GetTrackNames() end
 
@@ -6657,38 +7606,50 @@ function engine.TimelineAsset:GetTrackNames() end
 ---@field state integer (read-only)
 engine.TimelineDirector = {}
 
+---Plays the timeline from the current time.
 function engine.TimelineDirector:Play() end
 
+---Pauses the timeline.
 function engine.TimelineDirector:Pause() end
 
+---Plays a paused timeline on.
 function engine.TimelineDirector:Resume() end
 
+---Drops the graph and puts the time back to initialTime.
 function engine.TimelineDirector:Stop() end
 
+---Runs the timeline at the current time now.
 function engine.TimelineDirector:Evaluate() end
 
----@param a1 string
----@param a2 engine.SceneObject|nil
-function engine.TimelineDirector:SetBinding(a1, a2) end
+---Binds a track to a scene object.
+---@param track string
+---@param object engine.SceneObject|nil
+function engine.TimelineDirector:SetBinding(track, object) end
 
----@param a1 string
+---The object bound to a track, or none.
+---@param track string
 ---@return engine.SceneObject|nil
-function engine.TimelineDirector:GetBinding(a1) end
+function engine.TimelineDirector:GetBinding(track) end
 
----@param a1 string
-function engine.TimelineDirector:ClearBinding(a1) end
+---Removes a track's binding.
+---@param track string
+function engine.TimelineDirector:ClearBinding(track) end
 
----@param a1 fun(a1: engine.TimelineDirector|nil)
-function engine.TimelineDirector:OnPlayed(a1) end
+---Calls the function when the director starts playing; nil removes it.
+---@param listener fun(a1: engine.TimelineDirector|nil)
+function engine.TimelineDirector:OnPlayed(listener) end
 
----@param a1 fun(a1: engine.TimelineDirector|nil)
-function engine.TimelineDirector:OnPaused(a1) end
+---Calls the function when the director pauses; nil removes it.
+---@param listener fun(a1: engine.TimelineDirector|nil)
+function engine.TimelineDirector:OnPaused(listener) end
 
----@param a1 fun(a1: engine.TimelineDirector|nil)
-function engine.TimelineDirector:OnStopped(a1) end
+---Calls the function when the director stops; nil removes it.
+---@param listener fun(a1: engine.TimelineDirector|nil)
+function engine.TimelineDirector:OnStopped(listener) end
 
----@param a1 fun(a1: string, a2: string)
-function engine.TimelineDirector:OnSignal(a1) end
+---Calls the function for each signal the timeline passes (track, signal name); nil removes it.
+---@param listener fun(a1: string, a2: string)
+function engine.TimelineDirector:OnSignal(listener) end
 
 ---@enum engine.TimelineDirector.PlayState
 engine.TimelineDirector.PlayState = {
@@ -6721,18 +7682,24 @@ engine.TimelineDirector.WrapMode = {
 ---@field duration number (read-only)
 engine.Timer = {}
 
+---Stops the timer for good.
 function engine.Timer:Cancel() end
 
+---Pauses the timer.
 function engine.Timer:Pause() end
 
+---Resumes a paused timer.
 function engine.Timer:Resume() end
 
+---Seconds into the current period.
 ---@return number
 function engine.Timer:GetTimeElapsed() end
 
+---Seconds left of the current period.
 ---@return number
 function engine.Timer:GetTimeRemaining() end
 
+---Progress of the current period (0..1).
 ---@return number
 function engine.Timer:GetRatioComplete() end
 
@@ -6740,15 +7707,17 @@ function engine.Timer:GetRatioComplete() end
 ---@field runningCount integer (read-only)
 engine.Timers = {}
 
----@param a1 number
----@param a2 fun()
----@param a3 fun(a1: number)
----@param a4 boolean|nil
----@param a5 boolean|nil
----@param a6 engine.Object|nil
+---Calls `onComplete` after `duration` seconds (again every period when looped); ends with its owner.
+---@param duration number
+---@param onComplete fun()
+---@param onUpdate fun(a1: number)
+---@param isLooped boolean|nil
+---@param useRealTime boolean|nil
+---@param owner engine.Object|nil
 ---@return engine.Timer|nil
-function engine.Timers.Register(a1, a2, a3, a4, a5, a6) end
+function engine.Timers.Register(duration, onComplete, onUpdate, isLooped, useRealTime, owner) end
 
+---Cancels every timer.
 function engine.Timers.CancelAll() end
 
 ---@class engine.Toggle : engine.Selectable
@@ -6767,21 +7736,25 @@ function engine.Timers.CancelAll() end
 ---@field onValueChanged engine.UIEventBool|nil
 engine.Toggle = {}
 
----@param a1 boolean
-function engine.Toggle:SetIsOnWithoutNotify(a1) end
+---Sets the toggle without calling its listeners.
+---@param isOn boolean
+function engine.Toggle:SetIsOnWithoutNotify(isOn) end
 
 ---@class engine.ToggleGroup : engine.Component
 ---@field allowSwitchOff boolean
 engine.ToggleGroup = {}
 
+---True when a toggle of the group is on.
 ---@return boolean
 function engine.ToggleGroup:AnyTogglesOn() end
 
+---The toggles of the group that are on.
 ---@return (engine.Toggle|nil)[]
 function engine.ToggleGroup:ActiveToggles() end
 
----@param a1 boolean|nil
-function engine.ToggleGroup:SetAllTogglesOff(a1) end
+---Turns every toggle off (allowed whatever allowSwitchOff says), notifying when `send`.
+---@param send boolean|nil
+function engine.ToggleGroup:SetAllTogglesOff(send) end
 
 ---@class engine.Touch
 ---@field fingerId integer (read-only)
@@ -6800,8 +7773,9 @@ engine.TouchPhase = {
     Canceled = 4,
 }
 
+---A track name bound to a scene object (for the director's bindings).
 ---@class engine.TrackBinding
----@overload fun(a1: string, a2: engine.SceneObject|nil): engine.TrackBinding
+---@overload fun(track: string, object: engine.SceneObject|nil): engine.TrackBinding
 ---@field track string
 ---@field object engine.SceneObject|nil
 engine.TrackBinding = {}
@@ -6823,24 +7797,29 @@ engine.TrackBinding = {}
 ---@field alpha number
 engine.TrackEntry = {}
 
----@param a1 fun(a1: engine.TrackEntry|nil)
+---Calls the function when the entry starts; gives the listener's id.
+---@param listener fun(a1: engine.TrackEntry|nil)
 ---@return integer
-function engine.TrackEntry:OnStart(a1) end
+function engine.TrackEntry:OnStart(listener) end
 
----@param a1 fun(a1: engine.TrackEntry|nil)
+---Calls the function when the entry ends; gives the listener's id.
+---@param listener fun(a1: engine.TrackEntry|nil)
 ---@return integer
-function engine.TrackEntry:OnEnd(a1) end
+function engine.TrackEntry:OnEnd(listener) end
 
----@param a1 fun(a1: engine.TrackEntry|nil)
+---Calls the function each time the entry's animation completes a loop; gives the listener's id.
+---@param listener fun(a1: engine.TrackEntry|nil)
 ---@return integer
-function engine.TrackEntry:OnComplete(a1) end
+function engine.TrackEntry:OnComplete(listener) end
 
----@param a1 fun(a1: engine.TrackEntry|nil, a2: engine.SkeletonEvent)
+---Calls the function for each event of the entry's animation; gives the listener's id.
+---@param listener fun(a1: engine.TrackEntry|nil, a2: engine.SkeletonEvent)
 ---@return integer
-function engine.TrackEntry:OnEvent(a1) end
+function engine.TrackEntry:OnEvent(listener) end
 
----@param a1 integer
-function engine.TrackEntry:RemoveListener(a1) end
+---Removes a listener by its id.
+---@param id integer
+function engine.TrackEntry:RemoveListener(id) end
 
 ---@class engine.Tween
 ---@field isActive boolean (read-only)
@@ -6851,95 +7830,121 @@ function engine.TrackEntry:RemoveListener(a1) end
 ---@field delay number (read-only)
 engine.Tween = {}
 
----@param a1 number
+---Waits this many seconds before the tween plays (set before it starts).
+---@param seconds number
 ---@return engine.Tween|nil
-function engine.Tween:SetDelay(a1) end
+function engine.Tween:SetDelay(seconds) end
 
----@param a1 integer
----@param a2 integer|nil
+---Plays `loops` times (-1 for ever) with the loop type (Restart by default).
+---@param loops integer
+---@param loopType integer|nil
 ---@return engine.Tween|nil
-function engine.Tween:SetLoops(a1, a2) end
+function engine.Tween:SetLoops(loops, loopType) end
 
----@param a1 integer
+---Shapes the progress with an ease (engine.Ease).
+---@param ease integer
 ---@return engine.Tween|nil
----@overload fun(a1: engine.AnimationCurve): engine.Tween|nil
-function engine.Tween:SetEase(a1) end
+---@overload fun(curve: engine.AnimationCurve): engine.Tween|nil
+function engine.Tween:SetEase(ease) end
 
----@param a1 boolean
+---Advances by unscaled time when true, by game time otherwise.
+---@param unscaled boolean
 ---@return engine.Tween|nil
-function engine.Tween:SetUpdate(a1) end
+function engine.Tween:SetUpdate(unscaled) end
 
----@param a1 string
+---Sets the id that engine.Tweens.Kill/Pause/Play find the tween by.
+---@param id string
 ---@return engine.Tween|nil
-function engine.Tween:SetId(a1) end
+function engine.Tween:SetId(id) end
 
----@param a1 engine.Object|nil
+---Sets the object the tween belongs to (it dies with it).
+---@param target engine.Object|nil
 ---@return engine.Tween|nil
-function engine.Tween:SetTarget(a1) end
+function engine.Tween:SetTarget(target) end
 
----@param a1 boolean|nil
+---False keeps a completed tween so it can be rewound or restarted.
+---@param autoKill boolean|nil
 ---@return engine.Tween|nil
-function engine.Tween:SetAutoKill(a1) end
+function engine.Tween:SetAutoKill(autoKill) end
 
----@param a1 number
+---Multiplies the time this tween advances by (0 or more).
+---@param scale number
 ---@return engine.Tween|nil
-function engine.Tween:SetTimeScale(a1) end
+function engine.Tween:SetTimeScale(scale) end
 
----@param a1 fun()
+---Calls the function when the tween starts playing (after its delay).
+---@param callback fun()
 ---@return engine.Tween|nil
-function engine.Tween:OnStart(a1) end
+function engine.Tween:OnStart(callback) end
 
----@param a1 fun()
+---Calls the function after every update of the tween.
+---@param callback fun()
 ---@return engine.Tween|nil
-function engine.Tween:OnUpdate(a1) end
+function engine.Tween:OnUpdate(callback) end
 
----@param a1 fun()
+---Calls the function at the end of every loop.
+---@param callback fun()
 ---@return engine.Tween|nil
-function engine.Tween:OnStepComplete(a1) end
+function engine.Tween:OnStepComplete(callback) end
 
----@param a1 fun()
+---Calls the function once when the tween completes.
+---@param callback fun()
 ---@return engine.Tween|nil
-function engine.Tween:OnComplete(a1) end
+function engine.Tween:OnComplete(callback) end
 
----@param a1 fun()
+---Calls the function once when the tween is killed.
+---@param callback fun()
 ---@return engine.Tween|nil
-function engine.Tween:OnKill(a1) end
+function engine.Tween:OnKill(callback) end
 
+---Plays the tween (no effect on a killed tween or one inside a sequence).
 function engine.Tween:Play() end
 
+---Pauses the tween where it is.
 function engine.Tween:Pause() end
 
+---Pauses a playing tween, plays a paused one.
 function engine.Tween:TogglePause() end
 
+---Back to the start (values and delay) and plays again.
 function engine.Tween:Restart() end
 
+---Back to the start, paused, without callbacks.
 function engine.Tween:Rewind() end
 
----@param a1 boolean|nil
-function engine.Tween:Complete(a1) end
+---Jumps to the end (a tween looping for ever cannot complete).
+---@param withCallbacks boolean|nil
+function engine.Tween:Complete(withCallbacks) end
 
----@param a1 boolean|nil
-function engine.Tween:Kill(a1) end
+---Removes the tween, completing it first when asked (OnKill fires).
+---@param complete boolean|nil
+function engine.Tween:Kill(complete) end
 
----@param a1 number
----@param a2 boolean|nil
-function engine.Tween:Goto(a1, a2) end
+---Moves to `seconds` after the delay (loops included) and plays on when `andPlay`.
+---@param seconds number
+---@param andPlay boolean|nil
+function engine.Tween:Goto(seconds, andPlay) end
 
----@param a1 boolean|nil
+---Duration of one loop, or of every loop (infinity when looping for ever).
+---@param includeLoops boolean|nil
 ---@return number
-function engine.Tween:Duration(a1) end
+function engine.Tween:Duration(includeLoops) end
 
----@param a1 boolean|nil
+---Time played since the delay ran out (of this loop, or of every loop).
+---@param includeLoops boolean|nil
 ---@return number
-function engine.Tween:Elapsed(a1) end
+function engine.Tween:Elapsed(includeLoops) end
 
----@param a1 boolean|nil
+---Elapsed time over duration (0..1).
+---@param includeLoops boolean|nil
 ---@return number
-function engine.Tween:ElapsedPercentage(a1) end
+function engine.Tween:ElapsedPercentage(includeLoops) end
 
+---Number of loops completed so far.
 ---@return integer
 function engine.Tween:CompletedLoops() end
 
+---Number of loops set (-1: for ever).
 ---@return integer
 function engine.Tween:Loops() end
 
@@ -6962,16 +7967,22 @@ function engine.Tween:Loops() end
 ---@field tween engine.Tween|nil (read-only)
 engine.TweenAnimation = {}
 
+---Plays the component's tween.
 function engine.TweenAnimation:PlayTweens() end
 
+---Pauses the component's tween.
 function engine.TweenAnimation:PauseTweens() end
 
+---Plays again from the start (made anew if it was killed, so changed fields take effect).
 function engine.TweenAnimation:RestartTweens() end
 
+---Back to the start of the tween, paused.
 function engine.TweenAnimation:RewindTweens() end
 
+---Jumps the tween to its end.
 function engine.TweenAnimation:CompleteTweens() end
 
+---Kills the component's tween.
 function engine.TweenAnimation:KillTweens() end
 
 ---@enum engine.TweenAnimation.Type
@@ -6988,118 +7999,142 @@ engine.TweenAnimation.Type = {
 ---@class engine.Tweener : engine.Tween
 engine.Tweener = {}
 
----@param a1 number
+---Waits this many seconds before the tween plays (set before it starts).
+---@param seconds number
 ---@return engine.Tweener|nil
-function engine.Tweener:SetDelay(a1) end
+function engine.Tweener:SetDelay(seconds) end
 
----@param a1 integer
----@param a2 integer|nil
+---Plays `loops` times (-1 for ever) with the loop type (Restart by default).
+---@param loops integer
+---@param loopType integer|nil
 ---@return engine.Tweener|nil
-function engine.Tweener:SetLoops(a1, a2) end
+function engine.Tweener:SetLoops(loops, loopType) end
 
----@param a1 integer
+---Shapes the progress with an ease (engine.Ease).
+---@param ease integer
 ---@return engine.Tweener|nil
----@overload fun(a1: engine.AnimationCurve): engine.Tweener|nil
-function engine.Tweener:SetEase(a1) end
+---@overload fun(curve: engine.AnimationCurve): engine.Tweener|nil
+function engine.Tweener:SetEase(ease) end
 
----@param a1 boolean
+---Advances by unscaled time when true, by game time otherwise.
+---@param unscaled boolean
 ---@return engine.Tweener|nil
-function engine.Tweener:SetUpdate(a1) end
+function engine.Tweener:SetUpdate(unscaled) end
 
----@param a1 string
+---Sets the id that engine.Tweens.Kill/Pause/Play find the tween by.
+---@param id string
 ---@return engine.Tweener|nil
-function engine.Tweener:SetId(a1) end
+function engine.Tweener:SetId(id) end
 
----@param a1 engine.Object|nil
+---Sets the object the tween belongs to (it dies with it).
+---@param target engine.Object|nil
 ---@return engine.Tweener|nil
-function engine.Tweener:SetTarget(a1) end
+function engine.Tweener:SetTarget(target) end
 
----@param a1 boolean|nil
+---False keeps a completed tween so it can be rewound or restarted.
+---@param autoKill boolean|nil
 ---@return engine.Tweener|nil
-function engine.Tweener:SetAutoKill(a1) end
+function engine.Tweener:SetAutoKill(autoKill) end
 
----@param a1 number
+---Multiplies the time this tween advances by (0 or more).
+---@param scale number
 ---@return engine.Tweener|nil
-function engine.Tweener:SetTimeScale(a1) end
+function engine.Tweener:SetTimeScale(scale) end
 
----@param a1 fun()
+---Calls the function when the tween starts playing (after its delay).
+---@param callback fun()
 ---@return engine.Tweener|nil
-function engine.Tweener:OnStart(a1) end
+function engine.Tweener:OnStart(callback) end
 
----@param a1 fun()
+---Calls the function after every update of the tween.
+---@param callback fun()
 ---@return engine.Tweener|nil
-function engine.Tweener:OnUpdate(a1) end
+function engine.Tweener:OnUpdate(callback) end
 
----@param a1 fun()
+---Calls the function at the end of every loop.
+---@param callback fun()
 ---@return engine.Tweener|nil
-function engine.Tweener:OnStepComplete(a1) end
+function engine.Tweener:OnStepComplete(callback) end
 
----@param a1 fun()
+---Calls the function once when the tween completes.
+---@param callback fun()
 ---@return engine.Tweener|nil
-function engine.Tweener:OnComplete(a1) end
+function engine.Tweener:OnComplete(callback) end
 
----@param a1 fun()
+---Calls the function once when the tween is killed.
+---@param callback fun()
 ---@return engine.Tweener|nil
-function engine.Tweener:OnKill(a1) end
+function engine.Tweener:OnKill(callback) end
 
----@param a1 boolean|nil
+---The end value is added to the start value read when the tween starts.
+---@param relative boolean|nil
 ---@return engine.Tweener|nil
-function engine.Tweener:SetRelative(a1) end
+function engine.Tweener:SetRelative(relative) end
 
----@param a1 boolean|nil
+---The duration given is units per second (ignored inside a sequence).
+---@param speedBased boolean|nil
 ---@return engine.Tweener|nil
-function engine.Tweener:SetSpeedBased(a1) end
+function engine.Tweener:SetSpeedBased(speedBased) end
 
----@param a1 boolean|nil
+---Plays from the given value (the target jumps there) back to the current one.
+---@param relative boolean|nil
 ---@return engine.Tweener|nil
-function engine.Tweener:From(a1) end
+function engine.Tweener:From(relative) end
 
 ---@class engine.Tweens
 ---@field runningCount integer (read-only)
 ---@field defaultEase integer (read-only)
 engine.Tweens = {}
 
----@param a1 fun(): number
----@param a2 fun(a1: number)
----@param a3 number
----@param a4 number
+---Tweens a value through a getter and a setter to `endValue` over `duration` seconds.
+---@param getter fun(): number
+---@param setter fun(a1: number)
+---@param endValue number
+---@param duration number
 ---@return engine.Tweener|nil
----@overload fun(a1: fun(): engine.Vector2, a2: fun(a1: engine.Vector2), a3: engine.Vector2, a4: number): engine.Tweener|nil
----@overload fun(a1: fun(): engine.Vector3, a2: fun(a1: engine.Vector3), a3: engine.Vector3, a4: number): engine.Tweener|nil
----@overload fun(a1: fun(): engine.Color, a2: fun(a1: engine.Color), a3: engine.Color, a4: number): engine.Tweener|nil
-function engine.Tweens.To(a1, a2, a3, a4) end
+---@overload fun(getter: fun(): engine.Vector2, setter: fun(a1: engine.Vector2), endValue: engine.Vector2, duration: number): engine.Tweener|nil
+---@overload fun(getter: fun(): engine.Vector3, setter: fun(a1: engine.Vector3), endValue: engine.Vector3, duration: number): engine.Tweener|nil
+---@overload fun(getter: fun(): engine.Color, setter: fun(a1: engine.Color), endValue: engine.Color, duration: number): engine.Tweener|nil
+function engine.Tweens.To(getter, setter, endValue, duration) end
 
+---Makes an empty sequence to append tweens to.
 ---@return engine.Sequence|nil
 function engine.Tweens.Sequence() end
 
----@param a1 engine.Object|nil
----@param a2 boolean|nil
+---Kills the tweens of a target (or with an id); gives how many it reached.
+---@param target engine.Object|nil
+---@param complete boolean|nil
 ---@return integer
----@overload fun(a1: string, a2: boolean|nil): integer
-function engine.Tweens.Kill(a1, a2) end
+---@overload fun(id: string, complete: boolean|nil): integer
+function engine.Tweens.Kill(target, complete) end
 
----@param a1 boolean|nil
+---Kills every running tween; gives how many.
+---@param complete boolean|nil
 ---@return integer
-function engine.Tweens.KillAll(a1) end
+function engine.Tweens.KillAll(complete) end
 
----@param a1 engine.Object|nil
----@param a2 boolean|nil
+---Completes the tweens of a target; gives how many it reached.
+---@param target engine.Object|nil
+---@param withCallbacks boolean|nil
 ---@return integer
-function engine.Tweens.Complete(a1, a2) end
+function engine.Tweens.Complete(target, withCallbacks) end
 
----@param a1 engine.Object|nil
+---Pauses the tweens of a target (or with an id); gives how many.
+---@param target engine.Object|nil
 ---@return integer
----@overload fun(a1: string): integer
-function engine.Tweens.Pause(a1) end
+---@overload fun(id: string): integer
+function engine.Tweens.Pause(target) end
 
----@param a1 engine.Object|nil
+---Plays the paused tweens of a target (or with an id); gives how many.
+---@param target engine.Object|nil
 ---@return integer
----@overload fun(a1: string): integer
-function engine.Tweens.Play(a1) end
+---@overload fun(id: string): integer
+function engine.Tweens.Play(target) end
 
----@param a1 engine.Object|nil
+---The running tweens (not killed) of a target.
+---@param target engine.Object|nil
 ---@return (engine.Tween|nil)[]
-function engine.Tweens.TweensOf(a1) end
+function engine.Tweens.TweensOf(target) end
 
 ---@class engine.TwistGesture
 ---@field phase integer (read-only)
@@ -7114,124 +8149,159 @@ engine.TwistGesture = {}
 ---@field onTwist fun(a1: engine.TwistGesture)
 engine.TwistRecognizer = {}
 
+---An event without listeners.
 ---@class engine.UIEvent
 ---@overload fun(): engine.UIEvent|nil
 ---@field listenerCount integer (read-only)
 engine.UIEvent = {}
 
----@param a1 fun()
-function engine.UIEvent:AddListener(a1) end
+---Adds a listener (the same function added twice is called twice).
+---@param listener fun()
+function engine.UIEvent:AddListener(listener) end
 
----@param a1 fun()
+---Removes a listener; false when it was not added.
+---@param listener fun()
 ---@return boolean
-function engine.UIEvent:RemoveListener(a1) end
+function engine.UIEvent:RemoveListener(listener) end
 
+---Removes every listener.
 function engine.UIEvent:RemoveAllListeners() end
 
+---Calls every listener with the arguments.
 function engine.UIEvent:Invoke() end
 
+---An event without listeners.
 ---@class engine.UIEventBool
 ---@overload fun(): engine.UIEventBool|nil
 ---@field listenerCount integer (read-only)
 engine.UIEventBool = {}
 
----@param a1 fun(a1: boolean)
-function engine.UIEventBool:AddListener(a1) end
+---Adds a listener (the same function added twice is called twice).
+---@param listener fun(a1: boolean)
+function engine.UIEventBool:AddListener(listener) end
 
----@param a1 fun(a1: boolean)
+---Removes a listener; false when it was not added.
+---@param listener fun(a1: boolean)
 ---@return boolean
-function engine.UIEventBool:RemoveListener(a1) end
+function engine.UIEventBool:RemoveListener(listener) end
 
+---Removes every listener.
 function engine.UIEventBool:RemoveAllListeners() end
 
----@param a1 boolean
-function engine.UIEventBool:Invoke(a1) end
+---Calls every listener with the arguments.
+---@param value boolean
+function engine.UIEventBool:Invoke(value) end
 
+---An event without listeners.
 ---@class engine.UIEventFloat
 ---@overload fun(): engine.UIEventFloat|nil
 ---@field listenerCount integer (read-only)
 engine.UIEventFloat = {}
 
----@param a1 fun(a1: number)
-function engine.UIEventFloat:AddListener(a1) end
+---Adds a listener (the same function added twice is called twice).
+---@param listener fun(a1: number)
+function engine.UIEventFloat:AddListener(listener) end
 
----@param a1 fun(a1: number)
+---Removes a listener; false when it was not added.
+---@param listener fun(a1: number)
 ---@return boolean
-function engine.UIEventFloat:RemoveListener(a1) end
+function engine.UIEventFloat:RemoveListener(listener) end
 
+---Removes every listener.
 function engine.UIEventFloat:RemoveAllListeners() end
 
----@param a1 number
-function engine.UIEventFloat:Invoke(a1) end
+---Calls every listener with the arguments.
+---@param value number
+function engine.UIEventFloat:Invoke(value) end
 
+---An event without listeners.
 ---@class engine.UIEventIntInt
 ---@overload fun(): engine.UIEventIntInt|nil
 ---@field listenerCount integer (read-only)
 engine.UIEventIntInt = {}
 
----@param a1 fun(a1: integer, a2: integer)
-function engine.UIEventIntInt:AddListener(a1) end
+---Adds a listener (the same function added twice is called twice).
+---@param listener fun(a1: integer, a2: integer)
+function engine.UIEventIntInt:AddListener(listener) end
 
----@param a1 fun(a1: integer, a2: integer)
+---Removes a listener; false when it was not added.
+---@param listener fun(a1: integer, a2: integer)
 ---@return boolean
-function engine.UIEventIntInt:RemoveListener(a1) end
+function engine.UIEventIntInt:RemoveListener(listener) end
 
+---Removes every listener.
 function engine.UIEventIntInt:RemoveAllListeners() end
 
----@param a1 integer
----@param a2 integer
-function engine.UIEventIntInt:Invoke(a1, a2) end
+---Calls every listener with the arguments.
+---@param first integer
+---@param second integer
+function engine.UIEventIntInt:Invoke(first, second) end
 
+---An event without listeners.
 ---@class engine.UIEventPointer
 ---@overload fun(): engine.UIEventPointer|nil
 ---@field listenerCount integer (read-only)
 engine.UIEventPointer = {}
 
----@param a1 fun(a1: engine.PointerEventData)
-function engine.UIEventPointer:AddListener(a1) end
+---Adds a listener (the same function added twice is called twice).
+---@param listener fun(a1: engine.PointerEventData)
+function engine.UIEventPointer:AddListener(listener) end
 
----@param a1 fun(a1: engine.PointerEventData)
+---Removes a listener; false when it was not added.
+---@param listener fun(a1: engine.PointerEventData)
 ---@return boolean
-function engine.UIEventPointer:RemoveListener(a1) end
+function engine.UIEventPointer:RemoveListener(listener) end
 
+---Removes every listener.
 function engine.UIEventPointer:RemoveAllListeners() end
 
----@param a1 engine.PointerEventData
-function engine.UIEventPointer:Invoke(a1) end
+---Calls every listener with the arguments.
+---@param eventData engine.PointerEventData
+function engine.UIEventPointer:Invoke(eventData) end
 
+---An event without listeners.
 ---@class engine.UIEventString
 ---@overload fun(): engine.UIEventString|nil
 ---@field listenerCount integer (read-only)
 engine.UIEventString = {}
 
----@param a1 fun(a1: string)
-function engine.UIEventString:AddListener(a1) end
+---Adds a listener (the same function added twice is called twice).
+---@param listener fun(a1: string)
+function engine.UIEventString:AddListener(listener) end
 
----@param a1 fun(a1: string)
+---Removes a listener; false when it was not added.
+---@param listener fun(a1: string)
 ---@return boolean
-function engine.UIEventString:RemoveListener(a1) end
+function engine.UIEventString:RemoveListener(listener) end
 
+---Removes every listener.
 function engine.UIEventString:RemoveAllListeners() end
 
----@param a1 string
-function engine.UIEventString:Invoke(a1) end
+---Calls every listener with the arguments.
+---@param value string
+function engine.UIEventString:Invoke(value) end
 
+---An event without listeners.
 ---@class engine.UIEventVector2
 ---@overload fun(): engine.UIEventVector2|nil
 ---@field listenerCount integer (read-only)
 engine.UIEventVector2 = {}
 
----@param a1 fun(a1: engine.Vector2)
-function engine.UIEventVector2:AddListener(a1) end
+---Adds a listener (the same function added twice is called twice).
+---@param listener fun(a1: engine.Vector2)
+function engine.UIEventVector2:AddListener(listener) end
 
----@param a1 fun(a1: engine.Vector2)
+---Removes a listener; false when it was not added.
+---@param listener fun(a1: engine.Vector2)
 ---@return boolean
-function engine.UIEventVector2:RemoveListener(a1) end
+function engine.UIEventVector2:RemoveListener(listener) end
 
+---Removes every listener.
 function engine.UIEventVector2:RemoveAllListeners() end
 
----@param a1 engine.Vector2
-function engine.UIEventVector2:Invoke(a1) end
+---Calls every listener with the arguments.
+---@param value engine.Vector2
+function engine.UIEventVector2:Invoke(value) end
 
 ---@class engine.UILineInfo
 ---@field startCharIdx integer (read-only)
@@ -7239,8 +8309,9 @@ function engine.UIEventVector2:Invoke(a1) end
 ---@field topY number (read-only)
 engine.UILineInfo = {}
 
+---A vector (0 for a missing component).
 ---@class engine.Vector2
----@overload fun(a1: number|nil, a2: number|nil): engine.Vector2
+---@overload fun(x: number|nil, y: number|nil): engine.Vector2
 ---@field x number
 ---@field y number
 ---@field magnitude number (read-only)
@@ -7254,8 +8325,9 @@ engine.UILineInfo = {}
 ---@operator unm: engine.Vector2
 engine.Vector2 = {}
 
+---A vector (0 for a missing component).
 ---@class engine.Vector3
----@overload fun(a1: number|nil, a2: number|nil, a3: number|nil): engine.Vector3
+---@overload fun(x: number|nil, y: number|nil, z: number|nil): engine.Vector3
 ---@field x number
 ---@field y number
 ---@field z number
@@ -7274,34 +8346,40 @@ engine.Vector2 = {}
 ---@operator unm: engine.Vector3
 engine.Vector3 = {}
 
----@param a1 engine.Vector3
----@param a2 engine.Vector3
+---The dot product.
+---@param a engine.Vector3
+---@param b engine.Vector3
 ---@return number
-function engine.Vector3.Dot(a1, a2) end
+function engine.Vector3.Dot(a, b) end
 
----@param a1 engine.Vector3
----@param a2 engine.Vector3
+---The cross product.
+---@param a engine.Vector3
+---@param b engine.Vector3
 ---@return engine.Vector3
-function engine.Vector3.Cross(a1, a2) end
+function engine.Vector3.Cross(a, b) end
 
----@param a1 engine.Vector3
----@param a2 engine.Vector3
+---The distance between two points.
+---@param a engine.Vector3
+---@param b engine.Vector3
 ---@return number
-function engine.Vector3.Distance(a1, a2) end
+function engine.Vector3.Distance(a, b) end
 
----@param a1 engine.Vector3
----@param a2 engine.Vector3
----@param a3 number
+---The point `t` (0..1) of the way from a to b.
+---@param a engine.Vector3
+---@param b engine.Vector3
+---@param t number
 ---@return engine.Vector3
-function engine.Vector3.Lerp(a1, a2, a3) end
+function engine.Vector3.Lerp(a, b, t) end
 
----@param a1 engine.Vector3
----@param a2 engine.Vector3
+---The component-wise product.
+---@param a engine.Vector3
+---@param b engine.Vector3
 ---@return engine.Vector3
-function engine.Vector3.Scale(a1, a2) end
+function engine.Vector3.Scale(a, b) end
 
+---A vector of four components (0 for a missing one).
 ---@class engine.Vector4
----@overload fun(a1: number|nil, a2: number|nil, a3: number|nil, a4: number|nil): engine.Vector4
+---@overload fun(x: number|nil, y: number|nil, z: number|nil, w: number|nil): engine.Vector4
 ---@field x number
 ---@field y number
 ---@field z number
@@ -7327,32 +8405,37 @@ engine.VerticalWrapMode = {
     Overflow = 1,
 }
 
+---A wait of `seconds` of game time (yield it from a task).
 ---@class engine.WaitForSeconds
----@overload fun(a1: number): engine.WaitForSeconds
+---@overload fun(seconds: number): engine.WaitForSeconds
 ---@field seconds number
 engine.WaitForSeconds = {}
 
+---A wait of `seconds` of unscaled time (yield it from a task).
 ---@class engine.WaitForSecondsRealtime
----@overload fun(a1: number): engine.WaitForSecondsRealtime
+---@overload fun(seconds: number): engine.WaitForSecondsRealtime
 ---@field seconds number
 engine.WaitForSecondsRealtime = {}
 
 ---@class engine.WaitPredicate
 engine.WaitPredicate = {}
 
+---An empty form for PostForm.
 ---@class engine.WebForm
 ---@overload fun(): engine.WebForm|nil
 engine.WebForm = {}
 
----@param a1 string
----@param a2 string
-function engine.WebForm:AddField(a1, a2) end
+---Adds a text field to the form.
+---@param name string
+---@param value string
+function engine.WebForm:AddField(name, value) end
 
----@param a1 string
----@param a2 string
----@param a3 string
----@param a4 string|nil
-function engine.WebForm:AddBinaryData(a1, a2, a3, a4) end
+---Adds a file part to the form.
+---@param name string
+---@param data string
+---@param fileName string
+---@param contentType string|nil
+function engine.WebForm:AddBinaryData(name, data, fileName, contentType) end
 
 ---@class engine.WebRequest : engine.AsyncOperation
 ---@field method string (read-only)
@@ -7367,42 +8450,49 @@ function engine.WebForm:AddBinaryData(a1, a2, a3, a4) end
 ---@field responseHeaders table<string, string> (read-only)
 engine.WebRequest = {}
 
----@param a1 string
----@param a2 integer|nil
+---Starts a GET request (http or https); wait on it or use OnCompleted.
+---@param uri string
+---@param timeout integer|nil
 ---@return engine.WebRequest|nil
-function engine.WebRequest.Get(a1, a2) end
+function engine.WebRequest.Get(uri, timeout) end
 
----@param a1 string
----@param a2 string
----@param a3 table<string, string>|nil
----@param a4 integer|nil
+---Starts a POST request with a body and headers.
+---@param uri string
+---@param body string
+---@param headers table<string, string>|nil
+---@param timeout integer|nil
 ---@return engine.WebRequest|nil
-function engine.WebRequest.Post(a1, a2, a3, a4) end
+function engine.WebRequest.Post(uri, body, headers, timeout) end
 
----@param a1 string
----@param a2 engine.WebForm
----@param a3 table<string, string>|nil
----@param a4 integer|nil
+---Starts a POST request with a form body.
+---@param uri string
+---@param form engine.WebForm
+---@param headers table<string, string>|nil
+---@param timeout integer|nil
 ---@return engine.WebRequest|nil
-function engine.WebRequest.PostForm(a1, a2, a3, a4) end
+function engine.WebRequest.PostForm(uri, form, headers, timeout) end
 
----@param a1 string
+---A response header's value (empty when absent).
+---@param name string
 ---@return string
-function engine.WebRequest:GetResponseHeader(a1) end
+function engine.WebRequest:GetResponseHeader(name) end
 
+---Stops the request; it completes with an error.
 function engine.WebRequest:Abort() end
 
----@param a1 fun(a1: engine.WebRequest|nil)
-function engine.WebRequest:OnCompleted(a1) end
+---Calls the function once the request is done (at once when it is done already).
+---@param callback fun(a1: engine.WebRequest|nil)
+function engine.WebRequest:OnCompleted(callback) end
 
 ---@class engine.WebView : engine.Component
 ---@field url string
 ---@field onLoaded fun(a1: string)
 engine.WebView = {}
 
----@param a1 string
+---Loads an address; false (an error line) for one that is not http or https.
+---@param address string
 ---@return boolean
-function engine.WebView:LoadURL(a1) end
+function engine.WebView:LoadURL(address) end
 
 ---@class Marrowby.GyroScope.GyroScopeLayer
 ---@field root engine.RectTransform|nil

@@ -8,17 +8,18 @@ namespace engine::lua {
 
 namespace {
 
-// Parameter i's name: the one the binding gave (Doc), else a1, a2, ...
-std::string ParamName(const std::vector<std::string>* names, size_t i) {
-    if (names && i < names->size() && !(*names)[i].empty()) return (*names)[i];
+// Parameter i's name: the one the binding gave (Doc, Names), else a1, a2, ... (which the
+// annotations test refuses).
+std::string ParamName(const Signature& sig, size_t i) {
+    if (i < sig.names.size() && !sig.names[i].empty()) return sig.names[i];
     return "a" + std::to_string(i + 1);
 }
 
-std::string Params(const Signature& sig, bool withTypes, const std::vector<std::string>* names = nullptr) {
+std::string Params(const Signature& sig, bool withTypes) {
     std::string out;
     for (size_t i = 0; i < sig.params.size(); ++i) {
         if (i) out += ", ";
-        out += ParamName(names, i);
+        out += ParamName(sig, i);
         if (withTypes) out += ": " + sig.params[i]();
     }
     return out;
@@ -42,14 +43,11 @@ void WriteFunction(std::ostringstream& out, const std::string& table, const Memb
     const Signature& first = overloads[0].signature;
     if (!m.summary.empty()) out << "---" << m.summary << "\n";
     for (size_t i = 0; i < first.params.size(); ++i)
-        out << "---@param " << ParamName(&m.paramNames, i) << " " << first.params[i]() << "\n";
+        out << "---@param " << ParamName(first, i) << " " << first.params[i]() << "\n";
     for (const auto& r : first.results) out << "---@return " << r() << "\n";
-    for (size_t k = 1; k < overloads.size(); ++k) {
-        Signature sig = overloads[k].signature;
-        out << "---@overload " << FunType(sig) << "\n";
-    }
+    for (size_t k = 1; k < overloads.size(); ++k) out << "---@overload " << FunType(overloads[k].signature) << "\n";
     const char* sep = m.kind == MemberDoc::Method ? ":" : ".";
-    out << "function " << table << sep << m.name << "(" << Params(first, false, &m.paramNames) << ") end\n\n";
+    out << "function " << table << sep << m.name << "(" << Params(first, false) << ") end\n\n";
 }
 
 const char* OperatorName(const std::string& meta) {
@@ -84,6 +82,8 @@ std::string State::Annotations() const {
             out << "}\n\n";
             continue;
         }
+        for (const auto& m : doc->members)
+            if (m->kind == MemberDoc::Constructor && !m->summary.empty()) out << "---" << m->summary << "\n";
         out << "---@class " << name;
         if (doc->cls && doc->cls->parent) out << " : " << doc->cls->parent->name;
         out << "\n";

@@ -110,15 +110,23 @@ int SettingsSet(lua_State* L) {
 void BindData(State& lua) {
     Namespace(lua, "engine.Json")
         .Raw("Encode", &JsonEncode, {&AnyType, &OptIntegerType}, {&StringType})
-        .Raw("Decode", &JsonDecode, {&StringType}, {&AnyType, &OptStringType});
+        .Doc("Encodes a Lua value as JSON text (indented by `indent` spaces when given).", {"value", "indent"})
+        .Raw("Decode", &JsonDecode, {&StringType}, {&AnyType, &OptStringType})
+        .Doc("Decodes JSON text to a Lua value; nil and the error when it does not read.", {"text"});
     Namespace(lua, "engine.Settings")
         .Constant("FILE_NAME", std::string(Settings::FILE_NAME))
         .Raw("Get", &SettingsGet, {&StringType, &AnyType}, {&AnyType})
+        .Doc("The stored value of a key, or `default`.", {"key", "default"})
         .Raw("Set", &SettingsSet, {&StringType, &AnyType}, {[] { return std::string("boolean"); }})
+        .Doc("Stores a string, integer, float or boolean under a key (nil deletes it); true when stored.", {"key", "value"})
         .Function("Has", &Settings::Has)
+        .Doc("True when the key is stored.", {"key"})
         .Function("Delete", &Settings::Delete)
+        .Doc("Removes a key; false when it was not stored.", {"key"})
         .Function("DeleteAll", &Settings::DeleteAll)
-        .Function("Keys", &Settings::Keys);
+        .Doc("Removes every key.")
+        .Function("Keys", &Settings::Keys)
+        .Doc("Every key, in key order.");
 }
 
 }  // namespace engine::lua

@@ -32,7 +32,8 @@ void BindDevice(State& lua) {
     Namespace(lua, "engine.Device")
         .StaticProperty("uniqueIdentifier", [] { return Device::UniqueIdentifier(); })
         .StaticProperty("internetReachability", [] { return int64_t(Device::InternetReachability()); })
-        .Function("OpenURL", [](const std::string& url) { return Device::OpenURL(url); });
+        .Function("OpenURL", [](const std::string& url) { return Device::OpenURL(url); })
+        .Doc("Opens `url` in the system's browser, never through a shell.", {"url"});
 
     Namespace(lua, "engine.Application")
         .StaticProperty("isFocused", [] { return Engine::Get().IsFocused(); })
@@ -41,7 +42,8 @@ void BindDevice(State& lua) {
     ComponentClass<WebView>(lua)
         .Property("onLoaded", [](const WebView& w) { return w.onLoaded; },
                   [](WebView& w, std::function<void(const std::string&)> cb) { w.onLoaded = std::move(cb); })
-        .Method("LoadURL", &WebView::LoadURL);
+        .Method("LoadURL", &WebView::LoadURL)
+        .Doc("Loads an address; false (an error line) for one that is not http or https.", {"address"});
 
     BindInput(lua);
     BindGestures(lua);

@@ -43,16 +43,21 @@ bool SameScriptFunction(const std::function<void(A...)>& a, const std::function<
 }
 
 template <class... A>
-void BindEvent(State& lua, const char* name) {
+void BindEvent(State& lua, const char* name, std::vector<std::string> argNames) {
     using E = UIEvent<A...>;
     using F = std::function<void(A...)>;
     Class<E>(lua, name)
         .Constructor([] { return std::make_shared<E>(); })
+        .Doc("An event without listeners.")
         .Method("AddListener", [](E& e, F f) { e.AddListener(std::move(f)); })
+        .Doc("Adds a listener (the same function added twice is called twice).", {"listener"})
         .Method("RemoveListener",
                 [](E& e, F f) { return e.RemoveListenerIf([&](const F& l) { return SameScriptFunction(l, f); }); })
+        .Doc("Removes a listener; false when it was not added.", {"listener"})
         .Method("RemoveAllListeners", [](E& e) { e.RemoveAllListeners(); })
+        .Doc("Removes every listener.")
         .Method("Invoke", [](E& e, A... args) { e.Invoke(args...); })
+        .Doc("Calls every listener with the arguments.", std::move(argNames))
         .Property("listenerCount", [](const E& e) { return e.ListenerCount(); });
 }
 
@@ -65,12 +70,12 @@ std::shared_ptr<E> NotNone(std::shared_ptr<E> e) {
 }  // namespace
 
 void BindEvents(State& lua) {
-    BindEvent<>(lua, "engine.UIEvent");
-    BindEvent<bool>(lua, "engine.UIEventBool");
-    BindEvent<float>(lua, "engine.UIEventFloat");
-    BindEvent<int32_t, int32_t>(lua, "engine.UIEventIntInt");
-    BindEvent<Vector2>(lua, "engine.UIEventVector2");
-    BindEvent<std::string>(lua, "engine.UIEventString");
+    BindEvent<>(lua, "engine.UIEvent", {});
+    BindEvent<bool>(lua, "engine.UIEventBool", {"value"});
+    BindEvent<float>(lua, "engine.UIEventFloat", {"value"});
+    BindEvent<int32_t, int32_t>(lua, "engine.UIEventIntInt", {"first", "second"});
+    BindEvent<Vector2>(lua, "engine.UIEventVector2", {"value"});
+    BindEvent<std::string>(lua, "engine.UIEventString", {"value"});
 
     Class<PointerEventData>(lua, "engine.PointerEventData")
         .ByValue()
@@ -93,7 +98,7 @@ void BindEvents(State& lua) {
         .Property("pointerPressRaycastObject",
                   [](const PointerEventData& d) { return d.pointerPressRaycast.object.Get(); });
 
-    BindEvent<PointerEventData>(lua, "engine.UIEventPointer");
+    BindEvent<PointerEventData>(lua, "engine.UIEventPointer", {"eventData"});
 
     ComponentClass<EventTrigger>(lua)
         .Enum("Type", {{"PointerEnter", 0}, {"PointerExit", 1}, {"PointerDown", 2}, {"PointerUp", 3},
@@ -104,11 +109,13 @@ void BindEvents(State& lua) {
             if (!ev) throw std::runtime_error("no such event type: " + std::to_string(type));
             return ev;
         })
+        .Doc("The event of a trigger type (engine.EventTriggerType); an error for an unknown type.", {"eventType"})
         .Method("AddListener", [](EventTrigger& t, int type, std::function<void(PointerEventData)> f) {
             auto ev = t.Get(static_cast<EventTriggerType>(type));
             if (!ev) throw std::runtime_error("no such event type: " + std::to_string(type));
             ev->AddListener(std::move(f));
-        });
+        })
+        .Doc("Adds a listener to the event of a trigger type.", {"eventType", "listener"});
 
     ComponentClass<EventSystem>(lua)
         .StaticProperty("current", [] { return EventSystem::Current(); })
@@ -116,62 +123,74 @@ void BindEvents(State& lua) {
         .Property("dragThreshold", &EventSystem::DragThreshold)
         .Property("currentSelectedGameObject", &EventSystem::GetSelectedGameObject)
         .Method("SetSelectedGameObject", &EventSystem::SetSelectedGameObject)
+        .Doc("Sends deselect to the old selection and select to the new one (none clears it).", {"object"})
         .Method("IsPointerOverGameObject",
                 [](const EventSystem& es, std::optional<int> id) { return es.IsPointerOverGameObject(id.value_or(0)); })
+        .Doc("True when the pointer (touch id, 0 by default) is over a UI object.", {"pointerId"})
         .Method("GetPointerData", [](const EventSystem& es, int id) -> std::optional<PointerEventData> {
             if (auto* d = es.GetPointerData(id)) return *d;
             return std::nullopt;
         })
+        .Doc("The data of a touch that is down, or none.", {"pointerId"})
         .Method("RaycastAll", [](EventSystem& es, Vector2 p) {
             std::vector<SceneObject*> out;
             for (auto& r : es.RaycastAll(p))
                 if (SceneObject* o = r.object.Get()) out.push_back(o);
             return out;
-        });
+        })
+        .Doc("All UI objects under a screen point, topmost first.", {"position"});
 
     ComponentClass<Selectable>(lua)
-        .Enum("Transition", {{"None", 0}, {"ColorTint", 1}})
+        .Enum<SelectableTransition>("Transition")
         .Enum("SelectionState", {{"Normal", 0}, {"Highlighted", 1}, {"Pressed", 2}, {"Selected", 3}, {"Disabled", 4}})
         .Property("currentSelectionState", &Selectable::CurrentState)
         .Method("IsInteractable", &Selectable::IsInteractable)
-        .Method("Select", &Selectable::Select);
+        .Doc("True when interactable and no canvas group above switches it off.")
+        .Method("Select", &Selectable::Select)
+        .Doc("Makes it the event system's selection.");
 
     ComponentClass<Button, Selectable>(lua)
         .Property(
             "onClick", [](const Button& b) { return b.onClick; },
             [](Button& b, std::shared_ptr<UIEventVoid> e) { b.onClick = NotNone(std::move(e)); })
-        .Method("Press", &Button::Press);
+        .Method("Press", &Button::Press)
+        .Doc("Runs onClick if the button is active and interactable.");
 
     ComponentClass<ToggleGroup>(lua)
         .Method("AnyTogglesOn", &ToggleGroup::AnyTogglesOn)
+        .Doc("True when a toggle of the group is on.")
         .Method("ActiveToggles", &ToggleGroup::ActiveToggles)
-        .Method("SetAllTogglesOff", [](ToggleGroup& g, std::optional<bool> send) { g.SetAllTogglesOff(send.value_or(true)); });
+        .Doc("The toggles of the group that are on.")
+        .Method("SetAllTogglesOff", [](ToggleGroup& g, std::optional<bool> send) { g.SetAllTogglesOff(send.value_or(true)); })
+        .Doc("Turns every toggle off (allowed whatever allowSwitchOff says), notifying when `send`.", {"send"});
 
     ComponentClass<Toggle, Selectable>(lua)
         .Property(
             "onValueChanged", [](const Toggle& t) { return t.onValueChanged; },
             [](Toggle& t, std::shared_ptr<UIEventBool> e) { t.onValueChanged = NotNone(std::move(e)); })
-        .Method("SetIsOnWithoutNotify", &Toggle::SetIsOnWithoutNotify);
+        .Method("SetIsOnWithoutNotify", &Toggle::SetIsOnWithoutNotify)
+        .Doc("Sets the toggle without calling its listeners.", {"isOn"});
 
     ComponentClass<Slider, Selectable>(lua)
-        .Enum("Direction", {{"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3}})
+        .Enum<SliderDirection>("Direction")
         .Property(
             "onValueChanged", [](const Slider& s) { return s.onValueChanged; },
             [](Slider& s, std::shared_ptr<UIEventFloat> e) { s.onValueChanged = NotNone(std::move(e)); })
         .Property("normalizedValue", &Slider::GetNormalizedValue, &Slider::SetNormalizedValue)
-        .Method("SetValueWithoutNotify", &Slider::SetValueWithoutNotify);
+        .Method("SetValueWithoutNotify", &Slider::SetValueWithoutNotify)
+        .Doc("Sets the value without calling the listeners.", {"value"});
 
     ComponentClass<Scrollbar, Selectable>(lua)
-        .Enum("Direction", {{"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2}, {"TopToBottom", 3}})
+        .Enum<ScrollbarDirection>("Direction")
         .Property(
             "onValueChanged", [](const Scrollbar& s) { return s.onValueChanged; },
             [](Scrollbar& s, std::shared_ptr<UIEventFloat> e) { s.onValueChanged = NotNone(std::move(e)); })
-        .Method("SetValueWithoutNotify", &Scrollbar::SetValueWithoutNotify);
+        .Method("SetValueWithoutNotify", &Scrollbar::SetValueWithoutNotify)
+        .Doc("Sets the value without calling the listeners.", {"value"});
 
     ComponentClass<InputField, Selectable>(lua)
-        .Enum("ContentType", {{"Standard", 0}, {"Integer", 1}, {"Decimal", 2}, {"Alphanumeric", 3}, {"Name", 4},
-                              {"Email", 5}, {"Password", 6}, {"Pin", 7}})
-        .Enum("LineType", {{"SingleLine", 0}, {"MultiLine", 1}})
+        .Enum<InputContentType>("ContentType")
+        .Enum<InputLineType>("LineType")
         .Property(
             "onValueChanged", [](const InputField& f) { return f.onValueChanged; },
             [](InputField& f, std::shared_ptr<UIEventString> e) { f.onValueChanged = NotNone(std::move(e)); })
@@ -188,13 +207,17 @@ void BindEvents(State& lua) {
         .Property("compositionString", [](const InputField& f) { return f.GetCompositionString(); })
         .Property("displayText", &InputField::DisplayText)
         .Method("ActivateInputField", &InputField::ActivateInputField)
+        .Doc("Focuses the field for typing.")
         .Method("DeactivateInputField", &InputField::DeactivateInputField)
+        .Doc("Ends typing in the field.")
         .Method("SelectAll", &InputField::SelectAll)
-        .Method("SetTextWithoutNotify", &InputField::SetTextWithoutNotify);
+        .Doc("Selects the whole text.")
+        .Method("SetTextWithoutNotify", &InputField::SetTextWithoutNotify)
+        .Doc("Sets the text without calling the listeners.", {"text"});
 
     ComponentClass<LoopScrollCellSource>(lua);
     ComponentClass<LoopScrollList>(lua)
-        .Enum("Direction", {{"Vertical", 0}, {"Horizontal", 1}})
+        .Enum<LoopScrollDirection>("Direction")
         .Property(
             "onFillCell", [](const LoopScrollList& l) { return l.onFillCell; },
             [](LoopScrollList& l, std::function<void(SceneObject*, int)> fn) { l.onFillCell = std::move(fn); })
@@ -204,15 +227,20 @@ void BindEvents(State& lua) {
         .Property("cellCount", &LoopScrollList::CellCount)
         .Property("shownIndices", &LoopScrollList::ShownIndices)
         .Method("GetCell", &LoopScrollList::GetCell)
+        .Doc("The cell showing `index`, or none.", {"index"})
         .Method("RefillCells", [](LoopScrollList& l, std::optional<int> start) { l.RefillCells(start.value_or(0)); })
+        .Doc("Fills every cell again (the data changed as a whole), showing `startIndex` first.", {"startIndex"})
         .Method("RefreshCells", &LoopScrollList::RefreshCells)
-        .Method("ScrollToCell", &LoopScrollList::ScrollToCell);
+        .Doc("Fills the cells in view again, where they are.")
+        .Method("ScrollToCell", &LoopScrollList::ScrollToCell)
+        .Doc("Shows `index` at the top (or left), as far as the content allows.", {"index"});
 
     ComponentClass<CarouselItem>(lua)
         .Property("view", &CarouselItem::GetView)
         .Property("index", &CarouselItem::GetIndex)
         .Property("depth", &CarouselItem::GetDepth)
-        .Method("OnClick", &CarouselItem::OnClick);
+        .Method("OnClick", &CarouselItem::OnClick)
+        .Doc("Brings this item to the front of its carousel.");
     ComponentClass<CarouselView>(lua)
         .Property(
             "onMoved", [](const CarouselView& v) { return v.onMoved; },
@@ -221,11 +249,14 @@ void BindEvents(State& lua) {
         .Property("itemCount", &CarouselView::ItemCount)
         .Property("isMoving", &CarouselView::IsMoving)
         .Method("GetItem", &CarouselView::GetItem)
+        .Doc("The item at an index, or none.", {"index"})
         .Method("MoveTo", &CarouselView::MoveTo)
-        .Method("Refresh", &CarouselView::Refresh);
+        .Doc("Turns the ring so item `index` comes to the front.", {"index"})
+        .Method("Refresh", &CarouselView::Refresh)
+        .Doc("Takes the items again (children added or removed) and places them.");
 
     ComponentClass<ScrollRect>(lua)
-        .Enum("MovementType", {{"Unrestricted", 0}, {"Elastic", 1}, {"Clamped", 2}})
+        .Enum<MovementType>("MovementType")
         .Property(
             "onValueChanged", [](const ScrollRect& s) { return s.onValueChanged; },
             [](ScrollRect& s, std::shared_ptr<UIEventVector2> e) { s.onValueChanged = NotNone(std::move(e)); })
@@ -237,7 +268,8 @@ void BindEvents(State& lua) {
         .Property(
             "verticalNormalizedPosition", [](const ScrollRect& s) { return s.GetNormalizedPosition().y; },
             [](ScrollRect& s, float y) { s.SetNormalizedPosition({s.GetNormalizedPosition().x, y}); })
-        .Method("StopMovement", &ScrollRect::StopMovement);
+        .Method("StopMovement", &ScrollRect::StopMovement)
+        .Doc("Stops the scroll's inertia.");
 }
 
 }  // namespace engine::lua

@@ -39,7 +39,8 @@ void BindGestures(State& lua) {
         .ReadOnlyField("focus", &PinchGesture::focus);
     Namespace(lua, "engine.Gestures").Function("PixelsToCentimetres", [](float px) {
         return Gestures::PixelsToCentimetres(px);
-    });
+    })
+        .Doc("Pixels at the screen's density to centimetres.", {"pixels"});
     ComponentClass<TwistRecognizer>(lua)
         .Property("active", [](const TwistRecognizer& r) { return r.Active(); })
         .Property("onTwist", [](const TwistRecognizer& r) { return r.onTwist; },

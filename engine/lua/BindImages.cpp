@@ -42,6 +42,7 @@ void BindImages(State& lua) {
                 for (size_t i = 3; i < t->Pixels().size(); i += 4) t->Pixels()[i] = 255;
             return t;
         })
+        .Doc("A blank texture of a size and format (sizes are checked against the image budget).", {"width", "height", "format"})
         .Property("format", [](const Texture2D& t) { return int(t.format); })
         // Pixels of the active render texture (or the screen) into this texture; an error for
         // the caller when there is nothing to read.
@@ -49,22 +50,29 @@ void BindImages(State& lua) {
             std::string error;
             if (!ReadPixelsInto(t, rect, x, y, &error)) throw std::runtime_error("Texture2D:ReadPixels: " + error);
         })
+        .Doc("Copies pixels of the current render target inside `rect` to (x, y) of this texture.", {"rect", "x", "y"})
         .Method("Apply", [](Texture2D& t) { t.Apply(); })
+        .Doc("Hands pixels written since the last call to the renderer.")
         .Method("EncodeToJPG", [](const Texture2D& t, std::optional<int> quality) {
             std::vector<uint8_t> jpeg;
             EncodeJpeg(t.Width(), t.Height(), t.Pixels(), jpeg, quality.value_or(75));
             return jpeg;
         })
+        .Doc("The texture as JPEG bytes (quality 1..100).", {"quality"})
         .Property("width", &Texture2D::Width)
         .Property("height", &Texture2D::Height)
         .Method("GetPixel", &Texture2D::GetPixel)
+        .Doc("The colour of a pixel.", {"x", "y"})
         .Method("SetPixel", &Texture2D::SetPixel)
+        .Doc("Sets the colour of a pixel (Apply shows it).", {"x", "y", "color"})
         .Method("LoadImage", [](Texture2D& t, const std::vector<uint8_t>& png) { return t.LoadImage(png); })
+        .Doc("Decodes PNG data into this texture, which takes the image's size.", {"data"})
         .Method("EncodeToPNG", [](const Texture2D& t) {
             std::vector<uint8_t> png;
             EncodePng(t.Width(), t.Height(), t.Pixels(), png);
             return png;
-        });
+        })
+        .Doc("The texture as PNG bytes.");
     Namespace(lua, "engine").Enum("TextureFormat", {{"RGB24", lua_Integer(TextureFormat::RGB24)},
                                                     {"RGBA32", lua_Integer(TextureFormat::RGBA32)},
                                                     {"ARGB32", lua_Integer(TextureFormat::ARGB32)}});
@@ -80,6 +88,7 @@ void BindImages(State& lua) {
             rt->scriptCharge = std::move(charge);
             return rt;
         })
+        .Doc("A render target of a size, with a depth buffer of `depth` bits.", {"width", "height", "depth"})
         .Property("width", &RenderTexture::Width)
         .Property("height", &RenderTexture::Height)
         .Property("depth", &RenderTexture::Depth)
@@ -95,6 +104,7 @@ void BindImages(State& lua) {
                 throw std::runtime_error("engine.Sprite.Create: " + error);
             return Sprite::Create(tex, shape.rect, shape.pivot, shape.border);
         })
+        .Doc("A sprite over a rectangle of a texture, with its pivot (0..1) and border.", {"texture", "rect", "pivot", "border"})
         .Property("texture", &Sprite::GetTexture)
         .Property("rect", &Sprite::GetRect)
         .Property("pivot", &Sprite::GetPivot)

@@ -14,6 +14,7 @@ void BindLayout(State& lua) {
     Class<RectOffset>(lua, "engine.RectOffset")
         .ByValue()
         .Constructor([](int left, int right, int top, int bottom) { return RectOffset{left, right, top, bottom}; })
+        .Doc("Padding of a layout group, in pixels per side.", {"left", "right", "top", "bottom"})
         .Field("left", &RectOffset::left)
         .Field("right", &RectOffset::right)
         .Field("top", &RectOffset::top)
@@ -27,26 +28,30 @@ void BindLayout(State& lua) {
     ComponentClass<HorizontalLayoutGroup>(lua);
     ComponentClass<VerticalLayoutGroup>(lua);
     ComponentClass<GridLayoutGroup>(lua)
-        .Enum("Corner", {{"UpperLeft", 0}, {"UpperRight", 1}, {"LowerLeft", 2}, {"LowerRight", 3}})
-        .Enum("Axis", {{"Horizontal", 0}, {"Vertical", 1}})
-        .Enum("Constraint", {{"Flexible", 0}, {"FixedColumnCount", 1}, {"FixedRowCount", 2}});
-    ComponentClass<ContentSizeFitter>(lua).Enum("FitMode",
-                                                {{"Unconstrained", 0}, {"MinSize", 1}, {"PreferredSize", 2}});
+        .Enum<GridLayoutGroup::Corner>("Corner")
+        .Enum<GridLayoutGroup::Axis>("Axis")
+        .Enum<GridLayoutGroup::Constraint>("Constraint");
+    ComponentClass<ContentSizeFitter>(lua).Enum<ContentSizeFitter::FitMode>("FitMode");
 
     Namespace(lua, "engine.LayoutUtility")
         .Function("GetMinSize", [](RectTransform* rect, RectTransform::Axis axis) {
             return LayoutUtility::GetMinSize(rect, axis);
         })
+        .Doc("The minimum size of a layout element along an axis.", {"rect", "axis"})
         .Function("GetPreferredSize", [](RectTransform* rect, RectTransform::Axis axis) {
             return LayoutUtility::GetPreferredSize(rect, axis);
         })
+        .Doc("The preferred size along an axis, never below the minimum size.", {"rect", "axis"})
         .Function("GetFlexibleSize", [](RectTransform* rect, RectTransform::Axis axis) {
             return LayoutUtility::GetFlexibleSize(rect, axis);
-        });
+        })
+        .Doc("The share of spare space the element takes along an axis.", {"rect", "axis"});
 
     Namespace(lua, "engine.LayoutRebuilder")
         .Function("MarkLayoutForRebuild", &LayoutRebuilder::MarkLayoutForRebuild)
+        .Doc("Lays out `rect`'s layout root in this frame's layout phase (or the next frame's).", {"rect"})
         .Function("ForceRebuildLayoutImmediate", &LayoutRebuilder::ForceRebuildLayoutImmediate)
+        .Doc("Lays out the subtree under `rect` now.", {"rect"})
         .StaticProperty("rebuildCount", [] { return static_cast<double>(LayoutRebuilder::RebuildCount()); });
 }
 

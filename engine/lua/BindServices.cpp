@@ -73,14 +73,22 @@ void BindOperations(State& lua) {
                   [](std::string name, std::optional<LoadSceneMode> mode) {
                       return Scenes().LoadSceneAsync(name, mode.value_or(LoadSceneMode::Single));
                   })
+        .Doc("Loads a scene over two frames (Single replaces the loaded ones, Additive adds it).", {"name", "mode"})
         .Function("UnloadSceneAsync", [](Scene* s) { return Scenes().UnloadSceneAsync(s); })
+        .Doc("Unloads a scene on the next frame.", {"scene"})
         .Function("CreateScene", [](std::string name) { return Scenes().CreateScene(name); })
+        .Doc("Creates an empty scene.", {"name"})
         .Function("GetActiveScene", [] { return Scenes().GetActiveScene(); })
+        .Doc("The active scene (new objects go there).")
         .Function("SetActiveScene", [](Scene* s) { return Scenes().SetActiveScene(s); })
+        .Doc("Makes a loaded scene active; false when it is not loaded.", {"scene"})
         .Function("GetSceneByName", [](std::string name) { return Scenes().GetSceneByName(name); })
+        .Doc("A loaded scene by name, or none.", {"name"})
         .Function("GetSceneAt", [](int64_t i) { return i < 0 ? nullptr : Scenes().GetSceneAt(static_cast<size_t>(i)); })
+        .Doc("The loaded scene at an index, or none.", {"index"})
         .StaticProperty("sceneCount", [] { return static_cast<int64_t>(Scenes().SceneCount()); })
-        .Function("DontDestroyOnLoad", [](SceneObject* o) { Scenes().DontDestroyOnLoad(o); });
+        .Function("DontDestroyOnLoad", [](SceneObject* o) { Scenes().DontDestroyOnLoad(o); })
+        .Doc("Moves an object's root to the survivor scene, which scene loads keep.", {"object"});
 }
 
 void BindServices(State& lua) {
@@ -108,10 +116,14 @@ void BindServices(State& lua) {
 
     Namespace(lua, "engine.Log")
         .Raw("Info", &LogInfo, {&AnyType})
+        .Doc("Writes the values to the log at info level.", {"message"})
         .Raw("Warning", &LogWarning, {&AnyType})
-        .Raw("Error", &LogError, {&AnyType});
+        .Doc("Writes the values to the log at warning level.", {"message"})
+        .Raw("Error", &LogError, {&AnyType})
+        .Doc("Writes the values to the log at error level.", {"message"});
 
-    Namespace(lua, "engine").Raw("IsNull", &IsNull, {&AnyType}, {&BoolType});
+    Namespace(lua, "engine").Raw("IsNull", &IsNull, {&AnyType}, {&BoolType})
+        .Doc("True for nil, none, and a destroyed engine object.", {"value"});
     // JSON null inside tables converted from and to JSON values.
     lua.PushTablePath("engine");
     lua_pushlightuserdata(lua.L(), nullptr);

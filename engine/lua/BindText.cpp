@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "engine/core/Text.h"
+#include "engine/core/TextAnchor.h"
 #include "engine/lua/Class.h"
 #include "engine/text/Font.h"
 #include "engine/text/TextGenerator.h"
@@ -26,15 +27,15 @@ char32_t FirstCharacter(const std::string& text) {
 
 void BindText(State& lua) {
     Namespace(lua, "engine")
-        .Enum("FontStyle", {{"Normal", 0}, {"Bold", 1}, {"Italic", 2}, {"BoldAndItalic", 3}})
+        .Enum<FontStyle>("FontStyle")
         // Where a text sits in its rectangle; layout groups place their children by it too.
-        .Enum("TextAnchor", {{"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2}, {"MiddleLeft", 3}, {"MiddleCenter", 4},
-                             {"MiddleRight", 5}, {"LowerLeft", 6}, {"LowerCenter", 7}, {"LowerRight", 8}})
-        .Enum("HorizontalWrapMode", {{"Wrap", 0}, {"Overflow", 1}})
-        .Enum("VerticalWrapMode", {{"Truncate", 0}, {"Overflow", 1}});
+        .Enum<TextAnchor>("TextAnchor")
+        .Enum<HorizontalWrapMode>("HorizontalWrapMode")
+        .Enum<VerticalWrapMode>("VerticalWrapMode");
 
     Class<Font, Asset>(lua, "engine.Font")
         .Function("Default", &Font::Default)
+        .Doc("The default font.")
         .Property("familyName", &Font::FamilyName)
         .Property("faceIndex", &Font::FaceIndex)
         .Property("isBold", &Font::IsBold)
@@ -43,11 +44,13 @@ void BindText(State& lua) {
         .Method("HasCharacter", [](const Font& f, const std::string& ch) {
             char32_t c = FirstCharacter(ch);
             return c != 0 && f.HasCharacter(c);
-        });
+        })
+        .Doc("True when the font maps the (first) character to a glyph.", {"character"});
 
     Class<TextGenerationSettings>(lua, "engine.TextGenerationSettings")
         .ByValue()
         .Constructor([] { return TextGenerationSettings(); })
+        .Doc("Settings with their defaults.")
         .Property(
             "font", [](const TextGenerationSettings& s) { return s.font.Get(); },
             [](TextGenerationSettings& s, Font* f) { s.font = f; })
@@ -73,6 +76,7 @@ void BindText(State& lua) {
 
     Class<TextGenerator>(lua, "engine.TextGenerator")
         .Constructor([] { return std::make_shared<TextGenerator>(); })
+        .Doc("A generator for laying out text with given settings.")
         // A layout costs host memory by the character: the text a script lays out is charged to
         // the scripts' host memory budget, for as long as the generator holds the layout.
         .Method("Populate", [](TextGenerator& g, const std::string& text, const TextGenerationSettings& s) {
@@ -80,14 +84,17 @@ void BindText(State& lua) {
             g.scriptCharge = ChargeHostMemory(uint64_t(text.size()) * TEXT_LAYOUT_BYTES_PER_BYTE, "TextGenerator:Populate");
             return g.Populate(text, s);
         })
+        .Doc("Lays out the text; false when it does not fit the budget.", {"text", "settings"})
         .Method("GetPreferredWidth", [](TextGenerator& g, const std::string& text, const TextGenerationSettings& s) {
             HostMemoryCharge during = ChargeHostMemory(uint64_t(text.size()) * TEXT_LAYOUT_BYTES_PER_BYTE, "TextGenerator:GetPreferredWidth");
             return g.GetPreferredWidth(text, s);
         })
+        .Doc("Width of the text's widest line with nothing wrapped.", {"text", "settings"})
         .Method("GetPreferredHeight", [](TextGenerator& g, const std::string& text, const TextGenerationSettings& s) {
             HostMemoryCharge during = ChargeHostMemory(uint64_t(text.size()) * TEXT_LAYOUT_BYTES_PER_BYTE, "TextGenerator:GetPreferredHeight");
             return g.GetPreferredHeight(text, s);
         })
+        .Doc("Height of the text laid out in the settings' width.", {"text", "settings"})
         .Property("lines", [](const TextGenerator& g) { return g.Lines(); })
         .Property("lineCount", &TextGenerator::LineCount)
         .Property("characterCount", &TextGenerator::CharacterCount)

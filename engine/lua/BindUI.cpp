@@ -47,15 +47,18 @@ View ViewOf(CameraComponent* cam) {
 
 void BindUI(State& lua) {
     ComponentClass<CameraComponent>(lua)
-        .Enum("ClearFlags", {{"SolidColor", 0}, {"DepthOnly", 1}, {"Nothing", 2}})
+        .Enum<CameraClearFlags>("ClearFlags")
         .Property("pixelWidth", &CameraComponent::PixelWidth)
         .Property("pixelHeight", &CameraComponent::PixelHeight)
         .Property("aspect", &CameraComponent::Aspect)
         .Method("WorldToScreenPoint", &CameraComponent::WorldToScreenPoint)
+        .Doc("A world point in screen pixels (z: the distance from the camera).", {"worldPoint"})
         .Method("ScreenToWorldPoint", &CameraComponent::ScreenToWorldPoint)
+        .Doc("A screen point (z: distance) in world space.", {"screenPoint"})
         .Method("ScreenPointToRay", [](const CameraComponent& c, Vector3 screen) {
             return c.ScreenPointToRay({screen.x, screen.y});
         })
+        .Doc("The ray from the near plane through a screen point.", {"screenPoint"})
         .Property("targetTexture", [](const CameraComponent& c) { return c.targetRenderTexture.Get(); },
                   [](CameraComponent& c, RenderTexture* rt) { c.targetRenderTexture = rt; })
         // Draws this camera now (also on a headless player); an error for the caller when
@@ -64,6 +67,7 @@ void BindUI(State& lua) {
             std::string error;
             if (!RenderCameraNow(c, &error)) throw std::runtime_error("Camera:Render: " + error);
         })
+        .Doc("Renders the camera into its target now.")
         .StaticProperty("main", [] { return CameraComponent::Main(); })
         .StaticProperty("allCameras", [] { return CameraComponent::AllCameras(); });
 
@@ -73,10 +77,15 @@ void BindUI(State& lua) {
         .Property("rect", &RectTransform::GetRect)
         .Property("changeCount", [](const RectTransform& r) { return static_cast<double>(r.ChangeCount()); })
         .Method("GetLocalCorners", [](const RectTransform& r) { return Corners(r.GetLocalCorners()); })
+        .Doc("The rectangle's four corners in local space.")
         .Method("GetWorldCorners", [](const RectTransform& r) { return Corners(r.GetWorldCorners()); })
+        .Doc("The rectangle's four corners in world space.")
         .Method("SetSizeWithCurrentAnchors", &RectTransform::SetSizeWithCurrentAnchors)
+        .Doc("Sets the size along an axis, keeping the anchors.", {"axis", "size"})
         .Method("SetInsetAndSizeFromParentEdge", &RectTransform::SetInsetAndSizeFromParentEdge)
+        .Doc("Anchors the rectangle to one edge of the parent, `inset` away from it, with a size.", {"edge", "inset", "size"})
         .Method("Refresh", &RectTransform::Refresh)
+        .Doc("Brings the cached parent rectangle up to date with the parent chain.")
         // The camera that draws the rectangle, or nil for a screen-overlay canvas; returns success
         // and the point.
         .Function("ScreenPointToLocalPointInRectangle",
@@ -87,22 +96,25 @@ void BindUI(State& lua) {
                                             *rect, screen, v.camera ? &*v.camera : nullptr, v.w, v.h, &local);
                       return std::make_tuple(ok, local);
                   })
+        .Doc("The local point of `rect` under a screen point; false when it misses the plane.", {"rect", "screenPoint", "camera"})
         .Function("ScreenPointToWorldPointInRectangle", [](RectTransform* rect, Vector2 screen, CameraComponent* cam) {
             Vector3 world;
             View v = ViewOf(cam);
             bool ok = rect && RectTransform::ScreenPointToWorldPointInRectangle(
                                   *rect, screen, v.camera ? &*v.camera : nullptr, v.w, v.h, &world);
             return std::make_tuple(ok, world);
-        });
+        })
+        .Doc("The world point on `rect`'s plane under a screen point; false when it misses the plane.", {"rect", "screenPoint", "camera"});
 
     ComponentClass<Canvas>(lua)
-        .Enum("RenderMode", {{"ScreenSpaceOverlay", 0}, {"ScreenSpaceCamera", 1}, {"WorldSpace", 2}})
+        .Enum<RenderMode>("RenderMode")
         .Property("isRootCanvas", &Canvas::IsRootCanvas)
         .Property("rootCanvas", &Canvas::RootCanvas)
         .Property("scaleFactor", &Canvas::ScaleFactor)
-        .Function("ForceUpdateCanvases", &Canvas::ForceUpdateCanvases);
+        .Function("ForceUpdateCanvases", &Canvas::ForceUpdateCanvases)
+        .Doc("Runs the layout and mesh steps now.");
     ComponentClass<CanvasScaler>(lua)
-        .Enum("ScaleMode", {{"ConstantPixelSize", 0}, {"ScaleWithScreenSize", 1}});
+        .Enum<ScaleMode>("ScaleMode");
     ComponentClass<CanvasGroup>(lua);
     ComponentClass<GraphicRaycaster>(lua).Property("canvas", &GraphicRaycaster::GetCanvas);
 
@@ -112,11 +124,14 @@ void BindUI(State& lua) {
         .Property("canvas", &Graphic::GetCanvas)
         .Property("rectTransform", &Graphic::GetRectTransform)
         .Method("SetVerticesDirty", &Graphic::SetVerticesDirty)
+        .Doc("Rebuilds the mesh in the next meshes phase.")
         .Method("SetMaterialDirty", &Graphic::SetMaterialDirty)
-        .Method("SetAllDirty", &Graphic::SetAllDirty);
+        .Doc("Takes a new draw state in the next meshes phase.")
+        .Method("SetAllDirty", &Graphic::SetAllDirty)
+        .Doc("Rebuilds layout, mesh and draw state in the next frame.");
     ComponentClass<Image, Graphic>(lua)
-        .Enum("Type", {{"Simple", 0}, {"Sliced", 1}, {"Tiled", 2}, {"Filled", 3}})
-        .Enum("FillMethod", {{"Horizontal", 0}, {"Vertical", 1}, {"Radial90", 2}, {"Radial180", 3}, {"Radial360", 4}})
+        .Enum<Image::Type>("Type")
+        .Enum<Image::FillMethod>("FillMethod")
         .Enum("OriginHorizontal", {{"Left", 0}, {"Right", 1}})
         .Enum("OriginVertical", {{"Bottom", 0}, {"Top", 1}})
         .Enum("Origin90", {{"BottomLeft", 0}, {"TopLeft", 1}, {"TopRight", 2}, {"BottomRight", 3}})
@@ -125,7 +140,9 @@ void BindUI(State& lua) {
         .Property("alpha", &Image::GetAlpha, &Image::SetAlpha)
         .Property("isFading", &Image::IsFading)
         .Method("CrossFadeAlpha", &Image::CrossFadeAlpha)
-        .Method("SetNativeSize", &Image::SetNativeSize);
+        .Doc("Fades the alpha to `target` over `duration` seconds of unscaled (ignoreTimeScale) or game time.", {"alpha", "duration", "ignoreTimeScale"})
+        .Method("SetNativeSize", &Image::SetNativeSize)
+        .Doc("Sizes the rectangle to the sprite's size in pixels.");
     ComponentClass<RawImage, Graphic>(lua);
     // The layout of the last mesh build, and the sizes the text asks of the automatic layout.
     ComponentClass<Text, Graphic>(lua)
@@ -138,7 +155,8 @@ void BindUI(State& lua) {
         .Property("characterCount", [](const Text& t) { return t.CachedTextGenerator().CharacterCount(); })
         .Property("extents", [](const Text& t) { return t.CachedTextGenerator().Extents(); })
         .Property("fontSizeUsedForBestFit", [](const Text& t) { return t.CachedTextGenerator().FontSizeUsed(); })
-        .Method("GetGenerationSettings", &Text::GetGenerationSettings);
+        .Method("GetGenerationSettings", &Text::GetGenerationSettings)
+        .Doc("The settings the text is laid out with in a rectangle of `extents`.", {"extents"});
     ComponentClass<Shadow>(lua);
     ComponentClass<Outline, Shadow>(lua);
     ComponentClass<Mask>(lua);

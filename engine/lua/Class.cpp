@@ -479,14 +479,14 @@ void TableBuilder::AddConstant(std::string_view name, TypeNameFn type) {
     }
 }
 
-void TableBuilder::AddEnum(std::string_view name, std::initializer_list<std::pair<const char*, lua_Integer>> values) {
+void TableBuilder::AddEnum(std::string_view name, const std::vector<std::pair<std::string, lua_Integer>>& values) {
     lua_State* L = state_.L();
     ClassDoc& e = state_.Doc(doc_->name + "." + std::string(name), nullptr);
     e.isEnum = true;
     PushRef(L, e.tableRef);
     for (auto& [k, v] : values) {
         lua_pushinteger(L, v);
-        lua_setfield(L, -2, k);
+        lua_setfield(L, -2, k.c_str());
         e.enumValues.emplace_back(k, v);
     }
     lua_pop(L, 1);
@@ -517,10 +517,14 @@ void TableBuilder::AddRaw(std::string_view name, lua_CFunction fn, Signature sig
 
 void TableBuilder::DocumentLast(std::string summary, std::vector<std::string> paramNames) {
     if (!last_ || !last_->record) throw std::logic_error("lua: Doc() of " + doc_->name + " follows no function");
-    if (!last_->record->overloads.empty() && paramNames.size() > last_->record->overloads[0].signature.params.size())
-        throw std::logic_error("lua: Doc() of " + last_->record->name + " names more parameters than it has");
-    last_->summary = std::move(summary);
-    last_->paramNames = std::move(paramNames);
+    if (last_->record->overloads.empty()) return;
+    // The overload declared last: a further registration of the same name adds one.
+    Signature& sig = last_->record->overloads.back().signature;
+    if (!paramNames.empty() && paramNames.size() != sig.params.size())
+        throw std::logic_error("lua: Doc() of " + last_->record->name + " names " + std::to_string(paramNames.size()) +
+                               " parameters of " + std::to_string(sig.params.size()));
+    if (!summary.empty() && last_->summary.empty()) last_->summary = std::move(summary);
+    if (!paramNames.empty()) sig.names = std::move(paramNames);
 }
 
 }  // namespace engine::lua

@@ -4,11 +4,13 @@
 //   lua::Class<Foo>(lua, "Marrowby.Foo")           // Lua: Marrowby.Foo
 //       .Constructor<int>()                         //   Marrowby.Foo(3)
 //       .Function("Bar", &Foo::Bar)                 //   Marrowby.Foo.Bar(...)        (static)
+//       .Doc("Bars a foo.", {"count"})              //   its summary and parameter names (annotations)
 //       .Method("Baz", &Foo::Baz)                   //   foo:Baz(...)
 //       .Property("x", &Foo::GetX, &Foo::SetX)      //   foo.x, foo.x = 1
 //       .Field("count", &Foo::count)                //   foo.count
 //       .StaticProperty("current", &Foo::Current)   //   Marrowby.Foo.current
-//       .Enum("Mode", {{"A", 0}, {"B", 1}});        //   Marrowby.Foo.Mode.A
+//       .Enum("Mode", {{"A", 0}, {"B", 1}})         //   Marrowby.Foo.Mode.A
+//       .Enum<Foo::Kind>("Kind");                   //   from EnumFieldNames<Foo::Kind>
 //   lua::Class<Bar, Foo>(lua, "Marrowby.Bar");       // Bar derives from Foo (bind Foo first)
 //   lua::Namespace(lua, "engine.Time").StaticProperty("time", &engine::Time::GameTime);
 //
@@ -19,9 +21,12 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "engine/core/AsyncOperation.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/lua/Function.h"
 #include "engine/lua/State.h"
 
@@ -46,7 +51,7 @@ protected:
     void AddFunction(std::string_view name, MemberDoc::Kind kind, std::unique_ptr<FunctionRecord> target,
                      FunctionRecord::Overload overload);
     void AddProperty(std::string_view name, bool isStatic, std::unique_ptr<PropertyRecord> rec);
-    void AddEnum(std::string_view name, std::initializer_list<std::pair<const char*, lua_Integer>> values);
+    void AddEnum(std::string_view name, const std::vector<std::pair<std::string, lua_Integer>>& values);
     // Leaves the value on the stack top set as a plain field of the table.
     void AddConstant(std::string_view name, TypeNameFn type);
     void AddRaw(std::string_view name, lua_CFunction fn, Signature signature);
@@ -143,20 +148,38 @@ public:
         AddConstant(name, &TypeNameOf<V>);
         return self();
     }
-    Derived& Enum(std::string_view name, std::initializer_list<std::pair<const char*, lua_Integer>> values) {
+    // An enumeration of the C++ enum E, from the one table of names declared beside it
+    // (EnumFieldNames<E>, which templates read too), so the two cannot disagree.
+    template <class E>
+        requires std::is_enum_v<E> && requires { EnumFieldNames<E>::Get(); }
+    Derived& Enum(std::string_view name) {
+        std::vector<std::pair<std::string, lua_Integer>> values;
+        for (auto& [k, v] : EnumFieldNames<E>::Get()) values.emplace_back(std::move(k), static_cast<lua_Integer>(v));
         AddEnum(name, values);
         return self();
     }
+    // An enumeration only scripts name (no template field stores it).
+    Derived& Enum(std::string_view name, std::initializer_list<std::pair<const char*, lua_Integer>> values) {
+        AddEnum(name, {values.begin(), values.end()});
+        return self();
+    }
     // Describes the member declared last (a function, method or constructor) for the
-    // annotations: a one-line summary and the names of its parameters, as Lua passes them.
+    // annotations: a one-line summary and the names of its parameters, as Lua passes them (all
+    // of them, self and output arguments excluded; or none, for the summary alone). The first
+    // summary given is the member's.
     Derived& Doc(std::string summary, std::vector<std::string> paramNames = {}) {
         DocumentLast(std::move(summary), std::move(paramNames));
+        return self();
+    }
+    // Names the parameters of a further overload of the member declared last.
+    Derived& Names(std::vector<std::string> paramNames) {
+        DocumentLast({}, std::move(paramNames));
         return self();
     }
     // A raw lua_CFunction (variadic functions); `params`/`results` are for the annotations.
     Derived& Raw(std::string_view name, lua_CFunction fn, std::vector<TypeNameFn> params = {},
                  std::vector<TypeNameFn> results = {}) {
-        AddRaw(name, fn, Signature{std::move(params), std::move(results)});
+        AddRaw(name, fn, Signature{std::move(params), std::move(results), {}});
         return self();
     }
 

@@ -87,6 +87,7 @@ using TypeNameFn = std::string (*)();
 struct Signature {
     std::vector<TypeNameFn> params;   // as Lua sees them (self and output arguments excluded)
     std::vector<TypeNameFn> results;  // return value, then output arguments
+    std::vector<std::string> names;   // the parameters' names for the annotations (Doc, Names)
 };
 
 inline constexpr uint64_t RECORD_MAGIC = 0x6d72776246756e63ull;

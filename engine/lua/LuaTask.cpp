@@ -211,17 +211,23 @@ void BindTasks(State& state) {
     Class<WaitForSecondsValue>(state, "engine.WaitForSeconds")
         .ByValue()
         .Constructor([](double s) { return WaitForSecondsValue{s}; })
+        .Doc("A wait of `seconds` of game time (yield it from a task).", {"seconds"})
         .Field("seconds", &WaitForSecondsValue::seconds);
     Class<WaitForSecondsRealtimeValue>(state, "engine.WaitForSecondsRealtime")
         .ByValue()
         .Constructor([](double s) { return WaitForSecondsRealtimeValue{s}; })
+        .Doc("A wait of `seconds` of unscaled time (yield it from a task).", {"seconds"})
         .Field("seconds", &WaitForSecondsRealtimeValue::seconds);
     Class<WaitPredicate>(state, "engine.WaitPredicate");
     Namespace(state, "engine")
         .Raw("WaitUntil", &LuaWaitUntil, {&FunctionType}, {&PredicateType})
+        .Doc("A wait that ends on the first frame the function gives true (yield it from a task).", {"predicate"})
         .Raw("WaitWhile", &LuaWaitWhile, {&FunctionType}, {&PredicateType})
+        .Doc("A wait that lasts while the function gives true (yield it from a task).", {"predicate"})
         .Raw("StartTask", &LuaStartTask, {&RunnableType, &OwnerType}, {&IdType})
-        .Function("StopTask", [](lua_Integer id) { StopLuaTask(static_cast<TaskId>(id)); });
+        .Doc("Runs a function or coroutine as a task (ended with `owner` when given); gives its id.", {"task", "owner"})
+        .Function("StopTask", [](lua_Integer id) { StopLuaTask(static_cast<TaskId>(id)); })
+        .Doc("Stops a task by its id.", {"id"});
 }
 
 }  // namespace engine::lua

@@ -200,10 +200,9 @@ struct MemberDoc {
     std::unique_ptr<FunctionRecord> record;  // functions: the closure's record (all overloads)
     std::vector<std::unique_ptr<FunctionRecord>> targets;  // one per overload
     std::unique_ptr<PropertyRecord> property;
-    // For the annotations (Builder::Doc): a one-line description and the parameters' names of
-    // the first overload; empty: none given (parameters are then named a1, a2, ...).
+    // For the annotations (Builder::Doc): a one-line description (each overload's parameter
+    // names are in its signature).
     std::string summary;
-    std::vector<std::string> paramNames;
 };
 
 struct ClassDoc {

@@ -33,6 +33,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/HostMemory.h"
 #include "engine/core/Math.h"
 #include "engine/core/TextAnchor.h"
@@ -45,6 +46,21 @@ namespace engine {
 
 enum class HorizontalWrapMode : uint8_t { Wrap, Overflow };
 enum class VerticalWrapMode : uint8_t { Truncate, Overflow };
+// Their names, for template fields and scripts (with the font style's, declared in Font.h).
+template <>
+struct EnumFieldNames<FontStyle> {
+    static std::vector<std::pair<std::string, int64_t>> Get() {
+        return {{"Normal", 0}, {"Bold", 1}, {"Italic", 2}, {"BoldAndItalic", 3}};
+    }
+};
+template <>
+struct EnumFieldNames<HorizontalWrapMode> {
+    static std::vector<std::pair<std::string, int64_t>> Get() { return {{"Wrap", 0}, {"Overflow", 1}}; }
+};
+template <>
+struct EnumFieldNames<VerticalWrapMode> {
+    static std::vector<std::pair<std::string, int64_t>> Get() { return {{"Truncate", 0}, {"Overflow", 1}}; }
+};
 
 struct TextGenerationSettings {
     Handle<Font> font;  // none: Font::Default()

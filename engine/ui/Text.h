@@ -18,21 +18,6 @@
 
 namespace engine {
 
-template <>
-struct EnumFieldNames<FontStyle> {
-    static std::vector<std::pair<std::string, int64_t>> Get() {
-        return {{"Normal", 0}, {"Bold", 1}, {"Italic", 2}, {"BoldAndItalic", 3}};
-    }
-};
-template <>
-struct EnumFieldNames<HorizontalWrapMode> {
-    static std::vector<std::pair<std::string, int64_t>> Get() { return {{"Wrap", 0}, {"Overflow", 1}}; }
-};
-template <>
-struct EnumFieldNames<VerticalWrapMode> {
-    static std::vector<std::pair<std::string, int64_t>> Get() { return {{"Truncate", 0}, {"Overflow", 1}}; }
-};
-
 class Text : public Graphic, public ILayoutElement {
 public:
     static constexpr const char* kTypeName = "engine.Text";

@@ -15,9 +15,11 @@ void BindApp(engine::lua::State& lua) {
 
     Namespace(lua, "Marrowby.APPEnv")
         .Function("BootAPP", &APPEnv::BootAPP)
+        .Doc("Creates the asset loader, initialises the content environments and starts the scripts.")
         .Function("ReBootAPP", [](std::optional<std::function<void()>> endAction) {
             APPEnv::ReBootAPP(endAction.value_or(nullptr));
-        });
+        })
+        .Doc("Boots the scripts again after new content; calls `endAction` when done.", {"endAction"});
     engine::lua::ComponentClass<Initializer>(lua);
 }
 

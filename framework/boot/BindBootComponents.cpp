@@ -45,7 +45,9 @@ void BindBootComponents(engine::lua::State& lua) {
         .StaticProperty("Instance", [] { return COROUTINE::Instance(); })
         .StaticProperty("Ins", [] { return COROUTINE::Instance(); })
         .Function("GetInstance", [] { return COROUTINE::Instance(); })
-        .Raw("Active", &CoroutineActive, {&AnyType});
+        .Doc("The coroutine runner, made on first use.")
+        .Raw("Active", &CoroutineActive, {&AnyType})
+        .Doc("Runs a function or coroutine as a task of the runner.", {"routine"});
     engine::lua::ComponentClass<Coroutine_Runner>(lua);
 
     Class<BuilderHelper, engine::Component>(lua, "Marrowby.BuilderHelper")
@@ -68,10 +70,13 @@ void BindBootComponents(engine::lua::State& lua) {
         .Field("ABHeadInfo", &BuilderHelper::ABHeadInfo)
         .Field("OnInited", &BuilderHelper::OnInited)
         .Method("GetLogo", [](BuilderHelper& h, std::optional<std::function<void()>> cb) { h.GetLogo(cb.value_or(nullptr)); })
-        .Method("GetLoginBG", [](BuilderHelper& h, std::optional<std::function<void()>> cb) { h.GetLoginBG(cb.value_or(nullptr)); });
+        .Doc("Requests the launcher picture of the install folder and shows it; calls `callback` when shown.", {"callback"})
+        .Method("GetLoginBG", [](BuilderHelper& h, std::optional<std::function<void()>> cb) { h.GetLoginBG(cb.value_or(nullptr)); })
+        .Doc("Requests the login background and shows it; calls `callback` when shown.", {"callback"});
 
     engine::lua::ComponentClass<Launcher>(lua)
-        .Method("GetLogo", &Launcher::GetLogo);
+        .Method("GetLogo", &Launcher::GetLogo)
+        .Doc("Requests the launcher picture of the install folder and shows it when it arrives.");
     engine::lua::ComponentClass<MaxFPS>(lua);
     engine::lua::ComponentClass<QEN::TID>(lua)
         .Field("onUpdate", &QEN::TID::onUpdate)

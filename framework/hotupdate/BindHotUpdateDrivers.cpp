@@ -52,14 +52,20 @@ void BindHotUpdateDrivers(engine::lua::State& lua) {
                       engine::lua::RequireWebAddress("Marrowby.SRCFixer.SetURL", host);
                       SRCFixer::SetURL(host);
                   })
+        .Doc("Sets the content server's address.", {"host"})
         .Function("NeedRevise", [](std::function<void(int32_t)> onNeed, std::optional<std::function<void()>> onNeedNot,
                                    std::optional<std::function<void()>> onFail) {
             SRCFixer::NeedRevise(std::move(onNeed), onNeedNot.value_or(nullptr), onFail.value_or(nullptr));
         })
+        .Doc("Checks for an update: `onNeed` gets the bytes to fetch, else `onNeedNot` or `onFail` runs.", {"onNeed", "onNeedNot", "onFail"})
         .Function("Revise", &SRCFixer::Revise)
+        .Doc("Downloads the pending items.")
         .Function("GetCurOffset", &SRCFixer::GetCurOffset)
+        .Doc("Bytes downloaded so far.")
         .Function("Repair", &SRCFixer::Repair)
-        .Function("SaveSrc", &SRCFixer::SaveSrc);
+        .Doc("Deletes the revision record so the next check starts afresh.")
+        .Function("SaveSrc", &SRCFixer::SaveSrc)
+        .Doc("Installs the server manifest and version (the end of a successful run).");
 
     Namespace(lua, "Marrowby.SRCFixerExt")
         .StaticProperty("ExtRevision", Get(&SRCFixerExt::ExtRevision))
@@ -72,17 +78,25 @@ void BindHotUpdateDrivers(engine::lua::State& lua) {
         .StaticProperty("downloadErrorHappen", Get(&SRCFixerExt::downloadErrorHappen))
         .StaticProperty("SavePerCount", Get(&SRCFixerExt::SavePerCount), Set(&SRCFixerExt::SavePerCount))
         .Function("CheckExtStatus", [](const SRCMain& patch) { SRCFixerExt::CheckExtStatus(patch); })
+        .Doc("Prepares the extension download from a check's difference.", {"patch"})
         .Function("NeedDownloadingInPlay", &SRCFixerExt::NeedDownloadingInPlay)
+        .Doc("True when extension items are waiting.")
         .Function("SetPause", &SRCFixerExt::SetPause)
+        .Doc("Pauses or resumes the extension download.", {"pause"})
         .Function("IsPause", &SRCFixerExt::IsPause)
+        .Doc("True while paused.")
         .Function("Revise", &SRCFixerExt::Revise)
+        .Doc("Downloads the extension items.")
         .Function("GetCurOffset", &SRCFixerExt::GetCurOffset)
-        .Function("SaveSrc", &SRCFixerExt::SaveSrc);
+        .Doc("Bytes of the extension downloaded so far.")
+        .Function("SaveSrc", &SRCFixerExt::SaveSrc)
+        .Doc("Adds the downloaded files to the local manifest and writes it.", {"copyVersionNum"});
 
     Class<WWW2Files, engine::Component>(lua, "Marrowby.WWW2Files")
         .StaticProperty("Instance", [] { return WWW2Files::Instance(); })
         .StaticProperty("Ins", [] { return WWW2Files::Instance(); })
         .Function("GetInstance", [] { return WWW2Files::Instance(); })
+        .Doc("The downloader, made on first use.")
         .Field("OnSuccess", &WWW2Files::OnSuccess)
         .Field("OnFailed", &WWW2Files::OnFailed)
         .Field("OnSaveSuccess", &WWW2Files::OnSaveSuccess)
@@ -92,35 +106,44 @@ void BindHotUpdateDrivers(engine::lua::State& lua) {
                     engine::lua::RequireWebAddress("Marrowby.WWW2Files:StartDownLoadText", url);
                     w.StartDownLoadText(url, timeout);
                 })
+        .Doc("Starts a GET of a text.", {"url", "timeout"})
         .Method("StartDownLoadAndSave", &WWW2Files::StartDownLoadAndSave)
+        .Doc("Starts a GET of a bundle and saves it.", {"item", "versionCode", "timeout"})
         .Method("DownloadingCnt", &WWW2Files::DownloadingCnt)
-        .Method("GetDownloadingOffset", &WWW2Files::GetDownloadingOffset);
+        .Doc("Number of downloads running.")
+        .Method("GetDownloadingOffset", &WWW2Files::GetDownloadingOffset)
+        .Doc("Bytes received so far by the running downloads.");
     Class<WWW2FilesEx, engine::Component>(lua, "Marrowby.WWW2FilesEx")
         .StaticProperty("Instance", [] { return WWW2FilesEx::Instance(); })
         .StaticProperty("Ins", [] { return WWW2FilesEx::Instance(); })
         .Function("GetInstance", [] { return WWW2FilesEx::Instance(); })
+        .Doc("The downloader, made on first use.")
         .Method("StartDownLoadText",
                 [](WWW2FilesEx& w, const std::string& url, std::function<void(const std::string&)> ok,
                    std::function<void(const std::string&)> failed, int timeout) {
                     engine::lua::RequireWebAddress("Marrowby.WWW2FilesEx:StartDownLoadText", url);
                     w.StartDownLoadText(url, std::move(ok), std::move(failed), timeout);
                 })
+        .Doc("GETs a text; `ok` gets it, `failed` the error.", {"url", "ok", "failed", "timeout"})
         .Method("StartDownLoadBinary", [](WWW2FilesEx& w, const std::string& url, std::function<void(std::vector<uint8_t>)> ok,
                                           std::function<void(const std::string&)> failed, int timeout) {
             engine::lua::RequireWebAddress("Marrowby.WWW2FilesEx:StartDownLoadBinary", url);
             w.StartDownLoadBinary(url, [ok](const std::vector<uint8_t>& bytes) { if (ok) ok(bytes); }, std::move(failed), timeout);
-        });
+        })
+        .Doc("GETs bytes; `ok` gets them, `failed` the error.", {"url", "ok", "failed", "timeout"});
     Namespace(lua, "Marrowby.ZERO")
         .Function("Search", [](const std::string& zeroConfigPath, std::function<void(const std::string&)> ok,
                                std::function<void(const std::string&)> failed, int timeout) {
             engine::lua::RequireWebAddress("Marrowby.ZERO.Search", zeroConfigPath);
             ZERO::Search(zeroConfigPath, std::move(ok), std::move(failed), timeout);
-        });
+        })
+        .Doc("Fetches the zero configuration; `ok` gets it, `failed` the error.", {"zeroConfigPath", "ok", "failed", "timeout"});
     Namespace(lua, "Marrowby.SRC")
         .Function("DownloadABIfNoExist", [](const std::string& fullName, std::optional<std::function<void()>> ok,
                                             std::optional<std::function<void()>> fail) {
             SRC::DownloadABIfNoExist(fullName, ok.value_or(nullptr), fail.value_or(nullptr));
-        });
+        })
+        .Doc("Fetches the bundle of an asset from the content server when no copy exists.", {"fullName", "ok", "fail"});
 }
 
 }  // namespace Marrowby

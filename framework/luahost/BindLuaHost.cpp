@@ -20,14 +20,20 @@ void BindLuaHost(engine::lua::State& lua) {
     Namespace(lua, "Marrowby.LuaHost")
         .StaticProperty("Folder", [] { return LuaHost::Instance().Folder; })
         .Function("Locate", [](const std::string& folder) { LuaHost::Instance().Locate(folder); })
+        .Doc("Sets the folder the code bundle is read from.", {"folder"})
         .Function("ReloadBundle", [] { LuaHost::Instance().ReloadBundle(); })
+        .Doc("Reads the code bundle again.")
         .StaticProperty("runner", [] { return LuaHost::Instance().runner.Get(); });
 
     Namespace(lua, "Marrowby.Common")
         .Function("Json2Curve", &Common::Json2Curve)
+        .Doc("A curve from its JSON text.", {"json"})
         .Function("JsonData2Curve", &Common::JsonData2Curve)
+        .Doc("A curve from decoded JSON keys.", {"keys"})
         .Function("Curve2JsonData", &Common::Curve2JsonData)
+        .Doc("A curve's keys as JSON data.", {"curve"})
         .Function("Curve2JsonString", &Common::Curve2JsonString)
+        .Doc("A curve as JSON text.", {"curve"})
         // Copy(obj, parent [, typeName]): the copy, or its component of that type.
         .Function("Copy", [](const engine::SceneObject* original, engine::SceneObject* parent,
                              std::optional<std::string> typeName) -> engine::Object* {
@@ -39,10 +45,12 @@ void BindLuaHost(engine::lua::State& lua) {
                 if (full == *typeName || (dot != std::string::npos && full.substr(dot + 1) == *typeName)) return c.get();
             }
             return nullptr;
-        });
+        })
+        .Doc("A copy of `original` under `parent` (the component of `typeName` when given).", {"original", "parent", "typeName"});
 
     Class<Injection>(lua, "Marrowby.Injection")
         .Constructor([](std::string name, engine::SceneObject* value) { return Injection{std::move(name), value}; })
+        .Doc("A named object injected into a behaviour.", {"name", "value"})
         .Field("name", &Injection::name)
         .Field("value", &Injection::value);
     engine::lua::ComponentClass<LuaBehaviour>(lua)
@@ -64,6 +72,7 @@ void BindLuaHost(engine::lua::State& lua) {
         .Constructor([](std::optional<int32_t> id, std::optional<int32_t> level, std::optional<int32_t> rage) {
             return TestBattleUnit{id.value_or(0), level.value_or(1), rage.value_or(0)};
         })
+        .Doc("A test battle unit.", {"id", "level", "rage"})
         .Field("id", &TestBattleUnit::id)
         .Field("level", &TestBattleUnit::level)
         .Field("startRage", &TestBattleUnit::startRage);

@@ -23,6 +23,7 @@ void BindMapEditor(engine::lua::State& lua) {
 
     Class<MapConfig>(lua, "Marrowby.MapConfig")
         .Constructor<>()
+        .Doc("An empty map configuration.")
         .Field("UniqueID", &MapConfig::UniqueID)
         .Field("Posx", &MapConfig::Posx)
         .Field("PosY", &MapConfig::PosY)
@@ -37,6 +38,7 @@ void BindMapEditor(engine::lua::State& lua) {
         .Field("OneTime", &MapConfig::OneTime)
         .Field("ResetState", &MapConfig::ResetState)
         .Method("ToString", &MapConfig::ToString)
+        .Doc("The configuration as comma-separated key and value pairs.")
         .Meta("__tostring", [](const MapConfig& c) { return c.ToString(); });
 
     Namespace(lua, "Marrowby.MapEditor")
@@ -46,8 +48,11 @@ void BindMapEditor(engine::lua::State& lua) {
         .StaticProperty("blow_headAttrArray", [] { return Column(MapEditor::blow_headAttrArray); })
         .StaticProperty("LoadMapDic", [] { return MapEditor::LoadMapDic; })
         .Function("WorkbookPath", &MapEditor::WorkbookPath)
+        .Doc("The workbook's path.")
         .Raw("Save", &SaveFromCaller, {}, {&engine::lua::TypeNameOf<bool>})
-        .Function("Load", [] { return MapEditor::Load(); });
+        .Doc("Saves the map workbook; false when it fails.")
+        .Function("Load", [] { return MapEditor::Load(); })
+        .Doc("Loads the map workbook; false when it fails.");
 }
 
 }  // namespace Marrowby

@@ -32,29 +32,37 @@ void BindResources(engine::lua::State& lua) {
         .StaticProperty("mainManifest", [] { return SRC::mainManifest.Get(); })
         .Constant("MAX_LOADING_COUNT", SRC::MAX_LOADING_COUNT)
         .Function("InitEnv", [](std::optional<std::function<void()>> endAction) { SRC::InitEnv(endAction.value_or(nullptr)); })
+        .Doc("Sets up the content environments, then calls `endAction`.", {"endAction"})
         .Function("GetBundle",
                   [](const std::string& name) {
                       CheckBundleName("Marrowby.SRC.GetBundle", name);
                       return SRC::GetBundle(name);
                   })
+        .Doc("A newly opened bundle or none (not counted).", {"name"})
         .Function("HandleAB",
                   [](std::optional<std::vector<std::string>> names) {
                       if (names)
                           for (const auto& name : *names) CheckBundleName("Marrowby.SRC.HandleAB", name);
                       SRC::HandleAB(names ? &*names : nullptr);
                   })
+        .Doc("Opens each named bundle and keeps it open.", {"names"})
         .Function("LoadSync",
                   [](const std::string& name) {
                       CheckBundleName("Marrowby.SRC.LoadSync", name);
                       return SRC::LoadSync(name);
                   })
+        .Doc("Opens a bundle now (counted); none when missing.", {"name"})
         .Function("LoadAsync", [](const std::string& name, std::function<void(engine::AssetBundle*)> cb) {
             CheckBundleName("Marrowby.SRC.LoadAsync", name);
             SRC::LoadAsync(name, std::move(cb));
         })
+        .Doc("Opens a bundle on a worker (counted); the callback gets it.", {"name", "callback"})
         .Function("Unload", &SRC::Unload)
+        .Doc("Gives back one reference to a bundle.", {"bundleName"})
         .Function("Update", &SRC::Update)
-        .Function("Clean", &SRC::Clean);
+        .Doc("The per-frame step of the bundle loader.")
+        .Function("Clean", &SRC::Clean)
+        .Doc("Closes every bundle.");
 
     BindResourceLoading(lua);
 }

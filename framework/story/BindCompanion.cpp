@@ -19,7 +19,9 @@ void BindCompanion(engine::lua::State& lua) {
     using Callback = std::function<void()>;
     engine::lua::ComponentClass<TouchAreaControl>(lua)
         .Method("GetSkeletonGraphic", &TouchAreaControl::GetSkeletonGraphic)
-        .Method("CreateTouchArea", &TouchAreaControl::CreateTouchArea);
+        .Doc("The skeleton graphic of this object, or none.")
+        .Method("CreateTouchArea", &TouchAreaControl::CreateTouchArea)
+        .Doc("A touch area following a bone, of a size.", {"boneName", "areaWidth", "areaHeight"});
     engine::lua::ComponentClass<KanbanGirl>(lua)
         .Property("Bones", [](const KanbanGirl& k) { return k.Bones; },
                   [](KanbanGirl& k, std::vector<BoneEntry> bones) { k.Bones = std::move(bones); })
@@ -29,7 +31,8 @@ void BindCompanion(engine::lua::State& lua) {
                       for (auto& h : k.eventTriggers) out.push_back(h.Get());
                       return out;
                   })
-        .Method("CreateBones", &KanbanGirl::CreateBones);
+        .Method("CreateBones", &KanbanGirl::CreateBones)
+        .Doc("Touch areas for the named bones.", {"filterNames"});
     engine::lua::ComponentClass<TouchArea>(lua)
         .Property("onPress", [](const TouchArea& t) { return t.onPress; }, [](TouchArea& t, PointFn f) { t.onPress = std::move(f); })
         .Property("onRelease", [](const TouchArea& t) { return t.onRelease; },
@@ -44,10 +47,15 @@ void BindCompanion(engine::lua::State& lua) {
                   [](BonePoints& b, std::vector<BoneEntry> bones) { b.Datas = std::move(bones); })
         .Property("Front", [](const BonePoints& b) { return b.Front(); })
         .Method("InitSkeletonData", &BonePoints::InitSkeletonData)
+        .Doc("Gives the skeleton the data and flip of the template's UI skeleton and lists its bones.", {"fullName"})
         .Method("InitSkeletonDataWithSkin", &BonePoints::InitSkeletonDataWithSkin)
+        .Doc("The same with a skin.", {"fullName", "skinName"})
         .Method("CreateBones", &BonePoints::CreateBones)
+        .Doc("A point for the bone names[i] under keys[i], for every i.", {"keys", "names"})
         .Method("Get", &BonePoints::Get)
-        .Method("HideAllBones", [](BonePoints&) { BonePoints::HideAllBones(); });
+        .Doc("The point under `key` while it exists, else this component's own object.", {"key"})
+        .Method("HideAllBones", [](BonePoints&) { BonePoints::HideAllBones(); })
+        .Doc("Deactivates every bone point.");
 }
 
 }  // namespace Marrowby

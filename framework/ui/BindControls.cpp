@@ -35,7 +35,8 @@ void BindControls(engine::lua::State& lua) {
         "OnClick", [](ControlBase& c, std::optional<PointerEventData> e) {
             PointerEventData data = e.value_or(PointerEventData{});
             c.OnClick(data);
-        });
+        })
+    .Doc("Runs the control's click (with pointer data when given).", {"eventData"});
 
     ComponentClass<SwitchSlide, ControlBase>(lua)
         .Field("onSwitchCallBack", &SwitchSlide::onSwitchCallBack)
@@ -52,12 +53,14 @@ void BindControls(engine::lua::State& lua) {
         .Field("isDown", &RepeatTriggerButton::isDown)
         .Field("duration", &RepeatTriggerButton::duration)
         .Field("lastTriggerTime", &RepeatTriggerButton::lastTriggerTime)
-        .Method("Stop", &RepeatTriggerButton::Stop);
+        .Method("Stop", &RepeatTriggerButton::Stop)
+        .Doc("Stops repeating (calls stopAction if pressed).");
 
     ComponentClass<ButtonEx, engine::Button>(lua)
         .Field("startRepeatWaitMark", &ButtonEx::startRepeatWaitMark)
         .Field("repeatMark", &ButtonEx::repeatMark)
-        .Method("StopAutoClick", &ButtonEx::StopAutoClick);
+        .Method("StopAutoClick", &ButtonEx::StopAutoClick)
+        .Doc("Stops the automatic clicks.");
 
     auto hold = ComponentClass<ButtonHoldEx, engine::Button>(lua);
     EventProperty(hold, "onHold", &ButtonHoldEx::onHold);
@@ -67,7 +70,8 @@ void BindControls(engine::lua::State& lua) {
         .Property(
             "CurrentEvn", [](const ButtonHoldEx& b) { return b.CurrentEvn; },
             [](ButtonHoldEx& b, std::shared_ptr<UIEventVoid> e) { b.CurrentEvn = std::move(e); })
-        .Method("HoldCancel", &ButtonHoldEx::HoldCancel);
+        .Method("HoldCancel", &ButtonHoldEx::HoldCancel)
+        .Doc("Cancels the hold.");
 
     auto slide = ComponentClass<ButtonSlideEx, engine::Button>(lua);
     EventProperty(slide, "onHover", &ButtonSlideEx::onHover);

@@ -20,7 +20,8 @@ auto Slot(Delegate EventTriggerListener::*slot) {
 
 void BindTouchControls(engine::lua::State& lua) {
     auto listener = engine::lua::ComponentClass<EventTriggerListener>(lua);
-    listener.Function("Get", &EventTriggerListener::Get);
+    listener.Function("Get", &EventTriggerListener::Get)
+        .Doc("The listener on an object, added when there is none.", {"object"});
     const std::pair<const char*, Delegate EventTriggerListener::*> slots[] = {
         {"onClick", &EventTriggerListener::onClick},         {"onDown", &EventTriggerListener::onDown},
         {"onEnter", &EventTriggerListener::onEnter},         {"onExit", &EventTriggerListener::onExit},
@@ -36,7 +37,9 @@ void BindTouchControls(engine::lua::State& lua) {
     engine::lua::ComponentClass<InputLengthLimit>(lua)
         .Enum("SplitType", {{"ASCII", 1}, {"GB", 2}, {"Unicode", 3}, {"UTF8", 4}})
         .Method("Check", &InputLengthLimit::Check)
-        .Method("GetSplitName", &InputLengthLimit::GetSplitName);
+        .Doc("Cuts the field's text by its rule.")
+        .Method("GetSplitName", &InputLengthLimit::GetSplitName)
+        .Doc("The field's text cut by rule `checkType` (1 to 4).", {"checkType"});
 }
 
 }  // namespace Marrowby

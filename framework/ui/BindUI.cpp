@@ -117,31 +117,47 @@ void BindImageAnimators(engine::lua::State& lua) {
     using engine::lua::ComponentClass;
     ComponentClass<IMGAlpha>(lua, "Marrowby.IMGAlpha")
         .Function("Set", &IMGAlpha::Set)
+        .Doc("Sets the graphic's alpha, keeping its colour.", {"obj", "alpha"})
         .Function("Set2", &IMGAlpha::Set2)
+        .Doc("Sets the graphic's alpha, keeping its colour.", {"obj", "alpha"})
         .Function("Fade", &IMGAlpha::Fade)
-        .Function("Fade2", &IMGAlpha::Fade2);
+        .Doc("Fades the alpha to `alpha` along a curve (JSON).", {"obj", "alpha", "duration", "jsonCurve"})
+        .Function("Fade2", &IMGAlpha::Fade2)
+        .Doc("Fades the alpha from 0 to `alpha` along a curve (JSON).", {"obj", "alpha", "duration", "jsonCurve"});
     ComponentClass<IMGColor>(lua, "Marrowby.IMGColor")
         .Function("Set", &IMGColor::Set)
+        .Doc("Sets the graphic's colour.", {"obj", "r", "g", "b", "a"})
         .Function("Set2", &IMGColor::Set2)
+        .Doc("Sets the graphic's red, green and blue.", {"obj", "r", "g", "b"})
         .Function("Fade", [](SceneObject* obj, float r, float g, float b, float duration, const std::string& jsonCurve) {
             IMGColor::Fade(obj, r, g, b, duration, jsonCurve);
         })
+        .Doc("Fades the colour to (r, g, b) along a curve (JSON).", {"obj", "r", "g", "b", "duration", "jsonCurve"})
         .Function("Fade", [](SceneObject* obj, float r, float g, float b, float a, float duration) {
             IMGColor::Fade(obj, r, g, b, a, duration);
         })
-        .Function("Fade2", &IMGColor::Fade2);
-    ComponentClass<IMGMask>(lua, "Marrowby.IMGMask").Function("Fade", &IMGMask::Fade);
-    ComponentClass<IMGMove>(lua, "Marrowby.IMGMove").Function("Fade", &IMGMove::Fade);
-    ComponentClass<IMGScale>(lua, "Marrowby.IMGScale").Function("Fade", &IMGScale::Fade);
+        .Doc("From the current alpha to `alpha`.", {"obj", "r", "g", "b", "a", "duration"})
+        .Function("Fade2", &IMGColor::Fade2)
+        .Doc("Fades the colour from black to (r, g, b) along a curve (JSON).", {"obj", "r", "g", "b", "duration", "jsonCurve"});
+    ComponentClass<IMGMask>(lua, "Marrowby.IMGMask").Function("Fade", &IMGMask::Fade)
+        .Doc("Fades the mask's colour along a curve (JSON).", {"obj", "r", "g", "b", "a", "duration", "alphaCurve"});
+    ComponentClass<IMGMove>(lua, "Marrowby.IMGMove").Function("Fade", &IMGMove::Fade)
+        .Doc("Moves the object to (x, y, z) along a curve (JSON).", {"obj", "x", "y", "z", "duration", "jsonCurve"});
+    ComponentClass<IMGScale>(lua, "Marrowby.IMGScale").Function("Fade", &IMGScale::Fade)
+        .Doc("Scales the object to (x, y, z) along a curve (JSON).", {"obj", "x", "y", "z", "duration", "jsonCurve"});
     ComponentClass<IMGMove2>(lua, "Marrowby.IMGMove2")
         .Method("Set", &IMGMove2::Set)
+        .Doc("Sets the world position.", {"x", "y", "z"})
         .Method("Fade", [](IMGMove2& m, float x, float y, float z, float duration) { m.Fade(x, y, z, duration); })
+        .Doc("Moves to (x, y, z) over `duration` (along a curve when given).", {"x", "y", "z", "duration"})
         .Method("Fade", [](IMGMove2& m, float x, float y, float z, float duration, const std::string& jsonCurve) {
             m.Fade(x, y, z, duration, jsonCurve);
         })
+        .Doc("Per-frame tasks.", {"x", "y", "z", "duration", "jsonCurve"})
         .Property("onOver", [](const IMGMove2& m) { return m.onOver; },
                   [](IMGMove2& m, std::optional<std::function<void()>> f) { m.onOver = f.value_or(nullptr); });
-    ComponentClass<IMGShaker>(lua, "Marrowby.IMGShaker").Function("Play", &IMGShaker::Play);
+    ComponentClass<IMGShaker>(lua, "Marrowby.IMGShaker").Function("Play", &IMGShaker::Play)
+        .Doc("Shakes the object along two curves (JSON) after a delay.", {"obj", "duration", "delay", "space", "offset", "jsonCurveX", "jsonCurveY"});
     ComponentClass<IMGAnime>(lua, "Marrowby.IMGAnime")
         .Property("graphicAnime", [](const IMGAnime& a) { return a.graphicAnime.Get(); },
                   [](IMGAnime& a, engine::Component* graphic) { a.graphicAnime = graphic; })
@@ -152,10 +168,12 @@ void BindImageAnimators(engine::lua::State& lua) {
             return out;
         })
         .Function("Idle", &IMGAnime::Idle)
+        .Doc("Loops an animation of the object's skeleton.", {"obj", "animeName", "layer"})
         .Function("Play", [](SceneObject* obj, const std::string& animeName, int layer, float duration,
                              std::optional<std::function<void()>> onComplete) {
             IMGAnime::Play(obj, animeName, layer, duration, onComplete.value_or(nullptr));
-        });
+        })
+        .Doc("Plays an animation of the object's skeleton for `duration`, then calls `onComplete`.", {"obj", "animeName", "layer", "duration", "onComplete"});
     engine::lua::Class<IMGAnimeState>(lua, "Marrowby.IMGAnime.State")
         .ByValue()
         .Property("index", [](const IMGAnimeState& s) { return s.Get().index; })
@@ -168,15 +186,22 @@ void BindImageAnimators(engine::lua::State& lua) {
                   [](IMGAnimeState& s, std::optional<std::function<void()>> f) { s.Get().onComplete = f.value_or(nullptr); });
     ComponentClass<FillBar>(lua, "Marrowby.FillBar")
         .Method("Fill", &FillBar::Fill)
+        .Doc("Fills the bar to a value (0..1).", {"value"})
         .Method("Set", &FillBar::Set)
+        .Doc("Accepted and ignored (the scripts keep max and current themselves).", {"max", "current"})
         .Method("Shine", &FillBar::Shine)
+        .Doc("Glows with `power`.", {"power"})
         .Property("IMG", [](FillBar& f) { return f.IMG(); })
         .Property("mat", &FillBar::GetMat);
     ComponentClass<FillExRawImage, engine::RawImage>(lua, "Marrowby.FillExRawImage")
         .Method("SetMaterial", [](FillExRawImage& f, const std::string& shaderName) { f.SetMaterial(shaderName); })
+        .Doc("Gives the image a new material of the named shader.", {"shaderName"})
         .Method("SetFloat", &FillExRawImage::SetFloat)
-        .Method("Fill", &FillExRawImage::Fill);
-    ComponentClass<LabelRollAnimation>(lua, "Marrowby.LabelRollAnimation").Method("BeginRoll", &LabelRollAnimation::BeginRoll);
+        .Doc("Sets a float property of the image's material.", {"propertyName", "value"})
+        .Method("Fill", &FillExRawImage::Fill)
+        .Doc("Fills the image to a value (0..1).", {"value"});
+    ComponentClass<LabelRollAnimation>(lua, "Marrowby.LabelRollAnimation").Method("BeginRoll", &LabelRollAnimation::BeginRoll)
+        .Doc("Rolls the label's number from start to end over `duration`, stepping every `interval`, after `delay`.", {"startValue", "endValue", "duration", "interval", "delay"});
     engine::lua::Class<TweenActivePlay, engine::Component>(lua, "Marrowby.TweenActivePlay")
         .Property("anims", [](const TweenActivePlay& t) {
             std::vector<engine::TweenAnimation*> out;
@@ -184,7 +209,8 @@ void BindImageAnimators(engine::lua::State& lua) {
                 if (auto* a = h.Get()) out.push_back(a);
             return out;
         });
-    ComponentClass<OutlineEx>(lua, "Marrowby.OutlineEx").Method("Refresh", &OutlineEx::Refresh);
+    ComponentClass<OutlineEx>(lua, "Marrowby.OutlineEx").Method("Refresh", &OutlineEx::Refresh)
+        .Doc("Applies the style's font and material to the graphic and rebuilds it.");
     ComponentClass<ShaderMaskTest>(lua, "Marrowby.ShaderMaskTest");
 }
 
@@ -237,7 +263,9 @@ void BindRichText(engine::lua::State& lua) {
                     if (!key) throw std::runtime_error("EmojiFont.UpdateTextInfo: no key");
                     e.UpdateTextInfo(key, id, value ? &*value : nullptr, visable);
                 })
+        .Doc("Updates the emoji sprites placed for a text.", {"key", "id", "value", "visible"})
         .Method("SetSize", &EmojiFont::SetSize)
+        .Doc("The font size of the next conversion.", {"fontSize"})
         .Property("rawText", &EmojiFont::RawText)
         .Property("spriteInfo", [](const EmojiFont& e) { return e.SpriteInfo(); })
         .Property("preferredWidth", &EmojiFont::PreferredWidth)
@@ -248,10 +276,12 @@ void BindRichText(engine::lua::State& lua) {
                       if (!transform) throw std::runtime_error("FontUtil.TransformPoint2World: no transform");
                       return FontUtil::TransformPoint2World(*transform, point);
                   })
+        .Doc("A local point of the object in world space.", {"transform", "point"})
         .Function("TransformWorld2Point", [](engine::SceneObject* transform, Vector3 point) {
             if (!transform) throw std::runtime_error("FontUtil.TransformWorld2Point: no transform");
             return FontUtil::TransformWorld2Point(*transform, point);
-        });
+        })
+        .Doc("A world point in the object's local space.", {"transform", "point"});
 }
 
 }  // namespace
@@ -266,8 +296,11 @@ void BindUI(engine::lua::State& lua) {
         .Constructor([newTable](LuaAction actionOnGet, LuaAction actionOnRelease) {
             return std::make_shared<LuaObjectPool>(Wrap(std::move(actionOnGet)), Wrap(std::move(actionOnRelease)), newTable);
         })
+        .Doc("A pool of script objects with functions called on get and release.", {"actionOnGet", "actionOnRelease"})
         .Method("Get", [](LuaObjectPool& pool) { return pool.Get(); })
+        .Doc("An object from the pool (made when it is empty).")
         .Method("Release", [](LuaObjectPool& pool, Ref element) { pool.Release(element); })
+        .Doc("Gives an object back to the pool.", {"element"})
         .Property("CountAll", [](const LuaObjectPool& pool) { return pool.CountAll(); })
         .Property("CountActive", [](const LuaObjectPool& pool) { return pool.CountActive(); })
         .Property("CountInactive", [](const LuaObjectPool& pool) { return pool.CountInactive(); });
@@ -277,11 +310,15 @@ void BindUI(engine::lua::State& lua) {
     auto lists = std::make_shared<LuaObjectPool>(LuaObjectPool::Action{}, &EmptyTable, newTable);
     engine::lua::Namespace(lua, "Marrowby.ListPool")
         .Function("Get", [lists] { return lists->Get(); })
-        .Function("Release", [lists](Ref toRelease) { lists->Release(toRelease); });
+        .Doc("A list from the pool.")
+        .Function("Release", [lists](Ref toRelease) { lists->Release(toRelease); })
+        .Doc("Gives a list back to the pool.", {"toRelease"});
     auto objects = std::make_shared<LuaObjectPool>(LuaObjectPool::Action{}, LuaObjectPool::Action{}, newTable);
     engine::lua::Namespace(lua, "Marrowby.Pool")
         .Function("Get", [objects] { return objects->Get(); })
-        .Function("Release", [objects](Ref element) { objects->Release(element); });
+        .Doc("An object from the pool.")
+        .Function("Release", [objects](Ref element) { objects->Release(element); })
+        .Doc("Gives an object back to the pool.", {"element"});
 
     BindControls(lua);
     BindTouchControls(lua);

@@ -38,29 +38,44 @@ void BindSmallWidgets(engine::lua::State& lua) {
         .Property("grayMat", [](const UIHelper& h) { return h.grayMat.Get(); },
                   [](UIHelper& h, engine::Material* m) { h.grayMat = m; })
         .Method("SetImageGray", &UIHelper::SetImageGray)
+        .Doc("Draws the image grey.", {"image"})
         .Method("SetImageColor", &UIHelper::SetImageColor)
+        .Doc("Sets the image's colour to (R/255, G/255, B/255, 1).", {"image", "r", "g", "b"})
         .Method("SetTextGray", [](UIHelper& h, engine::Text* t) { h.SetTextGray(t); })
-        .Method("SetTextGray", [](UIHelper& h, engine::Text* t, int32_t r, int32_t g, int32_t b) { h.SetTextGray(t, r, g, b); });
+        .Doc("Draws the text grey (or in a colour).", {"text"})
+        .Method("SetTextGray", [](UIHelper& h, engine::Text* t, int32_t r, int32_t g, int32_t b) { h.SetTextGray(t, r, g, b); })
+        .Names({"text", "r", "g", "b"});
     engine::lua::Namespace(lua, "Marrowby.GameUtility")
         .Function("AddCanvas", &GameUtility::AddCanvas)
+        .Doc("Adds a sorting canvas of an order to an object.", {"target", "order"})
         .Function("CleanCanvas", &GameUtility::CleanCanvas)
-        .Function("ForceUpdateOutlineEx", &GameUtility::ForceUpdateOutlineEx);
+        .Doc("Removes the sorting canvas.", {"target"})
+        .Function("ForceUpdateOutlineEx", &GameUtility::ForceUpdateOutlineEx)
+        .Doc("Rebuilds every outline under an object.", {"target"});
     ComponentClass<NoDrawGraphic, engine::Graphic>(lua);
-    ComponentClass<TextChange>(lua).Method("ChangeStatus", &TextChange::ChangeStatus);
-    ComponentClass<ImageChange>(lua).Method("ShowImage", &ImageChange::ShowImage);
+    ComponentClass<TextChange>(lua).Method("ChangeStatus", &TextChange::ChangeStatus)
+        .Doc("Shows text state `index` (its colour and outline).", {"index"});
+    ComponentClass<ImageChange>(lua).Method("ShowImage", &ImageChange::ShowImage)
+        .Doc("Shows image `index`.", {"index"});
     engine::lua::Namespace(lua, "Marrowby.I18nManager")
         .StaticField("curLanguage", &I18nManager::curLanguage)
         .StaticField("pathFormat", &I18nManager::pathFormat)
         .Function("GetTexturePath", &I18nManager::GetTexturePath)
+        .Doc("The localised path of a texture.", {"path"})
         .Function("GetTexture", &I18nManager::GetTexture)
-        .Function("GetSprite", &I18nManager::GetSprite);
+        .Doc("The localised texture, or none.", {"path"})
+        .Function("GetSprite", &I18nManager::GetSprite)
+        .Doc("The localised sprite, or none.", {"path"});
     ComponentClass<I18nEffect>(lua);
     ComponentClass<LoopScrollPrefabSource, engine::LoopScrollCellSource>(lua)
         .Method("GetObject", [](LoopScrollPrefabSource& s) { return s.GetObject(); })
+        .Doc("A cell from the pool (made when it is empty).")
         .Method("ReturnObject", [](LoopScrollPrefabSource& s, engine::LoopScrollList* list, engine::SceneObject* cell) {
             s.ReturnObject(list, cell);
         })
+        .Doc("Gives a cell that left a list's view back to the pool.", {"list", "cell"})
         .Method("Clear", &LoopScrollPrefabSource::Clear)
+        .Doc("Destroys every cached cell.")
         .Property("cachedCount", &LoopScrollPrefabSource::CachedCount)
         .StaticProperty("LoopScrollPool", [] { return LoopScrollPrefabSource::LoopScrollPool(); });
     ComponentClass<ScrollerEx>(lua)
@@ -70,9 +85,11 @@ void BindSmallWidgets(engine::lua::State& lua) {
         .Property("currentBilv", [](const ScrollerEx& s) { return s.currentBilv; });
     ComponentClass<ScrollRectVEx, engine::ScrollRect>(lua)
         .Method("Scroll2End", &ScrollRectVEx::Scroll2End)
+        .Doc("Scrolls to the end over `duration` seconds.", {"duration"})
         .Field("action", &ScrollRectVEx::action);
     ComponentClass<AutoSetRectSize>(lua)
         .Method("Fit", &AutoSetRectSize::Fit)
+        .Doc("Fits to the container's current size.")
         .Property("rectw", [](const AutoSetRectSize& a) { return a.rectw; })
         .Property("recth", [](const AutoSetRectSize& a) { return a.recth; })
         .Property("rectAspect", [](const AutoSetRectSize& a) { return a.rectAspect; });
@@ -85,7 +102,9 @@ void BindTabs(engine::lua::State& lua) {
     ComponentClass<TapGroupItemBase>(lua)
         .Property("button", [](TapGroupItemBase& i) { return i.button(); })
         .Method("OnInit", &TapGroupItemBase::OnInit)
-        .Method("Fresh", &TapGroupItemBase::Fresh);
+        .Doc("Sets the item up.")
+        .Method("Fresh", &TapGroupItemBase::Fresh)
+        .Doc("Shows the item selected or not.", {"isSelected"});
     ComponentClass<TapGroupItemNormal, TapGroupItemBase>(lua);
     ComponentClass<TapGroupItemI18nTexture, TapGroupItemBase>(lua)
         .Property("Sprite_UnSelect", [](const TapGroupItemI18nTexture& i) { return i.Sprite_UnSelect.Get(); })
@@ -98,23 +117,36 @@ void BindTabs(engine::lua::State& lua) {
             "OnClick", [](const TapGroup& g) { return g.OnClick; },
             [](TapGroup& g, std::optional<std::function<void(int32_t)>> f) { g.OnClick = f.value_or(nullptr); })
         .Method("Item", &TapGroup::Item)
+        .Doc("The item at an index, or none.", {"index"})
         .Method("SetTags", &TapGroup::SetTags)
+        .Doc("Selects a tab.", {"index"})
         .Method("SetShowIndex", &TapGroup::SetShowIndex)
+        .Doc("Shows the selected tab.", {"selected"})
         .Method("Add", &TapGroup::Add)
+        .Doc("Adds an item.", {"item"})
         .Method("SetCount", &TapGroup::SetCount)
+        .Doc("Sets the number of items.", {"newCount"})
         .Method("Restart", &TapGroup::Restart)
-        .Method("onClick", &TapGroup::onClick);
+        .Doc("Selects the first tab again.")
+        .Method("onClick", &TapGroup::onClick)
+        .Doc("Selects the clicked item.", {"sender"});
     ComponentClass<TapGroupClose>(lua)
         .Property("Inited", [](const TapGroupClose& g) { return g.Inited; }, [](TapGroupClose& g, bool v) { g.Inited = v; })
         .Property(
             "OnClick", [](const TapGroupClose& g) { return g.OnClick; },
             [](TapGroupClose& g, std::optional<std::function<void(int32_t)>> f) { g.OnClick = f.value_or(nullptr); })
         .Method("Item", &TapGroupClose::Item)
+        .Doc("The item at an index, or none.", {"index"})
         .Method("SetTags", &TapGroupClose::SetTags)
+        .Doc("Selects a tab.", {"index"})
         .Method("Add", &TapGroupClose::Add)
+        .Doc("Adds an item.", {"item"})
         .Method("SetCount", &TapGroupClose::SetCount)
+        .Doc("Sets the number of items.", {"newCount"})
         .Method("Restart", &TapGroupClose::Restart)
-        .Method("onClick", &TapGroupClose::onClick);
+        .Doc("Selects the first tab again.")
+        .Method("onClick", &TapGroupClose::onClick)
+        .Doc("Selects the clicked item.", {"sender"});
 }
 
 // Drag and drop.
@@ -143,12 +175,19 @@ void BindDragDrop(engine::lua::State& lua) {
             "onDragEnd", [](const DragBG& b) { return b.onDragEnd; },
             [](DragBG& b, std::optional<std::function<void()>> f) { b.onDragEnd = f.value_or(nullptr); })
         .Method("UpdateRange", &DragBG::UpdateRange)
+        .Doc("Takes the drag range from the picture's size again.")
         .Method("DragRangeLimit", &DragBG::DragRangeLimit)
+        .Doc("Keeps the picture inside its drag range.")
         .Method("SetPosition", &DragBG::SetPosition)
+        .Doc("Moves the picture to a position.", {"pos"})
         .Method("MoveToPosition", &DragBG::MoveToPosition)
+        .Doc("Moves the picture over `duration` seconds.", {"pos", "duration"})
         .Method("MoveToPositionAndScale", &DragBG::MoveToPositionAndScale)
-        .Method("LocatedPos", &DragBG::LocatedPos);
-    ComponentClass<DropItem>(lua).Method("DropInArea", &DropItem::DropInArea);
+        .Doc("Zooms to `scale` while moving to `pos`.", {"pos", "duration", "scale"})
+        .Method("LocatedPos", &DragBG::LocatedPos)
+        .Doc("Places the picture at a position and scale.", {"pos", "scale"});
+    ComponentClass<DropItem>(lua).Method("DropInArea", &DropItem::DropInArea)
+        .Doc("True when the world point lies in the area's rectangle.", {"pos"});
     ComponentClass<DropItemContainer>(lua);
     ComponentClass<DropManager>(lua);
     ComponentClass<DragItem>(lua)
@@ -161,8 +200,11 @@ void BindDragDrop(engine::lua::State& lua) {
             "OnDragEnd", [](const DragItem& d) { return d.OnDragEnd; },
             [](DragItem& d, std::optional<Pair> f) { d.OnDragEnd = f.value_or(nullptr); })
         .Method("AddFilter", &DragItem::AddFilter)
+        .Doc("Sets the drop areas the item accepts.", {"filter"})
         .Method("MoveBack", &DragItem::MoveBack)
-        .Method("BackImmediately", &DragItem::BackImmediately);
+        .Doc("Moves the item back to where it was picked up.")
+        .Method("BackImmediately", &DragItem::BackImmediately)
+        .Doc("Puts the item back at once.");
 }
 
 // The guide: the registry of guided panels and the three hands.
@@ -178,19 +220,30 @@ void BindGuide(engine::lua::State& lua) {
         })
         .StaticProperty("rootTmp", [] { return GUIDE::rootTmp.Get(); }, [](SceneObject* o) { GUIDE::rootTmp = o; })
         .Function("Log", &GUIDE::Log)
+        .Doc("Logs the name of every guide root.")
         .Function("GetTrans", &GUIDE::GetTrans)
+        .Doc("The object at a full path, or none.", {"fullPath"})
         .Function("Search", &GUIDE::Search)
-        .Function("CopyButton", &GUIDE::CopyButton);
+        .Doc("The `index`-th object at `path` under the first active root named `head`.", {"head", "path", "index"})
+        .Function("CopyButton", &GUIDE::CopyButton)
+        .Doc("A copy of a button beside it whose click calls the original.", {"originalGO"});
     ComponentClass<GuideClickAgent>(lua)
         .Method("Set", &GuideClickAgent::Set)
+        .Doc("Places the hand.", {"x", "y", "z"})
         .Method("Fade", &GuideClickAgent::Fade)
+        .Doc("Moves the hand over `duration`.", {"x", "y", "z", "duration"})
         .Method("Scale", &GuideClickAgent::Scale)
+        .Doc("Scales the hand.", {"x", "y", "z"})
         .Method("AddButton", &GuideClickAgent::AddButton)
-        .Method("ShowHand", [](GuideClickAgent& a, bool visible) { a.ShowHand(visible); });
+        .Doc("Makes a button the target.", {"target"})
+        .Method("ShowHand", [](GuideClickAgent& a, bool visible) { a.ShowHand(visible); })
+        .Doc("Shows or hides the hand.", {"visible"});
     ComponentClass<GuiderBlowAgent, GuideClickAgent>(lua);
     ComponentClass<GuideDragAgent>(lua)
         .Method("Locate", &GuideDragAgent::Locate)
-        .Method("ShowHand", [](GuideDragAgent& a, bool visible) { a.ShowHand(visible); });
+        .Doc("Moves the hand from one point to another over `duration`.", {"fromX", "fromY", "fromZ", "toX", "toY", "toZ", "duration"})
+        .Method("ShowHand", [](GuideDragAgent& a, bool visible) { a.ShowHand(visible); })
+        .Doc("Shows or hides the hand.", {"visible"});
 }
 
 }  // namespace
