@@ -6,7 +6,7 @@
 
 #include "engine/anim/Ease.h"
 #include "engine/anim/TimelineDirector.h"
-#include "engine/anim/TweenAnimation.h"
+#include "engine/ui/TweenAnimation.h"
 #include "engine/core/TextAnchor.h"
 #include "engine/lua/LuaTestSupport.h"
 #include "engine/render/CameraComponent.h"
