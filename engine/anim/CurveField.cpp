@@ -1,6 +1,10 @@
 #include "engine/anim/CurveField.h"
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
+
+FieldValue FieldCodec<AnimationCurve>::To(const AnimationCurve& curve) { return FieldValue(CurveToKeyArrays(curve)); }
 
 nlohmann::json CurveToKeyArrays(const AnimationCurve& curve) {
     nlohmann::json out = nlohmann::json::array();

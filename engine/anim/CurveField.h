@@ -1,7 +1,7 @@
 #pragma once
 // Curves as authored fields: a component member of type AnimationCurve is stored in templates
 // as the curve's key arrays, [[time, value, inTangent, outTangent], ...].
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/anim/AnimationCurve.h"
 #include "engine/core/ComponentRegistry.h"
@@ -17,8 +17,8 @@ AnimationCurve CurveFromKeyArrays(const nlohmann::json& keys);
 template <>
 struct FieldCodec<AnimationCurve> {
     static constexpr FieldType type = FieldType::Curve;
-    static FieldValue To(const AnimationCurve& curve) { return FieldValue(CurveToKeyArrays(curve)); }
-    static void From(const FieldValue& v, AnimationCurve& curve) { curve = CurveFromKeyArrays(std::get<nlohmann::json>(v)); }
+    static FieldValue To(const AnimationCurve& curve);
+    static void From(const FieldValue& v, AnimationCurve& curve) { curve = CurveFromKeyArrays(std::get<JsonValue>(v).Get()); }
 };
 
 }  // namespace engine
