@@ -3,6 +3,12 @@
 
 #include <httplib.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -40,6 +46,50 @@ bool ReadAll(const fs::path& path, std::string& out) {
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return true;
 }
+
+// A file being served, read in chunks straight into the socket's writes: no whole-file copy in
+// the server's memory (a big update's bundles are not read ahead of the client), and a file
+// that shrinks while it is sent (rewritten in place) ends the transfer short instead of taking
+// the server down, which a memory map would (SIGBUS).
+class ServedFile {
+public:
+    // None when `path` is not a regular file that can be opened.
+    static std::shared_ptr<ServedFile> Open(const fs::path& path) {
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return nullptr;
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            return nullptr;
+        }
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+        return std::shared_ptr<ServedFile>(new ServedFile(fd, static_cast<size_t>(st.st_size)));
+    }
+    ~ServedFile() { ::close(fd_); }
+    ServedFile(const ServedFile&) = delete;
+    ServedFile& operator=(const ServedFile&) = delete;
+    size_t Size() const { return size_; }
+    // Reads [offset, offset + length) into `out`; false when the file no longer holds it all.
+    bool Read(size_t offset, size_t length, std::string& out) const {
+        out.resize(length);
+        size_t done = 0;
+        while (done < length) {
+            ssize_t n = ::pread(fd_, out.data() + done, length - done, static_cast<off_t>(offset + done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return false;
+            done += static_cast<size_t>(n);
+        }
+        return true;
+    }
+
+private:
+    ServedFile(int fd, size_t size) : fd_(fd), size_(size) {}
+    int fd_;
+    size_t size_;
+};
+
+// The most a content provider hands the socket at once.
+constexpr size_t SEND_CHUNK_BYTES = size_t{1} << 20;
 
 std::string QueryText(const httplib::Request& req) {
     std::string out;
@@ -100,9 +150,9 @@ bool ContentServer::Start(const std::string& bind, int port, std::string& error)
         std::string rel = req.matches[1];
         Record("/" + rel, QueryText(req));
         Fault fault = TakeFault("/" + rel);
-        std::string body;
-        if (fault == Fault::NotFound || !SafeRelative(rel) || !fs::is_regular_file(fs::path(root_) / rel) ||
-            !ReadAll(fs::path(root_) / rel, body)) {
+        std::shared_ptr<ServedFile> file;
+        if (fault != Fault::NotFound && SafeRelative(rel)) file = ServedFile::Open(fs::path(root_) / rel);
+        if (!file) {
             res.status = 404;
             res.set_content("not found", "text/plain");
             return;
@@ -119,28 +169,51 @@ bool ContentServer::Start(const std::string& bind, int port, std::string& error)
             });
             return;
         }
-        if (fault == Fault::Corrupt && !body.empty()) body[body.size() / 2] = static_cast<char>(body[body.size() / 2] ^ 0x5A);
-        if (fault == Fault::None || fault == Fault::Corrupt) {
-            res.set_content(body, "application/octet-stream");
+        const size_t total = file->Size();
+        if (fault == Fault::None && total == 0) {
+            res.set_content("", "application/octet-stream");
             return;
         }
-        auto shared = std::make_shared<std::string>(std::move(body));
-        size_t total = shared->size();
+        if (fault == Fault::None) {
+            // Ranges (a resumed download) come as offset and length; the file stays open as long
+            // as the transfer does.
+            auto chunk = std::make_shared<std::string>();
+            res.set_content_provider(total, "application/octet-stream",
+                                     [file, chunk](size_t offset, size_t length, httplib::DataSink& sink) {
+                                         return file->Read(offset, std::min(length, SEND_CHUNK_BYTES), *chunk) &&
+                                                sink.write(chunk->data(), chunk->size());
+                                     });
+            return;
+        }
+        // The other faults are test fixtures' small files: the whole body at once.
+        auto body = std::make_shared<std::string>();
+        if (!file->Read(0, total, *body)) {
+            res.status = 404;
+            res.set_content("not found", "text/plain");
+            return;
+        }
+        if (fault == Fault::Corrupt) {
+            if (!body->empty()) (*body)[body->size() / 2] = static_cast<char>((*body)[body->size() / 2] ^ 0x5A);
+            res.set_content(*body, "application/octet-stream");
+            return;
+        }
         res.set_content_provider(total, "application/octet-stream",
-                                 [this, shared, fault](size_t offset, size_t, httplib::DataSink& sink) {
+                                 [this, body, fault](size_t offset, size_t, httplib::DataSink& sink) {
+                                     const char* data = body->data();
+                                     const size_t size = body->size();
                                      if (fault == Fault::Drop) {
-                                         if (offset == 0) sink.write(shared->data(), shared->size() / 2);
+                                         if (offset == 0) sink.write(data, size / 2);
                                          return false;  // close after the first half
                                      }
                                      // Stall and trickle: a few bytes, then silence (or a
                                      // byte per pulse) until released.
                                      if (offset == 0) {
-                                         sink.write(shared->data(), std::min<size_t>(16, shared->size()));
+                                         sink.write(data, std::min<size_t>(16, size));
                                          return true;
                                      }
-                                     if (fault == Fault::Trickle && offset < shared->size() &&
-                                         WaitForTrickle(offset - std::min<size_t>(16, shared->size()))) {
-                                         sink.write(shared->data() + offset, 1);
+                                     if (fault == Fault::Trickle && offset < size &&
+                                         WaitForTrickle(offset - std::min<size_t>(16, size))) {
+                                         sink.write(data + offset, 1);
                                          return true;
                                      }
                                      if (fault == Fault::Stall) WaitWhileStalled();

@@ -10,12 +10,16 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <charconv>
+#include <condition_variable>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <ostream>
 #include <set>
+#include <thread>
 
 #include <lua.hpp>
 #include <nlohmann/json.hpp>
@@ -70,6 +74,9 @@ struct SourceAsset {
     AssetKind kind;    // its kind's compile step may add companion entries of the same name
     std::string bundle;
     Bytes bytes;
+    // An asset file's bytes are read when it compiles (so they are held only until they join
+    // their bundle); `bytes` holds them when this is empty.
+    fs::path source;
     bool extra = false;  // extension content: listed in the manifest's extras, not installed
     std::optional<Bytes> settings;        // the settings file beside it, when its kind has one
     bool folder = false;                  // a folder packed as one asset
@@ -88,6 +95,66 @@ struct Content {
     std::map<std::pair<std::string, AssetKind>, size_t> byName;
     std::map<std::string, std::set<std::string>> directDeps;  // bundle -> bundles it uses
 };
+
+// Runs work(i) for every i below `count` on `threads` threads (the calling one among them), and
+// calls ready(i) on the calling thread for i = 0, 1, ... in that order as soon as work(i) and
+// every earlier item are done: the results are taken in one fixed order, whatever the threads.
+void ParallelInOrder(size_t count, unsigned threads, const std::function<void(size_t)>& work,
+                     const std::function<void(size_t)>& ready) {
+    if (threads <= 1 || count <= 1) {
+        for (size_t i = 0; i < count; ++i) {
+            work(i);
+            ready(i);
+        }
+        return;
+    }
+    std::atomic<size_t> next{0};
+    std::mutex mutex;
+    std::condition_variable doneChanged;
+    std::vector<char> done(count, 0);
+    auto run = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < count;) {
+            work(i);
+            {
+                std::lock_guard lock(mutex);
+                done[i] = 1;
+            }
+            doneChanged.notify_all();
+        }
+    };
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads && t < count; ++t) pool.emplace_back(run);
+    // The calling thread takes items too, and hands over the finished ones in order between them.
+    size_t reported = 0;
+    auto report = [&](bool wait) {
+        std::unique_lock lock(mutex);
+        while (reported < count) {
+            if (!done[reported]) {
+                if (!wait) return;
+                doneChanged.wait(lock, [&] { return done[reported] != 0; });
+            }
+            const size_t i = reported++;
+            lock.unlock();
+            ready(i);
+            lock.lock();
+        }
+    };
+    for (size_t i; (i = next.fetch_add(1)) < count;) {
+        work(i);
+        {
+            std::lock_guard lock(mutex);
+            done[i] = 1;
+        }
+        report(false);
+    }
+    report(true);
+    for (auto& t : pool) t.join();
+}
+
+unsigned ThreadsFor(int requested) {
+    if (requested > 0) return static_cast<unsigned>(requested);
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 bool ReadBytes(const fs::path& path, Bytes& out) {
     std::string why;
@@ -158,13 +225,25 @@ std::optional<std::pair<std::string, const engine::AssetKindInfo*>> FolderAssetO
     return std::nullopt;
 }
 
-// What a kind's compile step sees of the content: its asset's bundle and the other assets.
+// What one asset's compile step made: its entries and the bundles it uses, taken into the
+// bundles in the assets' order once it is done (compile steps run on several threads).
+struct CompiledAsset {
+    Bytes read;  // the asset file's bytes, read for the compile step
+    bool unreadable = false;
+    std::vector<std::pair<AssetKind, Bytes>> entries;
+    std::set<std::string> usedBundles;
+    bool failed = false;
+    std::string error;
+};
+
+// What a kind's compile step sees of the content: its asset's bundle and the other assets (read
+// only, so compile steps of different assets may run at once).
 class CompileOutput : public engine::PackContext {
 public:
-    CompileOutput(Content& content, const SourceAsset& self, engine::BundleWriter& writer)
-        : content_(content), self_(self), writer_(writer) {}
-    void Add(AssetKind kind, std::vector<uint8_t> payload) override { writer_.Add(self_.name, kind, std::move(payload)); }
-    void UseBundle(const std::string& bundle) override { content_.directDeps[self_.bundle].insert(bundle); }
+    CompileOutput(const Content& content, const SourceAsset& self, CompiledAsset& out)
+        : content_(content), self_(self), out_(out) {}
+    void Add(AssetKind kind, std::vector<uint8_t> payload) override { out_.entries.emplace_back(kind, std::move(payload)); }
+    void UseBundle(const std::string& bundle) override { out_.usedBundles.insert(bundle); }
     std::optional<engine::ContentAsset> FindByPath(std::string_view path, AssetKind kind) const override {
         std::string name = AssetNameOf(std::string(path));
         // Entries are ordered by (name, kind), so the first at or after (name, Any) is the name's
@@ -188,9 +267,9 @@ private:
         return "module " + *module + " is not in the code bundle";
     }
 
-    Content& content_;
+    const Content& content_;
     const SourceAsset& self_;
-    engine::BundleWriter& writer_;
+    CompiledAsset& out_;
 };
 
 // Reads "extras.txt": one folder below Assets/ABResources per line, optionally followed by
@@ -462,10 +541,7 @@ PackResult Pack(const PackOptions& options, const ProgressFn& progress) {
             result.warnings.push_back(a.file + ": no asset kind is made from \"" + ext + "\" files, packed as Text");
             kind = engine::AssetKinds::Find(AssetKind::Text);
         }
-        if (!ReadBytes(p, a.bytes)) {
-            errors.push_back(a.file + ": cannot read file");
-            continue;
-        }
+        a.source = p;
         if (!kind->settingsSuffix.empty() && relativePaths.count(rel + kind->settingsSuffix)) {
             a.settings.emplace();
             if (!ReadBytes(assetRoot / (rel + kind->settingsSuffix), *a.settings)) {
@@ -573,25 +649,52 @@ PackResult Pack(const PackOptions& options, const ProgressFn& progress) {
     auto writer = [&](const std::string& name) -> engine::BundleWriter& {
         return writers.try_emplace(name, engine::BundleWriter(name)).first->second;
     };
-    for (auto& a : content.assets) {
-        content.directDeps[a.bundle];
-        const engine::AssetKindInfo* kind = engine::AssetKinds::Find(a.kind);
-        if (!kind || !kind->compile) {
-            writer(a.bundle).Add(a.name, a.kind, a.bytes);
-            continue;
-        }
-        CompileOutput out(content, a, writer(a.bundle));
-        std::string why;
-        engine::PackSource source{a.file, a.name, a.bundle, a.bytes, a.settings ? &*a.settings : nullptr,
-                                  a.folder ? &a.files : nullptr};
-        if (!kind->compile(source, out, why))
-            errors.push_back(a.file + ": " + why);
-        if (a.kind == AssetKind::Template && !a.extra)
-            for (auto& used : content.directDeps[a.bundle])
-                if (extraBundles.count(used))
-                    result.warnings.push_back(a.file + ": refers to extension content (bundle " + used +
-                                              "), which is missing until the extension packs are downloaded");
-    }
+    // Each asset compiles on its own (the decoding and checking of images, templates, sounds),
+    // on every core; the results join their bundles in the assets' order, so the bundles are the
+    // same bytes however many threads ran. The source bytes go as soon as they are taken.
+    const unsigned threads = ThreadsFor(options.threads);
+    std::vector<CompiledAsset> compiled(content.assets.size());
+    ParallelInOrder(
+        content.assets.size(), threads,
+        [&](size_t i) {
+            const SourceAsset& a = content.assets[i];
+            CompiledAsset& c = compiled[i];
+            if (!a.source.empty() && !ReadBytes(a.source, c.read)) {
+                c.unreadable = true;
+                return;
+            }
+            const engine::AssetKindInfo* kind = engine::AssetKinds::Find(a.kind);
+            if (!kind || !kind->compile) return;
+            CompileOutput out(content, a, c);
+            engine::PackSource source{a.file, a.name, a.bundle, a.source.empty() ? a.bytes : c.read,
+                                      a.settings ? &*a.settings : nullptr, a.folder ? &a.files : nullptr};
+            c.failed = !kind->compile(source, out, c.error);
+            c.read = Bytes();
+        },
+        [&](size_t i) {
+            SourceAsset& a = content.assets[i];
+            CompiledAsset& c = compiled[i];
+            auto& deps = content.directDeps[a.bundle];
+            const engine::AssetKindInfo* kind = engine::AssetKinds::Find(a.kind);
+            if (c.unreadable) {
+                errors.push_back(a.file + ": cannot read file");
+            } else if (!kind || !kind->compile) {
+                writer(a.bundle).Add(a.name, a.kind, a.source.empty() ? std::move(a.bytes) : std::move(c.read));
+            } else {
+                for (auto& [entryKind, payload] : c.entries) writer(a.bundle).Add(a.name, entryKind, std::move(payload));
+                deps.insert(c.usedBundles.begin(), c.usedBundles.end());
+                if (c.failed) errors.push_back(a.file + ": " + c.error);
+                if (a.kind == AssetKind::Template && !a.extra)
+                    for (auto& used : deps)
+                        if (extraBundles.count(used))
+                            result.warnings.push_back(a.file + ": refers to extension content (bundle " + used +
+                                                      "), which is missing until the extension packs are downloaded");
+            }
+            c = CompiledAsset{};
+            a.bytes = Bytes();
+            a.settings.reset();
+            a.files = {};
+        });
     if (!errors.empty()) return result;
 
     engine::AssetBundleManifest::DependencyTable direct;
@@ -602,42 +705,111 @@ PackResult Pack(const PackOptions& options, const ProgressFn& progress) {
     writer("resources").Add("AssetBundleManifest", AssetKind::Manifest,
                             engine::AssetBundleManifest::Serialize(engine::AssetBundleManifest::Close(direct)));
 
-    // Serialise every bundle; the install and server trees are written after all succeeded.
-    std::map<std::string, Bytes> bundleBytes;
-    size_t done = 0;
-    for (auto& [name, w] : writers) {
+    // Each bundle is serialised, compressed as the server serves it and written on its own, on
+    // every core, into a file beside its final place ("<name>.packing"); those take their names
+    // once every bundle succeeded, so a failed run leaves both trees as they were. A bundle's
+    // bytes are dropped once written: only those that patches are made from stay in memory.
+    const fs::path install(options.install);
+    const bool headed = !options.headInfo.empty();
+    const bool patching = !options.previous.empty() && !options.server.empty();
+    struct WrittenBundle {
+        std::string name;
+        size_t assets = 0;
+        std::string error;
+        int32_t servedSize = 0;
+        std::string md5, sha256;
+        uint32_t crc = 0;
+        std::string installName;  // the file's name in the install folder; empty: not installed
+        std::vector<std::pair<fs::path, fs::path>> files;  // written file -> its final path
+        Bytes plain;  // kept for the patches only
+    };
+    std::vector<std::pair<const std::string, engine::BundleWriter>*> bundleOrder;  // by name
+    for (auto& entry : writers) bundleOrder.push_back(&entry);
+    std::vector<WrittenBundle> written(bundleOrder.size());
+    auto writeBeside = [](const fs::path& final, const Bytes& bytes, WrittenBundle& out) {
+        fs::path temp = final;
+        temp += ".packing";
         std::string why;
-        if (!w.Write(bundleBytes[name], &why)) errors.push_back("bundle " + name + ": " + why);
-        result.assets += w.Count();
-        if (progress) progress(++done, writers.size(), name);
+        if (!engine::WriteFileAtomic(temp.string(), bytes, why)) {
+            out.error = final.string() + ": " + why;
+            return false;
+        }
+        out.files.emplace_back(std::move(temp), final);
+        return true;
+    };
+    ParallelInOrder(
+        bundleOrder.size(), threads,
+        [&](size_t i) {
+            auto& [name, w] = *bundleOrder[i];
+            WrittenBundle& out = written[i];
+            out.name = name;
+            out.assets = w.Count();
+            Bytes plain;
+            std::string why;
+            if (!w.Write(plain, &why)) {
+                out.error = "bundle " + name + ": " + why;
+                return;
+            }
+            w = engine::BundleWriter(name);  // its payloads are in `plain` now
+            if (!extraBundles.count(name)) {
+                if (headed) {
+                    // Protected install folder: under a mapped name with the header text in front.
+                    out.installName = Md5Hex(ToBytes(options.headInfo + "_" + name)) + ".ab";
+                    Bytes file = ToBytes(options.headInfo);
+                    file.insert(file.end(), plain.begin(), plain.end());
+                    if (!writeBeside(install / "resources" / out.installName, file, out)) return;
+                } else {
+                    out.installName = name + ".ab";
+                    if (!writeBeside(install / "resources" / out.installName, plain, out)) return;
+                }
+            }
+            Bytes z = Compress(plain);
+            if (z.empty() || z.size() > static_cast<size_t>(INT32_MAX)) {
+                out.error = "bundle " + name + ": cannot compress";
+                return;
+            }
+            out.servedSize = static_cast<int32_t>(z.size());
+            out.md5 = Md5Hex(z);
+            out.crc = Marrowby::Crc32Helper::FileCRC32(z);
+            if (signKey) out.sha256 = Marrowby::ContentSecurity::Sha256Hex(z);
+            if (!options.server.empty() && !writeBeside(fs::path(options.server) / "resources" / (name + ".ab"), z, out))
+                return;
+            if (patching) out.plain = std::move(plain);
+        },
+        [&](size_t i) {
+            result.assets += written[i].assets;
+            if (progress) progress(i + 1, bundleOrder.size(), written[i].name);
+        });
+    auto dropWritten = [&] {
+        for (auto& b : written)
+            for (auto& [temp, final] : b.files) fs::remove(temp, ec);
+    };
+    for (auto& b : written)
+        if (!b.error.empty()) errors.push_back(b.error);
+    if (!errors.empty()) {
+        dropWritten();
+        return result;
     }
-    if (!errors.empty()) return result;
 
     // The manifest describes every bundle as the content server serves it: zlib-compressed.
     // Extension bundles are its extras; the install copy lists none (they are not installed).
     Marrowby::SRCMain src;
     *src.version = *version;
-    std::map<std::string, Bytes> served;
-    for (auto& [name, bytes] : bundleBytes) {
-        Bytes z = Compress(bytes);
-        if (z.empty() || z.size() > static_cast<size_t>(INT32_MAX)) {
-            errors.push_back("bundle " + name + ": cannot compress");
-            return result;
-        }
-        (extraBundles.count(name) ? *src.extras : *src.entries)
-            .emplace_back("resources/" + name, static_cast<int32_t>(z.size()), Md5Hex(z),
-                          Marrowby::Crc32Helper::FileCRC32(z),
-                          signKey ? Marrowby::ContentSecurity::Sha256Hex(z) : std::string());
-        served[name] = std::move(z);
-        result.bundles.push_back(name);
+    for (auto& b : written) {
+        (extraBundles.count(b.name) ? *src.extras : *src.entries)
+            .emplace_back("resources/" + b.name, b.servedSize, b.md5, b.crc, b.sha256);
+        result.bundles.push_back(b.name);
     }
     // Patches from earlier versions go into the server manifest only.
     std::map<std::string, Bytes> patchFiles;
     if (!options.previous.empty() && !options.server.empty()) {
         std::vector<PreviousVersion> previous;
-        if (!LoadPrevious(options.previous, previous, errors)) return result;
+        if (!LoadPrevious(options.previous, previous, errors)) {
+            dropWritten();
+            return result;
+        }
         std::map<std::string, Bytes> plainByEntry;
-        for (auto& [name, bytes] : bundleBytes) plainByEntry["resources/" + name] = bytes;
+        for (auto& b : written) plainByEntry["resources/" + b.name] = std::move(b.plain);
         AddPatches(previous, plainByEntry, *src.entries, patchFiles, result.warnings);
         AddPatches(previous, plainByEntry, *src.extras, patchFiles, result.warnings);
     }
@@ -655,19 +827,27 @@ PackResult Pack(const PackOptions& options, const ProgressFn& progress) {
         signature = SignHex(signKey.get(), srcJson);
         if (signature.empty()) {
             errors.push_back(options.signKey + ": signing failed");
+            dropWritten();
             return result;
         }
     }
 
-    // Removes bundle files of an earlier run that this run does not write.
+    // Every bundle is written: each file takes its name.
+    for (auto& b : written)
+        for (auto& [temp, final] : b.files) {
+            fs::rename(temp, final, ec);
+            if (ec) errors.push_back(final.string() + ": " + ec.message());
+        }
+
+    // Removes bundle files of an earlier run that this run does not write (and those an
+    // interrupted run left half done).
     auto clearStale = [&](const fs::path& folder, const std::set<std::string>& keep) {
         for (auto& p : FilesBelow(folder))
-            if (p.extension() == ".ab" && p.parent_path() == folder && !keep.count(p.filename().string()))
+            if ((p.extension() == ".ab" || p.extension() == ".packing") && p.parent_path() == folder &&
+                !keep.count(p.filename().string()))
                 fs::remove(p, ec);
     };
 
-    const fs::path install(options.install);
-    const bool headed = !options.headInfo.empty();
     std::set<std::string> installNames;
     if (headed) {
         // Protected install folder: prefixed, compressed files; bundles under mapped names with
@@ -676,15 +856,11 @@ PackResult Pack(const PackOptions& options, const ProgressFn& progress) {
         map["headInfo"] = options.headInfo;
         map["origin"] = nlohmann::ordered_json::array();
         map["now"] = nlohmann::ordered_json::array();
-        for (auto& [name, bytes] : bundleBytes) {
-            if (extraBundles.count(name)) continue;
-            std::string stored = Md5Hex(ToBytes(options.headInfo + "_" + name));
-            Bytes file = ToBytes(options.headInfo);
-            file.insert(file.end(), bytes.begin(), bytes.end());
-            WriteAtomic(install / "resources" / (stored + ".ab"), file, errors);
-            installNames.insert(stored + ".ab");
-            map["origin"].push_back(name);
-            map["now"].push_back(stored);
+        for (auto& b : written) {
+            if (b.installName.empty()) continue;
+            installNames.insert(b.installName);
+            map["origin"].push_back(b.name);
+            map["now"].push_back(b.installName.substr(0, b.installName.size() - 3));
         }
         auto prefixed = [&](const std::string& name, const Bytes& bytes) {
             WriteAtomic(install / (options.headInfo + "_" + name), Compress(bytes), errors);
@@ -700,11 +876,8 @@ PackResult Pack(const PackOptions& options, const ProgressFn& progress) {
             }
         }
     } else {
-        for (auto& [name, bytes] : bundleBytes) {
-            if (extraBundles.count(name)) continue;
-            WriteAtomic(install / "resources" / (name + ".ab"), bytes, errors);
-            installNames.insert(name + ".ab");
-        }
+        for (auto& b : written)
+            if (!b.installName.empty()) installNames.insert(b.installName);
         WriteAtomic(install / "version.txt", versionTxt, errors);
         WriteAtomic(install / "src.json", installSrcJson, errors);
         for (auto& [name, bytes] : installFiles) WriteAtomic(install / name, bytes, errors);
@@ -714,10 +887,7 @@ PackResult Pack(const PackOptions& options, const ProgressFn& progress) {
     if (!options.server.empty()) {
         const fs::path server(options.server);
         std::set<std::string> serverNames;
-        for (auto& [name, z] : served) {
-            WriteAtomic(server / "resources" / (name + ".ab"), z, errors);
-            serverNames.insert(name + ".ab");
-        }
+        for (auto& b : written) serverNames.insert(b.name + ".ab");
         WriteAtomic(server / "version.txt", versionTxt, errors);
         WriteAtomic(server / "src.json", srcJson, errors);
         if (signKey) {
@@ -749,6 +919,7 @@ int RunPack(int argc, char** argv, std::ostream& out, std::ostream& err) {
     app.add_option("--head-info", options.headInfo, "header text of a protected install folder");
     app.add_flag("--quiet", quiet, "no progress lines");
     app.add_flag("--strict", options.strict, "refuse content files of no registered asset kind");
+    app.add_option("--jobs", options.threads, "threads that compile assets and write bundles (default: one per core)");
     bool watch = false;
     app.add_flag("--watch", watch, "pack, then repack on every saved change and publish it as a live revision (with --server)");
     std::vector<std::string> overlays;

@@ -21,6 +21,9 @@ struct PackOptions {
     // Content files whose extension no asset kind claims: refused when set, otherwise packed as
     // Text with a warning.
     bool strict = false;
+    // Threads that compile assets and write bundles (0: one per core). The output is the same
+    // bytes for any number.
+    int threads = 0;
     // Earlier published versions (server trees, or folders of them) to make patches from; only
     // with `server`.
     std::vector<std::string> previous;

@@ -262,8 +262,8 @@ json FieldValueToJson(const FieldValue& value) {
                 return FloatArray({v.x, v.y, v.z});
             } else if constexpr (std::is_same_v<V, Color>) {
                 return FloatArray({v.r, v.g, v.b, v.a});
-            } else if constexpr (std::is_same_v<V, json>) {
-                return v;
+            } else if constexpr (std::is_same_v<V, JsonValue>) {
+                return v.Get();
             } else {
                 return nullptr;  // references are written by SerializeTemplate
             }

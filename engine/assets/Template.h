@@ -20,8 +20,8 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/assets/Asset.h"
-#include "engine/core/BoundedJson.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/JsonLimits.h"
 #include "engine/core/Math.h"
 #include "engine/core/SceneObject.h"
 

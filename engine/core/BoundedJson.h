@@ -11,14 +11,9 @@
 #include <string>
 #include <string_view>
 
-namespace engine {
+#include "engine/core/JsonLimits.h"
 
-struct JsonLimits {
-    // Largest text accepted, in bytes.
-    size_t maxBytes = size_t{64} << 20;
-    // Deepest nesting of arrays and objects accepted.
-    int maxDepth = 256;
-};
+namespace engine {
 
 namespace detail {
 

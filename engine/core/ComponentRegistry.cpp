@@ -3,9 +3,17 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/SceneObject.h"
 
 namespace engine {
+
+FieldValue::FieldValue(const nlohmann::json& json) : FieldVariant(JsonValue(json)) {}
+FieldValue::FieldValue(nlohmann::json&& json) : FieldVariant(JsonValue(std::move(json))) {}
+
+FieldValue FieldCodec<nlohmann::json>::To(const nlohmann::json& v) { return FieldValue(v); }
+void FieldCodec<nlohmann::json>::From(const FieldValue& f, nlohmann::json& v) { v = std::get<JsonValue>(f).Get(); }
 
 const char* FieldTypeName(FieldType type) {
     switch (type) {
@@ -42,11 +50,11 @@ FieldValue DefaultFieldValue(FieldType type) {
         case FieldType::Asset: return FieldValue(std::in_place_type<Handle<Asset>>);
         case FieldType::Object: return Handle<SceneObject>();
         case FieldType::ObjectMap: return ObjectMap();
-        case FieldType::Json: return nlohmann::json();
+        case FieldType::Json: return JsonValue();
         case FieldType::Component: return Handle<Component>();
         case FieldType::List: return FieldList();
         case FieldType::Enum: return int64_t{0};
-        case FieldType::Curve: return nlohmann::json::array();
+        case FieldType::Curve: return JsonValue(nlohmann::json::array());
         case FieldType::Record: return FieldRecord();
     }
     return false;

@@ -31,9 +31,10 @@
 #include <variant>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/JsonValue.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -53,11 +54,11 @@ using ObjectMap = std::vector<std::pair<std::string, Handle<SceneObject>>>;
 
 // Bool: bool; Int: int64_t; Float: double; String: std::string; Vector2/Vector3/Color: the
 // engine value types; Asset: Handle<Asset>; Object: Handle<SceneObject> (a scene object);
-// ObjectMap: ObjectMap; Json: a plain JSON value (structured data without references);
+// ObjectMap: ObjectMap; Json: JsonValue, a plain JSON value (structured data without references);
 // Component: Handle<Component>, a component of the declared type (FieldInfo::componentType);
 // List: FieldList, items of one element type (FieldInfo::elementType), none of them a list;
 // Enum: int64_t, one of FieldInfo::enumNames' values (templates store the name);
-// Curve: nlohmann::json, the key arrays of a curve (engine/core/CurveField.h);
+// Curve: JsonValue, the key arrays of a curve (engine/core/CurveField.h);
 // Record: FieldRecord, the values of a plain struct's own fields (FieldInfo::recordFields).
 struct FieldValue;
 using FieldList = std::vector<FieldValue>;
@@ -68,11 +69,14 @@ struct FieldRecord {
     const FieldValue* Find(std::string_view name) const;
 };
 using FieldVariant = std::variant<bool, int64_t, double, std::string, Vector2, Vector3, Color, Handle<Asset>,
-                                  Handle<SceneObject>, ObjectMap, nlohmann::json, Handle<Component>, FieldList,
+                                  Handle<SceneObject>, ObjectMap, JsonValue, Handle<Component>, FieldList,
                                   FieldRecord>;
 struct FieldValue : FieldVariant {
     using FieldVariant::FieldVariant;
     FieldValue() = default;
+    // A JSON value goes into the JsonValue alternative (it converts to several others).
+    FieldValue(const nlohmann::json& json);
+    FieldValue(nlohmann::json&& json);
 };
 
 struct FieldInfo {
@@ -208,7 +212,11 @@ struct FieldCodec<Color> : PlainFieldCodec<Color, FieldType::Color, Color> {};
 template <>
 struct FieldCodec<ObjectMap> : PlainFieldCodec<ObjectMap, FieldType::ObjectMap, ObjectMap> {};
 template <>
-struct FieldCodec<nlohmann::json> : PlainFieldCodec<nlohmann::json, FieldType::Json, nlohmann::json> {};
+struct FieldCodec<nlohmann::json> {
+    static constexpr FieldType type = FieldType::Json;
+    static FieldValue To(const nlohmann::json& v);
+    static void From(const FieldValue& f, nlohmann::json& v);
+};
 
 // An enumeration stored by name: a component header specialises EnumFieldNames for its enum,
 //   template <> struct engine::EnumFieldNames<Mode> {

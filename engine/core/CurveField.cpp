@@ -4,7 +4,11 @@
 
 #include "engine/core/BoundedJson.h"
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
+
+FieldValue FieldCodec<AnimationCurve>::To(const AnimationCurve& curve) { return FieldValue(CurveToKeyArrays(curve)); }
 
 nlohmann::json CurveToKeyArrays(const AnimationCurve& curve) {
     nlohmann::json out = nlohmann::json::array();

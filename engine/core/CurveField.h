@@ -3,7 +3,7 @@
 // as the curve's key arrays, [[time, value, inTangent, outTangent], ...].
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/AnimationCurve.h"
 #include "engine/core/ComponentRegistry.h"
@@ -22,8 +22,8 @@ AnimationCurve CurveFromJsonText(std::string_view json);
 template <>
 struct FieldCodec<AnimationCurve> {
     static constexpr FieldType type = FieldType::Curve;
-    static FieldValue To(const AnimationCurve& curve) { return FieldValue(CurveToKeyArrays(curve)); }
-    static void From(const FieldValue& v, AnimationCurve& curve) { curve = CurveFromKeyArrays(std::get<nlohmann::json>(v)); }
+    static FieldValue To(const AnimationCurve& curve);
+    static void From(const FieldValue& v, AnimationCurve& curve) { curve = CurveFromKeyArrays(std::get<JsonValue>(v).Get()); }
 };
 
 }  // namespace engine

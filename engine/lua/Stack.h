@@ -11,7 +11,7 @@
 #include <functional>
 #include <limits>
 #include <map>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -216,9 +216,11 @@ inline constexpr size_t JSON_MAX_NODES = 1'000'000;
 inline constexpr size_t JSON_MAX_TEXT_BYTES = size_t{64} << 20;
 void PushJson(lua_State* L, const nlohmann::json& value);
 nlohmann::json GetJson(lua_State* L, int idx);
+// Its Get returns the JSON value: a unit that binds functions taking JSON includes the
+// library's full header.
 template <>
 struct Stack<nlohmann::json> {
-    static nlohmann::json Get(lua_State* L, int idx) { return GetJson(L, idx); }
+    static nlohmann::json Get(lua_State* L, int idx);
     static int Score(lua_State* L, int idx) {
         int t = lua_type(L, idx);
         return t == LUA_TFUNCTION || t == LUA_TTHREAD || (t == LUA_TUSERDATA && ToBox(L, idx)) ? 0 : 1;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/lua/Stack.h"
 
 namespace engine::lua {
@@ -152,6 +154,8 @@ nlohmann::json GetJson(lua_State* L, int idx) {
     JsonBudget budget;
     return GetJsonAt(L, idx, lua_absindex(L, idx), 0, budget);
 }
+
+nlohmann::json Stack<nlohmann::json>::Get(lua_State* L, int idx) { return GetJson(L, idx); }
 
 // ---- callbacks --------------------------------------------------------------------------------
 

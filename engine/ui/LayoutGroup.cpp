@@ -4,6 +4,8 @@
 #include <climits>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/SceneObject.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/LayoutUtility.h"
@@ -29,7 +31,7 @@ FieldValue FieldCodec<RectOffset>::To(const RectOffset& v) {
 }
 
 void FieldCodec<RectOffset>::From(const FieldValue& f, RectOffset& v) {
-    const auto& j = std::get<nlohmann::json>(f);
+    const auto& j = std::get<JsonValue>(f).Get();
     if (!j.is_object()) {
         v = {};
         return;

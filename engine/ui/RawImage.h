@@ -9,17 +9,9 @@ namespace engine {
 template <>
 struct FieldCodec<Rect> {
     static constexpr FieldType type = FieldType::Json;
-    static FieldValue To(const Rect& r) { return FieldValue(nlohmann::json::array({r.x, r.y, r.width, r.height})); }
-    static void From(const FieldValue& f, Rect& r) {
-        const auto& j = std::get<nlohmann::json>(f);
-        if (CheckShape(j).empty()) r = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
-    }
-    static std::string CheckShape(const nlohmann::json& j) {
-        if (!j.is_array() || j.size() != 4) return "expected [x, y, width, height]";
-        for (const auto& v : j)
-            if (!v.is_number()) return "expected [x, y, width, height]";
-        return {};
-    }
+    static FieldValue To(const Rect& r);
+    static void From(const FieldValue& f, Rect& r);
+    static std::string CheckShape(const nlohmann::json& j);
 };
 
 class RawImage : public Graphic {

@@ -4,6 +4,8 @@
 #include <map>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/lua/ComponentClass.h"
 #include "engine/lua/Lua.h"
 #include "framework/luahost/Common.h"

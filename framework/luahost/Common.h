@@ -6,7 +6,7 @@
 // not arrays of numbers are skipped, a repeated time keeps the first key); writing uses decimals.
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/AnimationCurve.h"
 #include "engine/core/SceneObject.h"

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/lua/Lua.h"
 #include "framework/boot/QENPath.h"
 #include "framework/luahost/LuaHost.h"
@@ -76,3 +78,15 @@ nlohmann::json TestBattle::LineUpToJson(const LineUp& lineUp) {
 }
 
 }  // namespace Marrowby
+
+engine::FieldValue engine::FieldCodec<std::vector<Marrowby::TestBattleUnit>>::To(
+    const std::vector<Marrowby::TestBattleUnit>& units) {
+    Marrowby::TestBattle::LineUp lineUp{};
+    std::copy_n(units.begin(), std::min(units.size(), lineUp.size()), lineUp.begin());
+    return FieldValue(Marrowby::TestBattle::LineUpToJson(lineUp));
+}
+
+void engine::FieldCodec<std::vector<Marrowby::TestBattleUnit>>::From(const FieldValue& v,
+                                                                   std::vector<Marrowby::TestBattleUnit>& units) {
+    units = Marrowby::TestBattle::LineUpToList(Marrowby::TestBattle::LineUpFromJson(std::get<JsonValue>(v).Get()));
+}

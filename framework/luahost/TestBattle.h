@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/ComponentRegistry.h"
@@ -58,12 +58,6 @@ protected:
 template <>
 struct engine::FieldCodec<std::vector<Marrowby::TestBattleUnit>> {
     static constexpr FieldType type = FieldType::Json;
-    static FieldValue To(const std::vector<Marrowby::TestBattleUnit>& units) {
-        Marrowby::TestBattle::LineUp lineUp{};
-        std::copy_n(units.begin(), std::min(units.size(), lineUp.size()), lineUp.begin());
-        return FieldValue(Marrowby::TestBattle::LineUpToJson(lineUp));
-    }
-    static void From(const FieldValue& v, std::vector<Marrowby::TestBattleUnit>& units) {
-        units = Marrowby::TestBattle::LineUpToList(Marrowby::TestBattle::LineUpFromJson(std::get<nlohmann::json>(v)));
-    }
+    static FieldValue To(const std::vector<Marrowby::TestBattleUnit>& units);
+    static void From(const FieldValue& v, std::vector<Marrowby::TestBattleUnit>& units);
 };

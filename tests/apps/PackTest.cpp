@@ -151,19 +151,51 @@ TEST_F(PackTest, DemoContentGivesInstallFolderServerTreeAndManifest) {
         << "the sprite's settings file gives its borders";
 }
 
+// Assets compile and bundles are written on several threads: one thread and many give the same
+// files, byte for byte, plain and protected.
 TEST_F(PackTest, SameContentGivesIdenticalBytes) {
-    fs::path a = temp.Path() / "a", b = temp.Path() / "b";
-    ASSERT_EQ(Run({kDemo.string(), "--install", (a / "i").string(), "--server", (a / "s").string(), "--version", "1.0.0.1", "--quiet"}), 0);
-    EXPECT_TRUE(out.str().empty()) << "--quiet prints nothing";
-    ASSERT_EQ(Run({kDemo.string(), "--install", (b / "i").string(), "--server", (b / "s").string(), "--version", "1.0.0.1"}), 0);
-    size_t files = 0;
-    for (auto& e : fs::recursive_directory_iterator(a)) {
-        if (!e.is_regular_file()) continue;
-        ++files;
-        fs::path other = b / fs::relative(e.path(), a);
-        EXPECT_EQ(Read(e.path()), Read(other)) << other;
+    for (std::string headInfo : {"", "AB"}) {
+        SCOPED_TRACE("head info \"" + headInfo + "\"");
+        fs::path a = temp.Path() / ("a" + headInfo), b = temp.Path() / ("b" + headInfo);
+        std::vector<std::string> head = headInfo.empty() ? std::vector<std::string>{} : std::vector<std::string>{"--head-info", headInfo};
+        std::vector<std::string> one = {kDemo.string(), "--install", (a / "i").string(), "--server", (a / "s").string(),
+                                        "--version", "1.0.0.1", "--quiet", "--jobs", "1"};
+        std::vector<std::string> many = {kDemo.string(), "--install", (b / "i").string(), "--server", (b / "s").string(),
+                                         "--version", "1.0.0.1", "--jobs", "8"};
+        one.insert(one.end(), head.begin(), head.end());
+        many.insert(many.end(), head.begin(), head.end());
+        ASSERT_EQ(Run(one), 0) << err.str();
+        EXPECT_TRUE(out.str().empty()) << "--quiet prints nothing";
+        ASSERT_EQ(Run(many), 0) << err.str();
+        size_t files = 0;
+        for (auto& e : fs::recursive_directory_iterator(a)) {
+            if (!e.is_regular_file()) continue;
+            ++files;
+            fs::path other = b / fs::relative(e.path(), a);
+            EXPECT_EQ(Read(e.path()), Read(other)) << other;
+        }
+        size_t otherFiles = 0;
+        for (auto& e : fs::recursive_directory_iterator(b)) otherFiles += e.is_regular_file();
+        EXPECT_EQ(otherFiles, files);
+        EXPECT_GT(files, 10u);
     }
-    EXPECT_GT(files, 10u);
+}
+
+// A run that fails after its bundles were written (here: an earlier version that cannot be
+// read) leaves no file behind, neither the bundles nor their unfinished copies.
+TEST_F(PackTest, FailedRunLeavesNoBundles) {
+    fs::path noVersion = temp.Path() / "empty";
+    fs::create_directories(noVersion);
+    const fs::path install = temp.Path() / "i", server = temp.Path() / "s";
+    EXPECT_EQ(Run({kDemo.string(), "--install", install.string(), "--server", server.string(), "--version", "1.0.0.2",
+                   "--previous", noVersion.string(), "--quiet"}),
+              1);
+    EXPECT_NE(err.str().find("no src.json"), std::string::npos) << err.str();
+    size_t left = 0;
+    for (const fs::path& root : {install, server})
+        if (fs::exists(root))
+            for (auto& e : fs::recursive_directory_iterator(root)) left += e.is_regular_file();
+    EXPECT_EQ(left, 0u);
 }
 
 TEST_F(PackTest, HeadInfoWritesProtectedInstallFolder) {

@@ -2,6 +2,8 @@
 // overloads, output arguments, value conversions and the errors scripts get.
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Math.h"
 
 #include "tests/engine/lua/LuaTestSupport.h"
