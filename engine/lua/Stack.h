@@ -245,7 +245,12 @@ struct Stack<std::optional<T>> {
         return Stack<T>::Get(L, idx);
     }
     static int Score(lua_State* L, int idx) { return lua_isnoneornil(L, idx) ? 1 : Stack<T>::Score(L, idx); }
-    static std::string Type() { return Stack<T>::Type() + "|nil"; }
+    // Appended in place: GCC 12 reports a false array-bounds warning for `temporary + "|nil"`.
+    static std::string Type() {
+        std::string type = Stack<T>::Type();
+        type += "|nil";
+        return type;
+    }
     static void Push(lua_State* L, const std::optional<T>& v) {
         if (v) Stack<T>::Push(L, *v); else lua_pushnil(L);
     }

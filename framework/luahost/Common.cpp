@@ -1,5 +1,7 @@
 #include "framework/luahost/Common.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/CurveField.h"
 
 namespace Marrowby {
