@@ -7,6 +7,8 @@
 --   by calling ctx.Finish(result) once, after which the flow calls Scene.Close(root) (when the
 --   module has one) and destroys the root. ctx.progress is the saved progress
 --   { scene, line, flags }, ctx.Save() writes it, ctx.skin is Chapter.Skin.
+-- Scene.Preload() (optional) starts fetching the scene's assets in the background; the flow calls
+-- it while the scene before runs.
 -- A scene module that is missing is a stub that finishes at once with its default result and a
 -- log line, so the flow runs whatever scenes exist; one that fails to load or open is logged as
 -- an error and skipped the same way.
@@ -18,6 +20,9 @@ local Chapter = {}
 
 local Skin = require "Chapter.Skin"
 local Progress = require "Chapter.Progress"
+
+-- The scene usually next after each (its Preload, when it has one, runs as this one opens).
+local PRELOAD_NEXT = { Title = "Prelude", Prelude = "Dialogue", Dialogue = "Battle", Battle = "Reward" }
 
 -- What a stub scene finishes with.
 local STUB_RESULT = { Battle = "win" }
@@ -71,6 +76,15 @@ local function RunScene(name, ctx)
     end
     Log("scene {0} opens at frame {1} (line {2})", name, engine.Time.frameCount, ctx.progress.line)
     local opened, root = pcall(module.Open, ctx)
+    -- The scene that comes next may fetch its assets in the background meanwhile.
+    local following = PRELOAD_NEXT[name]
+    if following then
+        local found, nextModule = pcall(require, "Chapter." .. following)
+        if found and type(nextModule) == "table" and nextModule.Preload then
+            local ok, err = pcall(nextModule.Preload)
+            if not ok then engine.Log.Error("chapter: scene " .. following .. " failed to preload: " .. tostring(err)) end
+        end
+    end
     if not opened then
         engine.Log.Error("chapter: scene " .. name .. " failed to open: " .. tostring(root) .. "; it finishes at once")
         return STUB_RESULT[name]

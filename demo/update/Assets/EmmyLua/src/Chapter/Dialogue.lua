@@ -61,6 +61,31 @@ local AREAS = {
     { "right_arm_1", 30, 1.2 },
 }
 
+-- What the scene loads, fetched in the background while the scene before runs (Preload), so
+-- the frame the dialogue opens in does not decode its pictures: full asset names, whether the
+-- asset lies in its folder's bundle, its kind.
+Dialogue.PRELOAD = {
+    { "Assets/ABResources/Chapter/Dialogue/Backdrop", true, "Sprite" },
+    { "Assets/ABResources/Chapter/Dialogue/Asumi", true, "SpriteAtlas" },
+    { "Assets/ABResources/Chapter/Dialogue/Rin", true, "SpriteAtlas" },
+    { "Assets/ABResources/Chapter/Dialogue/Asumi.skel", false, "SkeletonData" },
+    { "Assets/ABResources/Chapter/Dialogue/Rin.skel", false, "SkeletonData" },
+    { "Assets/ABResources/Chapter/Dialogue/Icons", true, "SpriteAsset" },
+    { "Assets/ABResources/ACB/Vocal_Chapter", false, "ACB" },
+}
+local preloaded = {}  -- the assets fetched, kept so they stay loaded
+
+function Dialogue.Preload()
+    for _, p in ipairs(Dialogue.PRELOAD) do
+        if not preloaded[p[1]] then
+            preloaded[p[1]] = true
+            Marrowby.ResourceManager.LoadAsyncEx(p[1], p[2], function(_, asset)
+                if asset then preloaded[p[1]] = asset end
+            end, engine.AssetKind[p[3]])
+        end
+    end
+end
+
 local function Log(text, ...)
     Marrowby.DebugLog.Info("chapter: dialogue " .. text, ...)
 end
