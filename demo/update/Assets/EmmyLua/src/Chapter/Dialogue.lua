@@ -72,6 +72,7 @@ Dialogue.PRELOAD = {
     { "Assets/ABResources/Chapter/Dialogue/Rin.skel", false, "SkeletonData" },
     { "Assets/ABResources/Chapter/Dialogue/Icons", true, "SpriteAsset" },
     { "Assets/ABResources/ACB/Vocal_Chapter", false, "ACB" },
+    { "Assets/ABResources/Chapter/Dialogue/Title", false, "AnimatorController" },
 }
 local preloaded = {}  -- the assets fetched, kept so they stay loaded
 
@@ -222,6 +223,24 @@ function Dialogue.Open(ctx)
         Log("automatic mode {0}", auto and "on" or "off")
     end)
     local menuButton = Skin.Button(root, "Menu", "菜单 Menu", { anchor = { 1, 1 }, x = -104, y = -48, w = 180, h = 60 })
+
+    -- The place's title: it grows in, holds, and shrinks away (the story title component, its
+    -- animator playing the controller's TitleIn and TitleOut).
+    local titleObject = Skin.Panel(root, "PlaceTitle", { y = 286, w = 520, h = 84, raycast = false })
+    titleObject:SetActive(false)
+    local titleText = Skin.Label(titleObject, "Text", "", { size = Skin.FONT.heading, color = Skin.COLOR.gold,
+        style = engine.FontStyle.Bold })
+    local titleAnimator = titleObject:AddComponent("Animator")
+    titleAnimator.runtimeAnimatorController = Marrowby.ResourceManager.LoadAsset("Chapter/Dialogue/Title.controller")
+    local title = titleObject:AddComponent("Marrowby.TitleAnimEvent")
+    title.titleTxt = titleText
+    title.anim = titleAnimator
+    titleObject:SetActive(true)
+    if (progress.line or 1) <= 1 then
+        title:PlayTitle("城门外  Outside the Gate", 1.5, function() titleObject:SetActive(false) end)
+    else
+        titleObject:SetActive(false)
+    end
 
     -- The choice: two buttons over the stage and a countdown.
     local choices = Skin.Node(root, "Choices", { y = 60, w = 640, h = 300 })
