@@ -130,6 +130,8 @@ function Chapter.Run(options)
     end
 
     engine.StartTask(function()
+        -- The title opens in the next frame, not in the one that (re)opened the login screen.
+        coroutine.yield()
         local scene = "Title"
         while true do
             if scene == "Gallery" then

@@ -214,6 +214,7 @@ function Dialogue.Open(ctx)
     local function ShowAuto()
         autoButton.gameObject:GetComponent("Image").sprite = Skin.Sprite(auto and "buttonOn" or "button")
         autoLabel.color = auto and Skin.COLOR.ink or Skin.COLOR.parchment
+        autoLabel.gameObject:GetComponent("Shadow").enabled = not auto  -- no dark shadow on dark text
     end
     autoButton.onClick:AddListener(function()
         auto = not auto
@@ -296,6 +297,7 @@ function Dialogue.Open(ctx)
         branch:Clear()
         choiceButtons[i].gameObject:GetComponent("Image").sprite = Skin.Sprite("buttonOn")
         choiceLabels[i].color = Skin.COLOR.ink
+        choiceLabels[i].gameObject:GetComponent("Shadow").enabled = false
         progress.flags.choice = choice.key
         ctx.Save()
         Log("choice {0} ({1}) at frame {2}", i, choice.key, engine.Time.frameCount)
@@ -315,6 +317,7 @@ function Dialogue.Open(ctx)
         for i, choice in ipairs(Dialogue.CHOICES) do
             choiceButtons[i].gameObject:GetComponent("Image").sprite = Skin.Sprite("button")
             choiceLabels[i].color = Skin.COLOR.parchment
+            choiceLabels[i].gameObject:GetComponent("Shadow").enabled = true
             branch:SetMsg(i - 1, choice.text, function() Pick(i) end)
         end
         countText.text = tostring(Dialogue.CHOICE_SECONDS)
