@@ -123,6 +123,7 @@ function Chapter.Run(options)
     local screen = Skin.Node(chapter, "Screen")
     Chapter.root = chapter
 
+    Skin.PreloadSkin()
     local ctx = { skin = Skin, parent = screen, progress = Progress.Load() }
     ctx.Save = function() Progress.Save(ctx.progress) end
     if Progress.HasSaved() then

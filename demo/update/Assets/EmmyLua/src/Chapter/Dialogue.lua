@@ -77,14 +77,7 @@ Dialogue.PRELOAD = {
 local preloaded = {}  -- the assets fetched, kept so they stay loaded
 
 function Dialogue.Preload()
-    for _, p in ipairs(Dialogue.PRELOAD) do
-        if not preloaded[p[1]] then
-            preloaded[p[1]] = true
-            Marrowby.ResourceManager.LoadAsyncEx(p[1], p[2], function(_, asset)
-                if asset then preloaded[p[1]] = asset end
-            end, engine.AssetKind[p[3]])
-        end
-    end
+    require("Chapter.Skin").Preload(Dialogue.PRELOAD, preloaded)
 end
 
 local function Log(text, ...)
@@ -352,6 +345,10 @@ function Dialogue.Open(ctx)
             if l.choice then
                 tw.waitTimeMark = 0  -- the choice, not the countdown, goes on
                 OfferChoice()
+            elseif auto then
+                -- A line finished by a tap goes on by itself too (the typewriter counts down only
+                -- after lines it completed itself).
+                tw:SetAutoPlay(true, Dialogue.AUTO_WAIT)
             end
         end)
         tw:SetEndAction(function()
