@@ -102,6 +102,9 @@ end
 -- The showcase pages, opened from the title's Gallery; the title comes back when they are over.
 local function RunGallery(chapter)
     chapter:SetActive(false)
+    -- The pages bring their own sounds: the chapter's music stops (the title starts it again).
+    local audio = Marrowby.AudioManager.Instance
+    if audio then audio:Stop("BGM") end
     local APP = require "APP"
     local menu = APP.login and not engine.IsNull(APP.login) and APP.login:Find("Menu")
     if menu then menu:SetActive(true) end
