@@ -163,7 +163,7 @@ function Dialogue.Open(ctx)
     end
 
     -- The dialogue box: a panel, the speaker's name plate and the line area with its masks.
-    local box = Skin.Panel(stage, "Box", { y = -262, w = 1180, h = 200, raycast = false })
+    local box = Skin.Panel(stage, "Box", { y = -276, w = 1180, h = 172, raycast = false })
     local content = Skin.Node(box, "Content")
     local plate = Skin.Image(content, "NamePlate", "field", { anchor = { 0, 1 }, pivot = { 0, 0.5 }, x = 36, y = 0, w = 230, h = 50 })
     local speaker = Skin.Label(plate, "Name", "", { size = Skin.FONT.body, style = engine.FontStyle.Bold })
