@@ -131,6 +131,15 @@ protected:
         dir_.reset();
     }
     static fs::path Install() { return dir_->Path() / "install"; }
+    // A sanitized player runs many times slower: there the main replay (the whole chapter, with
+    // the restart) is played and the other replays are left to the normal build.
+    static bool Sanitized() {
+#if defined(__SANITIZE_ADDRESS__)
+        return true;
+#else
+        return false;
+#endif
+    }
 
     testsupport::TempDir temp_;
     const fs::path temp = temp_.Path();
@@ -176,6 +185,7 @@ TEST_F(ChapterTest, PlaysToTheEndAndResumesTheSavedLineAfterARestart) {
 }
 
 TEST_F(ChapterTest, TheTitlesGalleryOpensEveryShowcasePage) {
+    if (Sanitized()) GTEST_SKIP() << "a sanitized build plays the whole chapter once, with the restart";
     Replay replay = ReadReplay(kRepo / "demo" / "input-gallery.txt");
     ASSERT_FALSE(replay.before.empty());
     WriteReplay(temp / "gallery.txt", replay.before, 0);
