@@ -327,7 +327,7 @@ def image(sprite, colour=(1, 1, 1, 1)):
 # Anchor places on the reference screen (centre origin): column 0 is the front column, nearer
 # the middle; row 0 the back row. The enemies' board mirrors the player's.
 ROW_Y = (-30, -95, -160)
-COLUMN_X = (230, 420)
+COLUMN_X = (265, 455)
 ROW_SHIFT = (-40, -20, 0)
 
 
@@ -361,7 +361,9 @@ def templates():
     field_ = {"name": "BattleField", "components": [FILL, {"type": "Marrowby.EffectDriver", "fields": {}}],
               "children": [
                   {"name": "Stage", "components": [FILL], "children": [
-                      {"name": "Ground", "components": [FILL, image("field.png")]},
+                      # Larger than the screen, so a shake of the stage never shows its edge.
+                      {"name": "Ground", "components": [dict(FILL, fields=dict(FILL["fields"], sizeDelta=[80, 80])),
+                                                        image("field.png")]},
                       {"name": "Formation", "components": [FILL, {"type": "Marrowby.Formation", "fields": {
                           "boards": [{"object": "board0"}, {"object": "board1"}]}}],
                        "children": [board(0), board(1)]},
@@ -369,7 +371,7 @@ def templates():
                       {"name": "Effects", "components": [FILL]}]},
                   {"name": "Numbers", "components": [FILL]},
                   {"name": "HudDriver", "components": [rect(), {"type": "Marrowby.HudDriver",
-                                                                "fields": {"hudSpacing": 40}}]}]}
+                                                                "fields": {"hudSpacing": 50}}]}]}
     bolt_ = {"name": "Bolt", "components": [rect(), {"type": "Marrowby.Emiter", "fields": {
         "duration": 1.0, "trackTime": 0.5, "Root": {"object": "root"}, "bullet": {"object": "bullet"},
         # Slow out of the caster's hand, fast into the target.

@@ -31,9 +31,9 @@ local UNITS = {
 -- The skills. `hits`: the numbers shown on arrival (the last of them a critical look when `crit`).
 local SKILLS = {
     Flare = { label = "烈焰 Flare", hits = { 100, 140 }, crit = true,
-        about = "烈焰 Flare: 以灯火之焰击向最近的敌人，造成 240 点伤害。\nA bolt of lantern fire at the nearest foe: 240 damage." },
+        about = "以灯火之焰击向最近的敌人：240 点伤害。\nA bolt of lantern fire at the nearest foe: 240 damage." },
     Spark = { label = "火花 Spark", hits = { 60 },
-        about = "火花 Spark: 一道迅捷的火花，造成 60 点伤害。\nA quick spark at the nearest foe: 60 damage." },
+        about = "一道迅捷的火花：60 点伤害。\nA quick spark at the nearest foe: 60 damage." },
     Claw = { hits = { 150 } },
     Mend = { heal = 40 },
 }
@@ -120,9 +120,11 @@ function Battle.Open(ctx)
     local skillPanel = Skin.Panel(root, "Skills", { y = -300, w = 760, h = 128 })
     local prompt = Skin.Label(skillPanel, "Prompt", "", { y = 38, w = 700, h = 34, size = Skin.FONT.small,
         color = Skin.COLOR.gold })
-    local about = Skin.Panel(root, "About", { y = 205, w = 720, h = 120 })
-    local aboutText = Skin.Label(about, "Text", "", { w = 660, h = 96, size = Skin.FONT.small,
-        align = engine.TextAnchor.MiddleLeft })
+    -- The description shows between the two sides, clear of the units and their bars.
+    local about = Skin.Panel(root, "About", { y = 178, w = 480, h = 160 })
+    local aboutTitle = Skin.Label(about, "Title", "", { y = 48, w = 440, h = 40, size = Skin.FONT.body,
+        color = Skin.COLOR.gold, style = engine.FontStyle.Bold })
+    local aboutText = Skin.Label(about, "Text", "", { y = -20, w = 440, h = 90, size = Skin.FONT.small })
     about:SetActive(false)
 
     -- Units on their anchors, back rows drawn first; each with a health bar over its head.
@@ -246,11 +248,15 @@ function Battle.Open(ctx)
         local bolt = driver:ShowEffect(action.effect, effectLayer, from)
         if not bolt then return end
         local emiter = bolt.EmiterMB
+        local bullet = emiter.gameObject:Find("root/bullet")
         emiter:SetTime(bolt.LifeTime, bolt.TrackTime)
         emiter:SetForward(engine.Vector3(to.x < from.x and -1 or 1, 0, 0))
-        emiter.onReachCallBack = function(p) OnArrival(p) end
+        emiter.onReachCallBack = function(p)
+            -- The projectile ends in the flash; its pooled unit goes back when its life is over.
+            bullet:SetActive(false)
+            OnArrival(p)
+        end
         -- The arch: the projectile rises off its straight line and comes back to it on arrival.
-        local bullet = emiter.gameObject:Find("root/bullet")
         bullet.localPosition = engine.Vector3(0, 0, 0)
         local half = bolt.TrackTime / 2
         engine.Tweens.Sequence()
@@ -264,7 +270,7 @@ function Battle.Open(ctx)
         local amount = SKILLS[turn.skill].heal
         target.hp = math.min(target.def.hp, target.hp + amount)
         target.setBar(target.hp / target.def.hp)
-        local glow = Skin.Image(effectLayer, "Mend", "dot", { w = 160, h = 160 }, Skin.Alpha("teal", 0.8))
+        local glow = Skin.Image(effectLayer, "Mend", "dot", { w = 160, h = 160 }, Skin.Alpha("teal", 0.45))
         glow.position = target.figure.position + engine.Vector3(0, 80, 0)
         glow:TweenScale(1.6, 0.5)
         glow:GetComponent("Image"):TweenFade(0, 0.5):OnComplete(function() glow:Destroy() end)
@@ -286,6 +292,7 @@ function Battle.Open(ctx)
                 picked = name
             end
         end, function()
+            aboutTitle.text = SKILLS[name].label
             aboutText.text = SKILLS[name].about
             about:SetActive(true)
             Log("the description of {0} shown at frame {1}", name, engine.Time.frameCount)
@@ -293,8 +300,13 @@ function Battle.Open(ctx)
             about:SetActive(false)
         end)
     end
+    local fades = {}
+    for name, b in pairs(buttons) do fades[name] = b.gameObject:AddComponent("CanvasGroup") end
     local function SetButtons(live)
-        for _, b in pairs(buttons) do b.interactable = live end
+        for name, b in pairs(buttons) do
+            b.interactable = live
+            fades[name].alpha = live and 1 or 0.4
+        end
     end
     SetButtons(false)
 
@@ -316,11 +328,14 @@ function Battle.Open(ctx)
 
     local function Ending(result)
         local win = result == "win"
-        local banner = Skin.Panel(root, "Ending", { y = 60, w = 560, h = 170 })
+        -- The field dims under the ending's banner.
+        local dim = Skin.Image(root, "Dim", "white", nil, Skin.Alpha("ink", 0.6))
+        dim:GetComponent("Image"):TweenFade(0, 0.3):From()
+        local banner = Skin.Panel(root, "Ending", { y = 40, w = 620, h = 180 })
         Skin.Label(banner, "Title", win and "胜利 Victory" or "败北 Defeat", { y = 28, w = 500, h = 64,
             size = Skin.FONT.title, color = win and Skin.COLOR.gold or Skin.COLOR.crimson, style = engine.FontStyle.Bold })
-        Skin.Label(banner, "Line", win and "雾魂散去，灯火仍明。 The wraiths fade; the lantern still burns."
-            or "灯火熄灭于雾中。 The lantern goes out in the mist.", { y = -42, w = 520, h = 60, size = Skin.FONT.small })
+        Skin.Label(banner, "Line", win and "雾魂散去，灯火仍明。\nThe wraiths fade; the lantern still burns."
+            or "灯火熄灭于雾中。\nThe lantern goes out in the mist.", { y = -44, w = 580, h = 60, size = Skin.FONT.small })
         banner.localScale = engine.Vector3(0.6, 0.6, 1)
         banner:TweenScale(1, 0.3):SetEase(engine.Ease.OutBack)
         prompt.text = ""
