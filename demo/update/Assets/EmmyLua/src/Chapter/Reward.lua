@@ -1,0 +1,269 @@
+-- The after-battle scene, in three pages on one screen:
+--   1. the spoils: the battle's rewards wait in their cells and are dragged into the satchel's
+--      slots (a drop on a free slot keeps the item there, anything else sends it back); once
+--      they are all stowed, the first time only, a hand points at the Next button (whether it
+--      was shown is kept in the settings store, so a second play shows no hand);
+--   2. the party chat: lines arrive one by one, a line with a forbidden word shown masked and
+--      marked;
+--   3. the share card: the victory, the spoils and a QR code of an invitation address; Share sends
+--      the native share command and shows its answer; Continue ends the scene.
+local Ui = require "Chapter.Reward.Ui"
+
+local Reward = {}
+
+local GUIDE_SEEN_KEY = "chapter.reward.guideSeen"
+local INVITE = "https://marrowby.example/invite?code=RIDGE7&from=reward"
+local GOLD = 120
+local ITEMS = {
+    { id = "blade", sprite = "item_blade", name = "霜刃 Frost blade" },
+    { id = "potion", sprite = "item_potion", name = "回春药 Tonic" },
+    { id = "gem", sprite = "item_gem", name = "暮晶 Dusk gem" },
+}
+local SATCHEL_COLUMNS, SATCHEL_ROWS = 4, 2
+local CHAT = {
+    { who = "岚 Lan", colour = "teal", avatar = "avatar_ally", text = "干得好！山脊守住了。Well fought, the ridge is ours." },
+    { who = "你 You", colour = "coral", avatar = "avatar_player", text = "多亏你的治疗。Your healing won it." },
+    { who = "路人 Wanderer", colour = "plum", avatar = "avatar_stranger",
+      text = "哈，你们这群笨蛋差点就输了 — idiot luck, nothing more." },
+    { who = "岚 Lan", colour = "teal", avatar = "avatar_ally", text = "别理他。去北边的营地吧。Ignore him. On to the north camp." },
+}
+local CHAT_VISIBLE = 64     -- visible characters a chat line may show
+local CHAT_INTERVAL = 0.4   -- seconds between two arriving lines
+
+local function Log(format, ...)
+    Marrowby.DebugLog.Info("chapter: reward " .. format, ...)
+end
+
+------------------------------------------------------------------------------------------------
+-- Page 1: the spoils and the satchel.
+
+-- The guide's hand, beside the button and pointing at it, poking towards it over and over,
+-- above everything else of the scene.
+local function PointAt(scene, button)
+    local hand = Ui.Picture(scene.overlay, "GuideHand", "hand", 0, 0, 96, 112)
+    hand.localEulerAngles = engine.Vector3(0, 0, 90)  -- the finger to the left
+    local move = hand:AddComponent("IMGMove2")
+    local agent = hand:AddComponent("Marrowby.GuideDragAgent")
+    agent.hand = move
+    local w = button:GetComponent("RectTransform").sizeDelta.x
+    local to = button:TransformPoint(engine.Vector3(w / 2 + 50, -4, 0))
+    local from = button:TransformPoint(engine.Vector3(w / 2 + 78, -4, 0))
+    agent:Locate(from.x, from.y, from.z, to.x, to.y, to.z, 0.5)
+    Log("the guide's hand points at {0}", button.name)
+    return hand
+end
+
+local function BuildSpoils(scene, page)
+    local skin = scene.ctx.skin
+    Ui.Label(page, "Heading", "战利品 Spoils of victory", 36, Ui.colour.gold, 0, 318, 900, 48)
+    Ui.Label(page, "Hint", "把战利品拖进背包 Drag the spoils into your satchel", 22, Ui.colour.parchment,
+        0, 278, 900, 32)
+
+    local rewards = Ui.Panel(skin, page, "Rewards", -330, 30, 560, 400, "奖励 Rewards")
+    local satchel = Ui.Panel(skin, page, "Satchel", 330, 30, 560, 400, "背包 Satchel")
+
+    -- The satchel's slots are the drop areas, numbered from 1.
+    local container = satchel:AddComponent("Marrowby.DropItemContainer")
+    local areas, slotOf, holder = {}, {}, {}
+    for row = 0, SATCHEL_ROWS - 1 do
+        for column = 0, SATCHEL_COLUMNS - 1 do
+            local number = row * SATCHEL_COLUMNS + column + 1
+            local slot = Ui.Node(satchel, "Slot" .. number, -186 + 124 * column, 50 - 124 * row, 110, 110)
+            Ui.Image(slot, Ui.Sprite("slot"))
+            local area = slot:AddComponent("Marrowby.DropItem")
+            area.index = number
+            areas[#areas + 1] = area
+            slotOf[number] = slot
+        end
+    end
+    container.items = areas
+    local count = Ui.Label(satchel, "Count", "", 22, Ui.colour.parchment, 0, -162, 400, 30)
+    local stowed = 0
+    local function ShowCount()
+        count.text = string.format("%d / %d", stowed, SATCHEL_ROWS * SATCHEL_COLUMNS)
+    end
+    ShowCount()
+
+    local next
+    local function AllStowed()
+        Log("all {0} spoils stowed", #ITEMS)
+        scene.hint.text = "都收好了 All stowed"
+        if not engine.Settings.Get(GUIDE_SEEN_KEY, false) then scene.guideHand = PointAt(scene, next) end
+    end
+
+    -- Each reward waits in its cell; dragged onto a free slot it settles there (the slot it came
+    -- from is free again), anything else sends it back.
+    for i, item in ipairs(ITEMS) do
+        local x = -170 + 170 * (i - 1)
+        local cell = Ui.Node(rewards, "Cell" .. i, x, 40, 120, 120)
+        Ui.Image(cell, Ui.Sprite("slot"))
+        Ui.Label(rewards, "Name" .. i, item.name, 20, Ui.colour.parchment, x, -45, 168, 30)
+        local icon = Ui.Picture(cell, item.id, item.sprite, 0, 0, 100, 100)
+        icon:GetComponent("Image").raycastTarget = true
+        local drag = icon:AddComponent("Marrowby.DragItem")
+        drag.overlayParent = scene.overlay:GetComponent("RectTransform")
+        drag.dropItemContainer = container
+        drag.OnDragBeginDrag = function(from)
+            Log("{0} picked up from {1}", item.id, from == 0 and "its cell" or ("slot " .. from))
+        end
+        drag.OnDragEnd = function(from, to)
+            if to > 0 and holder[to] == nil then
+                if from > 0 then holder[from] = nil else stowed = stowed + 1 end
+                holder[to] = item.id
+                drag:SettleIn(slotOf[to]:GetComponent("RectTransform"))
+                Log("{0} stowed in slot {1}", item.id, to)
+                ShowCount()
+                if from == 0 and stowed == #ITEMS then AllStowed() end
+            else
+                Log("{0} sent back ({1})", item.id, to > 0 and ("slot " .. to .. " is taken") or "no slot")
+                drag:MoveBack()
+            end
+        end
+    end
+
+    -- The gold needs no place in the satchel.
+    local coinRow = Ui.Node(rewards, "Gold", 0, -128, 300, 60)
+    Ui.Picture(coinRow, "Coin", "item_coin", -90, 0, 56, 56)
+    Ui.Label(coinRow, "Amount", "+" .. GOLD .. " 金币 gold", 26, Ui.colour.gold, 48, 0, 200, 40, "MiddleLeft")
+
+    scene.hint = page:Find("Hint"):GetComponent("Text")
+    next = Ui.Button(skin, page, "Next", "下一步 Next", 0, -245, 240, 64, function()
+        if scene.guideHand then
+            engine.Settings.Set(GUIDE_SEEN_KEY, true)
+            scene.guideHand:Destroy()
+            scene.guideHand = nil
+            Log("the guide was followed: it will not show again")
+        end
+        scene.Show("Chat")
+    end)
+end
+
+------------------------------------------------------------------------------------------------
+-- Page 2: the party chat.
+
+-- What a chat line shows: clipped to the visible budget, link tags and forbidden words masked.
+local function ChatText(text)
+    local Words = Marrowby.WordsBlockHelper
+    local clipped = Marrowby.CSTool.GetValidChatContent(text, CHAT_VISIBLE)
+    local shown = Words.ConvertToFilterWords(Words.ShieldHref(clipped))
+    return shown, Words.HasBlockWords(clipped)
+end
+
+local function BuildChat(scene, page)
+    local skin = scene.ctx.skin
+    Ui.Label(page, "Heading", "队伍频道 Party chat", 36, Ui.colour.gold, 0, 318, 900, 48)
+    local panel = Ui.Panel(skin, page, "ChatPanel", 0, 20, 900, 480)
+    local lines = {}
+    for i, line in ipairs(CHAT) do
+        local shown, filtered = ChatText(line.text)
+        local row = Ui.Node(panel, "Line" .. i, 0, 165 - 108 * (i - 1), 840, 96)
+        Ui.Image(row, Ui.Sprite("slot"), engine.Color(1, 1, 1, 0.55))
+        Ui.Picture(row, "Avatar", line.avatar, -376, 0, 64, 64)
+        Ui.Label(row, "Name", line.who, 22, Ui.colour[line.colour], -110, 24, 460, 30, "MiddleLeft")
+        local text = Ui.Label(row, "Text", shown, 22, Ui.colour.parchment, 30, -14, 740, 40, "MiddleLeft")
+        if filtered then
+            text.color = engine.Color(Ui.colour.parchment.r, Ui.colour.parchment.g, Ui.colour.parchment.b, 0.8)
+            local badge = Ui.Node(row, "Filtered", 330, 24, 130, 28)
+            Ui.Image(badge, Ui.Sprite("slot"), Ui.colour.crimson)
+            Ui.Label(badge, "Label", "已屏蔽 filtered", 16, Ui.colour.parchment, 0, 0, 124, 26)
+            Log("chat line {0} masked: {1}", i, shown)
+        end
+        row:SetActive(false)
+        lines[i] = row
+    end
+    Ui.Button(skin, page, "Next", "下一步 Next", 0, -280, 240, 64, function() scene.Show("Share") end)
+
+    -- The lines arrive one after another.
+    engine.StartTask(function()
+        for _, row in ipairs(lines) do
+            coroutine.yield(engine.WaitForSeconds(CHAT_INTERVAL))
+            row:SetActive(true)
+            Ui.Appear(row, 0.2)
+        end
+        Log("{0} chat lines shown", #lines)
+    end, page)
+end
+
+------------------------------------------------------------------------------------------------
+-- Page 3: the share card.
+
+local function BuildShare(scene, page)
+    local skin = scene.ctx.skin
+    Ui.Label(page, "Heading", "分享 Share the victory", 36, Ui.colour.gold, 0, 318, 900, 48)
+
+    local card = Ui.Panel(skin, page, "Card", -200, -5, 520, 530)
+    Ui.Label(card, "Title", "山脊之战 · 胜利", 32, Ui.colour.gold, 0, 220, 460, 44)
+    Ui.Label(card, "Subtitle", "Victory at the Ridge", 22, Ui.colour.parchment, 0, 184, 460, 30)
+    for i, item in ipairs(ITEMS) do
+        Ui.Picture(card, "Spoil" .. i, item.sprite, -150 + 75 * (i - 1), 122, 64, 64)
+    end
+    Ui.Picture(card, "Coin", "item_coin", 75, 122, 56, 56)
+    Ui.Label(card, "Gold", "+" .. GOLD, 22, Ui.colour.gold, 150, 122, 80, 30, "MiddleLeft")
+
+    -- The invitation as a QR code with the chapter's logo in its middle, on a parchment field.
+    local field = Ui.Node(card, "QRField", 0, -62, 252, 252)
+    Ui.Image(field, nil, Ui.colour.parchment)
+    local logo = Marrowby.ResourceManager.LoadTexture("Chapter/Reward/logo.png")
+    local qr = Marrowby.ShareHelper.GenerateQRWithLogo(INVITE, 232, 232, logo)
+    local code = Ui.Node(field, "QR", 0, 0, 232, 232)
+    local raw = code:AddComponent("RawImage")
+    raw.raycastTarget = false
+    if qr then
+        raw.texture = qr
+        Log("the QR code reads back as {0}", Marrowby.ShareHelper.FromQR(qr) or "(nothing)")
+    else
+        raw.color = Ui.colour.slate
+    end
+    Ui.Label(card, "Scan", "扫码同行 Scan to join the party", 20, Ui.colour.parchment, 0, -222, 460, 30)
+
+    local side = Ui.Panel(skin, page, "Actions", 300, 10, 360, 300)
+    local status = Ui.Label(side, "Status", "分享给同伴 Share with a friend", 20, Ui.colour.parchment, 0, 100, 320, 56)
+    local manager = scene.root:GetComponent("Marrowby.SDKManager")
+    Ui.Button(skin, side, "Share", "分享 Share", 0, 20, 240, 64, function()
+        status.text = "发送中… sending"
+        local cmd = { type = "Share", platform = "moments", imgUrl = "", text = "山脊之战 · 胜利", url = INVITE,
+                      tag = "0" }
+        manager:CallNative(cmd, function(answer)
+            local result = engine.Json.Decode(answer).result or "?"
+            status.text = result == "shared" and "已分享 Shared" or ("分享 share: " .. result)
+            Log("share answered {0}", result)
+        end, scene.root)
+    end)
+    Ui.Button(skin, side, "Continue", "继续 Continue", 0, -80, 240, 64, function()
+        if scene.finished then return end
+        scene.finished = true
+        Log("continue: the scene is over")
+        scene.ctx.Finish(nil)
+    end)
+end
+
+------------------------------------------------------------------------------------------------
+
+local PAGES = { Spoils = BuildSpoils, Chat = BuildChat, Share = BuildShare }
+
+function Reward.Open(ctx)
+    local root = Ui.Stretch(ctx.parent, "RewardScene")
+    Ui.Image(root, nil, Ui.colour.ink, true)
+    root:AddComponent("Marrowby.SDKManager")
+    local scene = { ctx = ctx, root = root }
+    local pages = Ui.Stretch(root, "Pages")
+    -- Above the pages: what is being dragged, and the guide's hand.
+    scene.overlay = Ui.Stretch(root, "Overlay")
+
+    function scene.Show(name)
+        if scene.page then scene.page:Destroy() end
+        scene.page = Ui.Stretch(pages, name)
+        PAGES[name](scene, scene.page)
+        Ui.Appear(scene.page, 0.25)
+        Log("page {0} at frame {1}", name, engine.Time.frameCount)
+    end
+    scene.Show("Spoils")
+    return root
+end
+
+function Reward.Close(root)
+    local manager = root:GetComponent("Marrowby.SDKManager")
+    if manager then manager:DonotListern(root) end
+end
+
+return Reward
