@@ -7,6 +7,7 @@
 --      marked;
 --   3. the share card: the victory, the spoils and a QR code of an invitation address; Share sends
 --      the native share command and shows its answer; Continue ends the scene.
+local Skin = require "Chapter.Skin"
 local Ui = require "Chapter.Reward.Ui"
 
 local Reward = {}
@@ -54,13 +55,12 @@ local function PointAt(scene, button)
 end
 
 local function BuildSpoils(scene, page)
-    local skin = scene.ctx.skin
     Ui.Label(page, "Heading", "战利品 Spoils of victory", 36, Ui.colour.gold, 0, 318, 900, 48)
     Ui.Label(page, "Hint", "把战利品拖进背包 Drag the spoils into your satchel", 22, Ui.colour.parchment,
         0, 278, 900, 32)
 
-    local rewards = Ui.Panel(skin, page, "Rewards", -330, 30, 560, 400, "奖励 Rewards")
-    local satchel = Ui.Panel(skin, page, "Satchel", 330, 30, 560, 400, "背包 Satchel")
+    local rewards = Ui.Panel(page, "Rewards", -330, 30, 560, 400, "奖励 Rewards")
+    local satchel = Ui.Panel(page, "Satchel", 330, 30, 560, 400, "背包 Satchel")
 
     -- The satchel's slots are the drop areas, numbered from 1.
     local container = satchel:AddComponent("Marrowby.DropItemContainer")
@@ -68,8 +68,7 @@ local function BuildSpoils(scene, page)
     for row = 0, SATCHEL_ROWS - 1 do
         for column = 0, SATCHEL_COLUMNS - 1 do
             local number = row * SATCHEL_COLUMNS + column + 1
-            local slot = Ui.Node(satchel, "Slot" .. number, -186 + 124 * column, 50 - 124 * row, 110, 110)
-            Ui.Image(slot, Ui.Sprite("slot"))
+            local slot = Ui.Field(satchel, "Slot" .. number, -186 + 124 * column, 50 - 124 * row, 110, 110)
             local area = slot:AddComponent("Marrowby.DropItem")
             area.index = number
             areas[#areas + 1] = area
@@ -95,11 +94,9 @@ local function BuildSpoils(scene, page)
     -- from is free again), anything else sends it back.
     for i, item in ipairs(ITEMS) do
         local x = -170 + 170 * (i - 1)
-        local cell = Ui.Node(rewards, "Cell" .. i, x, 40, 120, 120)
-        Ui.Image(cell, Ui.Sprite("slot"))
-        Ui.Label(rewards, "Name" .. i, item.name, 20, Ui.colour.parchment, x, -45, 168, 30)
-        local icon = Ui.Picture(cell, item.id, item.sprite, 0, 0, 100, 100)
-        icon:GetComponent("Image").raycastTarget = true
+        local cell = Ui.Field(rewards, "Cell" .. i, x, 40, 120, 120)
+        local name = Ui.Label(rewards, "Name" .. i, item.name, 20, Ui.colour.parchment, x, -45, 168, 30)
+        local icon = Ui.Picture(cell, item.id, item.sprite, 0, 0, 100, 100, true)
         local drag = icon:AddComponent("Marrowby.DragItem")
         drag.overlayParent = scene.overlay:GetComponent("RectTransform")
         drag.dropItemContainer = container
@@ -108,7 +105,12 @@ local function BuildSpoils(scene, page)
         end
         drag.OnDragEnd = function(from, to)
             if to > 0 and holder[to] == nil then
-                if from > 0 then holder[from] = nil else stowed = stowed + 1 end
+                if from > 0 then
+                    holder[from] = nil
+                else
+                    stowed = stowed + 1
+                    name.color = Skin.Alpha("parchment", 0.45)  -- taken from the spoils
+                end
                 holder[to] = item.id
                 drag:SettleIn(slotOf[to]:GetComponent("RectTransform"))
                 Log("{0} stowed in slot {1}", item.id, to)
@@ -127,7 +129,7 @@ local function BuildSpoils(scene, page)
     Ui.Label(coinRow, "Amount", "+" .. GOLD .. " 金币 gold", 26, Ui.colour.gold, 48, 0, 200, 40, "MiddleLeft")
 
     scene.hint = page:Find("Hint"):GetComponent("Text")
-    next = Ui.Button(skin, page, "Next", "下一步 Next", 0, -245, 240, 64, function()
+    next = Ui.Button(page, "Next", "下一步 Next", 0, -245, 240, 64, function()
         if scene.guideHand then
             engine.Settings.Set(GUIDE_SEEN_KEY, true)
             scene.guideHand:Destroy()
@@ -150,28 +152,27 @@ local function ChatText(text)
 end
 
 local function BuildChat(scene, page)
-    local skin = scene.ctx.skin
     Ui.Label(page, "Heading", "队伍频道 Party chat", 36, Ui.colour.gold, 0, 318, 900, 48)
-    local panel = Ui.Panel(skin, page, "ChatPanel", 0, 20, 900, 480)
+    local panel = Ui.Panel(page, "ChatPanel", 0, 20, 900, 480)
     local lines = {}
     for i, line in ipairs(CHAT) do
         local shown, filtered = ChatText(line.text)
-        local row = Ui.Node(panel, "Line" .. i, 0, 165 - 108 * (i - 1), 840, 96)
-        Ui.Image(row, Ui.Sprite("slot"), engine.Color(1, 1, 1, 0.55))
+        local row = Ui.Field(panel, "Line" .. i, 0, 165 - 108 * (i - 1), 840, 96)
         Ui.Picture(row, "Avatar", line.avatar, -376, 0, 64, 64)
         Ui.Label(row, "Name", line.who, 22, Ui.colour[line.colour], -110, 24, 460, 30, "MiddleLeft")
         local text = Ui.Label(row, "Text", shown, 22, Ui.colour.parchment, 30, -14, 740, 40, "MiddleLeft")
         if filtered then
             text.color = engine.Color(Ui.colour.parchment.r, Ui.colour.parchment.g, Ui.colour.parchment.b, 0.8)
-            local badge = Ui.Node(row, "Filtered", 330, 24, 130, 28)
-            Ui.Image(badge, Ui.Sprite("slot"), Ui.colour.crimson)
+            local badge = Ui.Picture(row, "Filtered", "badge", 330, 24, 136, 28)
+            badge:GetComponent("Image").type = engine.Image.Type.Sliced
+            badge:GetComponent("Image").color = Ui.colour.crimson
             Ui.Label(badge, "Label", "已屏蔽 filtered", 16, Ui.colour.parchment, 0, 0, 124, 26)
             Log("chat line {0} masked: {1}", i, shown)
         end
         row:SetActive(false)
         lines[i] = row
     end
-    Ui.Button(skin, page, "Next", "下一步 Next", 0, -280, 240, 64, function() scene.Show("Share") end)
+    Ui.Button(page, "Next", "下一步 Next", 0, -280, 240, 64, function() scene.Show("Share") end)
 
     -- The lines arrive one after another.
     engine.StartTask(function()
@@ -188,10 +189,9 @@ end
 -- Page 3: the share card.
 
 local function BuildShare(scene, page)
-    local skin = scene.ctx.skin
     Ui.Label(page, "Heading", "分享 Share the victory", 36, Ui.colour.gold, 0, 318, 900, 48)
 
-    local card = Ui.Panel(skin, page, "Card", -200, -5, 520, 530)
+    local card = Ui.Panel(page, "Card", -200, -5, 520, 530)
     Ui.Label(card, "Title", "山脊之战 · 胜利", 32, Ui.colour.gold, 0, 220, 460, 44)
     Ui.Label(card, "Subtitle", "Victory at the Ridge", 22, Ui.colour.parchment, 0, 184, 460, 30)
     for i, item in ipairs(ITEMS) do
@@ -201,8 +201,7 @@ local function BuildShare(scene, page)
     Ui.Label(card, "Gold", "+" .. GOLD, 22, Ui.colour.gold, 150, 122, 80, 30, "MiddleLeft")
 
     -- The invitation as a QR code with the chapter's logo in its middle, on a parchment field.
-    local field = Ui.Node(card, "QRField", 0, -62, 252, 252)
-    Ui.Image(field, nil, Ui.colour.parchment)
+    local field = Skin.Image(card, "QRField", "white", { x = 0, y = -62, w = 256, h = 256 }, Ui.colour.parchment)
     local logo = Marrowby.ResourceManager.LoadTexture("Chapter/Reward/logo.png")
     local qr = Marrowby.ShareHelper.GenerateQRWithLogo(INVITE, 232, 232, logo)
     local code = Ui.Node(field, "QR", 0, 0, 232, 232)
@@ -216,10 +215,10 @@ local function BuildShare(scene, page)
     end
     Ui.Label(card, "Scan", "扫码同行 Scan to join the party", 20, Ui.colour.parchment, 0, -222, 460, 30)
 
-    local side = Ui.Panel(skin, page, "Actions", 300, 10, 360, 300)
+    local side = Ui.Panel(page, "Actions", 300, 10, 360, 300)
     local status = Ui.Label(side, "Status", "分享给同伴 Share with a friend", 20, Ui.colour.parchment, 0, 100, 320, 56)
     local manager = scene.root:GetComponent("Marrowby.SDKManager")
-    Ui.Button(skin, side, "Share", "分享 Share", 0, 20, 240, 64, function()
+    Ui.Button(side, "Share", "分享 Share", 0, 20, 240, 64, function()
         status.text = "发送中… sending"
         local cmd = { type = "Share", platform = "moments", imgUrl = "", text = "山脊之战 · 胜利", url = INVITE,
                       tag = "0" }
@@ -229,7 +228,7 @@ local function BuildShare(scene, page)
             Log("share answered {0}", result)
         end, scene.root)
     end)
-    Ui.Button(skin, side, "Continue", "继续 Continue", 0, -80, 240, 64, function()
+    Ui.Button(side, "Continue", "继续 Continue", 0, -80, 240, 64, function()
         if scene.finished then return end
         scene.finished = true
         Log("continue: the scene is over")
@@ -243,7 +242,7 @@ local PAGES = { Spoils = BuildSpoils, Chat = BuildChat, Share = BuildShare }
 
 function Reward.Open(ctx)
     local root = Ui.Stretch(ctx.parent, "RewardScene")
-    Ui.Image(root, nil, Ui.colour.ink, true)
+    Ui.Cover(root)
     root:AddComponent("Marrowby.SDKManager")
     local scene = { ctx = ctx, root = root }
     local pages = Ui.Stretch(root, "Pages")

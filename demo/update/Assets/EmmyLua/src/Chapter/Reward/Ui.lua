@@ -1,120 +1,77 @@
--- Small builders for the after-battle scene's screen: rectangles placed from the centre of their
--- parent, pictures, labels, and the chapter skin's panels and buttons.
+-- Small builders for the after-battle scene's screen over the chapter's skin: rectangles placed
+-- by their centre's offset from the parent's centre (x, y) and their size (w, h), the scene's
+-- own pictures, and the skin's panels, fields, labels and buttons.
+local Skin = require "Chapter.Skin"
+
 local Ui = {}
 
-local RM = Marrowby.ResourceManager
+Ui.colour = Skin.COLOR
 
--- The chapter's palette (the skin's own when it has one).
-Ui.colour = {
-    ink = engine.Color(0x14 / 255, 0x1A / 255, 0x2A / 255, 1),
-    deep = engine.Color(0x23 / 255, 0x30 / 255, 0x4D / 255, 1),
-    slate = engine.Color(0x3B / 255, 0x4A / 255, 0x6B / 255, 1),
-    gold = engine.Color(0xD9 / 255, 0xB2 / 255, 0x6A / 255, 1),
-    parchment = engine.Color(0xF3 / 255, 0xE9 / 255, 0xD2 / 255, 1),
-    coral = engine.Color(0xE0 / 255, 0x73 / 255, 0x5A / 255, 1),
-    teal = engine.Color(0x5F / 255, 0xB3 / 255, 0xA8 / 255, 1),
-    plum = engine.Color(0x8A / 255, 0x5A / 255, 0x9E / 255, 1),
-    crimson = engine.Color(0xC8 / 255, 0x41 / 255, 0x4B / 255, 1),
-}
+local function Place(x, y, w, h) return { x = x, y = y, w = w, h = h } end
 
-local sprites = {}
--- A sprite of the scene's own folder, loaded once.
+-- A sprite of the scene's own folder (Chapter/Reward/NAME.png).
 function Ui.Sprite(name)
-    local s = sprites[name]
-    if not s then
-        s = RM.LoadSprite("Chapter/Reward/" .. name .. ".png")
-        sprites[name] = s
-    end
-    return s
+    return Skin.Sprite("Chapter/Reward/" .. name .. ".png")
 end
 
--- An object with a rectangle of w x h whose centre is (x, y) from its parent's centre.
 function Ui.Node(parent, name, x, y, w, h)
-    local obj = engine.SceneObject(name, parent)
-    local rt = obj:AddComponent("RectTransform")
-    rt.anchorMin = engine.Vector2(0.5, 0.5)
-    rt.anchorMax = engine.Vector2(0.5, 0.5)
-    rt.pivot = engine.Vector2(0.5, 0.5)
-    rt.anchoredPosition = engine.Vector2(x, y)
-    rt.sizeDelta = engine.Vector2(w, h)
-    return obj
+    return (Skin.Node(parent, name, Place(x, y, w, h)))
 end
 
 -- An object covering its whole parent.
 function Ui.Stretch(parent, name)
-    local obj = engine.SceneObject(name, parent)
-    local rt = obj:AddComponent("RectTransform")
-    rt.anchorMin = engine.Vector2(0, 0)
-    rt.anchorMax = engine.Vector2(1, 1)
-    rt.sizeDelta = engine.Vector2(0, 0)
-    return obj
+    return (Skin.Node(parent, name))
 end
 
-function Ui.Image(obj, sprite, colour, touchable)
-    local image = obj:AddComponent("Image")
-    image.sprite = sprite
-    if sprite and sprite.border.x > 0 then image.type = engine.Image.Type.Sliced end
-    image.color = colour or engine.Color(1, 1, 1, 1)
+-- One of the scene's pictures; `touchable` makes it take touches (an item to drag).
+function Ui.Picture(parent, name, spriteName, x, y, w, h, touchable)
+    local object = Ui.Node(parent, name, x, y, w, h)
+    local image = object:AddComponent("Image")
+    image.sprite = Ui.Sprite(spriteName)
     image.raycastTarget = touchable or false
-    return image
+    return object
 end
 
-function Ui.Picture(parent, name, spriteName, x, y, w, h)
-    local obj = Ui.Node(parent, name, x, y, w, h)
-    Ui.Image(obj, Ui.Sprite(spriteName))
-    return obj
+-- The skin's inner field (a slate rounded rectangle), tinted `colour` when given.
+function Ui.Field(parent, name, x, y, w, h, colour)
+    return (Skin.Image(parent, name, "field", Place(x, y, w, h), colour))
 end
 
--- A text in the rectangle (w x h at x, y); alignment an engine.TextAnchor name.
+-- A text in the rectangle; alignment an engine.TextAnchor name (MiddleCenter).
 function Ui.Label(parent, name, text, size, colour, x, y, w, h, alignment)
-    local obj = Ui.Node(parent, name, x, y, w, h)
-    local label = obj:AddComponent("Text")
-    label.text = text
-    label.fontSize = size
-    label.color = colour or Ui.colour.parchment
-    label.alignment = engine.TextAnchor[alignment or "MiddleCenter"]
-    label.raycastTarget = false
-    return label
+    local place = Place(x, y, w, h)
+    place.size, place.color = size, colour
+    place.align = engine.TextAnchor[alignment or "MiddleCenter"]
+    return (Skin.Label(parent, name, text, place))
 end
 
--- The skin's panel (a sliced frame: deep fill, gold border, soft shadow), with a title.
-function Ui.Panel(skin, parent, name, x, y, w, h, title)
-    local obj
-    if skin and skin.Panel then
-        obj = skin.Panel(parent, name, x, y, w, h)
-    else
-        obj = Ui.Node(parent, name, x, y, w, h)
-        Ui.Image(obj, nil, Ui.colour.gold, true)
-        Ui.Image(Ui.Node(obj, "Fill", 0, 0, w - 6, h - 6), nil, Ui.colour.deep, false)
-    end
-    if title then Ui.Label(obj, "Title", title, 26, Ui.colour.gold, 0, h / 2 - 34, w - 40, 40) end
-    return obj
+-- The skin's panel, with a gold title at its top when `title` is given.
+function Ui.Panel(parent, name, x, y, w, h, title)
+    local object = Skin.Panel(parent, name, Place(x, y, w, h))
+    if title then Ui.Label(object, "Title", title, 26, Ui.colour.gold, 0, h / 2 - 36, w - 40, 40) end
+    return object
 end
 
--- The skin's button with a parchment label; onClick runs on each tap.
-function Ui.Button(skin, parent, name, text, x, y, w, h, onClick)
-    local obj, button
-    if skin and skin.Button then
-        obj = skin.Button(parent, name, text, x, y, w, h)
-        button = obj:GetComponent("engine.Button")
-    else
-        obj = Ui.Node(parent, name, x, y, w, h)
-        Ui.Image(obj, nil, Ui.colour.gold, true)
-        Ui.Image(Ui.Node(obj, "Fill", 0, 0, w - 6, h - 6), nil, Ui.colour.slate, false)
-        Ui.Label(obj, "Label", text, 24, Ui.colour.parchment, 0, 0, w - 12, h - 6)
-        button = obj:AddComponent("engine.Button")
-    end
-    button.onClick:AddListener(onClick)
-    return obj, button
+-- The skin's button; onClick runs on each tap. Returns its object.
+function Ui.Button(parent, name, text, x, y, w, h, onClick)
+    local place = Place(x, y, w, h)
+    place.size = 24
+    local _, object = Skin.Button(parent, name, text, place, onClick)
+    return object
 end
 
--- Fades a page in (a canvas group from 0) while it rises into place.
-function Ui.Appear(obj, seconds)
-    local group = obj:GetComponent("CanvasGroup") or obj:AddComponent("CanvasGroup")
+-- The full-screen ink cover the scene lies on (it takes the touches nothing else takes).
+function Ui.Cover(parent)
+    return (Skin.Cover(parent, "Cover"))
+end
+
+-- Fades an object in (a canvas group from 0) while it rises into place.
+function Ui.Appear(object, seconds)
+    local group = object:GetComponent("CanvasGroup") or object:AddComponent("CanvasGroup")
     group.alpha = 0
     engine.Tweens.To(function() return group.alpha end, function(v) group.alpha = v end, 1, seconds)
-        :SetTarget(obj)
-    obj:TweenLocalMove(obj.localPosition + engine.Vector3(0, -24, 0), seconds):From()
+        :SetTarget(object)
+    object:TweenLocalMove(object.localPosition + engine.Vector3(0, -24, 0), seconds):From()
 end
 
 return Ui
