@@ -188,10 +188,11 @@ end
 ------------------------------------------------------------------------------------------------
 -- Page 3: the share card.
 
-local function BuildShare(scene, page)
-    Ui.Label(page, "Heading", "分享 Share the victory", 36, Ui.colour.gold, 0, 318, 900, 48)
+local CARD_W, CARD_H = 520, 530
+local CARD_FILE = "share/reward-card.jpg"
 
-    local card = Ui.Panel(page, "Card", -200, -5, 520, 530)
+-- The card's face inside `card` (CARD_W x CARD_H): the victory, the spoils, the QR code.
+local function FillCard(card, qr)
     Ui.Label(card, "Title", "山脊之战 · 胜利", 32, Ui.colour.gold, 0, 220, 460, 44)
     Ui.Label(card, "Subtitle", "Victory at the Ridge", 22, Ui.colour.parchment, 0, 184, 460, 30)
     for i, item in ipairs(ITEMS) do
@@ -199,28 +200,85 @@ local function BuildShare(scene, page)
     end
     Ui.Picture(card, "Coin", "item_coin", 75, 122, 56, 56)
     Ui.Label(card, "Gold", "+" .. GOLD, 22, Ui.colour.gold, 150, 122, 80, 30, "MiddleLeft")
-
-    -- The invitation as a QR code with the chapter's logo in its middle, on a parchment field.
     local field = Skin.Image(card, "QRField", "white", { x = 0, y = -62, w = 256, h = 256 }, Ui.colour.parchment)
-    local logo = Marrowby.ResourceManager.LoadTexture("Chapter/Reward/logo.png")
-    local qr = Marrowby.ShareHelper.GenerateQRWithLogo(INVITE, 232, 232, logo)
     local code = Ui.Node(field, "QR", 0, 0, 232, 232)
     local raw = code:AddComponent("RawImage")
     raw.raycastTarget = false
-    if qr then
-        raw.texture = qr
-        Log("the QR code reads back as {0}", Marrowby.ShareHelper.FromQR(qr) or "(nothing)")
-    else
-        raw.color = Ui.colour.slate
-    end
+    if qr then raw.texture = qr else raw.color = Ui.colour.slate end
     Ui.Label(card, "Scan", "扫码同行 Scan to join the party", 20, Ui.colour.parchment, 0, -222, 460, 30)
+end
 
-    local side = Ui.Panel(page, "Actions", 300, 10, 360, 300)
-    local status = Ui.Label(side, "Status", "分享给同伴 Share with a friend", 20, Ui.colour.parchment, 0, 100, 320, 56)
+-- The card drawn once more by a camera of its own into a picture, saved as JPEG for the share
+-- command; gives the picture (a sprite) and the file's name, nil for what failed. The rig is a
+-- scene root of its own (a canvas under the chapter's would be drawn with it) and lives only
+-- for the capture.
+local function CaptureCard(qr)
+    local rig = engine.SceneObject("RewardCardRig", nil)
+    local camera = engine.SceneObject("Camera", rig):AddComponent("Camera")
+    camera.backgroundColor = Ui.colour.ink
+    -- Drawing into a picture of the card's size from the start, the camera lays its canvas out
+    -- at that size (and draws nothing on the screen).
+    camera.targetTexture = engine.RenderTexture(CARD_W, CARD_H, 24)
+    local canvasObject = engine.SceneObject("Canvas", rig)
+    canvasObject:AddComponent("RectTransform")
+    local canvas = canvasObject:AddComponent("Canvas")
+    canvas.renderMode = engine.Canvas.RenderMode.ScreenSpaceCamera
+    canvas.worldCamera = camera
+    canvas.planeDistance = 10
+    local scaler = canvasObject:AddComponent("CanvasScaler")
+    scaler.uiScaleMode = engine.CanvasScaler.ScaleMode.ScaleWithScreenSize
+    scaler.referenceResolution = engine.Vector2(CARD_W, CARD_H)
+    FillCard(Skin.Panel(canvasObject, "Card"), qr)
+    -- Laid out over the next frames, then drawn once into the picture.
+    for _ = 1, 3 do coroutine.yield() end
+    local shot = Marrowby.ShareHelper.Capture(camera, CARD_W, CARD_H)
+    rig:Destroy()
+    if not shot then
+        Log("the share card could not be captured")
+        return nil
+    end
+    local ok, path = pcall(Marrowby.ShareHelper.SaveFile, shot, CARD_FILE)
+    if not ok then
+        Log("the share card could not be saved: {0}", tostring(path))
+        return shot, nil
+    end
+    Log("the share card saved to {0}", path)
+    return shot, CARD_FILE
+end
+
+local function BuildShare(scene, page)
+    Ui.Label(page, "Heading", "分享 Share the victory", 36, Ui.colour.gold, 0, 318, 900, 48)
+
+    -- The invitation as a QR code with the chapter's logo in its middle.
+    local logo = Marrowby.ResourceManager.LoadTexture("Chapter/Reward/logo.png")
+    local qr = Marrowby.ShareHelper.GenerateQRWithLogo(INVITE, 232, 232, logo)
+    if qr then Log("the QR code reads back as {0}", Marrowby.ShareHelper.FromQR(qr) or "(nothing)") end
+    FillCard(Ui.Panel(page, "Card", -200, -5, CARD_W, CARD_H), qr)
+
+    -- Beside it: a preview of the picture the share sends, its state, Share and Continue.
+    local side = Ui.Panel(page, "Actions", 300, -5, 360, CARD_H)
+    Ui.Label(side, "Preview", "分享卡 The card to send", 20, Ui.colour.gold, 0, 228, 320, 30)
+    local frame = Ui.Field(side, "Thumbnail", 0, 100, 196, 200)
+    local thumbnail = Ui.Node(frame, "Picture", 0, 0, 180, 184):AddComponent("RawImage")
+    thumbnail.raycastTarget = false
+    thumbnail.enabled = false
+    local status = Ui.Label(side, "Status", "", 20, Ui.colour.parchment, 0, -22, 320, 48)
     local manager = scene.root:GetComponent("Marrowby.SDKManager")
-    Ui.Button(side, "Share", "分享 Share", 0, 20, 240, 64, function()
+    local picture = ""
+    engine.StartTask(function()
+        local shot
+        shot, picture = CaptureCard(qr)
+        if shot then
+            thumbnail.texture = shot.texture
+            thumbnail.enabled = true
+            status.text = "已存为图片 Saved as a picture"
+        else
+            status.text = "未能存图 No picture"
+        end
+    end, page)
+    Ui.Button(side, "Share", "分享 Share", 0, -110, 240, 64, function()
         status.text = "发送中… sending"
-        local cmd = { type = "Share", platform = "moments", imgUrl = "", text = "山脊之战 · 胜利", url = INVITE,
+        local cmd = { type = "Share", platform = "moments", imgUrl = picture or "", text = "山脊之战 · 胜利", url = INVITE,
                       tag = "0" }
         manager:CallNative(cmd, function(answer)
             local result = engine.Json.Decode(answer).result or "?"
@@ -228,7 +286,7 @@ local function BuildShare(scene, page)
             Log("share answered {0}", result)
         end, scene.root)
     end)
-    Ui.Button(side, "Continue", "继续 Continue", 0, -80, 240, 64, function()
+    Ui.Button(side, "Continue", "继续 Continue", 0, -200, 240, 64, function()
         if scene.finished then return end
         scene.finished = true
         Log("continue: the scene is over")
