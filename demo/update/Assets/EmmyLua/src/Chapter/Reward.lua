@@ -1,8 +1,8 @@
 -- The after-battle scene, in three pages on one screen:
 --   1. the spoils: the battle's rewards wait in their cells and are dragged into the satchel's
 --      slots (a drop on a free slot keeps the item there, anything else sends it back); once
---      they are all stowed, the first time only, a hand points at the Next button (whether it
---      was shown is kept in the settings store, so a second play shows no hand);
+--      they are all stowed, the first time only, a hand points at the Next button (once it was
+--      followed, the settings store keeps that, so a second play shows no hand);
 --   2. the party chat: lines arrive one by one, a line with a forbidden word shown masked and
 --      marked;
 --   3. the share card: the victory, the spoils and a QR code of an invitation address; Share sends
@@ -11,6 +11,8 @@ local Skin = require "Chapter.Skin"
 local Ui = require "Chapter.Reward.Ui"
 
 local Reward = {}
+-- The open scenes by their root object (for Close).
+Reward.scenes = setmetatable({}, { __mode = "k" })
 
 local GUIDE_SEEN_KEY = "chapter.reward.guideSeen"
 local INVITE = "https://marrowby.example/invite?code=RIDGE7&from=reward"
@@ -56,8 +58,8 @@ end
 
 local function BuildSpoils(scene, page)
     Ui.Label(page, "Heading", "战利品 Spoils of victory", 36, Ui.colour.gold, 0, 318, 900, 48)
-    Ui.Label(page, "Hint", "把战利品拖进背包 Drag the spoils into your satchel", 22, Ui.colour.parchment,
-        0, 278, 900, 32)
+    local hint = Ui.Label(page, "Hint", "把战利品拖进背包 Drag the spoils into your satchel", 22,
+        Ui.colour.parchment, 0, 278, 900, 32)
 
     local rewards = Ui.Panel(page, "Rewards", -330, 30, 560, 400, "奖励 Rewards")
     local satchel = Ui.Panel(page, "Satchel", 330, 30, 560, 400, "背包 Satchel")
@@ -83,11 +85,11 @@ local function BuildSpoils(scene, page)
     end
     ShowCount()
 
-    local next
+    local nextButton
     local function AllStowed()
         Log("all {0} spoils stowed", #ITEMS)
-        scene.hint.text = "都收好了 All stowed"
-        if not engine.Settings.Get(GUIDE_SEEN_KEY, false) then scene.guideHand = PointAt(scene, next) end
+        hint.text = "都收好了 All stowed"
+        if not engine.Settings.Get(GUIDE_SEEN_KEY, false) then scene.guideHand = PointAt(scene, nextButton) end
     end
 
     -- Each reward waits in its cell; dragged onto a free slot it settles there (the slot it came
@@ -104,7 +106,9 @@ local function BuildSpoils(scene, page)
             Log("{0} picked up from {1}", item.id, from == 0 and "its cell" or ("slot " .. from))
         end
         drag.OnDragEnd = function(from, to)
-            if to > 0 and holder[to] == nil then
+            if to > 0 and to == from then
+                drag:MoveBack()  -- dropped where it already was
+            elseif to > 0 and holder[to] == nil then
                 if from > 0 then
                     holder[from] = nil
                 else
@@ -128,8 +132,7 @@ local function BuildSpoils(scene, page)
     Ui.Picture(coinRow, "Coin", "item_coin", -90, 0, 56, 56)
     Ui.Label(coinRow, "Amount", "+" .. GOLD .. " 金币 gold", 26, Ui.colour.gold, 48, 0, 200, 40, "MiddleLeft")
 
-    scene.hint = page:Find("Hint"):GetComponent("Text")
-    next = Ui.Button(page, "Next", "下一步 Next", 0, -245, 240, 64, function()
+    nextButton = Ui.Button(page, "Next", "下一步 Next", 0, -245, 240, 64, function()
         if scene.guideHand then
             engine.Settings.Set(GUIDE_SEEN_KEY, true)
             scene.guideHand:Destroy()
@@ -159,13 +162,12 @@ local function BuildChat(scene, page)
         local shown, filtered = ChatText(line.text)
         local row = Ui.Field(panel, "Line" .. i, 0, 165 - 108 * (i - 1), 840, 96)
         Ui.Picture(row, "Avatar", line.avatar, -376, 0, 64, 64)
-        Ui.Label(row, "Name", line.who, 22, Ui.colour[line.colour], -110, 24, 460, 30, "MiddleLeft")
-        local text = Ui.Label(row, "Text", shown, 22, Ui.colour.parchment, 30, -14, 740, 40, "MiddleLeft")
+        Ui.Label(row, "Name", line.who, 22, Ui.colour[line.colour], -96, 24, 460, 30, "MiddleLeft")
+        local text = Ui.Label(row, "Text", shown, 22, Ui.colour.parchment, 44, -14, 724, 40, "MiddleLeft")
         if filtered then
-            text.color = engine.Color(Ui.colour.parchment.r, Ui.colour.parchment.g, Ui.colour.parchment.b, 0.8)
-            local badge = Ui.Picture(row, "Filtered", "badge", 330, 24, 136, 28)
-            badge:GetComponent("Image").type = engine.Image.Type.Sliced
-            badge:GetComponent("Image").color = Ui.colour.crimson
+            text.color = Skin.Alpha("parchment", 0.8)
+            local badge = Skin.Image(row, "Filtered", "Chapter/Reward/badge.png", { x = 330, y = 24, w = 136, h = 28 },
+                Ui.colour.crimson)
             Ui.Label(badge, "Label", "已屏蔽 filtered", 16, Ui.colour.parchment, 0, 0, 124, 26)
             Log("chat line {0} masked: {1}", i, shown)
         end
@@ -212,8 +214,9 @@ end
 -- command; gives the picture (a sprite) and the file's name, nil for what failed. The rig is a
 -- scene root of its own (a canvas under the chapter's would be drawn with it) and lives only
 -- for the capture.
-local function CaptureCard(qr)
+local function CaptureCard(scene, qr)
     local rig = engine.SceneObject("RewardCardRig", nil)
+    scene.rig = rig
     local camera = engine.SceneObject("Camera", rig):AddComponent("Camera")
     camera.backgroundColor = Ui.colour.ink
     -- Drawing into a picture of the card's size from the start, the camera lays its canvas out
@@ -267,7 +270,7 @@ local function BuildShare(scene, page)
     local picture = ""
     engine.StartTask(function()
         local shot
-        shot, picture = CaptureCard(qr)
+        shot, picture = CaptureCard(scene, qr)
         if shot then
             thumbnail.texture = shot.texture
             thumbnail.enabled = true
@@ -303,14 +306,15 @@ function Reward.Open(ctx)
     Ui.Cover(root)
     root:AddComponent("Marrowby.SDKManager")
     local scene = { ctx = ctx, root = root }
-    local pages = Ui.Stretch(root, "Pages")
-    -- Above the pages: what is being dragged, and the guide's hand.
-    scene.overlay = Ui.Stretch(root, "Overlay")
+    Reward.scenes[root] = scene
 
     function scene.Show(name)
         if scene.page then scene.page:Destroy() end
-        scene.page = Ui.Stretch(pages, name)
-        PAGES[name](scene, scene.page)
+        scene.page = Ui.Stretch(root, name)
+        local content = Ui.Stretch(scene.page, "Content")
+        -- Above the page's content (and going with it): what is being dragged, the guide's hand.
+        scene.overlay = Ui.Stretch(scene.page, "Overlay")
+        PAGES[name](scene, content)
         Ui.Appear(scene.page, 0.25)
         Log("page {0} at frame {1}", name, engine.Time.frameCount)
     end
@@ -321,6 +325,10 @@ end
 function Reward.Close(root)
     local manager = root:GetComponent("Marrowby.SDKManager")
     if manager then manager:DonotListern(root) end
+    local scene = Reward.scenes[root]
+    Reward.scenes[root] = nil
+    -- A capture still waiting for its frames when the scene ended.
+    if scene and scene.rig and not engine.IsNull(scene.rig) then scene.rig:Destroy() end
 end
 
 return Reward
