@@ -255,7 +255,7 @@ local function BuildShare(scene, page)
     -- The invitation as a QR code with the chapter's logo in its middle.
     local logo = Marrowby.ResourceManager.LoadTexture("Chapter/Reward/logo.png")
     local qr = Marrowby.ShareHelper.GenerateQRWithLogo(INVITE, 232, 232, logo)
-    if qr then Log("the QR code reads back as {0}", Marrowby.ShareHelper.FromQR(qr) or "(nothing)") end
+    if not qr then Log("the QR code could not be made") end
     FillCard(Ui.Panel(page, "Card", -200, -5, CARD_W, CARD_H), qr)
 
     -- Beside it: a preview of the picture the share sends, its state, Share and Continue.
