@@ -4,6 +4,7 @@
     panel.png        a sliced panel: rounded deep fill, a 3 px gold border, a soft shadow
     button.png       a sliced button: the same at a smaller radius (the label is text)
     button_down.png  the button held down (a darker fill)
+    button_on.png    a button that is on or chosen (gold fill, deep frame)
     tab_on.png       a selected tab (gold fill, deep border)
     tab_off.png      an unselected tab (slate fill, gold border)
     bar_frame.png    a sliced capsule frame for bars (slate inside)
@@ -45,6 +46,7 @@ def main():
     framed("panel.png", 64, 14, deep, gold)
     framed("button.png", 48, 9, mix(deep, slate, 0.55), gold)
     framed("button_down.png", 48, 9, deep, mix(gold, ink, 0.25))
+    framed("button_on.png", 48, 9, gold, mix(gold, ink, 0.55))
     framed("tab_on.png", 40, 8, gold, mix(gold, ink, 0.45), shadow=False, slice_=12)
     framed("tab_off.png", 40, 8, slate, gold, shadow=False, slice_=12)
     framed("field.png", 32, 7, slate, mix(slate, ink, 0.4), shadow=False, border=2, slice_=10)

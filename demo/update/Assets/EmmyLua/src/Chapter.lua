@@ -7,8 +7,11 @@
 --   by calling ctx.Finish(result) once, after which the flow calls Scene.Close(root) (when the
 --   module has one) and destroys the root. ctx.progress is the saved progress
 --   { scene, line, flags }, ctx.Save() writes it, ctx.skin is Chapter.Skin.
--- A scene module that is missing (or fails to load or open) is a stub that finishes at once with
--- its default result and a log line, so the flow runs whatever scenes exist.
+-- Scene.Preload() (optional) starts fetching the scene's assets in the background; the flow calls
+-- it while the scene before runs.
+-- A scene module that is missing is a stub that finishes at once with its default result and a
+-- log line, so the flow runs whatever scenes exist; one that fails to load or open is logged as
+-- an error and skipped the same way.
 --
 -- The order: Title --start--> the saved scene (Prelude on a fresh start) -> Dialogue -> Battle
 -- --win--> Reward -> End; Battle --lose--> End. Title --gallery--> the showcase pages, then the
@@ -17,6 +20,9 @@ local Chapter = {}
 
 local Skin = require "Chapter.Skin"
 local Progress = require "Chapter.Progress"
+
+-- The scene usually next after each (its Preload, when it has one, runs as this one opens).
+local PRELOAD_NEXT = { Title = "Prelude", Prelude = "Dialogue", Dialogue = "Battle", Battle = "Reward" }
 
 -- What a stub scene finishes with.
 local STUB_RESULT = { Battle = "win" }
@@ -52,8 +58,12 @@ end
 -- Opens the scene module `name`, waits for its Finish and takes it down; gives the result.
 local function RunScene(name, ctx)
     local loaded, module = pcall(require, "Chapter." .. name)
-    if not loaded or type(module) ~= "table" or type(module.Open) ~= "function" then
+    if not loaded and tostring(module):find("is not in the code bundle", 1, true) then
         Log("scene {0} is missing ({1}); it finishes at once", name, tostring(module))
+        return STUB_RESULT[name]
+    end
+    if not loaded or type(module) ~= "table" or type(module.Open) ~= "function" then
+        engine.Log.Error("chapter: scene " .. name .. " does not load: " .. tostring(module) .. "; it finishes at once")
         return STUB_RESULT[name]
     end
     local finished, result = false, nil
@@ -66,15 +76,24 @@ local function RunScene(name, ctx)
     end
     Log("scene {0} opens at frame {1} (line {2})", name, engine.Time.frameCount, ctx.progress.line)
     local opened, root = pcall(module.Open, ctx)
+    -- The scene that comes next may fetch its assets in the background meanwhile.
+    local following = PRELOAD_NEXT[name]
+    if following then
+        local found, nextModule = pcall(require, "Chapter." .. following)
+        if found and type(nextModule) == "table" and nextModule.Preload then
+            local ok, err = pcall(nextModule.Preload)
+            if not ok then engine.Log.Error("chapter: scene " .. following .. " failed to preload: " .. tostring(err)) end
+        end
+    end
     if not opened then
-        Log("scene {0} failed to open: {1}; it finishes at once", name, tostring(root))
+        engine.Log.Error("chapter: scene " .. name .. " failed to open: " .. tostring(root) .. "; it finishes at once")
         return STUB_RESULT[name]
     end
     while not finished do coroutine.yield() end
     Log("scene {0} finished at frame {1} with {2}", name, engine.Time.frameCount, tostring(result))
     if module.Close then
         local closed, err = pcall(module.Close, root)
-        if not closed then Log("scene {0} failed to close: {1}", name, tostring(err)) end
+        if not closed then engine.Log.Error("chapter: scene " .. name .. " failed to close: " .. tostring(err)) end
     end
     if root and not engine.IsNull(root) then root:Destroy() end
     return result

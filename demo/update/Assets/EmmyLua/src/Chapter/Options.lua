@@ -5,7 +5,7 @@ local Options = {}
 
 Options.KEYS = { music = "chapter.musicVolume", voice = "chapter.voiceVolume", speed = "chapter.textSpeed" }
 -- Text speeds (pixels a second the typewriter reveals) by tab.
-Options.SPEEDS = { { "慢 Slow", 60 }, { "中 Normal", 110 }, { "快 Fast", 200 } }
+Options.SPEEDS = { { "慢 Slow", 200 }, { "中 Normal", 400 }, { "快 Fast", 800 } }
 Options.DEFAULT_SPEED = 2
 
 local function Number(key, default, low, high)
@@ -56,13 +56,14 @@ function Options.Open(ctx, parent)
     local root = Skin.Node(parent, "Options")
     -- A dim over the title takes the touches, so the menu under the panel cannot be hit.
     Skin.Cover(root, "Dim", Skin.Alpha("ink", 0.78))
-    local panel = Skin.Panel(root, "Panel", { y = -10, w = 640, h = 470 })
-    Skin.Label(panel, "Heading", "设置 Options", { y = 188, w = 560, h = 50, size = Skin.FONT.heading,
+    local panel = Skin.Panel(root, "Panel", { y = -20, w = 660, h = 540 })
+    Skin.Label(panel, "Heading", "设置 Options", { y = 212, w = 560, h = 50, size = Skin.FONT.heading,
         color = Skin.COLOR.gold, style = engine.FontStyle.Bold })
 
     local rows = {}
-    local function Row(name, text, y)
-        local label = Skin.Label(panel, name .. "Label", text, { x = -150, y = y, w = 240, h = 40,
+    local function Row(name, text, y, w)
+        w = w or 240
+        local label = Skin.Label(panel, name .. "Label", text, { x = -270 + w / 2, y = y, w = w, h = 40,
             align = engine.TextAnchor.MiddleLeft })
         local value = Skin.Label(panel, name .. "Value", "", { x = 250, y = y, w = 80, h = 40,
             size = Skin.FONT.small, color = Skin.COLOR.gold })
@@ -86,7 +87,7 @@ function Options.Open(ctx, parent)
         rows.Voice.text = Percent(v)
     end)
 
-    Row("Speed", "文字速度 Text speed", -40)
+    Row("Speed", "文字速度 Text speed", -30, 500)
     rows.Speed.text = ""
     local tabs = {}
     local function ShowSpeed(index)
@@ -96,7 +97,7 @@ function Options.Open(ctx, parent)
         end
     end
     for i, speed in ipairs(Options.SPEEDS) do
-        local object, image = Skin.Image(panel, "Speed" .. i, "tabOff", { x = -150 + (i - 1) * 150, y = -100, w = 140, h = 52 })
+        local object, image = Skin.Image(panel, "Speed" .. i, "tabOff", { x = -160 + (i - 1) * 160, y = -96, w = 150, h = 56 })
         image.raycastTarget = true
         local label = Skin.Label(object, "Label", speed[1], { size = Skin.FONT.small, shadow = false })
         local button = object:AddComponent("Button")
@@ -110,7 +111,7 @@ function Options.Open(ctx, parent)
     end
     ShowSpeed(Options.SpeedIndex())
 
-    Skin.Button(panel, "Close", "关闭 Close", { y = -180, w = 240, h = 62 }, function()
+    Skin.Button(panel, "Close", "关闭 Close", { y = -196, w = 240, h = 64 }, function()
         Marrowby.DebugLog.Info("chapter: options: music {0}, voice {1}, text speed {2} px/s",
             Percent(Options.MusicVolume()), Percent(Options.VoiceVolume()), Options.TextSpeed())
         root:Destroy()

@@ -56,6 +56,7 @@ Skin.SPRITES = {
     panel = "Chapter/Skin/panel.png",
     button = "Chapter/Skin/button.png",
     buttonDown = "Chapter/Skin/button_down.png",
+    buttonOn = "Chapter/Skin/button_on.png",
     tabOn = "Chapter/Skin/tab_on.png",
     tabOff = "Chapter/Skin/tab_off.png",
     barFrame = "Chapter/Skin/bar_frame.png",

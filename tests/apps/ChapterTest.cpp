@@ -1,0 +1,151 @@
+// The sample's story chapter end to end, as the player runs it headless: the content is packed
+// from demo/content (1.0.0.1) and served updated with demo/update (1.0.0.2) on a free loopback
+// port; the first run updates, plays the chapter's replay (demo/input.txt) up to its quit to the
+// title mid-dialogue and stops; a second run of the player on the same persistent folder (a real
+// restart) replays the rest from the title's Continue and must reach the chapter's end. Both
+// runs stop at the first script error (--exit-on-error) and must log no error line at all.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "apps/devserver/ContentServer.h"
+#include "apps/pack/Pack.h"
+#include "support/EngineFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kRepo = fs::path(MARROWBY_TEST_DATA) / "..";
+// The comment line of demo/input.txt where the test restarts the player.
+const char* const kRestartMarker = "(the end-to-end test restarts the player here)";
+
+struct Action {
+    long frame = 0;
+    std::string rest;  // the action and its arguments
+};
+
+// The replay split at the restart marker: the actions before it and those after.
+struct Replay {
+    std::vector<Action> before, after;
+};
+
+Replay ReadReplay(const fs::path& file) {
+    Replay replay;
+    std::ifstream in(file);
+    std::string line;
+    bool restarted = false;
+    while (std::getline(in, line)) {
+        if (line.find(kRestartMarker) != std::string::npos) restarted = true;
+        auto hash = line.find('#');
+        std::istringstream fields(line.substr(0, hash));
+        Action a;
+        if (!(fields >> a.frame)) continue;
+        std::getline(fields, a.rest);
+        (restarted ? replay.after : replay.before).push_back(a);
+    }
+    return replay;
+}
+
+void WriteReplay(const fs::path& file, const std::vector<Action>& actions, long shift) {
+    std::ofstream out(file);
+    for (const auto& a : actions) out << (a.frame + shift) << a.rest << "\n";
+}
+
+bool Pack(const std::vector<std::string>& args) {
+    std::vector<std::string> all = {"marrowby-pack"};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    std::ostringstream out, err;
+    bool ok = pack::RunPack(static_cast<int>(argv.size()), argv.data(), out, err) == 0;
+    EXPECT_TRUE(ok) << err.str();
+    return ok;
+}
+
+// A copy of the sample's content (with the update laid over it when `update`) whose scripts look
+// for their content server at `server`.
+fs::path SampleContent(const fs::path& dir, bool update, const std::string& server) {
+    fs::copy(kRepo / "demo" / "content", dir, fs::copy_options::recursive);
+    if (update)
+        fs::copy(kRepo / "demo" / "update", dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    testsupport::WriteFile((dir / "Assets/ABResources/Config/server.txt").string(), server + "\n");
+    return dir;
+}
+
+struct PlayerRun {
+    int code = -1;
+    std::string log;
+};
+
+PlayerRun Play(const fs::path& install, const fs::path& persistent, const fs::path& input, long frames, const fs::path& log) {
+    std::string command = std::string(MARROWBY_BIN_DIR) + "/marrowby --install '" + install.string() +
+                          "' --persistent '" + persistent.string() + "' --native '" +
+                          (kRepo / "demo" / "native.json").string() + "' --fast --frames " + std::to_string(frames) +
+                          " --exit-on-error --input '" + input.string() + "' 2>'" + log.string() + "'";
+    int rc = std::system(command.c_str());
+    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, testsupport::ReadFile(log.string())};
+}
+
+// The log's error lines (a clean run has none).
+std::string Errors(const std::string& log) {
+    std::string errors;
+    std::istringstream lines(log);
+    std::string line;
+    while (std::getline(lines, line))
+        if (line.rfind("[error]", 0) == 0) errors += line + "\n";
+    return errors;
+}
+
+}  // namespace
+
+TEST(ChapterTest, PlaysToTheEndAndResumesTheSavedLineAfterARestart) {
+    testsupport::TempDir tempDir;
+    const fs::path temp = tempDir.Path();
+    Replay replay = ReadReplay(kRepo / "demo" / "input.txt");
+    ASSERT_FALSE(replay.before.empty());
+    ASSERT_FALSE(replay.after.empty()) << "demo/input.txt has no line with " << kRestartMarker;
+
+    fs::create_directories(temp / "server");
+    devserver::ContentServer server((temp / "server").string());
+    std::string error;
+    ASSERT_TRUE(server.Start("127.0.0.1", 0, error)) << error;
+    std::string address = "http://127.0.0.1:" + std::to_string(server.Port());
+    fs::path install = temp / "install";
+    ASSERT_TRUE(Pack({SampleContent(temp / "content", false, address).string(), "--install", install.string(),
+                      "--version", "1.0.0.1"}));
+    ASSERT_TRUE(Pack({SampleContent(temp / "content-v2", true, address).string(), "--install",
+                      (temp / "install-v2").string(), "--server", (temp / "server").string(), "--version", "1.0.0.2"}));
+
+    // The first run: the update, the title, the prelude and the dialogue up to its quit.
+    WriteReplay(temp / "first.txt", replay.before, 0);
+    long firstFrames = replay.after.front().frame - 5;
+    PlayerRun first = Play(install, temp / "persistent", temp / "first.txt", firstFrames, temp / "first.log");
+    EXPECT_EQ(first.code, 0) << first.log;
+    EXPECT_EQ(Errors(first.log), "");
+    EXPECT_NE(first.log.find("demo: update downloaded, restarting the content"), std::string::npos) << first.log;
+    EXPECT_NE(first.log.find("chapter: dialogue quit to the title at line 3"), std::string::npos) << first.log;
+    EXPECT_NE(first.log.find("player stopped after " + std::to_string(firstFrames) + " frames"), std::string::npos);
+
+    // The restart: the content is current, the title comes sooner, so the rest of the replay is
+    // moved to start at frame 450, when the title has long been up.
+    long shift = 450 - replay.after.front().frame;
+    WriteReplay(temp / "second.txt", replay.after, shift);
+    long secondFrames = replay.after.back().frame + shift + 240;
+    PlayerRun second = Play(install, temp / "persistent", temp / "second.txt", secondFrames, temp / "second.log");
+    EXPECT_EQ(second.code, 0) << second.log;
+    EXPECT_EQ(Errors(second.log), "");
+    EXPECT_NE(second.log.find("demo: content is current"), std::string::npos) << second.log;
+    EXPECT_NE(second.log.find("chapter: saved progress: scene Dialogue, line 3"), std::string::npos) << second.log;
+    EXPECT_NE(second.log.find("chapter: dialogue resumes at line 3"), std::string::npos) << second.log;
+    EXPECT_NE(second.log.find("chapter: dialogue choice 1 (enter)"), std::string::npos) << second.log;
+    EXPECT_NE(second.log.find("chapter: the chapter finished with the win ending"), std::string::npos) << second.log;
+    server.Stop();
+}
