@@ -5,8 +5,10 @@
 --      followed, the settings store keeps that, so a second play shows no hand);
 --   2. the party chat: lines arrive one by one, a line with a forbidden word shown masked and
 --      marked;
---   3. the share card: the victory, the spoils and a QR code of an invitation address; Share sends
---      the native share command and shows its answer; Continue ends the scene.
+--   3. the share card: the victory, the spoils and a QR code of an invitation address, drawn once
+--      more into the picture the share sends; Share sends the native share command and shows
+--      its answer; Continue ends the scene.
+-- The page shown is kept as the progress's line: a restart mid-scene resumes at that page.
 local Skin = require "Chapter.Skin"
 local Ui = require "Chapter.Reward.Ui"
 
@@ -300,6 +302,9 @@ end
 ------------------------------------------------------------------------------------------------
 
 local PAGES = { Spoils = BuildSpoils, Chat = BuildChat, Share = BuildShare }
+-- The pages in order: the saved progress's line is the number of the page shown, so a player
+-- restarted mid-scene comes back to the same page.
+local ORDER = { "Spoils", "Chat", "Share" }
 
 function Reward.Open(ctx)
     local root = Ui.Stretch(ctx.parent, "RewardScene")
@@ -316,9 +321,15 @@ function Reward.Open(ctx)
         scene.overlay = Ui.Stretch(scene.page, "Overlay")
         PAGES[name](scene, content)
         Ui.Appear(scene.page, 0.25)
+        for number, page in ipairs(ORDER) do
+            if page == name and ctx.progress.line ~= number then
+                ctx.progress.line = number
+                ctx.Save()
+            end
+        end
         Log("page {0} at frame {1}", name, engine.Time.frameCount)
     end
-    scene.Show("Spoils")
+    scene.Show(ORDER[ctx.progress.line] or ORDER[1])
     return root
 end
 
