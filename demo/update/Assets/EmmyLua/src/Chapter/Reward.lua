@@ -35,6 +35,27 @@ local CHAT = {
 local CHAT_VISIBLE = 64     -- visible characters a chat line may show
 local CHAT_INTERVAL = 0.4   -- seconds between two arriving lines
 
+-- The scene's pictures, fetched in the background while the battle runs (Preload), so the frame
+-- the scene opens in does not decode them: names in Chapter/Reward/, kinds.
+local PRELOAD = {
+    { "item_blade", "Sprite" }, { "item_potion", "Sprite" }, { "item_gem", "Sprite" }, { "item_coin", "Sprite" },
+    { "badge", "Sprite" }, { "hand", "Sprite" }, { "avatar_ally", "Sprite" }, { "avatar_player", "Sprite" },
+    { "avatar_stranger", "Sprite" }, { "logo", "Texture" },
+}
+local preloaded = {}  -- the assets fetched, kept so they stay loaded
+
+function Reward.Preload()
+    for _, p in ipairs(PRELOAD) do
+        local name = "Assets/ABResources/Chapter/Reward/" .. p[1]
+        if not preloaded[name] then
+            preloaded[name] = true
+            Marrowby.ResourceManager.LoadAsyncEx(name, true, function(_, asset)
+                if asset then preloaded[name] = asset end
+            end, engine.AssetKind[p[2]])
+        end
+    end
+end
+
 local function Log(format, ...)
     Marrowby.DebugLog.Info("chapter: reward " .. format, ...)
 end
