@@ -60,6 +60,10 @@ local function Log(format, ...)
     Marrowby.DebugLog.Info("chapter: reward " .. format, ...)
 end
 
+local function Warn(format, ...)
+    Marrowby.DebugLog.Warn("chapter: reward " .. format, ...)
+end
+
 ------------------------------------------------------------------------------------------------
 -- Page 1: the spoils and the satchel.
 
@@ -260,12 +264,12 @@ local function CaptureCard(scene, qr)
     local shot = Marrowby.ShareHelper.Capture(camera, CARD_W, CARD_H)
     rig:Destroy()
     if not shot then
-        Log("the share card could not be captured")
+        Warn("the share card could not be captured")
         return nil
     end
     local ok, path = pcall(Marrowby.ShareHelper.SaveFile, shot, CARD_FILE)
     if not ok then
-        Log("the share card could not be saved: {0}", tostring(path))
+        Warn("the share card could not be saved: {0}", tostring(path))
         return shot, nil
     end
     Log("the share card saved to {0}", path)
@@ -278,7 +282,7 @@ local function BuildShare(scene, page)
     -- The invitation as a QR code with the chapter's logo in its middle.
     local logo = Marrowby.ResourceManager.LoadTexture("Chapter/Reward/logo.png")
     local qr = Marrowby.ShareHelper.GenerateQRWithLogo(INVITE, 232, 232, logo)
-    if not qr then Log("the QR code could not be made") end
+    if not qr then Warn("the QR code could not be made") end
     FillCard(Ui.Panel(page, "Card", -200, -5, CARD_W, CARD_H), qr)
 
     -- Beside it: a preview of the picture the share sends, its state, Share and Continue.
