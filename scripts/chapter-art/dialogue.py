@@ -32,7 +32,10 @@ def backdrop():
         colour = mix(INK, SLATE, min(1.0, y / (h * 0.72)))
         c.fill_rect(0, y, w, 1, colour)
     # A pale moon behind the mist, and a few stars.
-    c.shape(circle(540, 70, 26), mix(PARCH, SLATE, 0.35), alpha=0.9, box=(500, 30, 580, 110))
+    c.soft_shadow(circle(540, 70, 26), radius=22, alpha=0.35, colour=mix(PARCH, SLATE, 0.5))
+    c.shape(circle(540, 70, 26), mix(PARCH, SLATE, 0.15), box=(500, 30, 580, 110))
+    c.shape(circle(530, 62, 6), mix(PARCH, SLATE, 0.35), alpha=0.6, box=(520, 52, 540, 72))
+    c.shape(circle(552, 80, 4), mix(PARCH, SLATE, 0.35), alpha=0.6, box=(544, 72, 560, 88))
     for i in range(28):
         x = (i * 97 + 31) % w
         y = (i * 53 + 11) % 150
@@ -56,13 +59,15 @@ def backdrop():
         c.shape(rounded_rect(x, y, 14, 20, 5), mix(GOLD, INK, 0.35), box=(x - 2, y - 2, x + 18, y + 24))
     # Ground and mist bands.
     c.fill_rect(0, 330, w, h - 330, mix(INK, DEEP, 0.35))
-    for i, (y, a) in enumerate(((230, 0.10), (275, 0.14), (318, 0.18), (350, 0.12))):
+    # Mist: soft bands (a bell-shaped profile) drifting across the wall and the ground.
+    for i, (y, a, half) in enumerate(((228, 0.08, 22), (272, 0.11, 26), (316, 0.14, 24), (352, 0.10, 20))):
         for x in range(w):
-            dy = 10 * math.sin(x / (40.0 + i * 9) + i)
-            for yy in range(int(y + dy) - 10, int(y + dy) + 10):
+            centre = y + 9 * math.sin(x / (47.0 + i * 11) + i * 1.7) + 4 * math.sin(x / 13.0 + i)
+            strength = a * (0.75 + 0.25 * math.sin(x / 71.0 + i * 2.3))
+            for yy in range(int(centre) - half, int(centre) + half):
                 if 0 <= yy < h:
-                    t = 1 - abs(yy - (y + dy)) / 10.0
-                    c.blend(x, yy, PARCH, a * t)
+                    d = (yy - centre) / (half / 2.2)
+                    c.blend(x, yy, PARCH, strength * math.exp(-d * d))
     c.save(os.path.join(OUT, "Backdrop.png"))
 
 
@@ -171,10 +176,12 @@ def icons():
     os.makedirs(folder, exist_ok=True)
     # The lantern: a gold frame, a warm glass and a ring on top.
     c = Canvas(64, 64)
-    c.ring(32, 9, 6, 3, GOLD)
-    c.shape(rounded_rect(16, 14, 32, 40, 8), mix(GOLD, PARCH, 0.5), border=4, edge=GOLD)
-    c.shape(rounded_rect(26, 22, 12, 24, 5), CORAL, alpha=0.9)
-    c.fill_rect(20, 54, 24, 5, GOLD)
+    c.soft_shadow(circle(32, 34, 20), radius=10, alpha=0.5, colour=GOLD)
+    c.ring(32, 8, 6, 4, GOLD)
+    c.fill_rect(14, 12, 36, 6, GOLD)
+    c.shape(rounded_rect(10, 16, 44, 38, 10), mix(GOLD, PARCH, 0.45), border=5, edge=GOLD)
+    c.shape(rounded_rect(24, 24, 16, 24, 7), CORAL)
+    c.fill_rect(14, 54, 36, 7, GOLD)
     c.save(os.path.join(folder, "lantern.png"))
     # The mist: three soft parchment bands.
     c = Canvas(64, 64)

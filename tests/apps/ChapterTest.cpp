@@ -1,9 +1,10 @@
 // The sample's story chapter end to end, as the player runs it headless: the content is packed
 // from demo/content (1.0.0.1) and served updated with demo/update (1.0.0.2) on a free loopback
-// port; the first run updates, plays the chapter's replay (demo/input.txt) up to its quit to the
-// title mid-dialogue and stops; a second run of the player on the same persistent folder (a real
-// restart) replays the rest from the title's Continue and must reach the chapter's end. Both
-// runs stop at the first script error (--exit-on-error) and must log no error line at all.
+// port. The main replay (demo/input.txt) is played in two runs: the first updates and plays up to
+// the quit to the title mid-dialogue; a second run of the player on the same persistent folder (a
+// real restart) replays the rest from the title's Continue and must reach the win ending. The
+// lose replay and the gallery's are played whole. Every run stops at the first script error
+// (--exit-on-error) and must log no error line at all.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -85,9 +87,10 @@ struct PlayerRun {
     std::string log;
 };
 
-PlayerRun Play(const fs::path& install, const fs::path& persistent, const fs::path& input, long frames, const fs::path& log) {
+PlayerRun Play(const fs::path& install, const fs::path& persistent, const fs::path& input, long frames, const fs::path& log,
+               const std::string& extra = "") {
     std::string command = std::string(MARROWBY_BIN_DIR) + "/marrowby --install '" + install.string() +
-                          "' --persistent '" + persistent.string() + "' --native '" +
+                          "' --persistent '" + persistent.string() + "' " + extra + " --native '" +
                           (kRepo / "demo" / "native.json").string() + "' --fast --frames " + std::to_string(frames) +
                           " --exit-on-error --input '" + input.string() + "' 2>'" + log.string() + "'";
     int rc = std::system(command.c_str());
@@ -104,25 +107,48 @@ std::string Errors(const std::string& log) {
     return errors;
 }
 
+// The sample packed once for every case: the install folder of 1.0.0.1 and the update's server
+// tree, served on a free loopback port named in the content's server address.
+class ChapterTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = std::make_unique<testsupport::TempDir>();
+        const fs::path temp = dir_->Path();
+        fs::create_directories(temp / "server");
+        server_ = std::make_unique<devserver::ContentServer>((temp / "server").string());
+        std::string error;
+        ASSERT_TRUE(server_->Start("127.0.0.1", 0, error)) << error;
+        std::string address = "http://127.0.0.1:" + std::to_string(server_->Port());
+        ASSERT_TRUE(Pack({SampleContent(temp / "content", false, address).string(), "--install",
+                          (temp / "install").string(), "--version", "1.0.0.1"}));
+        ASSERT_TRUE(Pack({SampleContent(temp / "content-v2", true, address).string(), "--install",
+                          (temp / "install-v2").string(), "--server", (temp / "server").string(), "--version",
+                          "1.0.0.2"}));
+    }
+    static void TearDownTestSuite() {
+        if (server_) server_->Stop();
+        server_.reset();
+        dir_.reset();
+    }
+    static fs::path Install() { return dir_->Path() / "install"; }
+
+    testsupport::TempDir temp_;
+    const fs::path temp = temp_.Path();
+
+private:
+    static std::unique_ptr<testsupport::TempDir> dir_;
+    static std::unique_ptr<devserver::ContentServer> server_;
+};
+std::unique_ptr<testsupport::TempDir> ChapterTest::dir_;
+std::unique_ptr<devserver::ContentServer> ChapterTest::server_;
+
 }  // namespace
 
-TEST(ChapterTest, PlaysToTheEndAndResumesTheSavedLineAfterARestart) {
-    testsupport::TempDir tempDir;
-    const fs::path temp = tempDir.Path();
+TEST_F(ChapterTest, PlaysToTheEndAndResumesTheSavedLineAfterARestart) {
     Replay replay = ReadReplay(kRepo / "demo" / "input.txt");
     ASSERT_FALSE(replay.before.empty());
     ASSERT_FALSE(replay.after.empty()) << "demo/input.txt has no line with " << kRestartMarker;
-
-    fs::create_directories(temp / "server");
-    devserver::ContentServer server((temp / "server").string());
-    std::string error;
-    ASSERT_TRUE(server.Start("127.0.0.1", 0, error)) << error;
-    std::string address = "http://127.0.0.1:" + std::to_string(server.Port());
-    fs::path install = temp / "install";
-    ASSERT_TRUE(Pack({SampleContent(temp / "content", false, address).string(), "--install", install.string(),
-                      "--version", "1.0.0.1"}));
-    ASSERT_TRUE(Pack({SampleContent(temp / "content-v2", true, address).string(), "--install",
-                      (temp / "install-v2").string(), "--server", (temp / "server").string(), "--version", "1.0.0.2"}));
+    fs::path install = Install();
 
     // The first run: the update, the title, the prelude and the dialogue up to its quit.
     WriteReplay(temp / "first.txt", replay.before, 0);
@@ -147,5 +173,21 @@ TEST(ChapterTest, PlaysToTheEndAndResumesTheSavedLineAfterARestart) {
     EXPECT_NE(second.log.find("chapter: dialogue resumes at line 3"), std::string::npos) << second.log;
     EXPECT_NE(second.log.find("chapter: dialogue choice 1 (enter)"), std::string::npos) << second.log;
     EXPECT_NE(second.log.find("chapter: the chapter finished with the win ending"), std::string::npos) << second.log;
-    server.Stop();
+}
+
+TEST_F(ChapterTest, TheTitlesGalleryOpensEveryShowcasePage) {
+    Replay replay = ReadReplay(kRepo / "demo" / "input-gallery.txt");
+    ASSERT_FALSE(replay.before.empty());
+    WriteReplay(temp / "gallery.txt", replay.before, 0);
+    // The map page keeps its workbook beside the player's data folder (as scripts/run-demo does).
+    fs::create_directories(temp / "map" / "Project" / "Assets");
+    ASSERT_TRUE(Pack({"map", "new", (temp / "map" / "雾海星阶地图编缉.xlsx").string()}));
+    PlayerRun run = Play(Install(), temp / "persistent", temp / "gallery.txt", 3820, temp / "gallery.log",
+                         "--data '" + (temp / "map" / "Project" / "Assets").string() + "'");
+    EXPECT_EQ(run.code, 0) << run.log;
+    EXPECT_EQ(Errors(run.log), "");
+    EXPECT_NE(run.log.find("chapter: gallery opens at frame 700"), std::string::npos) << run.log;
+    for (const char* page : {"Text", "Touch", "Motion", "Effects", "Skeleton", "Sound", "Story", "Battle",
+                             "Companion", "UIKit", "Share", "Map"})
+        EXPECT_NE(run.log.find(std::string("demo: showcase page ") + page + " opens"), std::string::npos) << page;
 }

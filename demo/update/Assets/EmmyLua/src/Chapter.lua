@@ -102,6 +102,9 @@ end
 -- The showcase pages, opened from the title's Gallery; the title comes back when they are over.
 local function RunGallery(chapter)
     chapter:SetActive(false)
+    -- The pages bring their own sounds: the chapter's music stops (the title starts it again).
+    local audio = Marrowby.AudioManager.Instance
+    if audio then audio:Stop("BGM") end
     local APP = require "APP"
     local menu = APP.login and not engine.IsNull(APP.login) and APP.login:Find("Menu")
     if menu then menu:SetActive(true) end
@@ -123,6 +126,7 @@ function Chapter.Run(options)
     local screen = Skin.Node(chapter, "Screen")
     Chapter.root = chapter
 
+    Skin.PreloadSkin()
     local ctx = { skin = Skin, parent = screen, progress = Progress.Load() }
     ctx.Save = function() Progress.Save(ctx.progress) end
     if Progress.HasSaved() then
@@ -130,6 +134,8 @@ function Chapter.Run(options)
     end
 
     engine.StartTask(function()
+        -- The title opens in the next frame, not in the one that (re)opened the login screen.
+        coroutine.yield()
         local scene = "Title"
         while true do
             if scene == "Gallery" then

@@ -72,18 +72,12 @@ Dialogue.PRELOAD = {
     { "Assets/ABResources/Chapter/Dialogue/Rin.skel", false, "SkeletonData" },
     { "Assets/ABResources/Chapter/Dialogue/Icons", true, "SpriteAsset" },
     { "Assets/ABResources/ACB/Vocal_Chapter", false, "ACB" },
+    { "Assets/ABResources/Chapter/Dialogue/Title", false, "AnimatorController" },
 }
 local preloaded = {}  -- the assets fetched, kept so they stay loaded
 
 function Dialogue.Preload()
-    for _, p in ipairs(Dialogue.PRELOAD) do
-        if not preloaded[p[1]] then
-            preloaded[p[1]] = true
-            Marrowby.ResourceManager.LoadAsyncEx(p[1], p[2], function(_, asset)
-                if asset then preloaded[p[1]] = asset end
-            end, engine.AssetKind[p[3]])
-        end
-    end
+    require("Chapter.Skin").Preload(Dialogue.PRELOAD, preloaded)
 end
 
 local function Log(text, ...)
@@ -213,6 +207,7 @@ function Dialogue.Open(ctx)
     local function ShowAuto()
         autoButton.gameObject:GetComponent("Image").sprite = Skin.Sprite(auto and "buttonOn" or "button")
         autoLabel.color = auto and Skin.COLOR.ink or Skin.COLOR.parchment
+        autoLabel.gameObject:GetComponent("Shadow").enabled = not auto  -- no dark shadow on dark text
     end
     autoButton.onClick:AddListener(function()
         auto = not auto
@@ -222,6 +217,24 @@ function Dialogue.Open(ctx)
         Log("automatic mode {0}", auto and "on" or "off")
     end)
     local menuButton = Skin.Button(root, "Menu", "菜单 Menu", { anchor = { 1, 1 }, x = -104, y = -48, w = 180, h = 60 })
+
+    -- The place's title: it grows in, holds, and shrinks away (the story title component, its
+    -- animator playing the controller's TitleIn and TitleOut).
+    local titleObject = Skin.Panel(root, "PlaceTitle", { y = 286, w = 520, h = 84, raycast = false })
+    titleObject:SetActive(false)
+    local titleText = Skin.Label(titleObject, "Text", "", { size = Skin.FONT.heading, color = Skin.COLOR.gold,
+        style = engine.FontStyle.Bold })
+    local titleAnimator = titleObject:AddComponent("Animator")
+    titleAnimator.runtimeAnimatorController = Marrowby.ResourceManager.LoadAsset("Chapter/Dialogue/Title.controller")
+    local title = titleObject:AddComponent("Marrowby.TitleAnimEvent")
+    title.titleTxt = titleText
+    title.anim = titleAnimator
+    titleObject:SetActive(true)
+    if (progress.line or 1) <= 1 then
+        title:PlayTitle("城门外  Outside the Gate", 1.5, function() titleObject:SetActive(false) end)
+    else
+        titleObject:SetActive(false)
+    end
 
     -- The choice: two buttons over the stage and a countdown.
     local choices = Skin.Node(root, "Choices", { y = 60, w = 640, h = 300 })
@@ -277,6 +290,7 @@ function Dialogue.Open(ctx)
         branch:Clear()
         choiceButtons[i].gameObject:GetComponent("Image").sprite = Skin.Sprite("buttonOn")
         choiceLabels[i].color = Skin.COLOR.ink
+        choiceLabels[i].gameObject:GetComponent("Shadow").enabled = false
         progress.flags.choice = choice.key
         ctx.Save()
         Log("choice {0} ({1}) at frame {2}", i, choice.key, engine.Time.frameCount)
@@ -296,6 +310,7 @@ function Dialogue.Open(ctx)
         for i, choice in ipairs(Dialogue.CHOICES) do
             choiceButtons[i].gameObject:GetComponent("Image").sprite = Skin.Sprite("button")
             choiceLabels[i].color = Skin.COLOR.parchment
+            choiceLabels[i].gameObject:GetComponent("Shadow").enabled = true
             branch:SetMsg(i - 1, choice.text, function() Pick(i) end)
         end
         countText.text = tostring(Dialogue.CHOICE_SECONDS)
@@ -330,6 +345,10 @@ function Dialogue.Open(ctx)
             if l.choice then
                 tw.waitTimeMark = 0  -- the choice, not the countdown, goes on
                 OfferChoice()
+            elseif auto then
+                -- A line finished by a tap goes on by itself too (the typewriter counts down only
+                -- after lines it completed itself).
+                tw:SetAutoPlay(true, Dialogue.AUTO_WAIT)
             end
         end)
         tw:SetEndAction(function()

@@ -78,6 +78,35 @@ function Skin.Sprite(key)
     return s
 end
 
+-- Fetches assets in the background, one request a frame (each finished load is taken in on the
+-- main thread, so a burst of them would land in one frame): `list` holds { full asset name,
+-- whether it lies in its folder's bundle, engine.AssetKind name }. The assets are kept in
+-- `keep` (name -> asset) so they stay loaded; later plain loads of them find them ready.
+function Skin.Preload(list, keep)
+    engine.StartTask(function()
+        for _, p in ipairs(list) do
+            if keep[p[1]] == nil then
+                keep[p[1]] = false
+                Marrowby.ResourceManager.LoadAsyncEx(p[1], p[2], function(_, asset)
+                    if asset then keep[p[1]] = asset end
+                end, engine.AssetKind[p[3]])
+                coroutine.yield()
+            end
+        end
+    end)
+end
+
+local preloaded = {}
+-- The skin's own pictures, fetched when the chapter starts.
+function Skin.PreloadSkin()
+    local list = {}
+    for _, path in pairs(Skin.SPRITES) do
+        list[#list + 1] = { "Assets/ABResources/" .. path:gsub("%.png$", ""), true, "Sprite" }
+    end
+    table.sort(list, function(a, b) return a[1] < b[1] end)
+    Skin.Preload(list, preloaded)
+end
+
 -- A UI object with a rect transform placed by `place` (see the top of this file); a nil place
 -- fills the parent.
 function Skin.Node(parent, name, place)

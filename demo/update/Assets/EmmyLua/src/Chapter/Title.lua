@@ -18,6 +18,10 @@ function Title.Open(ctx)
     local menu = LoginMenu()
     if menu then menu:SetActive(false) end
 
+    -- The chapter's music starts here (the dialogue's is the same cue, so it plays on).
+    local audio = Marrowby.AudioManager.Instance or engine.SceneObject("AudioManager"):AddComponent("Marrowby.AudioManager")
+    audio:Play("BGM_Chapter", "Mist")
+
     local root = Skin.Node(ctx.parent, "Title")
     -- The chapter's name on a band under the logo.
     local band = Skin.Image(root, "Band", "white", { y = 92, w = 1334, h = 96 }, Skin.Alpha("ink", 0.72))
