@@ -36,24 +36,19 @@ local CHAT_VISIBLE = 64     -- visible characters a chat line may show
 local CHAT_INTERVAL = 0.4   -- seconds between two arriving lines
 
 -- The scene's pictures, fetched in the background while the battle runs (Preload), so the frame
--- the scene opens in does not decode them: names in Chapter/Reward/, kinds.
-local PRELOAD = {
+-- the scene opens in does not decode them: full asset names, in their folder's bundle, kinds.
+local PRELOAD = {}
+for _, p in ipairs({
     { "item_blade", "Sprite" }, { "item_potion", "Sprite" }, { "item_gem", "Sprite" }, { "item_coin", "Sprite" },
     { "badge", "Sprite" }, { "hand", "Sprite" }, { "avatar_ally", "Sprite" }, { "avatar_player", "Sprite" },
     { "avatar_stranger", "Sprite" }, { "logo", "Texture" },
-}
+}) do
+    PRELOAD[#PRELOAD + 1] = { "Assets/ABResources/Chapter/Reward/" .. p[1], true, p[2] }
+end
 local preloaded = {}  -- the assets fetched, kept so they stay loaded
 
 function Reward.Preload()
-    for _, p in ipairs(PRELOAD) do
-        local name = "Assets/ABResources/Chapter/Reward/" .. p[1]
-        if not preloaded[name] then
-            preloaded[name] = true
-            Marrowby.ResourceManager.LoadAsyncEx(name, true, function(_, asset)
-                if asset then preloaded[name] = asset end
-            end, engine.AssetKind[p[2]])
-        end
-    end
+    Skin.Preload(PRELOAD, preloaded)
 end
 
 local function Log(format, ...)
