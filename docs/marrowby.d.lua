@@ -930,6 +930,7 @@ function Marrowby.DragBG:LocatedPos(a1, a2) end
 ---@field filter integer[] (read-only)
 ---@field OnDragBeginDrag fun(a1: integer, a2: integer)
 ---@field OnDragEnd fun(a1: integer, a2: integer)
+---@field slot engine.RectTransform|nil (read-only)
 Marrowby.DragItem = {}
 
 ---@param a1 integer[]
@@ -938,6 +939,9 @@ function Marrowby.DragItem:AddFilter(a1) end
 function Marrowby.DragItem:MoveBack() end
 
 function Marrowby.DragItem:BackImmediately() end
+
+---@param a1 engine.RectTransform|nil
+function Marrowby.DragItem:SettleIn(a1) end
 
 ---@class Marrowby.DropItem : engine.Component
 ---@field index integer

@@ -162,7 +162,9 @@ void BindDragDrop(engine::lua::State& lua) {
             [](DragItem& d, std::optional<Pair> f) { d.OnDragEnd = f.value_or(nullptr); })
         .Method("AddFilter", &DragItem::AddFilter)
         .Method("MoveBack", &DragItem::MoveBack)
-        .Method("BackImmediately", &DragItem::BackImmediately);
+        .Method("BackImmediately", &DragItem::BackImmediately)
+        .Method("SettleIn", &DragItem::SettleIn)
+        .Property("slot", [](const DragItem& d) { return d.Slot(); });
 }
 
 // The guide: the registry of guided panels and the three hands.
