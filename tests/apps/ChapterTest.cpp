@@ -184,6 +184,19 @@ TEST_F(ChapterTest, PlaysToTheEndAndResumesTheSavedLineAfterARestart) {
     EXPECT_NE(second.log.find("chapter: the chapter finished with the win ending"), std::string::npos) << second.log;
 }
 
+TEST_F(ChapterTest, TheLoseReplayTakesTheOtherBranchToTheLoseEnding) {
+    if (Sanitized()) GTEST_SKIP() << "a sanitized build plays the whole chapter once, with the restart";
+    Replay replay = ReadReplay(kRepo / "demo" / "input-lose.txt");
+    ASSERT_FALSE(replay.before.empty());
+    WriteReplay(temp / "lose.txt", replay.before, 0);
+    PlayerRun run = Play(Install(), temp / "persistent", temp / "lose.txt", replay.before.back().frame + 240,
+                         temp / "lose.log");
+    EXPECT_EQ(run.code, 0) << run.log;
+    EXPECT_EQ(Errors(run.log), "");
+    EXPECT_NE(run.log.find("chapter: dialogue choice 2 (wait)"), std::string::npos) << run.log;
+    EXPECT_NE(run.log.find("chapter: the chapter finished with the lose ending"), std::string::npos) << run.log;
+}
+
 TEST_F(ChapterTest, TheTitlesGalleryOpensEveryShowcasePage) {
     if (Sanitized()) GTEST_SKIP() << "a sanitized build plays the whole chapter once, with the restart";
     Replay replay = ReadReplay(kRepo / "demo" / "input-gallery.txt");

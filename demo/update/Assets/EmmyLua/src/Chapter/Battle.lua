@@ -5,7 +5,8 @@
 -- (Chapter/Battle/<Skill>.timeline.json): its action clips make this script play the caster's
 -- animation and launch a pooled projectile along an eased, arched path; on arrival a hit flash,
 -- HUD numbers and a shake of the field; a unit brought to 0 plays its death animation, whose end
--- callback destroys it. Every wraith down: the scene finishes with "win"; the hero down: "lose".
+-- callback destroys it. Every wraith down: "win"; the hero down: "lose"; a banner tells which, and
+-- its Continue finishes the scene with that result.
 --
 -- The player's choice decides the ending: Flare fells a wraith at each cast, Spark only scratches
 -- them, and two wraith claws fell the hero.
@@ -22,10 +23,10 @@ local AFTER_FRAMES = 10   -- the pause after each turn
 
 -- The units: camp 0 the player's side, 1 the enemies; anchor = row + column * 3 on the board.
 local UNITS = {
-    { id = "hero", name = "勇者 Hero", camp = 0, anchor = 2, skin = "default", hp = 260, colour = "coral" },
+    { id = "hero", name = "凛 Rin", camp = 0, anchor = 2, skin = "default", hp = 260, colour = "coral" },
     { id = "wraith", name = "雾魂 Wraith", camp = 1, anchor = 2, skin = "wraith", hp = 180, colour = "plum" },
     { id = "shade", name = "影魂 Shade", camp = 1, anchor = 3, skin = "wraith", hp = 220, colour = "plum" },
-    { id = "mender", name = "医师 Mender", camp = 0, anchor = 3, skin = "ally", hp = 180, colour = "teal" },
+    { id = "mender", name = "阿澄 Asumi", camp = 0, anchor = 3, skin = "ally", hp = 180, colour = "teal" },
 }
 
 -- The skills. `hits`: the numbers shown on arrival (the last of them a critical look when `crit`).
@@ -326,16 +327,22 @@ function Battle.Open(ctx)
         turn = nil
     end
 
+    local continued = false
     local function Ending(result)
         local win = result == "win"
         -- The field dims under the ending's banner.
         local dim = Skin.Image(root, "Dim", "white", nil, Skin.Alpha("ink", 0.6))
         dim:GetComponent("Image"):TweenFade(0, 0.3):From()
-        local banner = Skin.Panel(root, "Ending", { y = 40, w = 620, h = 180 })
-        Skin.Label(banner, "Title", win and "胜利 Victory" or "败北 Defeat", { y = 28, w = 500, h = 64,
+        local banner = Skin.Panel(root, "Ending", { y = 40, w = 620, h = 260 })
+        Skin.Label(banner, "Title", win and "胜利 Victory" or "败北 Defeat", { y = 68, w = 500, h = 64,
             size = Skin.FONT.title, color = win and Skin.COLOR.gold or Skin.COLOR.crimson, style = engine.FontStyle.Bold })
         Skin.Label(banner, "Line", win and "雾魂散去，灯火仍明。\nThe wraiths fade; the lantern still burns."
-            or "灯火熄灭于雾中。\nThe lantern goes out in the mist.", { y = -44, w = 580, h = 60, size = Skin.FONT.small })
+            or "灯火熄灭于雾中。\nThe lantern goes out in the mist.", { y = -4, w = 580, h = 60, size = Skin.FONT.small })
+        -- The scene ends when the player has read the banner.
+        Skin.Button(banner, "Continue", "继续 Continue", { y = -86, w = 260, h = 62 }, function()
+            Log("continue after the {0} at frame {1}", result, engine.Time.frameCount)
+            continued = true
+        end)
         banner.localScale = engine.Vector3(0.6, 0.6, 1)
         banner:TweenScale(1, 0.3):SetEase(engine.Ease.OutBack)
         prompt.text = ""
@@ -378,7 +385,7 @@ function Battle.Open(ctx)
             end
         end
         Ending(result)
-        WaitFrames(75)
+        while not continued do coroutine.yield() end
         ctx.Finish(result)
     end, root)
 

@@ -26,11 +26,11 @@ local ITEMS = {
 }
 local SATCHEL_COLUMNS, SATCHEL_ROWS = 4, 2
 local CHAT = {
-    { who = "岚 Lan", colour = "teal", avatar = "avatar_ally", text = "干得好！山脊守住了。Well fought, the ridge is ours." },
+    { who = "阿澄 Asumi", colour = "teal", avatar = "avatar_ally", text = "干得好！城门守住了。Well fought, the gate is ours." },
     { who = "你 You", colour = "coral", avatar = "avatar_player", text = "多亏你的治疗。Your healing won it." },
     { who = "路人 Wanderer", colour = "plum", avatar = "avatar_stranger",
       text = "哈，你们这群笨蛋差点就输了 — idiot luck, nothing more." },
-    { who = "岚 Lan", colour = "teal", avatar = "avatar_ally", text = "别理他。去北边的营地吧。Ignore him. On to the north camp." },
+    { who = "阿澄 Asumi", colour = "teal", avatar = "avatar_ally", text = "别理他。去钟楼吧。Ignore him. On to the bell tower." },
 }
 local CHAT_VISIBLE = 64     -- visible characters a chat line may show
 local CHAT_INTERVAL = 0.4   -- seconds between two arriving lines
@@ -217,8 +217,8 @@ local CARD_FILE = "share/reward-card.jpg"
 
 -- The card's face inside `card` (CARD_W x CARD_H): the victory, the spoils, the QR code.
 local function FillCard(card, qr)
-    Ui.Label(card, "Title", "山脊之战 · 胜利", 32, Ui.colour.gold, 0, 220, 460, 44)
-    Ui.Label(card, "Subtitle", "Victory at the Ridge", 22, Ui.colour.parchment, 0, 184, 460, 30)
+    Ui.Label(card, "Title", "城门之战 · 胜利", 32, Ui.colour.gold, 0, 220, 460, 44)
+    Ui.Label(card, "Subtitle", "Victory at the Gate", 22, Ui.colour.parchment, 0, 184, 460, 30)
     for i, item in ipairs(ITEMS) do
         Ui.Picture(card, "Spoil" .. i, item.sprite, -150 + 75 * (i - 1), 122, 64, 64)
     end
@@ -303,7 +303,7 @@ local function BuildShare(scene, page)
     end, page)
     Ui.Button(side, "Share", "分享 Share", 0, -110, 240, 64, function()
         status.text = "发送中… sending"
-        local cmd = { type = "Share", platform = "moments", imgUrl = picture or "", text = "山脊之战 · 胜利", url = INVITE,
+        local cmd = { type = "Share", platform = "moments", imgUrl = picture or "", text = "城门之战 · 胜利", url = INVITE,
                       tag = "0" }
         manager:CallNative(cmd, function(answer)
             local result = engine.Json.Decode(answer).result or "?"
