@@ -44,6 +44,24 @@ local function Log(text, ...)
     Marrowby.DebugLog.Info("battle: " .. text, ...)
 end
 
+-- What the scene loads as it opens, fetched in the background while the dialogue runs (the flow
+-- calls Preload): full names, whether the asset lies in its folder's bundle, its kind.
+local PRELOAD = {}
+for _, p in ipairs({
+    { "BattleField", false, "Template" }, { "Unit", false, "Template" }, { "Unit.skel", false, "SkeletonData" },
+    { "Units", true, "SpriteAtlas" }, { "field", true, "Sprite" }, { "mark", true, "Sprite" },
+    { "Bolt", false, "Template" }, { "Hit", false, "Template" }, { "HudNumber", false, "Template" },
+    { "glow", true, "Sprite" }, { "bolt", true, "Sprite" }, { "burst", true, "Sprite" },
+    { "Hud", false, "AnimatorController" },
+}) do
+    PRELOAD[#PRELOAD + 1] = { "Assets/ABResources/" .. ASSETS .. p[1], p[2], p[3] }
+end
+local preloaded = {}
+
+function Battle.Preload()
+    Skin.Preload(PRELOAD, preloaded)
+end
+
 local function WaitFrames(n)
     local untilFrame = engine.Time.frameCount + n
     while engine.Time.frameCount < untilFrame do coroutine.yield() end
