@@ -1073,6 +1073,7 @@ function Marrowby.DragBG:LocatedPos(pos, scale) end
 ---@field filter integer[] (read-only)
 ---@field OnDragBeginDrag fun(a1: integer, a2: integer)
 ---@field OnDragEnd fun(a1: integer, a2: integer)
+---@field slot engine.RectTransform|nil (read-only)
 Marrowby.DragItem = {}
 
 ---Sets the drop areas the item accepts.
@@ -1084,6 +1085,9 @@ function Marrowby.DragItem:MoveBack() end
 
 ---Puts the item back at once.
 function Marrowby.DragItem:BackImmediately() end
+
+---@param a1 engine.RectTransform|nil
+function Marrowby.DragItem:SettleIn(a1) end
 
 ---@class Marrowby.DropItem : engine.Component
 ---@field index integer

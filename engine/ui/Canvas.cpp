@@ -518,6 +518,7 @@ bool Canvas::WalkNodes(bool& changed, bool rectsMayMove, const Matrix4x4& head) 
                 n.mesh.vertices.resize(src.vertices.size());
                 n.mesh.triangles = src.triangles;
                 const Matrix4x4& m = n.toCanvas;
+                const Color tint = g->GetTint();
                 for (size_t v = 0; v < src.vertices.size(); ++v) {
                     const UIVertex& in = src.vertices[v];
                     UIVertex& out = n.mesh.vertices[v];
@@ -525,7 +526,7 @@ bool Canvas::WalkNodes(bool& changed, bool rectsMayMove, const Matrix4x4& head) 
                     out.position = {m.m[0] * q.x + m.m[4] * q.y + m.m[8] * q.z + m.m[12],
                                     m.m[1] * q.x + m.m[5] * q.y + m.m[9] * q.z + m.m[13],
                                     m.m[2] * q.x + m.m[6] * q.y + m.m[10] * q.z + m.m[14]};
-                    out.color = in.color;
+                    out.color = in.color * tint;
                     out.color.a *= alpha;
                     out.uv = in.uv;
                 }

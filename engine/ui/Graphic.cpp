@@ -12,6 +12,12 @@ void Graphic::SetColor(Color c) {
     SetVerticesDirty();
 }
 
+void Graphic::SetTint(Color c) {
+    if (c == tint_) return;
+    tint_ = c;
+    SetVerticesDirty();
+}
+
 void Graphic::SetMaterial(Material* material) {
     if (material == material_.Get()) return;
     material_ = material;

@@ -41,6 +41,11 @@ public:
 
     Color GetColor() const { return color_; }
     void SetColor(Color c);
+    // A colour the canvas multiplies the whole mesh by (vertices, outlines, shadows alike) as it
+    // draws it: how a control shows its state (pressed, disabled) over the graphic's own colour,
+    // which keeps its value. White by default.
+    Color GetTint() const { return tint_; }
+    void SetTint(Color c);
     // None draws with Material::DefaultUI(); so does a material destroyed since. Not owned.
     Material* GetMaterial() const { return material_.Get(); }
     void SetMaterial(Material* material);
@@ -79,6 +84,7 @@ protected:
 private:
     friend class Canvas;
     Color color_;
+    Color tint_{1, 1, 1, 1};
     Handle<Material> material_;
     bool raycastTarget_ = true;
     bool maskable_ = true;

@@ -55,7 +55,9 @@ void Selectable::RefreshState() {
         case SelectionState::Selected: c = selectedColor; break;
         case SelectionState::Disabled: c = disabledColor; break;
     }
-    g->SetColor(Color{c.r * colorMultiplier, c.g * colorMultiplier, c.b * colorMultiplier, c.a * colorMultiplier});
+    // A tint over the graphic's own colour: a coloured button keeps its colour, darkened or
+    // lightened by the state, and a script's colour change is never overwritten.
+    g->SetTint(Color{c.r * colorMultiplier, c.g * colorMultiplier, c.b * colorMultiplier, c.a * colorMultiplier});
 }
 
 void Selectable::Select() {

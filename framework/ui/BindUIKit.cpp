@@ -202,9 +202,12 @@ void BindDragDrop(engine::lua::State& lua) {
         .Method("AddFilter", &DragItem::AddFilter)
         .Doc("Sets the drop areas the item accepts.", {"filter"})
         .Method("MoveBack", &DragItem::MoveBack)
-        .Doc("Moves the item back to where it was picked up.")
+        .Doc("Moves the item back to where it was picked up (its slot, once it has settled in one).")
         .Method("BackImmediately", &DragItem::BackImmediately)
-        .Doc("Puts the item back at once.");
+        .Doc("Puts the item back at once.")
+        .Method("SettleIn", &DragItem::SettleIn)
+        .Doc("Makes the slot the item was dropped on its home: later moves back return it there.", {"slot"})
+        .Property("slot", [](const DragItem& d) { return d.Slot(); });
 }
 
 // The guide: the registry of guided panels and the three hands.

@@ -20,6 +20,15 @@ bool DropItem::DropInArea(engine::Vector3 p) const {
     return local.x >= r.x && local.x < r.x + r.width && local.y >= r.y && local.y < r.y + r.height;
 }
 
+namespace {
+// The number of the nearest drop area on `o` or above it; 0 when there is none.
+int32_t AreaNumberAt(engine::SceneObject* o) {
+    for (engine::SceneObject* a = o; a; a = a->GetParent())
+        if (auto* drop = a->GetComponent<DropItem>()) return drop->index;
+    return 0;
+}
+}  // namespace
+
 void DragItem::Awake() {
     engine::SceneObject* o = GetSceneObject();
     if (o->GetParent()) _parent = o->GetParent()->GetComponent<engine::RectTransform>();
@@ -29,11 +38,7 @@ void DragItem::Awake() {
     rt = graphic ? graphic->GetRectTransform() : o->GetComponent<engine::RectTransform>();
     if (!checkPoint) checkPoint = o->GetComponent<engine::RectTransform>();
     pos = o->GetPosition();
-    for (engine::SceneObject* a = o; a; a = a->GetParent())
-        if (auto* drop = a->GetComponent<DropItem>()) {
-            index = drop->index;
-            break;
-        }
+    index = AreaNumberAt(o);
 }
 
 void DragItem::OnBeginDrag(engine::PointerEventData& e) {
@@ -119,6 +124,16 @@ void DragItem::MoveBack() {
         if (item->tweener == mine.lock()) item->tweener.reset();
     });
     engine::TweenManager::Add(tweener);
+}
+
+void DragItem::SettleIn(engine::RectTransform* slot) {
+    if (!slot) {
+        engine::Log::Warning("DragItem.SettleIn: no slot");
+        return;
+    }
+    _parent = slot;
+    index = AreaNumberAt(slot->GetSceneObject());
+    MoveBack();
 }
 
 void DragItem::BackImmediately() {

@@ -5,7 +5,8 @@
 // `filter`) that holds the item's check point receives it, and OnDragEnd(index, area number)
 // is told; a drop on no area is told as area 0, so areas are numbered from 1. The item stays
 // where it was dropped until the scripts send it back (MoveBack: 0.2 s, sine ease-out;
-// BackImmediately: at once) to its slot.
+// BackImmediately: at once) to its slot, or give it another slot to go to (SettleIn), as an
+// inventory does when an item is dropped on a free place.
 //
 // Without a container a drop is told as area 0; without an overlay parent the item stays
 // under its slot's object while it is dragged.
@@ -121,6 +122,11 @@ public:
     // A second MoveBack replaces the first.
     void MoveBack();
     void BackImmediately();
+    // Makes `slot` the item's own slot (MoveBack and BackImmediately return it there from then
+    // on, and `index` becomes the number of the DropItem on the slot or above it, else 0), then
+    // moves it there as MoveBack does. No slot: a warning, and nothing changes.
+    void SettleIn(engine::RectTransform* slot);
+    engine::RectTransform* Slot() const { return _parent.Get(); }
 
     void OnBeginDrag(engine::PointerEventData& e) override;
     void OnDrag(engine::PointerEventData& e) override;

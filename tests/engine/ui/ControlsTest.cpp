@@ -99,17 +99,19 @@ TEST_F(ControlsTest, AClickListenerMayDestroyItsButton) {
     SetUp();
 }
 
-TEST_F(ControlsTest, AButtonTintsItsGraphicByState) {
+TEST_F(ControlsTest, AButtonTintsItsGraphicByStateOverTheGraphicsOwnColour) {
     auto* button = Control<Button>("button", {100, 100, 100, 100});
+    auto* graphic = button->GetComponent<Graphic>();
+    const Color own{0.2f, 0.4f, 0.8f, 1};
+    graphic->SetColor(own);
     button->normalColor = Color{1, 1, 1, 1};
     button->highlightedColor = Color{0, 1, 0, 1};
-    button->pressedColor = Color{1, 0, 0, 1};
+    button->pressedColor = Color{0.5f, 0.5f, 0.5f, 1};
     button->selectedColor = Color{0, 0, 1, 1};
     button->disabledColor = Color{0.5f, 0.5f, 0.5f, 0.5f};
     button->RefreshState();
     Touchable("elsewhere", {500, 100, 100, 100});
     Step();
-    auto* graphic = button->GetComponent<Graphic>();
     struct Stage {
         const char* what;
         std::function<void()> act;
@@ -127,9 +129,23 @@ TEST_F(ControlsTest, AButtonTintsItsGraphicByState) {
     };
     for (const auto& s : stages) {
         s.act();
-        EXPECT_EQ(graphic->GetColor(), s.shown) << s.what;
+        Step();
+        EXPECT_EQ(graphic->GetTint(), s.shown) << s.what;
+        EXPECT_EQ(graphic->GetColor(), own) << s.what << ": the graphic keeps its own colour";
+        const auto& drawn = canvas->GetDrawList().Vertices();
+        ASSERT_FALSE(drawn.empty());
+        EXPECT_EQ(drawn[0].color, own * s.shown) << s.what << ": drawn as the product";
     }
     EXPECT_EQ(events->GetSelectedGameObject(), nullptr);
+
+    // A script's colour change while pressed lasts past the release.
+    Down({150, 150});
+    graphic->SetColor(Color{1, 0, 0, 1});
+    Up({150, 150});
+    Tap({550, 150});
+    Step();
+    EXPECT_EQ(graphic->GetColor(), (Color{1, 0, 0, 1}));
+    EXPECT_EQ(canvas->GetDrawList().Vertices()[0].color, (Color{1, 0, 0, 1}));
 }
 
 TEST_F(ControlsTest, AToggleGroupKeepsOneToggleOn) {

@@ -223,6 +223,42 @@ TEST_F(DragDropTest, AnItemGoesBackToItsSlotOverTimeOrAtOnce) {
     EXPECT_NEAR(s.item->GetSceneObject()->GetPosition().x, s.slot->GetPosition().x, 1e-3);
 }
 
+TEST_F(DragDropTest, AnItemSettledInAnotherSlotTakesItsNumberAndReturnsThereAfterwards) {
+    DropScene s = MakeDropScene(canvas);
+    SceneObject* area = s.container->items[1]->GetSceneObject();
+    Step();
+    Drag({150, 300}, {750, 300});
+    s.item->SettleIn(area->GetComponent<engine::RectTransform>());
+    EXPECT_EQ(s.item->index, 7);
+    Step(15);
+    EXPECT_EQ(s.item->GetSceneObject()->GetParent(), area);
+    EXPECT_NEAR(s.item->GetSceneObject()->GetPosition().x, area->GetPosition().x, 1e-3);
+    EXPECT_EQ(s.item->Slot(), area->GetComponent<engine::RectTransform>());
+
+    // Dragged out again and missing: back to the new slot, not the first one.
+    std::vector<std::pair<int, int>> ends;
+    s.item->OnDragEnd = [&](int32_t from, int32_t to) { ends.emplace_back(from, to); };
+    Vector3 at = area->GetPosition();
+    Drag({at.x + 50, at.y + 50}, {at.x + 50, 700});
+    EXPECT_EQ(ends, (std::vector<std::pair<int, int>>{{7, 0}})) << "told from the number it settled in";
+    s.item->MoveBack();
+    Step(15);
+    EXPECT_EQ(s.item->GetSceneObject()->GetParent(), area);
+    s.item->BackImmediately();
+    EXPECT_EQ(s.item->GetSceneObject()->GetParent(), area);
+
+    // Settled in a plain slot (no drop area on it or above): number 0; no slot: nothing changes.
+    s.item->SettleIn(s.slot->GetComponent<engine::RectTransform>());
+    s.item->BackImmediately();
+    EXPECT_EQ(s.item->index, 0);
+    EXPECT_EQ(s.item->GetSceneObject()->GetParent(), s.slot);
+    s.item->SettleIn(nullptr);
+    Step(15);
+    EXPECT_EQ(s.item->GetSceneObject()->GetParent(), s.slot);
+    EXPECT_EQ(s.item->Slot(), s.slot->GetComponent<engine::RectTransform>());
+    EXPECT_TRUE(logs.Contains(engine::LogLevel::Warning, "DragItem.SettleIn: no slot"));
+}
+
 TEST_F(DragDropTest, AnItemWithoutContainerOrOverlayReportsZeroUnderItsSlot) {
     DropScene s = MakeDropScene(canvas);
     s.item->dropItemContainer = nullptr;

@@ -40,11 +40,24 @@ Showcase.WINDOWS = {
     Map = { 3640, 3820 },
 }
 
+-- The frames above are those of a showcase opened at frame FIRST_FRAME; one opened at another
+-- frame (the chapter's Gallery) moves them all by `shift`, which pages that wait for fixed frames
+-- add (Showcase.Frame).
+Showcase.shift = 0
+
+function Showcase.Frame(frame)
+    return frame + Showcase.shift
+end
+
 local function WaitUntilFrame(frame)
+    frame = Showcase.Frame(frame)
     while engine.Time.frameCount < frame do coroutine.yield() end
 end
 
-function Showcase.Run()
+-- Opens the pages one after another, the first at frame `opened` (default FIRST_FRAME); calls
+-- `onOver` when the last page has closed.
+function Showcase.Run(opened, onOver)
+    Showcase.shift = (opened or Showcase.FIRST_FRAME) - Showcase.FIRST_FRAME
     engine.StartTask(function()
         local start = Showcase.FIRST_FRAME
         for _, name in ipairs(Showcase.PAGES) do
@@ -70,6 +83,7 @@ function Showcase.Run()
             start = start + frames
         end
         print("demo: showcase over")
+        if onOver then onOver() end
     end)
 end
 

@@ -16,7 +16,10 @@ local function Log(format, ...)
     Marrowby.DebugLog.Info("demo: uikit " .. format, ...)
 end
 
+-- The frames above are those of the showcase opened at its first frame (Showcase.Frame moves
+-- them with a gallery opened later).
 local function WaitUntilFrame(frame)
+    frame = require("Showcase").Frame(frame)
     while engine.Time.frameCount < frame do coroutine.yield() end
 end
 

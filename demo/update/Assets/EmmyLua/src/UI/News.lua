@@ -10,6 +10,8 @@ local APP = require "APP"
 if APP.login then APP.login:Destroy() end
 APP.login = require("UI.Login").Open()
 
--- Then the pages of the showcase, one after another, above the login screen.
-require("Showcase").Run()
+-- Then the story chapter, from its title screen (the login screen with the chapter's menu); its
+-- Gallery entry opens the pages of the showcase.
+require("Chapter.Options").Apply()
+require("Chapter").Run()
 return News
