@@ -1080,14 +1080,15 @@ Marrowby.DragItem = {}
 ---@param filter integer[]
 function Marrowby.DragItem:AddFilter(filter) end
 
----Moves the item back to where it was picked up.
+---Moves the item back to where it was picked up (its slot, once it has settled in one).
 function Marrowby.DragItem:MoveBack() end
 
 ---Puts the item back at once.
 function Marrowby.DragItem:BackImmediately() end
 
----@param a1 engine.RectTransform|nil
-function Marrowby.DragItem:SettleIn(a1) end
+---Makes the slot the item was dropped on its home: later moves back return it there.
+---@param slot engine.RectTransform|nil
+function Marrowby.DragItem:SettleIn(slot) end
 
 ---@class Marrowby.DropItem : engine.Component
 ---@field index integer

@@ -5,6 +5,7 @@
 // real restart) replays the rest from the title's Continue and must reach the win ending. The
 // lose replay and the gallery's are played whole. Every run stops at the first script error
 // (--exit-on-error) and must log no error line at all.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -89,10 +90,10 @@ struct PlayerRun {
 
 PlayerRun Play(const fs::path& install, const fs::path& persistent, const fs::path& input, long frames, const fs::path& log,
                const std::string& extra = "") {
-    std::string command = std::string(MARROWBY_BIN_DIR) + "/marrowby --install '" + install.string() +
-                          "' --persistent '" + persistent.string() + "' " + extra + " --native '" +
-                          (kRepo / "demo" / "native.json").string() + "' --fast --frames " + std::to_string(frames) +
-                          " --exit-on-error --input '" + input.string() + "' 2>'" + log.string() + "'";
+    const std::string command = fmt::format(
+        "{}/marrowby --install '{}' --persistent '{}' {} --native '{}' --fast --frames {} --exit-on-error --input '{}' 2>'{}'",
+        MARROWBY_BIN_DIR, install.string(), persistent.string(), extra, (kRepo / "demo" / "native.json").string(), frames,
+        input.string(), log.string());
     int rc = std::system(command.c_str());
     return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, testsupport::ReadFile(log.string())};
 }
