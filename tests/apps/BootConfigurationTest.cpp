@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "TestPaths.h"
 #include "apps/devserver/ContentServer.h"
 #include "apps/pack/Pack.h"
 #include "apps/player/Player.h"

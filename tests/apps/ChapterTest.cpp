@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "TestPaths.h"
 #include "apps/devserver/ContentServer.h"
 #include "apps/pack/Pack.h"
 #include "support/EngineFixture.h"

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "TestPaths.h"
 #include "apps/devserver/KeyPrefix.h"
 #include "engine/core/Compression.h"
 #include "framework/net/BigEndianHelper.h"

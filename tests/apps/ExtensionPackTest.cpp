@@ -1,6 +1,7 @@
 // The extension driver: download while playing, pause and resume, install and marker.
 #include <filesystem>
 
+#include "TestPaths.h"
 #include "HotUpdateTestSupport.h"
 #include "apps/pack/Pack.h"
 #include "engine/assets/AssetBundle.h"

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <random>
 
+#include "TestPaths.h"
 #include "apps/pack/Pack.h"
 #include "fuzz/AssetPayloadHarness.h"
 #include "fuzz/BundleHarness.h"

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "TestPaths.h"
 #include "apps/devserver/ContentServer.h"
 #include "apps/player/Player.h"
 #include "engine/assets/SpriteAtlas.h"

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "TestPaths.h"
 #include "support/EngineFixture.h"
 
 namespace fs = std::filesystem;

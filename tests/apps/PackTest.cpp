@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "TestPaths.h"
 #include "apps/pack/Pack.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/core/SceneObject.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "TestPaths.h"
 #include "apps/pack/Pack.h"
 
 namespace packtest {

@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "TestPaths.h"
 #include "apps/devserver/ContentServer.h"
 #include "apps/pack/Pack.h"
 #include "apps/player/Player.h"

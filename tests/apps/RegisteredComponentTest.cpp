@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "TestPaths.h"
 #include "apps/pack/Pack.h"
 #include "engine/core/CurveField.h"
 #include "engine/assets/AssetBundle.h"

@@ -2,6 +2,7 @@
 // update driver with a public key refuses what does not verify.
 #include <filesystem>
 
+#include "TestPaths.h"
 #include "HotUpdateTestSupport.h"
 #include "PackTestSupport.h"
 #include "apps/pack/Pack.h"

@@ -10,6 +10,7 @@
 #include <random>
 #include <thread>
 
+#include "TestPaths.h"
 #include "HotUpdateTestSupport.h"
 #include "apps/pack/Pack.h"
 #include "framework/hotupdate/Patches.h"

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "TestPaths.h"
 #include "engine/assets/AssetBundle.h"
 #include "engine/assets/AssetKindRegistry.h"
 #include "engine/assets/BundleTestSupport.h"

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "TestPaths.h"
 #include "engine/assets/ImageEncoder.h"
 #include "engine/render/RenderTestSupport.h"
 

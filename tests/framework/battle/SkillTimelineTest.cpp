@@ -1,6 +1,7 @@
 // Skill timelines from a timeline file: action clips handed to the scripts' callback (short
 // clips lengthened), effect clips showing the effect template for the length of the timeline,
 // and judgement clips that do nothing.
+#include "TestPaths.h"
 #include "framework/battle/SkillTimeline.h"
 
 #include <gtest/gtest.h>

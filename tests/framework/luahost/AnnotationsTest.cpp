@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "TestPaths.h"
 #include "engine/lua/Lua.h"
 #include "framework/Startup.h"
 #include "support/EngineFixture.h"
