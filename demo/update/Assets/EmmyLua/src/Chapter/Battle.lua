@@ -107,12 +107,7 @@ local function SkillButton(parent, name, x, onTap, onHold, onHoldEnd)
     local object, image = Skin.Image(parent, name, "button", { x = x, y = -12, w = 230, h = 66 })
     image.raycastTarget = true
     local button = object:AddComponent("Marrowby.ButtonHoldEx")
-    button.transition = engine.Selectable.Transition.ColorTint
-    button.normalColor = engine.Color(1, 1, 1, 1)
-    button.highlightedColor = engine.Color(1, 0.96, 0.88, 1)
-    button.pressedColor = engine.Color(0.72, 0.66, 0.56, 1)
-    button.selectedColor = engine.Color(1, 1, 1, 1)
-    button.disabledColor = engine.Color(0.55, 0.58, 0.66, 1)
+    Skin.Tint(button)
     Skin.Label(object, "Label", SKILLS[name].label, { size = Skin.FONT.body })
     button.onClick:AddListener(onTap)
     button.onHold:AddListener(onHold)

@@ -183,18 +183,24 @@ function Skin.Label(parent, name, text, place)
     return label, object
 end
 
+-- The skin's state tint on a selectable (a button, a hold button): warmer under the mouse, darker
+-- pressed, grey-blue when not interactable, over the picture's own colours.
+function Skin.Tint(selectable)
+    selectable.transition = engine.Selectable.Transition.ColorTint
+    selectable.normalColor = engine.Color(1, 1, 1, 1)
+    selectable.highlightedColor = engine.Color(1, 0.96, 0.88, 1)
+    selectable.pressedColor = engine.Color(0.72, 0.66, 0.56, 1)
+    selectable.selectedColor = engine.Color(1, 1, 1, 1)
+    selectable.disabledColor = engine.Color(0.55, 0.58, 0.66, 1)
+end
+
 -- A button: the sliced button picture, a parchment label, a press tint. `onClick` (optional) is
 -- added to its click event. Returns the engine.Button, its object and its label.
 function Skin.Button(parent, name, text, place, onClick)
     local object, image = Skin.Image(parent, name, "button", place)
     image.raycastTarget = true
     local button = object:AddComponent("Button")
-    button.transition = engine.Selectable.Transition.ColorTint
-    button.normalColor = engine.Color(1, 1, 1, 1)
-    button.highlightedColor = engine.Color(1, 0.96, 0.88, 1)
-    button.pressedColor = engine.Color(0.72, 0.66, 0.56, 1)
-    button.selectedColor = engine.Color(1, 1, 1, 1)
-    button.disabledColor = engine.Color(0.55, 0.58, 0.66, 1)
+    Skin.Tint(button)
     local label = Skin.Label(object, "Label", text, { size = place and place.size or Skin.FONT.body })
     if onClick then button.onClick:AddListener(onClick) end
     return button, object, label
