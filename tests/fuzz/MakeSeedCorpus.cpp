@@ -56,7 +56,9 @@ int main(int argc, char** argv) {
         pack::PackResult fixturePack = pack::Pack(fixtureOptions);
         for (auto& e : fixturePack.errors) std::fprintf(stderr, "error: %s: %s\n", fixtures.c_str(), e.c_str());
         if (!fixturePack.errors.empty()) return 1;
-        for (auto& seed : fuzzing::CollectSeeds(fixtureOptions.install, fixtureOptions.server)["assetpayload"])
+        // Held in a local: a range over a member of the returned map would outlive the map.
+        auto fixtureSeeds = fuzzing::CollectSeeds(fixtureOptions.install, fixtureOptions.server);
+        for (auto& seed : fixtureSeeds["assetpayload"])
             all["assetpayload"].push_back({"fixture-" + seed.name, std::move(seed.bytes)});
     }
     // The sound files themselves (the bundles hold them inside cue sheets).
