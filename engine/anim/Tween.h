@@ -390,6 +390,17 @@ std::shared_ptr<ValueTweener<T>> TweenTo(typename ValueTweener<T>::Getter get, t
     return t;
 }
 
+// The same for a value of `target`: the target's kill, pause and complete calls find the tween
+// (what the object and graphic shortcuts start).
+template <class T>
+std::shared_ptr<ValueTweener<T>> TweenTargetTo(Object* target, typename ValueTweener<T>::Getter get,
+                                               typename ValueTweener<T>::Setter set, T end, float duration) {
+    auto t = ValueTweener<T>::Create(std::move(get), std::move(set), end, duration);
+    t->SetTarget(target);
+    TweenManager::Add(t);
+    return t;
+}
+
 // A tween that was never started and does nothing (what shortcuts give for a missing target).
 std::shared_ptr<Tweener> DeadTween();
 

@@ -11,22 +11,13 @@ namespace {
 
 bool Usable(const Object* o) { return o && !o->IsDestroyPending(); }
 
-template <class T>
-std::shared_ptr<Tweener> Start(Object* target, typename ValueTweener<T>::Getter get,
-                               typename ValueTweener<T>::Setter set, T end, float duration) {
-    auto t = ValueTweener<T>::Create(std::move(get), std::move(set), end, duration);
-    t->SetTarget(target);
-    TweenManager::Add(t);
-    return t;
-}
-
 // One axis (0 x, 1 y, 2 z) of a vector read and written through an object's accessors.
 float& Axis(Vector3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
 
 std::shared_ptr<Tweener> WorldAxis(SceneObject* o, int axis, float end, float duration) {
     if (!Usable(o)) return DeadTween();
     Handle<SceneObject> h(o);
-    return Start<float>(
+    return TweenTargetTo<float>(
         o, [h, axis] { Vector3 p = h->GetPosition(); return Axis(p, axis); },
         [h, axis](const float& v) {
             if (!h) return;
@@ -41,7 +32,7 @@ std::shared_ptr<Tweener> MemberAxis(SceneObject* o, Vector3 SceneObject::*member
                                     float duration) {
     if (!Usable(o)) return DeadTween();
     Handle<SceneObject> h(o);
-    return Start<float>(
+    return TweenTargetTo<float>(
         o, [h, member, axis] { Vector3 p = (*h).*member; return Axis(p, axis); },
         [h, member, axis](const float& v) {
             if (SceneObject* p = h.Get()) Axis(p->*member, axis) = v;
@@ -135,7 +126,7 @@ std::shared_ptr<Tweener> Euler(SceneObject* o, bool world, Vector3 end, float du
 std::shared_ptr<Tweener> Rotation(SceneObject* o, bool world, Quaternion end, float duration) {
     if (!Usable(o)) return DeadTween();
     Handle<SceneObject> h(o);
-    return Start<Quaternion>(
+    return TweenTargetTo<Quaternion>(
         o, [h, world] { return world ? h->GetRotation() : h->localRotation; },
         [h, world](const Quaternion& q) {
             if (!h) return;
@@ -193,7 +184,7 @@ std::shared_ptr<Tweener> Path(SceneObject* o, bool world, std::vector<Vector3> w
 std::shared_ptr<Tweener> TweenMove(SceneObject* o, Vector3 end, float duration) {
     if (!Usable(o)) return DeadTween();
     Handle<SceneObject> h(o);
-    return Start<Vector3>(
+    return TweenTargetTo<Vector3>(
         o, [h] { return h->GetPosition(); }, [h](const Vector3& v) { if (h) h->SetPosition(v); }, end, duration);
 }
 std::shared_ptr<Tweener> TweenMoveX(SceneObject* o, float end, float d) { return WorldAxis(o, 0, end, d); }

@@ -9,15 +9,6 @@ namespace {
 
 bool Usable(const Object* o) { return o && !o->IsDestroyPending(); }
 
-template <class T>
-std::shared_ptr<Tweener> Start(Object* target, typename ValueTweener<T>::Getter get,
-                               typename ValueTweener<T>::Setter set, T end, float duration) {
-    auto t = ValueTweener<T>::Create(std::move(get), std::move(set), end, duration);
-    t->SetTarget(target);
-    TweenManager::Add(t);
-    return t;
-}
-
 }  // namespace
 
 // Colour and alpha go through the components' setters, so the canvas notices the change and
@@ -25,13 +16,13 @@ std::shared_ptr<Tweener> Start(Object* target, typename ValueTweener<T>::Getter 
 std::shared_ptr<Tweener> TweenColor(Graphic* graphic, Color end, float d) {
     if (!Usable(graphic)) return DeadTween();
     Handle<Graphic> h(graphic);
-    return Start<Color>(
+    return TweenTargetTo<Color>(
         graphic, [h] { return h->GetColor(); }, [h](const Color& c) { if (h) h->SetColor(c); }, end, d);
 }
 std::shared_ptr<Tweener> TweenFade(Graphic* graphic, float end, float d) {
     if (!Usable(graphic)) return DeadTween();
     Handle<Graphic> h(graphic);
-    return Start<float>(
+    return TweenTargetTo<float>(
         graphic, [h] { return h->GetColor().a; },
         [h](const float& a) {
             if (!h) return;
@@ -44,7 +35,7 @@ std::shared_ptr<Tweener> TweenFade(Graphic* graphic, float end, float d) {
 std::shared_ptr<Tweener> TweenFade(CanvasGroup* group, float end, float d) {
     if (!Usable(group)) return DeadTween();
     Handle<CanvasGroup> h(group);
-    return Start<float>(
+    return TweenTargetTo<float>(
         group, [h] { return h->alpha; }, [h](const float& a) { if (h) h->alpha = a; }, end, d);
 }
 
